@@ -10,6 +10,7 @@
 #include <string>
 
 #include "manager/held_wait_notices.h"
+#include "manager/restart_pause.h"
 #include "roles/threads/error_analysis.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -42,7 +43,8 @@ yixManager::yixManager(bool* endFlag, KString* configId, urdConnectorConfig* con
       connector_(connector),
       external_(external),
       displayName_(displayName ? *displayName : KString("Vela Connector")),
-      library_(library) {}
+      library_(library),
+      restartPause_(std::make_unique<yixfwk::RestartPause>()) {}
 
 yixManager::~yixManager() {
   heldWaitNotices_.reset();
@@ -136,6 +138,7 @@ int yixManager::start() {
     return -1;
   }
   yixExcept::instance().retry(kStarted);
+  exitOwed_ = true;
   if (!connector_->Validate()) {
     startUpException(0x80000023, text(connector_->GetStatusText()));
     return -1;
@@ -233,7 +236,10 @@ int yixManager::stop() {
     }
     stopDispatcher(config);
   }
-  yixExcept::instance().retry(kExited);
+  // A dialogue that restarts stops the connector itself, and the director
+  // stops it again before the next start.
+  if (exitOwed_) yixExcept::instance().retry(kExited);
+  exitOwed_ = false;
   return 0;
 }
 

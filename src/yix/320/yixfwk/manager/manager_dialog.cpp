@@ -1,12 +1,16 @@
 // The manager's control dialogue: control requests from the control tools
 // become events for the dispatchers, and the manager decides when the
 // connector ends or restarts.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "manager/restart_pause.h"
 #include "oslayer/clock.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -18,9 +22,17 @@
 namespace {
 
 constexpr int32_t kPurgeAge = 86400;
-constexpr int32_t kWaitMs = 10000;
+// A dispatcher that ends by itself is noticed when a wait ends with no
+// request: a short wait keeps a failing start (and its restart) prompt.
+constexpr int32_t kWaitMs = 1000;
 constexpr uint32_t kNoMessage = 0x80000007;
 constexpr uint32_t kFormattedErrorSize = 256;
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds sinceStart(Clock::time_point began) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began);
+}
 
 const char* text(const KString* value) { return value ? static_cast<const char*>(*value) : ""; }
 
@@ -163,11 +175,23 @@ int yixManager::reapEnded(KString* ended) {
   return active;
 }
 
-void yixManager::reportLastDispatcherEnded(const KString& dispatcher, bool ends) {
-  const std::string insert = "Dispatcher " + std::string(text(&dispatcher)) +
-                             " ended by itself and no dispatcher runs; the connector " +
-                             (ends ? "ends" : "restarts");
+void yixManager::reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs) {
+  std::string insert = "Dispatcher " + std::string(text(&dispatcher)) +
+                       " ended by itself and no dispatcher runs; the connector " +
+                       (ends ? "ends" : "restarts");
+  if (!ends && pauseMs > 0) insert += " in " + std::to_string((pauseMs + 999) / 1000) + " s";
   yixfwk::reportFrameworkError(0x8000000C, insert.c_str());
+}
+
+int yixManager::restartAfterPause(std::chrono::milliseconds run, bool* stopRequest) {
+  const std::chrono::milliseconds pause = restartPause_->after(run);
+  stop();
+  if (pause.count() > 0)
+    std::printf("The connector restarts in %lld s.\n",
+                static_cast<long long>((pause.count() + 999) / 1000));
+  std::fflush(stdout);
+  // A stop signal during the pause ends the connector, stopped already.
+  return yixfwk::waitOutPause(pause, stopRequest) ? -1 : 0;
 }
 
 int yixManager::userDialog(bool* stopRequest) {
@@ -180,15 +204,31 @@ int yixManager::userDialog(bool* stopRequest) {
     yixReportEvent(0x8000000F, nullptr, why.c_str(), nullptr, nullptr, nullptr, "Vela Connector",
                    buffer, sizeof buffer);
     std::printf("Error: %s\n", why.c_str());
-    return -1;
+    server.reset();
+    return restartAfterPause(std::chrono::milliseconds{0}, stopRequest);
   }
+  const Clock::time_point began = Clock::now();
+  // While the restart waits out its pause the dialogue goes on, so that a
+  // stop (a request or a signal) is taken at once.
+  std::optional<Clock::time_point> restartAt;
   int retries = 0;
   for (;;) {
     if (stopRequest && *stopRequest) {
       server.reset();
       return stop();
     }
-    if (!server->ReceiveRequest(kWaitMs)) {
+    int32_t waitMs = kWaitMs;
+    if (restartAt) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*restartAt - Clock::now()).count();
+      if (left <= 0) {
+        server.reset();
+        stop();
+        return -1;
+      }
+      waitMs = static_cast<int32_t>(std::min<int64_t>(left, kWaitMs));
+    }
+    if (!server->ReceiveRequest(waitMs)) {
       const int32_t code = server->GetErrorCode();
       // A stop signal cancels the wait (the program's handler sets the flag
       // first): the connector stops without reporting it as an error.
@@ -204,17 +244,15 @@ int yixManager::userDialog(bool* stopRequest) {
           // The last dispatcher ended by itself: nothing is served any more,
           // so the connector ends when it stops when idle and restarts
           // (which starts its dispatchers again) otherwise.
-          const bool lost = active == 0 && !ended.IsEmpty();
-          if (lost) reportLastDispatcherEnded(ended, idle);
+          const bool lost = active == 0 && !ended.IsEmpty() && !restartAt;
+          std::chrono::milliseconds pause{0};
+          if (lost && !idle) pause = restartPause_->after(sinceStart(began));
+          if (lost) reportLastDispatcherEnded(ended, idle, pause.count());
           if ((endFlag_ && *endFlag_) || idle) {
             server.reset();
             return stop();
           }
-          if (lost) {
-            server.reset();
-            stop();
-            return -1;
-          }
+          if (lost) restartAt = Clock::now() + pause;
           continue;
         }
         const std::string formatted = yixExcept::instance().formatLastVelaError(
@@ -225,8 +263,7 @@ int yixManager::userDialog(bool* stopRequest) {
         if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, nullptr,
                                        connector_) == -3) {
           server.reset();
-          stop();
-          return -1;
+          return restartAfterPause(sinceStart(began), stopRequest);
         }
         yixErrConfig* options = nullptr;
         if (connector_->getErrOptConfig(&options) && options) options->prepareForRetry(++retries);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "component_routing.h"
+#include "pyl/pyl.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_fwk_report.h"
 
@@ -57,6 +58,17 @@ int yixVelaComponent::deregisterWith(int32_t kind) {
     if (deregistered_ == 0) {
       deregistered_ = 1;
       config_->SetState(yixStateStop);
+      // Alone, the other thread would go on half a component (a client
+      // sending work whose answers nobody takes): unless a shutdown ends
+      // both already, it is asked to finish its transaction and end too, so
+      // the dispatcher hears of the end. Asked under the mutex, which the
+      // destruction takes before the threads go; the calling thread's own
+      // role refuses the ask. Not while the connector stops (its waits are
+      // cancelled): the plug-ins still finish through the other thread, and
+      // the dispatcher ends every component after them.
+      if (!shuttingDown_ && !pylWaitsCancelled())
+        for (yixTriggerable* role : {roleA(), roleB()})
+          if (role) role->end(true);
       return 0;
     }
     if (deregistered_ != 1) return 0;
@@ -93,6 +105,10 @@ int yixVelaComponent::shutdown(bool orderly) {
   yixTriggerable* a = roleA();
   yixTriggerable* b = roleB();
   if (!a || !b) return -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    shuttingDown_ = true;
+  }
   // An orderly stop lets a thread finish the transaction it is in; a thread
   // that has ended already answers non-zero.
   return combineStops(a->end(orderly), b->end(orderly));

@@ -483,7 +483,10 @@ class yixDispatcher::Routing {
       yixSynchronizerConfig* c = yixfwk::synchronizerConfig(config_, name);
       if (!c || !c->getSynchronizer())
         return invalid(0x8000003D, "synchronizer", name, "DispStopSync");
-      c->getSynchronizer()->end(true);
+      // As in the dispatcher's own stop: the plug-in still takes the
+      // replies to what it handed over, so no owner is left holding a
+      // transaction whose commit never comes.
+      c->getSynchronizer()->stopInOrder();
     }
     return kDone;
   }

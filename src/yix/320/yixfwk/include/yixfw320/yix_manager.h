@@ -6,6 +6,7 @@
 // gives, and calls only its virtual operations.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +21,8 @@ struct ActionRequest;
 class yixTriggerEvent;
 namespace yixfwk {
 class HeldWaitNotices;
-}
+class RestartPause;
+}  // namespace yixfwk
 
 class YIXFW320_EXPORT yixManager {
  public:
@@ -68,8 +70,12 @@ class YIXFW320_EXPORT yixManager {
   // that was destroyed now, and stays as it was when none was.
   int reapEnded(KString* ended);
   void act(int code, void* target, KString* component);
-  void reportLastDispatcherEnded(const KString& dispatcher, bool ends);
+  // pauseMs: how long the connector waits before it restarts.
+  void reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs);
   void post(yixDispatcherConfig& config, yixTriggerEvent* event);
+  // A dialogue that failed after a run this long: stops the connector and
+  // waits the restart's pause; -1 to restart, 0 when a stop signal came.
+  int restartAfterPause(std::chrono::milliseconds run, bool* stopRequest);
 
   HPYL connection_ = 0;
   PYLAPPDEF appDef_{};
@@ -81,8 +87,11 @@ class YIXFW320_EXPORT yixManager {
   std::unique_ptr<yixDynamicLib> messageLibrary_;
   std::unique_ptr<yixfwk::HeldWaitNotices> heldWaitNotices_;
   yixPlugInLib* library_;
+  std::unique_ptr<yixfwk::RestartPause> restartPause_;
   yixILSArray ils_;
   bool stopWhenIdle_ = false;
+  // The start was told; its end is told once, however often stop runs.
+  bool exitOwed_ = false;
   int64_t stopReportMs_ = 25000;
 };
 

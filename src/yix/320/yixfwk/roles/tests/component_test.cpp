@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/tests/model_fixture.h"
+#include "pyl/pyl.h"
 #include "roles/tests/recording_role.h"
 #include "threads/tests/worker_test_support.h"
 #include "yixfw320/yix_component.h"
@@ -232,18 +233,52 @@ TEST_F(ComponentTest, PauseAndContinueReachBothRolesAndSetTheState) {
   }
 }
 
-TEST_F(ComponentTest, TheFirstRoleToEndMarksStoppedTheSecondHasItDestroyed) {
+// Whichever role ends first marks its component stopped and has the other
+// end too, so that no component goes on with half its threads; the second
+// end has the dispatcher destroy it.
+TEST_F(ComponentTest, TheFirstRoleToEndEndsTheOtherAndTheSecondHasItDestroyed) {
   dispatcher_.destroyEnded = true;
-  yixServer* component = newServer(server_).release();
-  ASSERT_EQ(role(yixRole::Importer).end(true), 0);
-  ASSERT_TRUE(pollUntil([&] { return role(yixRole::Importer).deregistered(); }));
-  EXPECT_EQ(server_.GetState(), yixStateStop);
+  const struct {
+    yixRole first;
+    int ended;
+  } cases[] = {{yixRole::Importer, YIX_SERVER_ENDED},
+               {yixRole::Reporter, YIX_SERVER_ENDED},
+               {yixRole::Exporter, YIX_CLIENT_ENDED},
+               {yixRole::Responder, YIX_CLIENT_ENDED}};
+  size_t ends = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.first));
+    const bool isServer = c.ended == YIX_SERVER_ENDED;
+    yixUserIFData& config = isServer ? static_cast<yixUserIFData&>(server_) : client_;
+    if (isServer)
+      newServer(server_).release();
+    else
+      newClient(client_).release();
+    ASSERT_EQ(role(c.first).end(true), 0);
+    ++ends;
+    ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == ends; }));
+    EXPECT_EQ(dispatcher_.kinds().back(), c.ended);
+    EXPECT_EQ(config.GetState(), yixStateStop);
+  }
+}
+
+// While the connector stops (its waits cancelled) the plug-ins may still
+// send through the other thread: the first end leaves it running, and the
+// dispatcher's shutdown ends it after them.
+TEST_F(ComponentTest, TheFirstRoleToEndDuringAStopLeavesTheOtherToTheShutdown) {
+  dispatcher_.destroyEnded = true;
+  yixClient* component = newClient(client_).release();
+  ASSERT_EQ(pylCancelWaits(), 1);
+  struct Resume {
+    ~Resume() { pylResumeWaits(); }
+  } resume;
+  ASSERT_EQ(role(yixRole::Responder).end(true), 0);
+  ASSERT_TRUE(pollUntil([&] { return role(yixRole::Responder).deregistered(); }));
+  EXPECT_EQ(role(yixRole::Exporter).trigger_status(), 1);
   EXPECT_TRUE(dispatcher_.kinds().empty());
-  // The second end: the dispatcher destroys the component on its thread.
-  ASSERT_EQ(component->event(transaction(26, 0)), 0);
-  ASSERT_EQ(role(yixRole::Reporter).end(true), 0);
+  EXPECT_EQ(component->shutdown(true), -5);
   ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == 1; }));
-  EXPECT_EQ(dispatcher_.kinds()[0], YIX_SERVER_ENDED);
+  EXPECT_EQ(dispatcher_.kinds()[0], YIX_CLIENT_ENDED);
 }
 
 TEST_F(ComponentTest, ShutdownOfEndedThreadsGivesMinusFive) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -105,6 +106,40 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     std::memcpy(tid_, tid, sizeof tid_);
     sent_ = true;
   }
+  // A plug-in that notes each request, waits until paused_ is set, notes
+  // "sending", and notes what its jettison of the request returns.
+  ScriptedPlugIn::Script jettisonOncePaused(
+      std::function<int(yixShell&, unsigned char*)> jettison) {
+    ScriptedPlugIn::Script script;
+    script.onRequest = [this, jettison](yixShell& shell, yixTransaction& transaction,
+                                        yixVelaMessage&) {
+      unsigned char tid[24];
+      std::memcpy(tid, transaction.getTID(), sizeof tid);
+      note("request");
+      if (!pollUntil([this] { return paused_.load(); })) return;
+      note("sending");
+      note("jettison " + std::to_string(jettison(shell, tid)));
+    };
+    return script;
+  }
+  // The request "bad" taken by the plug-in, then its server SP paused: the
+  // importer holds back the jettison the plug-in sends next.
+  void sendWithTheServerPaused() {
+    send("bad");
+    ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
+    yixServerConfig* server = nullptr;
+    ASSERT_TRUE(config_->getServerConfig("SP", &server));
+    post(53, "SP");
+    ASSERT_TRUE(pollUntil([&] { return server->GetState() == yixStateSuspend; }));
+    paused_ = true;
+  }
+  // A control event of the kind for the named component or synchronizer.
+  void post(int kind, const char* name) {
+    auto* event = new yixNameEvent;
+    event->type = kind;
+    event->name = name;
+    ASSERT_EQ(0, dispatcher_->event(event, false));
+  }
   // A request of "ask" to the peer's service, sent and committed.
   void askPeer(yixShell& shell) {
     unsigned char tid[24] = {};
@@ -135,6 +170,7 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
 
   std::mutex mutex_;
   std::vector<std::string> notes_;
+  std::atomic<bool> paused_{false};
   std::atomic<bool> made_{false};
   uint8_t tid_[24] = {};
   std::atomic<bool> sent_{false};
@@ -219,46 +255,51 @@ TEST_F(ShellExceptionTest, AJettisonTakesTheRequestOutOfProcessingAndTheNextIsAn
 // only after the synchronizer stopped waiting for it and the plug-in's
 // texts were gone: the report still has them.
 TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasThem) {
-  std::atomic<bool> paused{false};
-  ScriptedPlugIn::Script script;
-  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
-    unsigned char tid[24];
-    std::memcpy(tid, transaction.getTID(), sizeof tid);
-    note("request");
-    if (!pollUntil([&] { return paused.load(); })) return;
+  run(jettisonOncePaused([](yixShell& shell, unsigned char* tid) {
     auto text = std::make_unique<std::string>("gone soon");
-    note("sending");
     const int rc =
         shell.exception(tid, false, kJettisonCode, text->c_str(), nullptr, nullptr, nullptr);
     text->assign(text->size(), 'x');
-    text.reset();
-    note("jettison " + std::to_string(rc));
-  };
-  run(script);
+    return rc;
+  }));
   ASSERT_TRUE(plugInMade());
   testing::internal::CaptureStdout();
-  send("bad");
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 1; }));
-  // The importer holds the jettison back while its server is paused.
-  yixServerConfig* server = nullptr;
-  ASSERT_TRUE(config_->getServerConfig("SP", &server));
-  auto name = [](int kind, const char* who) {
-    auto* made = new yixNameEvent;
-    made->type = kind;
-    made->name = who;
-    return made;
-  };
-  ASSERT_EQ(0, dispatcher_->event(name(53, "SP"), false));
-  ASSERT_TRUE(pollUntil([&] { return server->GetState() == yixStateSuspend; }));
-  paused = true;
+  sendWithTheServerPaused();
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 2; }));
-  // Stopped, the synchronizer waits no more, and the plug-in drops its text.
-  ASSERT_EQ(0, dispatcher_->event(name(51, "P"), false));
+  // Ended on request itself, the synchronizer waits no more, and the
+  // plug-in drops its text.
+  yixSynchronizer* plugIn = element_->getSynchronizer();
+  ASSERT_NE(plugIn, nullptr);
+  ASSERT_EQ(0, plugIn->end(true));
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
-  ASSERT_EQ(0, dispatcher_->event(name(57, "SP"), false));
+  post(57, "SP");
   EXPECT_TRUE(dispatcher_->waitForEnd(30000));
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("Jettisoned gone soon."), std::string::npos) << printed;
+}
+
+// The control tool's stop of the plug-in alone, like the dispatcher's own
+// stop, lets it finish what it handed over: the jettison its paused owner
+// holds back is answered once the owner goes on, and nothing is forced.
+TEST_F(ShellExceptionTest, APlugInStoppedOnItsOwnStillTakesTheReplyToWhatItHandedOver) {
+  run(jettisonOncePaused([](yixShell& shell, unsigned char* tid) {
+    return shell.exception(tid, false, kJettisonCode, "late", nullptr, nullptr, nullptr);
+  }));
+  ASSERT_TRUE(plugInMade());
+  testing::internal::CaptureStdout();
+  sendWithTheServerPaused();
+  // The stop, then the continue: the dispatcher takes them in that order.
+  post(51, "P");
+  post(57, "SP");
+  const bool answered = pollUntil([this] { return notes().size() == 3; });
+  // The last plug-in gone, the dispatcher ends by itself, in order.
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(notes()[2], "jettison 0");
+  EXPECT_NE(printed.find("Jettisoned late."), std::string::npos) << printed;
+  EXPECT_FALSE(reported(0x8000003F)) << testing::PrintToString(taken());
+  EXPECT_FALSE(reported(0x8000004F)) << testing::PrintToString(taken());
 }
 
 // A stop of the whole dispatcher lets the plug-in finish what it hands

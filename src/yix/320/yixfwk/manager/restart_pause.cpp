@@ -1,0 +1,32 @@
+#include "manager/restart_pause.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace yixfwk {
+
+std::chrono::milliseconds RestartPause::after(std::chrono::milliseconds run) {
+  if (run >= kLastingRun) {
+    next_ = kFirst;
+    return std::chrono::milliseconds{0};
+  }
+  const std::chrono::milliseconds pause = next_;
+  next_ = std::clamp(next_ * 2, kFirst, kLongest);
+  return pause;
+}
+
+bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
+  using Clock = std::chrono::steady_clock;
+  // A handler cannot wake a sleeper safely: the flag is looked at in short
+  // slices, so a stop is taken within one.
+  constexpr std::chrono::milliseconds kSlice{100};
+  const Clock::time_point end = Clock::now() + pause;
+  for (;;) {
+    if (stopRequest && *static_cast<const volatile bool*>(stopRequest)) return false;
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return true;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSlice));
+  }
+}
+
+}  // namespace yixfwk

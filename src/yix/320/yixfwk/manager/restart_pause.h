@@ -1,0 +1,33 @@
+// How long a connector whose dispatchers all ended by themselves waits
+// before it restarts. A plug-in that can never be created ends its
+// dispatcher at once after every start: without a pause the connector
+// restarts in a loop that burns a CPU and floods its log.
+#pragma once
+
+#include <chrono>
+
+namespace yixfwk {
+
+class RestartPause {
+ public:
+  // A run at least this long was not a failing start: its restart is
+  // prompt and the pauses begin again from the shortest.
+  static constexpr std::chrono::milliseconds kLastingRun{60000};
+  static constexpr std::chrono::milliseconds kFirst{1000};
+  static constexpr std::chrono::milliseconds kLongest{60000};
+
+  // The pause before the restart that ends a run of this length: none
+  // after a lasting run and for the first short one, then kFirst,
+  // doubling with each short run up to kLongest.
+  std::chrono::milliseconds after(std::chrono::milliseconds run);
+
+ private:
+  std::chrono::milliseconds next_{0};
+};
+
+// Waits out a restart's pause with no control dialogue to serve: false as
+// soon as *stopRequest is raised (a stop signal's handler raises it), true
+// once the pause is over.
+bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest);
+
+}  // namespace yixfwk
