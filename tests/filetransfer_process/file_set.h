@@ -37,12 +37,13 @@ inline void PrintTo(const SetRoad& road, std::ostream* os) { *os << road.name; }
 
 class FileSetConnectors : public TransferConnectors {
  protected:
-  // The size of each file of the set, by its number.
-  explicit FileSetConnectors(size_t (*sizeOf)(int) = setFileSize) : sizeOf_(sizeOf) {}
+  // The size of each file of the set, by its number, and how many files.
+  explicit FileSetConnectors(size_t (*sizeOf)(int) = setFileSize, int files = kSetFiles)
+      : sizeOf_(sizeOf), files_(files) {}
 
   void SetUp() override {
     TransferConnectors::SetUp();
-    for (int i = 0; i < kSetFiles; ++i) {
+    for (int i = 0; i < files_; ++i) {
       contents_.push_back(makeContents(sizeOf_(i), 300 + i, i % 3 == 0));
       putFile(setFileName(i), contents_.back());
       total_ += contents_.back().size();
@@ -77,7 +78,7 @@ class FileSetConnectors : public TransferConnectors {
     for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
       std::filesystem::remove(entry.path());
     Counts before;
-    for (int i = 0; i < kSetFiles; ++i) {
+    for (int i = 0; i < files_; ++i) {
       before.received.push_back(completedFiles(setFileName(i)));
       before.taken.push_back(takenCompletions(setFileName(i)));
     }
@@ -93,7 +94,7 @@ class FileSetConnectors : public TransferConnectors {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << shown << connectorOutput("FTSend") << connectorOutput("FTReceive");
     EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
-    for (int i = 0; i < kSetFiles; ++i) {
+    for (int i = 0; i < files_; ++i) {
       const std::string name = setFileName(i);
       EXPECT_TRUE(holdsBytes(receivePath() + "/" + name, contents_[i]));
       EXPECT_TRUE(listedOnce(shown, name)) << name << "\n" << shown;
@@ -109,6 +110,7 @@ class FileSetConnectors : public TransferConnectors {
   }
 
   size_t (*sizeOf_)(int);
+  const int files_;
   std::vector<std::string> contents_;
   size_t total_ = 0;
 };
