@@ -19,12 +19,13 @@ constexpr const char* kCountedDiverted = "FTSS inserted 0 messages and diverted 
 
 // The request's set mode, the dispatchers' mode (the answer handed to the
 // reporter with the plug-in's commit, or stored first and delivered) and
-// the road the messages take.
+// the road the messages take, and where the work queue is.
 struct GoneRoad {
   const char* name;
   bool transactional;
   const char* opMode;
   bool overBroker;
+  bool inMemory = false;
 };
 
 // Names the case in test listings (the default shows its raw bytes).
@@ -35,6 +36,7 @@ class GoneRequester : public TransferConnectors, public ::testing::WithParamInte
   GoneRequester() {
     opMode_ = GetParam().opMode;
     overBroker_ = GetParam().overBroker;
+    if (GetParam().inMemory) workQueueCount_ = "0";
   }
 };
 
@@ -86,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneRoad{"Transactional", true, "Synchronous", false},
                       GoneRoad{"Asynchronous", false, "Asynchronous", false},
                       GoneRoad{"OverTheBroker", false, "Synchronous", true},
-                      GoneRoad{"AsynchronousOverTheBroker", false, "Asynchronous", true}),
+                      GoneRoad{"AsynchronousOverTheBroker", false, "Asynchronous", true},
+                      GoneRoad{"InMemoryOverTheBroker", false, "Synchronous", true, true},
+                      GoneRoad{"AsynchronousInMemoryOverTheBroker", false, "Asynchronous", true,
+                               true}),
     [](const ::testing::TestParamInfo<GoneRoad>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -167,6 +167,8 @@ class TransferConnectors : public testing::Test {
                      "entry: OpMode=" + receiverOpMode_);
     }
     replaceAll(ldif, "OpMode=Synchronous", "OpMode=" + opMode_);
+    if (!workQueueCount_.empty())
+      replaceAll(ldif, "WorkQueueCount=1", "WorkQueueCount=" + workQueueCount_);
     if (overBroker_) {
       // The broker exit cannot browse: each dispatcher keeps its work queue
       // on an element of the connector's own queue manager.
@@ -216,6 +218,9 @@ class TransferConnectors : public testing::Test {
   // Whether the connectors and wubxfer talk through the broker; set like
   // opMode_.
   bool overBroker_ = false;
+  // Both dispatchers' WorkQueueCount ("0": the work queue in memory), the
+  // sample's when empty; set like opMode_.
+  std::string workQueueCount_;
   // The receiving plug-in's run mode and configuration lines added to
   // its own; set like opMode_.
   std::string receiverMode_ = "Transfer";

@@ -1,6 +1,8 @@
 // VariantChangeType as the servers use it, one table of cases.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <random>
@@ -335,6 +337,43 @@ TEST(ComVariantChangeType, TextAndDecimalToFloatAsStrtof) {
   // Too large for a float is an overflow, as before.
   com::Variant huge = text(u"3.5e38");
   EXPECT_EQ(VariantChangeType(&r, &huge, 0, VT_R4), DISP_E_OVERFLOW);
+}
+
+// Not-a-number and the infinities have no value a real type takes as it is
+// (the hardware's narrowing would quieten a NaN and drop its low payload):
+// every one is an overflow, whatever its bits, and the target stays as it was.
+TEST(ComVariantChangeType, NotANumberAndInfinitiesOverflowEveryRealType) {
+  struct Case {
+    const char* name;
+    VARTYPE from;
+    uint64_t bits;  // a double's, or a float's in the low 32
+  };
+  const Case cases[] = {
+      {"double quiet NaN, payload a float holds", VT_R8, 0x7FF8000020000000ull},
+      {"double quiet NaN, low payload", VT_R8, 0x7FF8000000000001ull},
+      {"double signalling NaN", VT_R8, 0xFFF0000040000000ull},
+      {"double infinity", VT_R8, 0x7FF0000000000000ull},
+      {"double negative infinity", VT_R8, 0xFFF0000000000000ull},
+      {"float quiet NaN with payload", VT_R4, 0x7FC00001u},
+      {"float signalling NaN", VT_R4, 0xFF800001u},
+      {"float infinity", VT_R4, 0x7F800000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    com::Variant source;
+    source.vt = c.from;
+    if (c.from == VT_R8)
+      source.dblVal = std::bit_cast<double>(c.bits);
+    else
+      source.fltVal = std::bit_cast<float>(static_cast<uint32_t>(c.bits));
+    for (const VARTYPE to : {VT_R4, VT_R8, VT_DATE, VT_CY, VT_DECIMAL, VT_I4}) {
+      if (to == c.from) continue;
+      com::Variant out = i4(77);
+      EXPECT_EQ(VariantChangeType(&out, &source, 0, to), DISP_E_OVERFLOW) << "to " << to;
+      EXPECT_EQ(out.vt, VT_I4);
+      EXPECT_EQ(out.lVal, 77);
+    }
+  }
 }
 
 TEST(ComVariantChangeType, ObjectThroughItsValueUnlessNoValueProp) {

@@ -184,7 +184,15 @@ void VelaTrailer::setData(const void* data, unsigned long length) {
       : m_impl(other.m_impl ? new (std::nothrow) VelaImplChainIterator<Node>(*other.m_impl)        \
                             : nullptr) {}                                                          \
   Iterator& Iterator::operator=(const Iterator& other) {                                           \
-    if (m_impl && other.m_impl && m_impl != other.m_impl) *m_impl = *other.m_impl;                 \
+    if (m_impl == other.m_impl) return *this;                                                      \
+    if (m_impl && other.m_impl) {                                                                  \
+      *m_impl = *other.m_impl;                                                                     \
+      return *this;                                                                                \
+    }                                                                                              \
+    /* One side has no state: take the other's in a state of its own, or none (isValid). */        \
+    delete m_impl;                                                                                 \
+    m_impl =                                                                                       \
+        other.m_impl ? new (std::nothrow) VelaImplChainIterator<Node>(*other.m_impl) : nullptr;    \
     return *this;                                                                                  \
   }                                                                                                \
   Iterator::~Iterator() { delete m_impl; }                                                         \

@@ -233,7 +233,7 @@ int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, P
 
 int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   unroutedOnly_ = false;
-  if (memory_) return memory_->commit(hpyl, sync);
+  if (memory_) return memory_->commit(hpyl, sync, unroutedOnly_);
   if (elements_.empty()) return kStorageUnusable;
   // The connection's local syncpoint covers every queue: one call commits
   // all partitions. On a connection of their own the records are made
@@ -253,10 +253,9 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   // The records stand whatever the messages' commit gives: the registry
   // keeps them, and a later rollback has nothing of theirs to undo.
   if (own_ && !pylCommit(hpyl, sync)) {
-    // Read before the report and the rollback, which may replace the error.
-    unroutedOnly_ = yixfwk::lastErrorToldCommittedUnrouted();
-    rc = reportStorageCall(hpyl, "StgCommit") == kStorageUnusable ? kStorageUnusable
-                                                                  : kStorageFailed;
+    const RefusedCommit refused = reportRefusedCommit(hpyl);
+    unroutedOnly_ = refused.unroutedOnly;
+    rc = refused.reported == kStorageUnusable ? kStorageUnusable : kStorageFailed;
     pylRollback(hpyl, sync);
   }
   return rc;

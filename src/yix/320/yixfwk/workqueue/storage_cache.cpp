@@ -1,6 +1,7 @@
 #include "workqueue/storage_cache.h"
 
 #include "workqueue/storage_errors.h"
+#include "workqueue/unrouted_commit.h"
 
 using namespace yixfwk;
 
@@ -61,27 +62,26 @@ int yixStorageCache::read(bool update, HPYL hpyl, yixStorable* storable, int fla
   return take(update, hpyl, storable, [&](yixStorable& s) { return buffer_.read(s, flags, sync); });
 }
 
-template <typename Settle>
-int yixStorageCache::settle(HPYL hpyl, bool done, const char* operation, Settle settleCache) {
-  bool failed = false;
-  if (done) {
-    settleCache();
-  } else {
-    reportStorageCall(hpyl, operation);
-    failed = true;
-  }
+int yixStorageCache::unlocked(HPYL hpyl, bool done) {
   // The lists stay after a failure, so a later commit or rollback settles
   // them; the lock is released either way.
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
-  return failed ? kStorageFailed : kStorageDone;
+  return done ? kStorageDone : kStorageFailed;
 }
 
-int yixStorageCache::commit(HPYL hpyl, PYLSYNC* sync) {
-  bool done = pylCommit(hpyl, sync) != 0;
-  return settle(hpyl, done, "StgCommit", [this] { buffer_.commit(); });
+int yixStorageCache::commit(HPYL hpyl, PYLSYNC* sync, bool& unroutedOnly) {
+  const bool done = pylCommit(hpyl, sync) != 0;
+  unroutedOnly = !done && reportRefusedCommit(hpyl).unroutedOnly;
+  // A unit that committed all the same keeps what it did to the records.
+  if (done || unroutedOnly) buffer_.commit();
+  return unlocked(hpyl, done);
 }
 
 int yixStorageCache::rollback(HPYL hpyl, PYLSYNC* sync) {
-  bool done = pylRollback(hpyl, sync) != 0;
-  return settle(hpyl, done, "StgRollback", [this] { buffer_.rollback(); });
+  const bool done = pylRollback(hpyl, sync) != 0;
+  if (done)
+    buffer_.rollback();
+  else
+    reportStorageCall(hpyl, "StgRollback");
+  return unlocked(hpyl, done);
 }

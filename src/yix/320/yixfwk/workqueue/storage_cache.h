@@ -18,7 +18,9 @@ class yixStorageCache {
   int peek_next(HPYL hpyl, yixStorable* storable, int flags);
   int read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
   int read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync);
-  int commit(HPYL hpyl, PYLSYNC* sync);
+  // unroutedOnly: the commit failed, but the unit committed all the same,
+  // losing only messages that found no queue.
+  int commit(HPYL hpyl, PYLSYNC* sync, bool& unroutedOnly);
   int rollback(HPYL hpyl, PYLSYNC* sync);
   int close(HPYL hpyl);
 
@@ -29,9 +31,9 @@ class yixStorageCache {
   int peek(HPYL hpyl, yixStorable* storable, Peek peekInCache);
   template <typename Take>
   int take(bool update, HPYL hpyl, yixStorable* storable, Take takeFromCache);
-  // Settles the unit: the syncpoint call, then the lock's release.
-  template <typename Settle>
-  int settle(HPYL hpyl, bool done, const char* operation, Settle settleCache);
+  // Ends the unit's hold on the lock, after the syncpoint call and the
+  // cache's side of it; the result of the call (done or failed).
+  int unlocked(HPYL hpyl, bool done);
 
   yixStorageBuffer buffer_;
   yixStorageLock* lock_;

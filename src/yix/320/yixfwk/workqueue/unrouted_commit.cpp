@@ -1,6 +1,7 @@
 #include "workqueue/unrouted_commit.h"
 
 #include "pylxtra/committed_unrouted_reason.h"
+#include "workqueue/storage_errors.h"
 #include "yixfw320/yix_except.h"
 
 namespace yixfwk {
@@ -20,6 +21,11 @@ bool toldCommittedUnrouted(const PYLERRINFO_1& error) {
 bool lastErrorToldCommittedUnrouted() {
   PYLERRINFO_1 error{};
   return yixExcept::instance().lastVelaError(&error) && toldCommittedUnrouted(error);
+}
+
+RefusedCommit reportRefusedCommit(HPYL hpyl) {
+  const bool unroutedOnly = lastErrorToldCommittedUnrouted();
+  return {reportStorageCall(hpyl, "StgCommit"), unroutedOnly};
 }
 
 }  // namespace yixfwk

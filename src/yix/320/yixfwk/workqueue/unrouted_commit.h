@@ -15,4 +15,13 @@ bool toldCommittedUnrouted(const PYLERRINFO_1& error);
 // Whether the messaging core's last error of the thread tells so.
 bool lastErrorToldCommittedUnrouted();
 
+// A commit of the messages' unit the core refused, once reported.
+struct RefusedCommit {
+  int reported;       // the messaging-error path's answer
+  bool unroutedOnly;  // the unit committed all the same, losing only unrouted messages
+};
+// Reports the refusal; what it told is read first, as the report may
+// replace the thread's last error.
+RefusedCommit reportRefusedCommit(HPYL hpyl);
+
 }  // namespace yixfwk

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "frame/impl_access.h"
 #include "pylo/pylo.h"
+#include "themes/impl_chain.h"
+#include "themes/impl_themes.h"
 
 namespace {
 
@@ -84,6 +87,63 @@ TEST(ThemeValues, AnIteratorWalksOnFromWhereItStarted) {
   EXPECT_EQ(rest, "BC");
   ASSERT_TRUE(copy.getNext(route));
   EXPECT_STREQ(route.getTargetQueue(), "B") << "a copy walks on its own";
+}
+
+// What getIterator hands back when the iterator's state could not be made.
+template <class Iterator, class Node>
+Iterator iteratorWithoutState() {
+  return VelaImplAccess::wrap<Iterator, VelaImplChainIterator<Node>>(nullptr);
+}
+
+void addNamed(VelaRouteList& list, const char* name) { list.add(routeTo(name)); }
+void addNamed(VelaTrailerList& list, const char* name) {
+  list.add(VelaTrailer(Vela::IlsUser, 0, name, 1));
+}
+std::string nameOf(const VelaRoute& route) { return route.getTargetQueue(); }
+std::string nameOf(const VelaTrailer& trailer) {
+  unsigned long length = 0;
+  const void* data = trailer.getData(length);
+  return std::string(static_cast<const char*>(data), length);
+}
+
+template <class List, class Item, class Iterator, class Node>
+void assignmentTakesThePosition() {
+  List list;
+  for (const char* name : {"A", "B", "C"}) addNamed(list, name);
+  Iterator walked = list.getIterator();
+  Item item;
+  ASSERT_TRUE(walked.getNext(item));
+
+  Iterator stateless = iteratorWithoutState<Iterator, Node>();
+  ASSERT_FALSE(stateless.isValid());
+  stateless = walked;
+  ASSERT_TRUE(stateless.isValid()) << "the assignment makes a state of its own";
+  ASSERT_TRUE(stateless.getNext(item));
+  EXPECT_EQ(nameOf(item), "B") << "at the other's position, not at the end";
+  ASSERT_TRUE(walked.getNext(item));
+  EXPECT_EQ(nameOf(item), "B") << "the other walks on its own";
+
+  Iterator& same = walked;
+  walked = same;
+  ASSERT_TRUE(walked.getNext(item));
+  EXPECT_EQ(nameOf(item), "C") << "assigning to itself keeps the position";
+
+  Iterator fresh = list.getIterator();
+  fresh = iteratorWithoutState<Iterator, Node>();
+  EXPECT_FALSE(fresh.isValid()) << "a stateless iterator assigned is seen as one";
+  EXPECT_FALSE(fresh.getNext(item));
+}
+
+TEST(ThemeValues, AssigningToAnIteratorWithoutStateTakesThePosition) {
+  {
+    SCOPED_TRACE("routes");
+    assignmentTakesThePosition<VelaRouteList, VelaRoute, VelaRouteListIterator, VelaImplRoute>();
+  }
+  {
+    SCOPED_TRACE("trailers");
+    assignmentTakesThePosition<VelaTrailerList, VelaTrailer, VelaTrailerListIterator,
+                               VelaImplTrailer>();
+  }
 }
 
 TEST(ThemeValues, TrailersCopyTheirData) {
