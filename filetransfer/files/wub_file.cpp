@@ -295,6 +295,13 @@ WUB_Status WUB_File::syncFile() {
   return WUB_Success;
 }
 
+WUB_Status WUB_File::startSync(std::unique_ptr<WUB_FileSync>* sync) {
+  if (stream_ == nullptr) return fail(WUB_FileHandleError, "startSync", __LINE__, 0);
+  if (std::fflush(stream_) != 0) return fail(WUB_FileIOError, "startSync", __LINE__, errno);
+  *sync = WUB_StartSync(fileno(stream_));
+  return WUB_Success;
+}
+
 WUB_Status WUB_File::setPosition(uint32_t position) {
   if (stream_ == nullptr) return fail(WUB_FileHandleError, "setPosition", __LINE__, 0);
   if (fseeko(stream_, static_cast<off_t>(position), SEEK_SET) != 0) {

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "wub_file_syncs.h"
 #include "wub_logon.h"
 #include "wub_read_open.h"
 
@@ -85,6 +87,9 @@ class WUB_File : public WUB_Logon {
   bool isOpen() const { return stream_ != nullptr; }
   // Puts what was written on the disk (fdatasync); 9 when no file is open.
   WUB_Status syncFile();
+  // Flushes what was written and starts its fdatasync on a thread of its
+  // own (wub_file_syncs.h); the caller waits on sync before it tells of it.
+  WUB_Status startSync(std::unique_ptr<WUB_FileSync>* sync);
   WUB_Status setPosition(uint32_t position);
   // Cuts the open file back to length bytes and goes on writing there.
   WUB_Status cutTo(uint32_t length);

@@ -101,6 +101,15 @@ TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
     killedRun(run, "FTSend", std::uniform_int_distribution<size_t>(1, total_ / 40)(draws_));
 }
 
+// The receiver killed while the files that wait for their set stream in,
+// their syncs handed to threads of their own and some still pending: the
+// restarted receiver puts what the killed one wrote on the disk before the
+// set's placing marks, and the set ends whole.
+TEST_P(KilledInASet, AReceiverKilledWithItsFilesSyncsPendingEndsTheSetWhole) {
+  for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run)
+    killedRun(run, "FTReceive", std::uniform_int_distribution<size_t>(1, total_ / 2)(draws_));
+}
+
 // A machine stop in the set: both connectors and the requester end at
 // once, and the queue manager's memory is then of an earlier boot, so the
 // messages in flight that were not persistent are gone, datagrams and

@@ -185,6 +185,36 @@ TEST_F(WubFileTest, SyncPutsWhatWasWrittenInTheFileAndNeedsAnOpenFile) {
   EXPECT_EQ(file.syncFile(), WUB_FileHandleError);
 }
 
+// A sync started on its own thread outlives the caller's file: the file may
+// be closed and even removed before the wait, which reports the sync's own
+// result; nothing is started for a file that is not open, and a descriptor
+// that cannot be taken over is a failed sync, not a lost one.
+TEST_F(WubFileTest, AStartedSyncOutlivesItsFileAndReportsItsOwnResult) {
+  WUB_File file;
+  std::unique_ptr<WUB_FileSync> sync;
+  EXPECT_EQ(file.startSync(&sync), WUB_FileHandleError);
+  EXPECT_EQ(sync, nullptr);
+  std::vector<std::unique_ptr<WUB_FileSync>> started;
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "started" + std::to_string(i);
+    ASSERT_EQ(file.openFile(name.c_str(), dir_.c_str(), WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY),
+              WUB_Success);
+    const std::string data(100 + i, 'q');
+    uint32_t written = 0, position = 0;
+    ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(data.data()),
+                             static_cast<uint32_t>(data.size()), &written, &position),
+              WUB_Success);
+    ASSERT_EQ(file.startSync(&sync), WUB_Success);
+    ASSERT_NE(sync, nullptr);
+    started.push_back(std::move(sync));
+    EXPECT_EQ(file.closeFile(), WUB_Success);
+    EXPECT_EQ(get(name.c_str()), data);
+    if (i % 2 == 0) std::filesystem::remove(dir_ / name);
+  }
+  for (const auto& each : started) EXPECT_EQ(each->wait(), 0);
+  EXPECT_EQ(WUB_StartSync(-1)->wait(), EBADF);
+}
+
 // Segments go straight between the file and the caller's buffer: only line
 // reads pass through the stream buffer the caller lent.
 TEST_F(WubFileTest, OnlyLineReadsPassThroughTheLentStreamBuffer) {

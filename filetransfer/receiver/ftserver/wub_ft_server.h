@@ -76,6 +76,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // syncs it (one sync for every file of a set renamed into it) before any
   // answer tells of the file.
   WUB_Status placeOutputFile(WUB_FolderSyncs* folders);
+  // Before its set's placing marks: waits for the sync started as the file
+  // ended, or syncs a temporary an earlier run wrote (a kill may have left
+  // its bytes in memory only), through its folder in folders.
+  WUB_Status putBytesOnDisk(WUB_FolderSyncs* folders);
   // Records a failed sync of the folder this file was renamed into.
   WUB_Status folderSyncFailed(int error);
   // Removes what this receiver wrote: its temporary file, or, for a file it
@@ -371,6 +375,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool keepStoredState_ = false;
   bool answerLeft_ = false;
   bool heldCheckpoint_ = false;
+  // The output's sync, started as its last datagram was written; and
+  // whether this run saw every byte of it on the disk.
+  std::unique_ptr<WUB_FileSync> bytesSync_;
+  bool bytesOnDisk_ = false;
   // The size an appended-to file had before this transfer wrote to it.
   uint32_t appendBase_ = 0;
   std::unique_ptr<WUB_Compression> compression_;

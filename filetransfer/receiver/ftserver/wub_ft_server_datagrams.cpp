@@ -135,9 +135,15 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     }
     // Every byte is on the disk before the file's name or its answer says
     // it is whole (a receiver restored after the close has nothing open).
-    if (file_ && file_->isOpen() && response_.status == WUB_Success &&
-        file_->syncFile() != WUB_Success)
-      setServerStatus(outputFailed());
+    // A file that waits for its set is synced off this path while the next
+    // files arrive: the set's end waits for it before any placing mark,
+    // rename or answer (putBytesOnDisk).
+    if (file_ && file_->isOpen() && response_.status == WUB_Success) {
+      const bool withSet = completionFollows && transactional_;
+      const WUB_Status synced = withSet ? file_->startSync(&bytesSync_) : file_->syncFile();
+      if (synced != WUB_Success) setServerStatus(outputFailed());
+      bytesOnDisk_ = synced == WUB_Success && !withSet;
+    }
     if (file_ && closeOutput() != WUB_Success) setServerStatus(outputFailed());
     // A failed file is answered at once: its datagram's checkpoint comes now.
     if (completionFollows && response_.status != WUB_Success) checkpointTransfer();

@@ -494,6 +494,37 @@ WUB_Status WUB_VelaFTServer::folderSyncFailed(int error) {
                   nullptr, "fsync", error);
 }
 
+WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
+  if (bytesOnDisk_ || !awaitsPlacing()) return WUB_Success;
+  int error = 0;
+  if (bytesSync_) {
+    error = bytesSync_->wait();
+    bytesSync_.reset();
+  } else {
+    // Written before a stop: opened again where its name was checked.
+    std::string target;
+    int dirFd = -1;
+    const WUB_Status opened =
+        folders->openFolder(names().confinementRoot.c_str(), qualifiedBuffer(), &dirFd, &target);
+    if (opened != WUB_Success) {
+      return setError(opened, __FILE__, "putBytesOnDisk", __LINE__, 0, 0, qualifiedBuffer());
+    }
+    std::string temporary;
+    WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
+    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A temporary that is gone is the rename's to find.
+    if (fd < 0) return errno == ENOENT ? WUB_Success : folderSyncFailed(errno);
+    if (fdatasync(fd) != 0) error = errno;
+    close(fd);
+  }
+  if (error != 0) {
+    return setError(WUB_FileIOError, __FILE__, "putBytesOnDisk", __LINE__, 0, 0, qualifiedBuffer(),
+                    osl::cStrerror(error), "fdatasync", error);
+  }
+  bytesOnDisk_ = true;
+  return WUB_Success;
+}
+
 WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
   *due = false;
   if (!awaitsPlacing()) return WUB_Success;

@@ -601,8 +601,9 @@ WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, cons
   for (size_t i = 0; i < slots_; ++i)
     if (servers_[i] && servers_[i] != last) set.push_back(servers_[i]);
   if (last) set.push_back(last);
-  WUB_Status status = storePlacingMarks(set, failed);
   WUB_FolderSyncs folders;
+  WUB_Status status = putBytesOnDisk(set, &folders, failed);
+  if (status == WUB_Success) status = storePlacingMarks(set, failed);
   for (size_t i = 0; i < set.size() && status == WUB_Success; ++i) {
     const bool parked = set[i]->parked();
     status = set[i]->placeOutputFile(&folders);
@@ -618,6 +619,22 @@ WUB_Status WUB_ServerTransaction::commitOutputFiles(WUB_VelaFTServer* last, cons
   if (status != WUB_Success || error == 0) return status;
   *failed = unsynced->qualifiedFilename();
   return unsynced->folderSyncFailed(error);
+}
+
+WUB_Status WUB_ServerTransaction::putBytesOnDisk(const std::vector<WUB_VelaFTServer*>& set,
+                                                 WUB_FolderSyncs* folders, const char** failed) {
+  // Each file's sync started as it ended; every byte of the set is on the
+  // disk before the durable unit of its placing marks.
+  for (WUB_VelaFTServer* server : set) {
+    const bool parked = server->parked();
+    const WUB_Status status = server->putBytesOnDisk(folders);
+    if (status != WUB_Success) {
+      *failed = server->qualifiedFilename();
+      return status;
+    }
+    if (parked) server->park();
+  }
+  return WUB_Success;
 }
 
 WUB_Status WUB_ServerTransaction::storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set,

@@ -19,6 +19,7 @@
 #include "wub_records.h"
 #include "wub_transaction_record.h"
 
+class WUB_FolderSyncs;
 class WUB_PluginBase;
 class WUB_VelaFTServer;
 class yixTransaction;
@@ -143,6 +144,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   // may not be among the receivers yet), stopping at the first failure;
   // then syncs each folder renamed into once.
   WUB_Status commitOutputFiles(WUB_VelaFTServer* last, const char** failed);
+  // Waits until every byte of the set's files is on the disk (their folders
+  // opened into folders); the first failure is the set's.
+  WUB_Status putBytesOnDisk(const std::vector<WUB_VelaFTServer*>& set, WUB_FolderSyncs* folders,
+                            const char** failed);
   // Readies every file of the set for its rename and stores their placing
   // marks, many in one unit of work, before any rename.
   WUB_Status storePlacingMarks(const std::vector<WUB_VelaFTServer*>& set, const char** failed);

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "ftserver/tests/shell_commit_hook.h"
 #include "ftserver/tests/transfer_messages.h"
 #include "ftserver/tests/transfer_record_stores.h"
+#include "msgtofile/tests/output_syncs.h"
 #include "server_fixture.h"
 #include "transfer_log_home.h"
 #include "vela_test/far_server.h"
@@ -849,6 +852,129 @@ TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInIts
     EXPECT_EQ(names(), left);
     EXPECT_EQ(contents(path(c.appearing)), "appeared meanwhile");
   }
+}
+
+// What a synced file holds: opened again through its descriptor (a file
+// made ahead is open for writing only, and has no name of its own).
+std::string heldBy(int fd) {
+  std::ifstream in("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file that waits for its set is synced off the receiver's thread while
+// the next files come; the set's last file is synced on it. The set's end
+// waits for every sync: one that failed fails the whole set, nothing placed.
+TEST_F(ServerTransactionTest, TheSetsEndWaitsForItsFilesSyncsAndFailsWithOne) {
+  start();
+  struct Case {
+    const char* tid;
+    const char* failing;  // the file whose sync fails, or none
+  };
+  const Case cases[] = {{"TRANSACTION-SYNCS-ALL-GOOD", nullptr},
+                        {"TRANSACTION-SYNCS-ONE-FAIL", "first"},
+                        {"TRANSACTION-SYNCS-TWO-FAIL", "second"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::thread::id>> syncs;
+    const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+      const std::string held = heldBy(fd);
+      const size_t word = held.find(' ');
+      if (word == std::string::npos || held.substr(word) != " file") return 0;
+      std::lock_guard<std::mutex> lock(mutex);
+      syncs.emplace_back(held.substr(0, word), std::this_thread::get_id());
+      return c.failing != nullptr && held.substr(0, word) == c.failing ? EIO : 0;
+    });
+    TransferMessages set(c.tid, 3);
+    set.requestFlags = kTransactional;
+    sendFile(set, 0, "a.dat", "first file");
+    sendFile(set, 1, "b.dat", "second file");
+    sendFile(set, 2, "c.dat", "third file");
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 3);
+    ASSERT_EQ(got.size(), 3u);
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    std::thread::id receiver;
+    plugIn().run([&](ServerTestPlugIn&) { receiver = std::this_thread::get_id(); });
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ASSERT_EQ(syncs.size(), 3u);
+      std::sort(syncs.begin(), syncs.end());  // first, second, third
+      EXPECT_EQ(syncs[0].first, "first");
+      EXPECT_NE(syncs[0].second, receiver);
+      EXPECT_NE(syncs[1].second, receiver);
+      EXPECT_EQ(syncs[2].first, "third");
+      EXPECT_EQ(syncs[2].second, receiver);
+    }
+    if (c.failing == nullptr) {
+      for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success);
+      EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat", "c.dat"}));
+      EXPECT_EQ(contents(path("b.dat")), "second file");
+      for (const char* name : {"a.dat", "b.dat", "c.dat"}) std::filesystem::remove(path(name));
+      continue;
+    }
+    // The two files that waited go with the set; the last answer says why.
+    EXPECT_EQ(got[0].status, WUB_OutputFileDeleted);
+    EXPECT_EQ(got[1].status, WUB_OutputFileDeleted);
+    EXPECT_EQ(got[2].status, WUB_FileIOError);
+    const std::string failed = std::string(c.failing) == "first" ? "a.dat" : "b.dat";
+    EXPECT_NE(std::string(got[2].errorValue).find(failed), std::string::npos) << got[2].errorValue;
+    EXPECT_EQ(names(), std::vector<std::string>{});
+  }
+}
+
+// A file restored by a restart may have been written by a receiver killed
+// before its sync ended: the set's end syncs it again, through its folder,
+// before it places it.
+TEST_F(ServerTransactionTest, ARestoredFileIsSyncedAgainBeforeItsSetPlacesIt) {
+  start();
+  TransferMessages set("TRANSACTION-SYNCS-RESTORED", 2);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  std::vector<std::vector<uint8_t>> tids;
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
+  std::vector<std::vector<uint8_t>> records;
+  ASSERT_TRUE(pollUntil([&] {
+    records.clear();
+    bool final = false;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      for (const std::vector<uint8_t>& tid : tids) records.push_back(storedRecord(p, tid.data()));
+      WUB_TransferRecord file{};
+      final = WUB_DecodeTransferRecord(records.back().data(), records.back().size(), &file) ==
+                  WUB_Success &&
+              file.transferStatus == WUB_FileTransferComplete;
+    });
+    return final;
+  }));
+  std::mutex mutex;
+  std::vector<std::thread::id> synced;
+  const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+    if (heldBy(fd) != "first file") return 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    synced.push_back(std::this_thread::get_id());
+    return 0;
+  });
+  std::vector<WUB_Status> restarted;
+  std::thread::id receiver;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    receiver = std::this_thread::get_id();
+    WUB_ServerTransaction::releaseTransactions(&p);
+    for (size_t i = 0; i < tids.size(); ++i) restore(p, tids[i], records[i]);
+    restarted.push_back(WUB_ServerTransaction::createRestartTransaction(&p, records.front().data(),
+                                                                        records.front().size()));
+    restarted.push_back(
+        WUB_ServerTransaction::createRestartServer(&p, records[1].data(), records[1].size()));
+    WUB_ServerTransaction::endRestoredSets(&p);
+  }));
+  EXPECT_EQ(restarted, std::vector<WUB_Status>(2, WUB_Success));
+  sendFile(set, 1, "b.dat", "second file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+  ASSERT_EQ(got.size(), 2u);
+  for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
+  EXPECT_EQ(contents(path("a.dat")), "first file");
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(synced, std::vector<std::thread::id>{receiver});
 }
 
 TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
