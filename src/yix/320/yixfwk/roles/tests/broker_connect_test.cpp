@@ -62,17 +62,22 @@ class BrokerConnectTest : public RoleTest {
     const std::string status = static_cast<const char*>(clientConfig_->GetStatusText());
     return status.find("attempting to initialize") != std::string::npos;
   }
+  // Starts the role while the broker is down, until its first retry.
+  void startWhileDown(rabbitmq_test::BrokerServer& broker, ConnectingRole& role,
+                      const char* retrySeconds) {
+    errorOptions(*clientConfig_, {{"RetryRate1", retrySeconds}});
+    broker.stop();
+    rabbitmq_test::exportSettings(broker.settings());
+    ASSERT_EQ(0, role.launch());
+    ASSERT_TRUE(within(kPatience, [&] { return retryReported(); }));
+    EXPECT_EQ(kNotYet, role.result());
+  }
 };
 
 TEST_F(BrokerConnectTest, ABrokerThatComesUpLaterIsConnectedTo) {
-  errorOptions(*clientConfig_, {{"RetryRate1", "1"}});
   rabbitmq_test::BrokerServer broker;
-  broker.stop();
-  rabbitmq_test::exportSettings(broker.settings());
   ConnectingRole role(descriptor_.get(), clientConfig_);
-  ASSERT_EQ(0, role.launch());
-  ASSERT_TRUE(within(kPatience, [&] { return retryReported(); }));
-  EXPECT_EQ(kNotYet, role.result());
+  ASSERT_NO_FATAL_FAILURE(startWhileDown(broker, role, "1"));
   broker.start();
   ASSERT_TRUE(within(kPatience, [&] { return role.result() != kNotYet; }));
   EXPECT_EQ(0, role.result());
@@ -80,14 +85,10 @@ TEST_F(BrokerConnectTest, ABrokerThatComesUpLaterIsConnectedTo) {
 }
 
 TEST_F(BrokerConnectTest, AStopEndsTheRetryWaitAtOnce) {
-  // A wait no test would outlast: only the stop can end it.
-  errorOptions(*clientConfig_, {{"RetryRate1", "3600"}});
   rabbitmq_test::BrokerServer broker;
-  broker.stop();
-  rabbitmq_test::exportSettings(broker.settings());
   ConnectingRole role(descriptor_.get(), clientConfig_);
-  ASSERT_EQ(0, role.launch());
-  ASSERT_TRUE(within(kPatience, [&] { return retryReported(); }));
+  // A wait no test would outlast: only the stop can end it.
+  ASSERT_NO_FATAL_FAILURE(startWhileDown(broker, role, "3600"));
   ASSERT_EQ(0, role.end(true));
   ASSERT_TRUE(within(kPatience, [&] { return role.result() != kNotYet; }));
   EXPECT_EQ(-3, role.result());
