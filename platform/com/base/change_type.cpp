@@ -84,9 +84,9 @@ HRESULT toText(VARIANT* out, const VARIANT& source, USHORT flags) {
   } else if (source.vt == VT_EMPTY) {
   } else {
     Number n;
-    const HRESULT hr = com::detail::numberOf(source, &n);
+    HRESULT hr = com::detail::numberOf(source, &n);
+    if (SUCCEEDED(hr)) hr = com::detail::formatNumber(n, &text);
     if (FAILED(hr)) return hr;
-    text = com::detail::formatNumber(n);
   }
   VARIANT r{};
   r.vt = VT_BSTR;

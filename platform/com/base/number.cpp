@@ -416,9 +416,10 @@ HRESULT storeNumber(const Number& n, VARTYPE vt, VARIANT* out) {
   }
 }
 
-std::u16string formatNumber(const Number& n) {
+HRESULT formatNumber(const Number& n, std::u16string* out) {
   std::string text;
   if (n.kind == Number::kReal) {
+    if (!std::isfinite(n.real)) return DISP_E_OVERFLOW;
     // "%.15G" of the "C" locale: a decimal point and an upper-case exponent.
     char buffer[40];
     const auto done =
@@ -440,7 +441,8 @@ std::u16string formatNumber(const Number& n) {
     if (n.mantissa < 0 && digits != "0") text = "-";
     text += digits;
   }
-  return std::u16string(text.begin(), text.end());
+  out->assign(text.begin(), text.end());
+  return S_OK;
 }
 
 }  // namespace com::detail

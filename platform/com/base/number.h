@@ -30,8 +30,10 @@ HRESULT parseNumber(std::u16string_view text, Number* out);
 // VT_UINT, VT_R4, VT_R8, VT_DATE, VT_CY, VT_DECIMAL, VT_BOOL); out is
 // written only on success. DISP_E_OVERFLOW when it does not fit.
 HRESULT storeNumber(const Number& number, VARTYPE vt, VARIANT* out);
-// The number as text, in the invariant form ("-12.5", "1E+20").
-std::u16string formatNumber(const Number& number);
+// The number as text, in the invariant form ("-12.5", "1E+20");
+// DISP_E_OVERFLOW for NaN and the infinities, which that form has no
+// words for (as no real target takes them), and out stays as it was.
+HRESULT formatNumber(const Number& number, std::u16string* out);
 bool isNumericType(VARTYPE vt);
 
 }  // namespace com::detail

@@ -340,9 +340,10 @@ TEST(ComVariantChangeType, TextAndDecimalToFloatAsStrtof) {
 }
 
 // Not-a-number and the infinities have no value a real type takes as it is
-// (the hardware's narrowing would quieten a NaN and drop its low payload):
-// every one is an overflow, whatever its bits, and the target stays as it was.
-TEST(ComVariantChangeType, NotANumberAndInfinitiesOverflowEveryRealType) {
+// (the hardware's narrowing would quieten a NaN and drop its low payload),
+// nor a text that reads back: every one is an overflow, whatever its bits,
+// and the target stays as it was.
+TEST(ComVariantChangeType, NotANumberAndInfinitiesOverflowEveryRealTypeAndText) {
   struct Case {
     const char* name;
     VARTYPE from;
@@ -366,7 +367,7 @@ TEST(ComVariantChangeType, NotANumberAndInfinitiesOverflowEveryRealType) {
       source.dblVal = std::bit_cast<double>(c.bits);
     else
       source.fltVal = std::bit_cast<float>(static_cast<uint32_t>(c.bits));
-    for (const VARTYPE to : {VT_R4, VT_R8, VT_DATE, VT_CY, VT_DECIMAL, VT_I4}) {
+    for (const VARTYPE to : {VT_R4, VT_R8, VT_DATE, VT_CY, VT_DECIMAL, VT_I4, VT_BSTR}) {
       if (to == c.from) continue;
       com::Variant out = i4(77);
       EXPECT_EQ(VariantChangeType(&out, &source, 0, to), DISP_E_OVERFLOW) << "to " << to;

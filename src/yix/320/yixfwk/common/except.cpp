@@ -134,6 +134,14 @@ void yixExcept::retry(HPYL handle, const char* name, uint32_t nameLength, uint32
   prepareRetry(component, element, name, nameLength);
 }
 
+void yixExcept::reportRetry(uint32_t code, const char* text1, const char* text2,
+                            yixUserIFData* element) {
+  setStatus(element, reportFrame([&](char* buffer, uint32_t size) {
+              yixReportEvent(xlateCode(code), nullptr, text1, text2, nullptr, nullptr,
+                             orNull(connector_), buffer, size);
+            }));
+}
+
 void yixExcept::recordVelaErrorData(const PYLERRINFO_1& error) {
   const std::string main = formatResult(error.Main);
   YIXFWK_TRACE("yixExcept::recordVelaErrorData", "Error[%s]", main.c_str());
@@ -168,9 +176,11 @@ std::string yixExcept::formatLastVelaError(uint32_t format, uint32_t limit) {
   return formatResult(error.Main, format, limit);
 }
 
-uint32_t yixExcept::recordLastVelaError() {
+uint32_t yixExcept::recordLastVelaError(uint32_t* returnCode) {
   PYLERRINFO_1 error{};
+  if (returnCode) *returnCode = 0;
   if (!fetchVelaError(&error)) return 0;
+  if (returnCode) *returnCode = error.Main.LastReturnCode;
   recordVelaErrorData(error);
   const uint32_t event = yixMapErrorCode(error.Main.LastReturnCode);
   return event != 0 ? event : error.Main.LastReturnCode;

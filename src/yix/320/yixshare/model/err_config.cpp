@@ -1,11 +1,7 @@
 #include "saq/bss1.h"
 #include "yixshr/yix_config_elements.h"
 
-namespace {
-constexpr int kDefaultRetrySeconds = 10;
-}
-
-void yixErrConfig::prepareForRetry(int attempt) {
+int yixErrConfig::retryDelaySeconds(int attempt) const {
   int rate = 0;
   bool found = GetRetry1Rate(&rate);
   int count = 0;
@@ -17,6 +13,9 @@ void yixErrConfig::prepareForRetry(int attempt) {
     }
   }
   if (!found) rate = kDefaultRetrySeconds;
-  if (rate < 0) rate = 0;
-  BSS1_Sleep(static_cast<uint32_t>(rate) * 1000u);
+  return rate < 0 ? 0 : rate;
+}
+
+void yixErrConfig::prepareForRetry(int attempt) {
+  BSS1_Sleep(static_cast<uint32_t>(retryDelaySeconds(attempt)) * 1000u);
 }

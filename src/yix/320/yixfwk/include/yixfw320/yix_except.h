@@ -52,14 +52,18 @@ class YIXFW320_EXPORT yixExcept {
   void retry(HPYL handle, const char* name, uint32_t nameLength, uint32_t code, const char* text1,
              const char* text2, const char* text3, const char* text4,
              yixExceptionCounter* component, yixUserIFData* element);
+  // The event of a retry and the element's status text, leaving the wait
+  // to the caller.
+  void reportRetry(uint32_t code, const char* text1, const char* text2, yixUserIFData* element);
   // Reports the messaging core's last error: 0 go on, -3 abort, -5 for
   // 0x80000007 (not reported).
   int vela(HPYL handle, const char* name, uint32_t nameLength, uint32_t flags, PYLMSG_3* message,
            yixExceptionCounter* component, yixUserIFData* element);
   // Fetches the messaging core's last error and records its text; its
   // return code as the connector event it stands for (yixMapErrorCode),
-  // 0 when none is recorded.
-  uint32_t recordLastVelaError();
+  // 0 when none is recorded. returnCode, when given, gets the code as the
+  // core gave it (0 when none).
+  uint32_t recordLastVelaError(uint32_t* returnCode = nullptr);
   // The main result of the messaging core's last error as pylFormatError
   // writes it in `format`, cut to limit - 1 characters; empty when none is
   // recorded.

@@ -187,6 +187,9 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   void closeConnection(const char* label);
   void answerLeftOver(yixVelaComponent& component);
   int requireErrorAnalysis(const char* element);
+  // Waits the element's retry delay for the attempt on the thread's own
+  // signal; false as soon as a stop was asked for.
+  bool waitToRetry(int attempt, yixUserIFData* status);
 
   int ownership_;
   std::unique_ptr<yixStorage> ownedStorage_;

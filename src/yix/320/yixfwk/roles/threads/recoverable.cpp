@@ -1,6 +1,7 @@
 #include "yixfw320/yix_recoverable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
+#include "yixshr/yix_config_elements.h"
 
 namespace {
 
@@ -100,6 +102,22 @@ int yixRecoverable::requireErrorAnalysis(const char* element) {
   return YIX_ABORT;
 }
 
+bool yixRecoverable::waitToRetry(int attempt, yixUserIFData* status) {
+  yixErrConfig* options = nullptr;
+  const int seconds = status && status->getErrOptConfig(&options) && options
+                          ? options->retryDelaySeconds(attempt)
+                          : yixErrConfig::kDefaultRetrySeconds;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // Events wake the thread too: the wait goes on until its end or a stop.
+  while (keepRunning()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    thread().thread_wait(static_cast<long>(left.count()));
+  }
+  return false;
+}
+
 int yixRecoverable::connectToVela(const char* label, const char* element, bool server,
                                   bool checkExit, yixUserIFData* status, yixStorage* storage) {
   appDef_ = PYLAPPDEF{};
@@ -111,7 +129,15 @@ int yixRecoverable::connectToVela(const char* label, const char* element, bool s
     const int32_t ok =
         server ? pylServerInitialize(&appDef_, &hpyl_) : pylClientInitialize(&appDef_, &hpyl_);
     if (ok) break;
-    const uint32_t rc = except.recordLastVelaError();
+    uint32_t returnCode = 0;
+    const uint32_t rc = except.recordLastVelaError(&returnCode);
+    // A broker not yet reachable, or busy, may be so only for a while.
+    if (returnCode == PYLRC_TRANSPORT_UNAVAILABLE) {
+      except.reportRetry(kInitializeRetry, label, nameOf(status), status);
+      if (waitToRetry(getExceptionCount("Init", 4), status)) continue;
+      thread().set_thread_status(true, yixThread::kStopped);
+      return YIX_ABORT;
+    }
     switch (rc) {
       case 0x80000004:
       case 0x80000006:

@@ -74,8 +74,11 @@ class YIXSHR_EXPORT yixConfigElementBase {
 class YIXSHR_EXPORT yixErrConfig : public yixConfigElementBase {
  public:
   ~yixErrConfig() override = default;
-  // Sleeps before retry number attempt: RetryRate1 seconds, RetryRate2 once
-  // attempt passes RetryCount, 10 without rates (through BSS1_Sleep).
+  static constexpr int kDefaultRetrySeconds = 10;
+  // The wait before retry number attempt: RetryRate1 seconds, RetryRate2
+  // once attempt passes RetryCount, 10 without rates; never negative.
+  int retryDelaySeconds(int attempt) const;
+  // Sleeps that wait (through BSS1_Sleep).
   void prepareForRetry(int attempt);
 
  private:
