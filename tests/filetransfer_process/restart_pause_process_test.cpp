@@ -15,8 +15,9 @@ namespace {
 constexpr const char* kStarted = "The Connector has started.";
 constexpr const char* kExited = "The Connector has exited.";
 // A run lasts as long as the connector's start and the control dialogue's
-// first wait (a second); the pauses add 7 s before the fifth start.
-constexpr auto kRestartsPatience = std::chrono::seconds(120);
+// first wait (ten seconds); the pauses add 7 s before the fifth start, so
+// the restarts the tests wait for take minutes under the sanitizers.
+constexpr auto kRestartsPatience = std::chrono::seconds(240);
 
 int occurrences(const std::string& text, const std::string& what) {
   int count = 0;

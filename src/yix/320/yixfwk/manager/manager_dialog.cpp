@@ -23,8 +23,10 @@ namespace {
 
 constexpr int32_t kPurgeAge = 86400;
 // A dispatcher that ends by itself is noticed when a wait ends with no
-// request: a short wait keeps a failing start (and its restart) prompt.
-constexpr int32_t kWaitMs = 1000;
+// request. The wait stays long: a restart whose start fails ends the
+// process, and one right after the roles ended on a full queue-manager disk
+// would find it still full.
+constexpr int32_t kWaitMs = 10000;
 constexpr uint32_t kNoMessage = 0x80000007;
 constexpr uint32_t kFormattedErrorSize = 256;
 
