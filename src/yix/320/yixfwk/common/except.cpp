@@ -106,9 +106,9 @@ std::string yixExcept::reportFrame(Report report) {
   return buffer;
 }
 
-void yixExcept::retry(uint32_t code, const char* text1, const char* text2, const char* text3,
-                      const char* text4) {
-  reportFrame([&](char* buffer, uint32_t size) {
+std::string yixExcept::retry(uint32_t code, const char* text1, const char* text2, const char* text3,
+                             const char* text4) {
+  return reportFrame([&](char* buffer, uint32_t size) {
     yixReportEvent(xlateCode(code), nullptr, text1, text2, text3, text4, orNull(connector_), buffer,
                    size);
   });
@@ -136,10 +136,7 @@ void yixExcept::retry(HPYL handle, const char* name, uint32_t nameLength, uint32
 
 void yixExcept::reportRetry(uint32_t code, const char* text1, const char* text2,
                             yixUserIFData* element) {
-  setStatus(element, reportFrame([&](char* buffer, uint32_t size) {
-              yixReportEvent(xlateCode(code), nullptr, text1, text2, nullptr, nullptr,
-                             orNull(connector_), buffer, size);
-            }));
+  setStatus(element, retry(code, text1, text2));
 }
 
 void yixExcept::recordVelaErrorData(const PYLERRINFO_1& error) {

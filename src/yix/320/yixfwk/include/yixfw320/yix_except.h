@@ -43,9 +43,9 @@ class YIXFW320_EXPORT yixExcept {
   void setConnector(const char* name, const char* logQueue, bool alerts,
                     const yixXcptDesc* actionTable);
 
-  // An event: the event log and its text on standard output.
-  void retry(uint32_t code, const char* text1 = nullptr, const char* text2 = nullptr,
-             const char* text3 = nullptr, const char* text4 = nullptr);
+  // An event: the event log and its text on standard output; gives the text.
+  std::string retry(uint32_t code, const char* text1 = nullptr, const char* text2 = nullptr,
+                    const char* text3 = nullptr, const char* text4 = nullptr);
   // A connector error with a connection, an event without one. With an
   // element its status text is set and, for a named failure, the retry
   // interval is waited out (after the report lock is released).
