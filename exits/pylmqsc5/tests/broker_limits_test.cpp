@@ -16,6 +16,7 @@
 namespace {
 
 using mqsc_test::ExitDriver;
+using mqsc_test::GetResult;
 using mqsc_test::lastError;
 
 constexpr int32_t kWait = 10000;
@@ -131,29 +132,47 @@ TEST(BrokerLimits, AQueueDeletedUnderItsReaderGives30UntilOpenedAgain) {
 
 // A broker that takes messages up to a size closes the channel of a larger
 // one's publish: the put outside a unit, or the unit's commit (of the one
-// message, or of a transaction with another), is refused with the broker's
-// text (42) and the unit backed out, and the next ones go as before.
+// message, persistent or not, or of a transaction with another), is refused
+// with the broker's text (42) and the unit backed out, its get coming
+// again, and the next ones go as before.
 TEST(BrokerLimits, AMessageLargerThanTheBrokerTakesIsRefusedAndTheNextGo) {
   rabbitmq_test::BrokerServer broker("max_message_size = 65536");
   useBroker(broker.settings());
   ExitDriver d(305);
   ASSERT_EQ(d.open(1, "SIZELIMIT@QMX"), 1) << lastError().text;
+  ASSERT_EQ(d.open(2, "SIZEREQUEST@QMX"), 1) << lastError().text;
   const std::string large(100000, 'x');
   struct Case {
     const char* what;
     uint32_t options;
     bool withAnother;
+    int32_t persistence;
+    bool withGet;
   };
-  for (const Case& c : {Case{"outside a unit", PYLPOPT_NOSYNC, false},
-                        Case{"a unit of one", 0, false}, Case{"a unit of two", 0, true}}) {
+  for (const Case& c : {Case{"outside a unit", PYLPOPT_NOSYNC, false, 1, false},
+                        Case{"outside a unit, not persistent", PYLPOPT_NOSYNC, false, 0, false},
+                        Case{"a unit of one", 0, false, 1, false},
+                        Case{"a unit of one beside a get", 0, false, 1, true},
+                        Case{"a unit of one beside a get, not persistent", 0, false, 0, true},
+                        Case{"a unit of two", 0, true, 1, false}}) {
     if (c.withAnother) {
       ASSERT_EQ(d.put(1, "backed out"), 1) << lastError().text;
     }
-    const int32_t put = d.put(1, large, c.options);
+    if (c.withGet) {
+      ASSERT_EQ(d.put(2, c.what, PYLPOPT_NOSYNC), 1) << lastError().text;
+      ASSERT_EQ(d.get(2, 0, kWait).data, c.what) << lastError().text;
+    }
+    const int32_t put = d.put(1, large, c.options, nullptr, nullptr, -1, c.persistence);
     const int32_t refused = c.options == 0 && put == 1 ? d.commit() : put;
     EXPECT_EQ(refused, 0) << c.what;
     EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_FAILURE) << c.what << ": " << lastError().text;
     EXPECT_NE(lastError().text.find("max size"), std::string::npos) << lastError().text;
+    if (c.withGet) {
+      const GetResult again = d.get(2, 0, kWait);
+      EXPECT_EQ(again.data, c.what) << lastError().text;
+      EXPECT_EQ(again.record.Result2, 1u) << c.what;  // its backout count
+      ASSERT_EQ(d.commit(), 1) << lastError().text;
+    }
     ASSERT_EQ(d.put(1, c.what, c.options), 1) << c.what << ": " << lastError().text;
     ASSERT_EQ(d.commit(), 1) << c.what << ": " << lastError().text;
     EXPECT_EQ(d.get(1, 0, kWait).data, c.what) << lastError().text;
