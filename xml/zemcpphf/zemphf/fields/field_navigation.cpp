@@ -29,14 +29,19 @@ namespace {
 
 constexpr uint32_t kScalarAsArray = 0x800;
 
-// A table of a fixed count (min and max alike) cannot hold more: refused
-// here rather than when the message is written. Variable tables keep their
-// checks for the write, and a list value (no field of its own) has none.
-void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobUniString& path) {
+// The counts a table may hold; a list value (no field of its own) has no
+// bounds.
+ZemUtRange tableRange(const ZemDcRef<ZemDcArray>& array) {
   const ZemDcObjectRef object = array;
   const auto* table = static_cast<const ZemDcField*>(object->cast(ZemDcField::TYPE_ID));
-  if (!table) return;
-  const ZemUtRange range = table->getArrayLenRange();
+  return table ? table->getArrayLenRange() : ZemUtRange(0, ZemUtRange::kUnbounded);
+}
+
+// A table of a fixed count (min and max alike) cannot hold more: refused
+// here rather than when the message is written. Variable tables keep their
+// checks for the write.
+void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobUniString& path) {
+  const ZemUtRange range = tableRange(array);
   if (range.getMin() != range.getMax() || len <= range.getMax()) return;
   ZEMPHF_TRACE("ZemMhFieldImpl::checkFixedCount", << "len(" << len << ") ");
   raiseField(ZEMRC_INVALID_INDEX,
@@ -45,6 +50,25 @@ void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobU
                           .c_str(),
                       path),
              "ZemMhFieldImpl::setArrayLen", __LINE__, VobError::API);
+}
+
+// A new element at or past the most a table holds could never be written
+// (the data core makes it on demand and lets the write refuse the whole
+// message): refused at the call. Elements a document holds beyond its
+// schema's count stay reachable.
+void checkNewElement(const ZemDcRef<ZemDcArray>& array, unsigned index, const VobUniString& path) {
+  if (index < array->getLen()) return;
+  const ZemUtRange range = tableRange(array);
+  if (range.isUnbounded() || index < range.getMax()) return;
+  ZEMPHF_TRACE("ZemMhFieldImpl::checkNewElement", << "index(" << index << ") ");
+  raiseField(
+      ZEMRC_INVALID_INDEX,
+      withPath(VobInsert::subst("Invalid array index: %s. The array holds at most %s elements.",
+                                VobTextInsert(std::to_string(index)),
+                                VobTextInsert(std::to_string(range.getMax())))
+                   .c_str(),
+               path),
+      "ZemMhFieldImpl::at", __LINE__, VobError::API);
 }
 
 }  // namespace
@@ -123,6 +147,7 @@ ZemMhFieldIface* ZemMhFieldImpl::at(unsigned index) const {
     return const_cast<ZemMhFieldImpl*>(this);
   }
   checkArray(rc);
+  checkNewElement(array, index, getPath());
   ZemDcObjectRef element = ZemDcArrayElement::getAt(rc, array, index, 0);
   checkRc(rc);
   if (!element) return &ZemMhNullImpl::get();
