@@ -19,8 +19,8 @@ inline std::string fileBytes(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void expectSame(const std::string& what, const std::string& back,
-                       const std::string& record, size_t index) {
+inline void expectSame(const std::string& what, const std::string& back, const std::string& record,
+                       size_t index) {
   if (back == record) return;
   size_t at = 0;
   while (at < back.size() && at < record.size() && back[at] == record[at]) ++at;

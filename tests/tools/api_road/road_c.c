@@ -120,8 +120,7 @@ static void oneRecord(const char* format, const char* record, uint32_t length, l
       if (called(zemGetFieldInfo(parsed, NULL, (int32_t)i, NULL, &field), "describe field", ""))
         copyField(parsed, copy, &field);
     }
-    expectSame("copied field by field", record, length, out, written(copy, out, sizeof out),
-               index);
+    expectSame("copied field by field", record, length, out, written(copy, out, sizeof out), index);
   }
   zemCloseHandle(&copy, NULL, NULL);
   zemCloseHandle(&parsed, NULL, NULL);

@@ -102,9 +102,9 @@ std::string copied(com::ComScript& from, const std::u16string& format) {
     com::ComScript field = objectOf(source);
     field.get(u"Name", &name);
     if (!succeeded(field.get(u"Value", &value), "Value get", field) ||
-        !succeeded(to.call(u"GetField", {com::Variant::ofText(com::bstrView(name.bstrVal))},
-                           &target),
-                   "GetField by name", to))
+        !succeeded(
+            to.call(u"GetField", {com::Variant::ofText(com::bstrView(name.bstrVal))}, &target),
+            "GetField by name", to))
       continue;
     com::ComScript into = objectOf(target);
     succeeded(into.put(u"Value", value), "Value put", into);
@@ -118,9 +118,8 @@ void goodRecord(const std::string& format, const std::string& record, size_t ind
   expectSame("parsed and written", written(source), record, index);
   expectSame("copied through Value", copied(source, name), record, index);
   com::Variant xml, back, text;
-  if (!succeeded(source.call(u"Convert", {com::Variant::ofText(name + u"_toXml"),
-                                          com::Variant::ofI4(4)},
-                             &xml),
+  if (!succeeded(source.call(u"Convert",
+                             {com::Variant::ofText(name + u"_toXml"), com::Variant::ofI4(4)}, &xml),
                  "Convert to XML", source))
     return;
   com::ComScript document = objectOf(xml);
@@ -128,10 +127,10 @@ void goodRecord(const std::string& format, const std::string& record, size_t ind
   com::ComScript reread = message();
   succeeded(reread.call(u"Parse", {text, com::Variant::ofText(name + u"XML")}), "Parse XML",
             reread);
-  if (!succeeded(reread.call(u"Convert", {com::Variant::ofText(name + u"_fromXml"),
-                                          com::Variant::ofI4(4)},
-                             &back),
-                 "Convert back", reread))
+  if (!succeeded(
+          reread.call(u"Convert", {com::Variant::ofText(name + u"_fromXml"), com::Variant::ofI4(4)},
+                      &back),
+          "Convert back", reread))
     return;
   com::ComScript result = objectOf(back);
   expectSame("through the stored maps", written(result), record, index);

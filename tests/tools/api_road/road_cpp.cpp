@@ -47,8 +47,7 @@ void goodRoads(const std::string& format, const std::string& record, size_t inde
   expectSame("parsed and written", written(message), record, index);
   ZemMessage xml;
   message.convert(str(format + "_toXml"), ZemMessage::BY_MAP, &xml);
-  ZemMessage document =
-      parsed(written(xml), format + "XML", ZemMsgCreateOptions::MDR);
+  ZemMessage document = parsed(written(xml), format + "XML", ZemMsgCreateOptions::MDR);
   ZemMessage back;
   document.convert(str(format + "_fromXml"), ZemMessage::BY_MAP, &back);
   expectSame("through " + format + "_toXml and " + format + "_fromXml", written(back), record,
