@@ -52,12 +52,14 @@ void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobU
              "ZemMhFieldImpl::setArrayLen", __LINE__, VobError::API);
 }
 
-// A new element at or past the most a table holds could never be written
-// (the data core makes it on demand and lets the write refuse the whole
-// message): refused at the call. Elements a document holds beyond its
-// schema's count stay reachable.
+// A record table makes an element on demand at any index up to its most,
+// and the write then refuses the whole message: a new element at or past
+// the most it holds is refused at the call. XML arrays keep theirs, since
+// a document is written whatever its schema's counts unless validated.
 void checkNewElement(const ZemDcRef<ZemDcArray>& array, unsigned index, const VobUniString& path) {
   if (index < array->getLen()) return;
+  const ZemDcObjectRef object = array;
+  if (!object->cast(ZEMDC_RAWARRAY)) return;
   const ZemUtRange range = tableRange(array);
   if (range.isUnbounded() || index < range.getMax()) return;
   ZEMPHF_TRACE("ZemMhFieldImpl::checkNewElement", << "index(" << index << ") ");
