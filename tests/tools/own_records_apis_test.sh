@@ -7,7 +7,8 @@
 # conversions, a script-style program over the COM server and a Java
 # program over the JNI bindings each bring every record back byte for byte,
 # and carry a record whose texts hold NUL unchanged while its conversion to
-# XML is refused naming the field.
+# XML is refused naming the field; records of varying length (a table
+# whose count an item holds) go the same roads.
 #   own_records_apis_test.sh BIN TESTS WORK
 # BIN: the built tools; TESTS: the folder of the test programs
 # api_road_c, api_road_cpp, api_road_com). COBC: the GnuCOBOL compiler; JAVA: the java launcher;
@@ -61,5 +62,29 @@ road java env ${JAVA_PRELOAD:+LD_PRELOAD=$JAVA_PRELOAD} \
   ${JAVA_ASAN_OPTIONS:+ASAN_OPTIONS=$JAVA_ASAN_OPTIONS} "$JAVA" -Xcheck:jni \
   -Djava.library.path="$bin/../lib" -cp "$JAVA_CLASSPATH" ApiRoad API-ROAD "$length" \
   "$work/api_road.dat" "$work/api_road_nul.dat" "$refusal"
-if grep -q "WARNING: JNI local refs" "$work/java.out"; then fail "the Java natives held more local references than they asked for"; fi
+jni_checked() {
+  if grep -q "WARNING: JNI local refs" "$work/$1.out"; then
+    fail "the Java natives held more local references than they asked for"
+  fi
+}
+jni_checked java
+
+# Records of varying length (a table whose count an item holds, at no row,
+# at its most and at one), as GnuCOBOL writes them, each after its header.
+"${COBC:-cobc}" -x -I "$records" -o "$work/write_api_odo" "$records/write_api_odo.cbl"
+"$work/write_api_odo" "$work/api_odo.dat"
+bash "$here/../../samples/convert_own_records.sh" --varying "$bin" "$records/api_odo.cpy" \
+  "$work/api_odo.dat" "$work/odo" >"$work/odo.out" 2>&1 ||
+  { cat "$work/odo.out" >&2; fail "the varying records did not come back through the tools"; }
+grep -q "all 3 records came back unchanged" "$work/odo.out" || fail "the tools compared no varying records"
+export PYLDIR="file://$work/odo/repository.ldif/cn=context,o=records"
+: >"$work/none.dat"
+road odo_c "$tests/api_road_c" API-ODO 0 "$work/api_odo.dat"
+road odo_cpp "$tests/api_road_cpp" API-ODO 0 "$work/api_odo.dat" "$work/none.dat" "$refusal"
+road odo_com "$tests/api_road_com" API-ODO 0 "$work/api_odo.dat" "$work/none.dat" "$refusal"
+road odo_java env ${JAVA_PRELOAD:+LD_PRELOAD=$JAVA_PRELOAD} \
+  ${JAVA_ASAN_OPTIONS:+ASAN_OPTIONS=$JAVA_ASAN_OPTIONS} "$JAVA" -Xcheck:jni \
+  -Djava.library.path="$bin/../lib" -cp "$JAVA_CLASSPATH" ApiRoad API-ODO 0 \
+  "$work/api_odo.dat" "$work/none.dat" "$refusal"
+jni_checked odo_java
 echo "PASS: apis"

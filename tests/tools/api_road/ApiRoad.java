@@ -5,7 +5,9 @@ import com.orvane.vela.zem.ZemMsgCreateOptions;
 import com.orvane.vela.zemspi.ZemSpi;
 import java.nio.file.Files;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.List;
 
 /**
  * A user's Java program over the helper-function bindings: each record of GOOD (records of
@@ -14,7 +16,8 @@ import java.util.Arrays;
  * decimals as their text, floats as doubles, bytes and texts as they are) into a new message,
  * and converted through the stored maps FORMAT_toXml and FORMAT_fromXml; every road must give
  * the record's bytes. Each record of RAW is parsed, written and copied unchanged, and its
- * conversion is refused with a message holding REFUSAL. Exit status 0 when all of that holds.
+ * conversion is refused with a message holding REFUSAL. LENGTH 0: records of varying length, each
+ * after GnuCOBOL's header of four bytes. Exit status 0 when all of that holds.
  *
  * <p>java ApiRoad FORMAT LENGTH GOOD RAW REFUSAL
  */
@@ -48,7 +51,9 @@ public final class ApiRoad {
   private static void copyValue(ZemField from, ZemField to) {
     int type = from.getType();
     int numeric = from.getNumericType();
-    if (type == ZemField.TYPE_BINARY) {
+    if (from.isArray() || type == ZemField.TYPE_GROUP) {
+      to.set(from);
+    } else if (type == ZemField.TYPE_BINARY) {
       to.set(from.getByteArray());
     } else if (type == ZemField.TYPE_NUMBER && (numeric == DOUBLE || numeric == FLOAT)) {
       to.set(from.getDouble());
@@ -98,6 +103,28 @@ public final class ApiRoad {
     }
   }
 
+  /**
+   * The records of a file: records of length bytes one after the other, or with length 0 records
+   * of varying length as GnuCOBOL writes them, each after a header of its length in two
+   * big-endian bytes and two zero bytes; null when the file holds no whole records.
+   */
+  private static List<byte[]> records(byte[] data, int length) {
+    List<byte[]> records = new ArrayList<>();
+    int at = 0;
+    while (at < data.length) {
+      int bytes = length;
+      if (length == 0) {
+        if (data.length - at < 4 || data[at + 2] != 0 || data[at + 3] != 0) return null;
+        bytes = (data[at] & 0xFF) * 256 + (data[at + 1] & 0xFF);
+        at += 4;
+      }
+      if (length < 0 || data.length - at < bytes) return null;
+      records.add(Arrays.copyOfRange(data, at, at + bytes));
+      at += bytes;
+    }
+    return records;
+  }
+
   public static void main(String[] args) throws Exception {
     if (args.length != 5) {
       System.err.println("usage: java ApiRoad FORMAT LENGTH GOOD RAW REFUSAL");
@@ -105,20 +132,16 @@ public final class ApiRoad {
     }
     String format = args[0];
     int length = Integer.parseInt(args[1]);
-    byte[] good = Files.readAllBytes(Paths.get(args[2]));
-    byte[] raw = Files.readAllBytes(Paths.get(args[3]));
-    if (length <= 0 || good.length == 0 || good.length % length != 0 || raw.length % length != 0) {
+    List<byte[]> good = records(Files.readAllBytes(Paths.get(args[2])), length);
+    List<byte[]> raw = records(Files.readAllBytes(Paths.get(args[3])), length);
+    if (good == null || good.isEmpty() || raw == null) {
       System.err.println("FAIL: the files hold no whole records");
       System.exit(1);
     }
     int index = 0;
     try {
-      for (int at = 0; at < good.length; at += length) {
-        goodRecord(format, Arrays.copyOfRange(good, at, at + length), index++);
-      }
-      for (int at = 0; at < raw.length; at += length) {
-        rawRecord(format, Arrays.copyOfRange(raw, at, at + length), args[4], index++);
-      }
+      for (byte[] record : good) goodRecord(format, record, index++);
+      for (byte[] record : raw) rawRecord(format, record, args[4], index++);
     } catch (ZemException e) {
       fail("record " + (index - 1) + ": " + e.getMessage());
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace api_road {
 
@@ -29,10 +30,32 @@ inline void expectSame(const std::string& what, const std::string& back, const s
   ++failures;
 }
 
+// The records of a file: records of length bytes one after the other, or
+// with length 0 records of varying length as GnuCOBOL writes them, each
+// after a header of its length in two big-endian bytes and two zero bytes.
+// False when the file holds no whole records.
+inline bool cutRecords(const std::string& data, size_t length, std::vector<std::string>& records) {
+  if (length != 0) {
+    if (data.size() % length != 0) return false;
+    for (size_t at = 0; at < data.size(); at += length) records.push_back(data.substr(at, length));
+    return true;
+  }
+  for (size_t at = 0; at < data.size();) {
+    if (data.size() - at < 4 || data[at + 2] != 0 || data[at + 3] != 0) return false;
+    const size_t bytes =
+        static_cast<unsigned char>(data[at]) * 256u + static_cast<unsigned char>(data[at + 1]);
+    if (data.size() - at - 4 < bytes) return false;
+    records.push_back(data.substr(at + 4, bytes));
+    at += 4 + bytes;
+  }
+  return true;
+}
+
 // PROGRAM FORMAT LENGTH GOOD RAW REFUSAL: good(format, record, index) for
 // each record of GOOD, then raw(format, record, refusal, index) for each of
-// RAW. The exit status: 0 when every record came back, 1 when one did not
-// or a file holds no whole records, 2 for a wrong command line.
+// RAW (records as cutRecords reads them). The exit status: 0 when every
+// record came back, 1 when one did not or a file holds no whole records, 2
+// for a wrong command line.
 template <class Good, class Raw>
 int runRoad(const char* program, int argc, char** argv, Good good, Raw raw) {
   if (argc != 6) {
@@ -41,18 +64,15 @@ int runRoad(const char* program, int argc, char** argv, Good good, Raw raw) {
   }
   const std::string format = argv[1];
   const size_t length = std::strtoul(argv[2], nullptr, 10);
-  const std::string goodRecords = fileBytes(argv[3]);
-  const std::string rawRecords = fileBytes(argv[4]);
-  if (length == 0 || goodRecords.empty() || goodRecords.size() % length != 0 ||
-      rawRecords.size() % length != 0) {
+  std::vector<std::string> goodRecords, rawRecords;
+  if (!cutRecords(fileBytes(argv[3]), length, goodRecords) || goodRecords.empty() ||
+      !cutRecords(fileBytes(argv[4]), length, rawRecords)) {
     std::fputs("FAIL: the files hold no whole records\n", stderr);
     return 1;
   }
   size_t index = 0;
-  for (size_t at = 0; at < goodRecords.size(); at += length)
-    good(format, goodRecords.substr(at, length), index++);
-  for (size_t at = 0; at < rawRecords.size(); at += length)
-    raw(format, rawRecords.substr(at, length), std::string(argv[5]), index++);
+  for (const std::string& record : goodRecords) good(format, record, index++);
+  for (const std::string& record : rawRecords) raw(format, record, std::string(argv[5]), index++);
   if (failures != 0) return 1;
   std::printf("%s: %zu records came back\n", program, index);
   return 0;

@@ -2,7 +2,9 @@
  * it is given (records of LENGTH bytes of FORMAT, as a COBOL program wrote
  * them) is parsed and written out again, and copied field by field through
  * the typed getters and setters into a message made empty; both must give
- * the record's bytes. Exit status 0 when every record came back.
+ * the record's bytes. LENGTH 0: records of varying length, each after
+ * GnuCOBOL's header of four bytes. Exit status 0 when every record came
+ * back.
  *   road_c FORMAT LENGTH FILE... */
 #include <stdint.h>
 #include <stdio.h>
@@ -43,13 +45,20 @@ static int isSigned(uint32_t numericType) {
 
 static int isFloating(uint32_t numericType) { return numericType == 108 || numericType == 111; }
 
+/* The object API's flag of an array field (ZEMFIELDINFO Flags). */
+enum { kArrayFlag = 0x02 };
+
 /* One field's value from one message into the other, read and written as
  * the field's own kind: bytes, UTF-16 text, 64-bit integers, doubles, and
- * decimals as their text. */
+ * decimals as their text; a table or a group as a whole. */
 static void copyField(ZEMHANDLE from, ZEMHANDLE to, const ZEMFIELDINFO* info) {
   const char* name = info->Name;
   uint32_t length = 0;
-  if (info->Type == ZEMFIELD_TYPE_BINARY) {
+  if ((info->Flags & kArrayFlag) || info->Type == ZEMFIELD_TYPE_GROUP) {
+    ZEMHANDLE whole = NULL;
+    if (called(zemGetField(from, name, -1, NULL, NULL, &whole), "get the field", name))
+      called(zemSetField(to, name, whole, NULL, NULL), "set the field", name);
+  } else if (info->Type == ZEMFIELD_TYPE_BINARY) {
     const void* bytes = NULL;
     if (called(zemGetBinary(from, name, &bytes, &length, NULL, NULL), "get bytes", name))
       called(zemSetBinary(to, name, bytes, length, NULL, NULL), "set bytes", name);
@@ -116,7 +125,7 @@ static void oneRecord(const char* format, const char* record, uint32_t length, l
       ZEMFIELDINFO field;
       memset(&field, 0, sizeof field);
       field.Signature = ZEMFIELDINFO_SIGNATURE;
-      field.Version = 1;
+      field.Version = 2;
       if (called(zemGetFieldInfo(parsed, NULL, (int32_t)i, NULL, &field), "describe field", ""))
         copyField(parsed, copy, &field);
     }
@@ -126,31 +135,60 @@ static void oneRecord(const char* format, const char* record, uint32_t length, l
   zemCloseHandle(&parsed, NULL, NULL);
 }
 
+/* The records of a file: records of length bytes one after the other, or
+ * with length 0 records of varying length as GnuCOBOL writes them, each
+ * after a header of its length in two big-endian bytes and two zero
+ * bytes. The count of records, or -1 when the file holds no whole ones. */
+static long eachRecord(const char* format, const unsigned char* data, size_t size, long length,
+                       long index) {
+  size_t at = 0;
+  long count = 0;
+  while (at < size) {
+    size_t bytes = (size_t)length;
+    if (length == 0) {
+      if (size - at < 4 || data[at + 2] != 0 || data[at + 3] != 0) return -1;
+      bytes = (size_t)data[at] * 256u + data[at + 1];
+      at += 4;
+    }
+    if (size - at < bytes) return -1;
+    oneRecord(format, (const char*)data + at, (uint32_t)bytes, index + count);
+    at += bytes;
+    ++count;
+  }
+  return count;
+}
+
 int main(int argc, char** argv) {
   long length;
   long records = 0;
   int file;
-  if (argc < 4 || (length = atol(argv[2])) <= 0 || length > 65536) {
+  if (argc < 4 || (length = atol(argv[2])) < 0 || length > 65536) {
     fprintf(stderr, "usage: road_c FORMAT LENGTH FILE...\n");
     return 2;
   }
   for (file = 3; file < argc; ++file) {
-    static char data[1 << 20];
+    static unsigned char data[1 << 20];
     size_t size;
-    size_t at;
+    long count;
     FILE* in = fopen(argv[file], "rb");
     if (!in) {
       fprintf(stderr, "FAIL: cannot read %s\n", argv[file]);
       return 1;
     }
     size = fread(data, 1, sizeof data, in);
-    fclose(in);
-    if (size % (size_t)length != 0) {
-      fprintf(stderr, "FAIL: %s holds no whole number of records\n", argv[file]);
+    if (size == sizeof data && fgetc(in) != EOF) {
+      fprintf(stderr, "FAIL: %s holds more than %lu bytes\n", argv[file],
+              (unsigned long)sizeof data);
+      fclose(in);
       return 1;
     }
-    for (at = 0; at < size; at += (size_t)length)
-      oneRecord(argv[1], data + at, (uint32_t)length, records++);
+    fclose(in);
+    count = eachRecord(argv[1], data, size, length, records);
+    if (count < 0) {
+      fprintf(stderr, "FAIL: %s holds no whole records\n", argv[file]);
+      return 1;
+    }
+    records += count;
   }
   zemTerminate(NULL, NULL);
   if (failures == 0) printf("road_c: %ld records came back\n", records);

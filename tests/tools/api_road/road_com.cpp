@@ -1,6 +1,7 @@
 // A user's script-style program over the COM server zemxhf (and its
 // conversion add-on), late-bound through the registration store: each
-// record of GOOD (records of LENGTH bytes of FORMAT, as a COBOL program
+// record of GOOD (records of LENGTH bytes of FORMAT, or with LENGTH 0 of
+// varying length each after its header, as a COBOL program
 // wrote them) is parsed and written, copied field by field through the
 // Value property into a message made with Create, and converted through
 // the stored maps FORMAT_toXml and FORMAT_fromXml; every road must give
@@ -101,8 +102,15 @@ std::string copied(com::ComScript& from, const std::u16string& format) {
       continue;
     com::ComScript field = objectOf(source);
     field.get(u"Name", &name);
-    if (!succeeded(field.get(u"Value", &value), "Value get", field) ||
-        !succeeded(
+    // A table or a group goes whole: the field object is the value put.
+    com::Variant array, group;
+    field.get(u"IsArray", &array);
+    field.get(u"IsGroup", &group);
+    if (array.boolVal == VARIANT_TRUE || group.boolVal == VARIANT_TRUE)
+      value = com::Variant::ofDispatch(field.object());
+    else if (!succeeded(field.get(u"Value", &value), "Value get", field))
+      continue;
+    if (!succeeded(
             to.call(u"GetField", {com::Variant::ofText(com::bstrView(name.bstrVal))}, &target),
             "GetField by name", to))
       continue;

@@ -1,5 +1,6 @@
 // A user's C++ program over the object API with its conversions: each
-// record of GOOD (records of LENGTH bytes of FORMAT, as a COBOL program
+// record of GOOD (records of LENGTH bytes of FORMAT, or with LENGTH 0 of
+// varying length each after its header, as a COBOL program
 // wrote them) goes to XML through the stored map FORMAT_toXml, is written
 // out as text, parsed as the document FORMATXML and comes back through
 // FORMAT_fromXml, and again by the one stored map to FORMAT; it goes to a
