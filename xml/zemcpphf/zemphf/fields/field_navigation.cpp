@@ -73,6 +73,32 @@ void checkNewElement(const ZemDcRef<ZemDcArray>& array, unsigned index, const Vo
       "ZemMhFieldImpl::at", __LINE__, VobError::API);
 }
 
+// A path through a record table's element past its most reaches one the
+// data core made on demand, as at() would: refused the same way, each
+// table on the way from the field the path starts at. An element's parent
+// is the table's group; the table is its child of the element's name.
+void checkPathElements(const ZemDcRef<ZemDcField>& found, const ZemDcObjectRef& start) {
+  for (ZemDcRef<ZemDcField> field = found; field && ZemDcObjectRef(field).get() != start.get();
+       field = field->getParent()) {
+    const int32_t index = field->getArrayIndex();
+    const ZemDcRef<ZemDcField> parent = field->getParent();
+    if (index < 0 || !parent) continue;
+    const ZemDcRef<ZemDcQueriable> group{ZemDcObjectRef(parent)};
+    if (!group) continue;
+    ZemDcPathItem step;
+    field->getPathItem(step);
+    ZemDcPath path;
+    path.push_back(ZemDcPathItem(ZemDcPathItem::TYPE_FIELD, step.getField(), -1, VobUniString(),
+                                 ZemDcRef<ZemDcValue>()));
+    VobRc rc;
+    const ZemDcRef<ZemDcField> table = group->getField(rc, path, 0);
+    const ZemDcRef<ZemDcArray> array{ZemDcObjectRef(table)};
+    if (rc.getRc() == 0 && array)
+      checkNewElement(array, static_cast<unsigned>(index),
+                      VobUniString(u"\nField: " + table->getPath().toUString()));
+  }
+}
+
 }  // namespace
 
 unsigned ZemMhFieldImpl::getNumOfFields(unsigned options) const {
@@ -112,6 +138,7 @@ ZemMhFieldIface* ZemMhFieldImpl::getField(const VobUniString& name, ZemField::Se
   if (find && rc.getRc() == static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD)) return &ZemMhNullImpl::get();
   checkRc(rc);
   if (!found) return &ZemMhNullImpl::get();
+  checkPathElements(found, object_);
   return make(found);
 }
 

@@ -155,6 +155,17 @@ TEST_F(MessageTest, ATableRefusesAnElementPastItsMostAtTheCall) {
     const ZemField table = msg.getField(u8("id"));
     if (c.length != 0) table.setArrayLen(c.length);
     const unsigned before = table.getArrayLen();
+    // By position and by a path with the index, from the table's group.
+    const std::string path = "id[" + std::to_string(c.index) + "]";
+    std::string byPath;
+    EXPECT_EQ(codeOf([&] { msg.getField(u8(path.c_str())).set(u8("ZZZZ")); }, &byPath), c.code)
+        << path;
+    if (c.code != 0) {
+      // Past the most by more than one the data core refuses the path itself.
+      EXPECT_EQ(byPath.rfind("Invalid array index: " + std::to_string(c.index) + ".", 0), 0u)
+          << byPath;
+      EXPECT_EQ(table.getArrayLen(), before);
+    }
     std::string detail;
     EXPECT_EQ(codeOf([&] { table.at(c.index).set(u8("ZZZZ")); }, &detail), c.code);
     if (c.code == 0) continue;
