@@ -75,14 +75,15 @@ void checkNewElement(const ZemDcRef<ZemDcArray>& array, unsigned index, const Vo
 
 // A path through a record table's element past its most reaches one the
 // data core made on demand, as at() would: refused the same way, each
-// table on the way from the field the path starts at. An element's parent
-// is the table's group; the table is its child of the element's name.
+// table on the way from the field the path starts at (XML arrays are not
+// looked at). A record element's parent is the table's group; the table
+// is its child of the element's name.
 void checkPathElements(const ZemDcRef<ZemDcField>& found, const ZemDcObjectRef& start) {
   for (ZemDcRef<ZemDcField> field = found; field && ZemDcObjectRef(field).get() != start.get();
        field = field->getParent()) {
     const int32_t index = field->getArrayIndex();
     const ZemDcRef<ZemDcField> parent = field->getParent();
-    if (index < 0 || !parent) continue;
+    if (index < 0 || !parent || !ZemDcObjectRef(field)->cast(ZEMDC_RAWFIELD)) continue;
     const ZemDcRef<ZemDcQueriable> group{ZemDcObjectRef(parent)};
     if (!group) continue;
     ZemDcPathItem step;
