@@ -31,8 +31,12 @@ struct Connection {
   VobRepository repository;
 };
 
-VobNamespace& namespaceOf(Connection& connection, const VobId& id, VobCountRef<VobObject>& holder) {
+VobNamespace& namespaceOf(Connection& connection, const VobId& given,
+                          VobCountRef<VobObject>& holder) {
   VobRepository& repository = connection.repository;
+  // A name without the leading ':' counts from the context's namespace;
+  // one that is not there is named as it was sought.
+  const VobId id = given.isRelative() ? given.compose(repository.defaultNamespace()) : given;
   if (!repository.exists(id))
     VobCmdError::trace(VobUtilityErrorMsg::optBadArgument("ns") + "\n" +
                            VobUtilityErrorMsg::namespaceNotExists(id),

@@ -96,6 +96,11 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
       {{"-ns", ":missing", "-syntax_only"},
        1,
        "ERROR: Bad argument for option 'ns'\nNamespace ':missing' does not exist\n"},
+      // A name without the leading ':' is sought in the context's namespace
+      // (ns1), and named so when it is not there.
+      {{"-ns", "clean", "-syntax_only"},
+       1,
+       "ERROR: Bad argument for option 'ns'\nNamespace ':ns1.clean' does not exist\n"},
       // A namespace is named whole: ":clean" is not a prefix of ":cleaner".
       {{"-ns", ":cleaner", "-syntax_only"},
        0,

@@ -10,21 +10,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "testing/c_last_error.h"
 #include "vela_test/c_check.h"
 #include "zemhf/zemhf.h"
 
-static ZEMERROR lastError(void) {
-  ZEMERROR error;
-  memset(&error, 0, sizeof error);
-  error.Signature = ZEMERROR_SIGNATURE;
-  error.Version = 2;
-  error.Error.Signature = ZEMERRORINFO_SIGNATURE;
-  error.Error.Version = 2;
-  error.Secondary.Signature = ZEMERRORINFO_SIGNATURE;
-  error.Secondary.Version = 2;
-  zemGetLastError(&error);
-  return error;
-}
+static ZEMERROR lastError(void) { return zemTestLastError(); }
 
 /* The call succeeded; otherwise its error is shown. */
 #define CALL(call)                                                         \
@@ -114,10 +104,15 @@ static void recordMessage(void) {
 }
 
 /* A table of a fixed count refuses a longer length at the call, with the
- * index error, and keeps its count. */
+ * index error, and keeps its count; so does a run of elements that reaches
+ * past it, and the message stays writable. */
 static void fixedTable(void) {
   ZEMHANDLE message = NULL;
   uint32_t length = 0;
+  const char* run[] = {"XXXX", "YYYY", "ZZZZ"};
+  ZEMARRAYVALUE elements;
+  char storage[16];
+  ZEMBUFFER out;
 
   CALL(zemParseMessage("TRIO", "AAAABBBBCCCC", -1, NULL, NULL, &message));
   CHECK(zemSetArrayLength(message, "id", 4, NULL, NULL) == 0);
@@ -127,6 +122,22 @@ static void fixedTable(void) {
   CALL(zemGetArrayLength(message, "id", &length, NULL, NULL));
   CHECK(length == 3);
   CALL(zemSetArrayLength(message, "id", 3, NULL, NULL));
+
+  memset(&elements, 0, sizeof elements);
+  elements.Signature = ZEMARRAYVALUE_SIGNATURE;
+  elements.Version = 1;
+  elements.ValueType = ZEMARRAYVALUE_TYPE_STRING;
+  elements.Index = 1;
+  elements.Counter = 3;
+  elements.Value.StringValue = run;
+  CHECK(zemSetArrayValue(message, "id", NULL, &elements, NULL) == 0);
+  CHECK(lastError().Error.ReturnCode == 20203 &&
+        lastMessageHas("Invalid array index: 3. The array holds at most 3 elements."));
+  CALL(zemGetArrayLength(message, "id", &length, NULL, NULL));
+  CHECK(length == 3);
+  out = buffer(storage, sizeof storage, ZEMBUFFER_OWNER_USER);
+  CALL(zemExtractMessageData(message, NULL, &out, NULL));
+  CHECK(out.DataLength == 12 && memcmp(storage, "AAAAXXXXYYYY", 12) == 0);
   CALL(zemCloseHandle(&message, NULL, NULL));
 }
 

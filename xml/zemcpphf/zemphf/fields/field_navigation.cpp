@@ -29,14 +29,19 @@ namespace {
 
 constexpr uint32_t kScalarAsArray = 0x800;
 
-// A table of a fixed count (min and max alike) cannot hold more: refused
-// here rather than when the message is written. Variable tables keep their
-// checks for the write, and a list value (no field of its own) has none.
-void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobUniString& path) {
+// The counts a table may hold; a list value (no field of its own) has no
+// bounds.
+ZemUtRange tableRange(const ZemDcRef<ZemDcArray>& array) {
   const ZemDcObjectRef object = array;
   const auto* table = static_cast<const ZemDcField*>(object->cast(ZemDcField::TYPE_ID));
-  if (!table) return;
-  const ZemUtRange range = table->getArrayLenRange();
+  return table ? table->getArrayLenRange() : ZemUtRange(0, ZemUtRange::kUnbounded);
+}
+
+// A table of a fixed count (min and max alike) cannot hold more: refused
+// here rather than when the message is written. Variable tables keep their
+// checks for the write.
+void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobUniString& path) {
+  const ZemUtRange range = tableRange(array);
   if (range.getMin() != range.getMax() || len <= range.getMax()) return;
   ZEMPHF_TRACE("ZemMhFieldImpl::checkFixedCount", << "len(" << len << ") ");
   raiseField(ZEMRC_INVALID_INDEX,
@@ -45,6 +50,54 @@ void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobU
                           .c_str(),
                       path),
              "ZemMhFieldImpl::setArrayLen", __LINE__, VobError::API);
+}
+
+// A record table makes an element on demand at any index up to its most,
+// and the write then refuses the whole message: a new element at or past
+// the most it holds is refused at the call. XML arrays keep theirs, since
+// a document is written whatever its schema's counts unless validated.
+void checkNewElement(const ZemDcRef<ZemDcArray>& array, unsigned index, const VobUniString& path) {
+  if (index < array->getLen()) return;
+  const ZemDcObjectRef object = array;
+  if (!object->cast(ZEMDC_RAWARRAY)) return;
+  const ZemUtRange range = tableRange(array);
+  if (range.isUnbounded() || index < range.getMax()) return;
+  ZEMPHF_TRACE("ZemMhFieldImpl::checkNewElement", << "index(" << index << ") ");
+  raiseField(
+      ZEMRC_INVALID_INDEX,
+      withPath(VobInsert::subst("Invalid array index: %s. The array holds at most %s elements.",
+                                VobTextInsert(std::to_string(index)),
+                                VobTextInsert(std::to_string(range.getMax())))
+                   .c_str(),
+               path),
+      "ZemMhFieldImpl::at", __LINE__, VobError::API);
+}
+
+// A path through a record table's element past its most reaches one the
+// data core made on demand, as at() would: refused the same way, each
+// table on the way from the field the path starts at (XML arrays are not
+// looked at). A record element's parent is the table's group; the table
+// is its child of the element's name.
+void checkPathElements(const ZemDcRef<ZemDcField>& found, const ZemDcObjectRef& start) {
+  for (ZemDcRef<ZemDcField> field = found; field && ZemDcObjectRef(field).get() != start.get();
+       field = field->getParent()) {
+    const int32_t index = field->getArrayIndex();
+    const ZemDcRef<ZemDcField> parent = field->getParent();
+    if (index < 0 || !parent || !ZemDcObjectRef(field)->cast(ZEMDC_RAWFIELD)) continue;
+    const ZemDcRef<ZemDcQueriable> group{ZemDcObjectRef(parent)};
+    if (!group) continue;
+    ZemDcPathItem step;
+    field->getPathItem(step);
+    ZemDcPath path;
+    path.push_back(ZemDcPathItem(ZemDcPathItem::TYPE_FIELD, step.getField(), -1, VobUniString(),
+                                 ZemDcRef<ZemDcValue>()));
+    VobRc rc;
+    const ZemDcRef<ZemDcField> table = group->getField(rc, path, 0);
+    const ZemDcRef<ZemDcArray> array{ZemDcObjectRef(table)};
+    if (rc.getRc() == 0 && array)
+      checkNewElement(array, static_cast<unsigned>(index),
+                      VobUniString(u"\nField: " + table->getPath().toUString()));
+  }
 }
 
 }  // namespace
@@ -86,6 +139,7 @@ ZemMhFieldIface* ZemMhFieldImpl::getField(const VobUniString& name, ZemField::Se
   if (find && rc.getRc() == static_cast<int32_t>(ZEMRC_UNKNOWN_FIELD)) return &ZemMhNullImpl::get();
   checkRc(rc);
   if (!found) return &ZemMhNullImpl::get();
+  checkPathElements(found, object_);
   return make(found);
 }
 
@@ -123,6 +177,7 @@ ZemMhFieldIface* ZemMhFieldImpl::at(unsigned index) const {
     return const_cast<ZemMhFieldImpl*>(this);
   }
   checkArray(rc);
+  checkNewElement(array, index, getPath());
   ZemDcObjectRef element = ZemDcArrayElement::getAt(rc, array, index, 0);
   checkRc(rc);
   if (!element) return &ZemMhNullImpl::get();

@@ -131,6 +131,57 @@ TEST_F(MessageTest, AFixedCountTableRefusesALongerLengthAtTheCall) {
   }
 }
 
+// An element past the most a table holds is refused when it is asked for,
+// not left to make the whole message unwritable; elements within the
+// table's count, or within a length set before, are reached.
+TEST_F(MessageTest, ATableRefusesAnElementPastItsMostAtTheCall) {
+  const struct {
+    const char* format;
+    const char* data;
+    unsigned length;  // set first when not 0
+    unsigned index;
+    uint32_t code;
+  } cases[] = {
+      {"TRIO", "AAAABBBBCCCC", 0, 2, 0},     {"TRIO", "AAAABBBBCCCC", 0, 3, 20203},
+      {"TRIO", "AAAABBBBCCCC", 0, 7, 20203}, {"UPTO3", "AAAABBBB", 0, 2, 0},
+      {"UPTO3", "AAAABBBB", 0, 3, 20203},    {"UPTO3", "AAAABBBB", 4, 3, 0},
+      {"UPTO3", "AAAABBBB", 4, 4, 20203},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " [" + std::to_string(c.index) + "]");
+    const std::string data = c.data;
+    const ZemMessage msg(data.data(), static_cast<unsigned>(data.size()), u8(c.format),
+                         ZemMsgCreateOptions(ZemMsgCreateOptions::FORMAT_NAME));
+    const ZemField table = msg.getField(u8("id"));
+    if (c.length != 0) table.setArrayLen(c.length);
+    const unsigned before = table.getArrayLen();
+    // By position and by a path with the index, from the table's group.
+    const std::string path = "id[" + std::to_string(c.index) + "]";
+    std::string byPath;
+    EXPECT_EQ(codeOf([&] { msg.getField(u8(path.c_str())).set(u8("ZZZZ")); }, &byPath), c.code)
+        << path;
+    if (c.code != 0) {
+      // Past the most by more than one the data core refuses the path itself.
+      EXPECT_EQ(byPath.rfind("Invalid array index: " + std::to_string(c.index) + ".", 0), 0u)
+          << byPath;
+      EXPECT_EQ(table.getArrayLen(), before);
+    }
+    std::string detail;
+    EXPECT_EQ(codeOf([&] { table.at(c.index).set(u8("ZZZZ")); }, &detail), c.code);
+    if (c.code == 0) continue;
+    EXPECT_EQ(detail.rfind("Invalid array index: " + std::to_string(c.index) +
+                               ". The array holds at most 3 elements.",
+                           0),
+              0u)
+        << detail;
+    EXPECT_NE(detail.find("\nField: id"), std::string::npos) << detail;
+    EXPECT_EQ(table.getArrayLen(), before);
+    ZemDataBuffer out;
+    msg.write(out);
+    EXPECT_EQ(bytes(out), data) << "the message stays writable";
+  }
+}
+
 TEST_F(MessageTest, XmlParsedChangedAndWritten) {
   const ZemMessage msg = xml("<a><b>x</b></a>");
   EXPECT_EQ(text(msg.getXmlDocName()), "a");

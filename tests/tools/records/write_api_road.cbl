@@ -1,0 +1,98 @@
+      * Writes four records of api_road.cpy to the file its first
+      * argument names (every binary at its ends, floats at their
+      * smallest subnormal, negative zero and largest values, a packed
+      * field of each sign) and, to the file its second argument names,
+      * one whose texts hold NUL, which a record carries and XML cannot.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. WRITEAPIR.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT API-FILE ASSIGN TO OUT-NAME
+               ORGANIZATION SEQUENTIAL.
+           SELECT RAW-FILE ASSIGN TO RAW-NAME
+               ORGANIZATION SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD API-FILE.
+           COPY "api_road.cpy".
+       FD RAW-FILE.
+       01 RAW-RECORD PIC X(99).
+       WORKING-STORAGE SECTION.
+       01 OUT-NAME PIC X(1024).
+       01 RAW-NAME PIC X(1024).
+       01 F-BITS   PIC 9(9) COMP-5.
+       01 F-BYTES  REDEFINES F-BITS PIC X(4).
+       01 D-BITS   PIC 9(18) COMP-5.
+       01 D-BYTES  REDEFINES D-BITS PIC X(8).
+       PROCEDURE DIVISION.
+           ACCEPT OUT-NAME FROM ARGUMENT-VALUE.
+           ACCEPT RAW-NAME FROM ARGUMENT-VALUE.
+           OPEN OUTPUT API-FILE.
+           MOVE LOW-VALUES TO API-ROAD.
+           MOVE X"4EFF0A41200D" TO A-TEXT.
+           MOVE -99 TO A-BIN-S1. MOVE 99 TO A-BIN-U1.
+           MOVE -9999 TO A-BIN-S2. MOVE 9999 TO A-BIN-U2.
+           MOVE -999999999 TO A-BIN-S4. MOVE 999999999 TO A-BIN-U4.
+           MOVE -999999999999999999 TO A-BIN-S8.
+           MOVE 999999999999999999 TO A-BIN-U8.
+           MOVE -99 TO A-C5-S1. MOVE 65535 TO A-C5-U2.
+           MOVE -2147483648 TO A-C5-S4. MOVE 4294967295 TO A-C5-U4.
+           MOVE -9223372036854775808 TO A-C5-S8.
+           MOVE 18446744073709551615 TO A-C5-U8.
+           MOVE -12345 TO A-PACK-ODD. MOVE -1234.56 TO A-PACK-EVEN.
+           MOVE 9999 TO A-PACK-U.
+           MOVE 1 TO F-BITS. MOVE F-BYTES TO API-ROAD(74:4).
+           MOVE 1 TO D-BITS. MOVE D-BYTES TO API-ROAD(78:8).
+           MOVE "P" TO A-PAD. MOVE -123456789 TO A-SYNC.
+           MOVE X"41FF2091" TO A-RAW. MOVE -123 TO A-ZONED.
+           WRITE API-ROAD.
+           MOVE X"00FF0A41200D" TO A-TEXT.
+           MOVE X"00FF0000" TO A-RAW.
+           MOVE LOW-VALUES TO A-PAD.
+           OPEN OUTPUT RAW-FILE.
+           WRITE RAW-RECORD FROM API-ROAD.
+           CLOSE RAW-FILE.
+           MOVE LOW-VALUES TO API-ROAD.
+           MOVE "ABCDEF" TO A-TEXT.
+           MOVE 1 TO A-BIN-S1 A-BIN-U1 A-BIN-S2 A-BIN-U2.
+           MOVE 0 TO A-BIN-S4 A-BIN-U4 A-BIN-S8 A-BIN-U8.
+           MOVE 127 TO A-C5-S1. MOVE 0 TO A-C5-U2.
+           MOVE 2147483647 TO A-C5-S4. MOVE 0 TO A-C5-U4.
+           MOVE 9223372036854775807 TO A-C5-S8. MOVE 0 TO A-C5-U8.
+           MOVE 12345 TO A-PACK-ODD. MOVE 0 TO A-PACK-EVEN.
+           MOVE 0 TO A-PACK-U.
+           MOVE 2147483648 TO F-BITS. MOVE F-BYTES TO API-ROAD(74:4).
+           MOVE 9223372036854775808 TO D-BITS.
+           MOVE D-BYTES TO API-ROAD(78:8).
+           MOVE SPACE TO A-PAD. MOVE 1 TO A-SYNC.
+           MOVE -1 TO A-RAW-N. MOVE 0 TO A-ZONED.
+           WRITE API-ROAD.
+           MOVE LOW-VALUES TO API-ROAD.
+           MOVE "x" TO A-TEXT.
+           MOVE -1 TO A-BIN-S1 A-BIN-S2 A-BIN-S4 A-BIN-S8.
+           MOVE 9007199254740993 TO A-BIN-U8.
+           MOVE -9007199254740993 TO A-C5-S8.
+           MOVE 9007199254740993 TO A-C5-U8.
+           MOVE -1 TO A-C5-S1 A-C5-S4.
+           MOVE -0.01 TO A-PACK-EVEN. MOVE 1 TO A-PACK-U.
+           MOVE -1 TO A-PACK-ODD.
+           MOVE 2139095039 TO F-BITS. MOVE F-BYTES TO API-ROAD(74:4).
+           MOVE 9218868437227405311 TO D-BITS.
+           MOVE D-BYTES TO API-ROAD(78:8).
+           MOVE "z" TO A-PAD. MOVE -1 TO A-SYNC.
+           MOVE "    " TO A-RAW. MOVE 999 TO A-ZONED.
+           WRITE API-ROAD.
+           MOVE LOW-VALUES TO API-ROAD.
+           MOVE 8388607 TO F-BITS. MOVE F-BYTES TO API-ROAD(74:4).
+           MOVE 4503599627370495 TO D-BITS.
+           MOVE D-BYTES TO API-ROAD(78:8).
+           MOVE 3217031168 TO A-BIN-U4 A-C5-U4.
+           MOVE 77 TO A-BIN-U1. MOVE -7 TO A-C5-S1.
+           MOVE 1 TO A-PACK-ODD. MOVE 0.01 TO A-PACK-EVEN.
+           MOVE 5 TO A-PACK-U. MOVE "~" TO A-PAD.
+           MOVE X"7E7F80FE" TO A-RAW. MOVE -1 TO A-ZONED.
+           MOVE X"E9FC20202020" TO A-TEXT.
+           WRITE API-ROAD.
+           CLOSE API-FILE.
+           STOP RUN.
