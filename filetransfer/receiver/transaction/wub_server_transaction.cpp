@@ -573,12 +573,13 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed, bool lastAnswerFollo
     if (!server) continue;
     // One file of the set unpacked at a time, or a unit of them.
     const bool parked = server->parked();
-    if (server->answerDeferredPending() && server->sendDeferredAnswer(failed, lastAnswerFollows)) {
+    const bool deferred = server->answerDeferredPending();
+    if (deferred && server->sendDeferredAnswer(failed, lastAnswerFollows)) {
       unit.push_back({i, parked});
       if (unit.size() == kAnswersPerUnit) commitAnswers(&unit, failed, lastAnswerFollows);
       continue;
     }
-    answerSettled({i, parked}, failed);
+    answerSettled({i, parked}, failed && deferred);
   }
   commitAnswers(&unit, failed, lastAnswerFollows);
   if (together) recovery->storeTogether();
@@ -598,9 +599,9 @@ void WUB_ServerTransaction::commitAnswers(std::vector<AnswerInUnit>* unit, bool 
   unit->clear();
 }
 
-void WUB_ServerTransaction::answerSettled(AnswerInUnit answer, bool failed) {
+void WUB_ServerTransaction::answerSettled(AnswerInUnit answer, bool failedSetsAnswer) {
   WUB_VelaFTServer* server = servers_[answer.slot];
-  if (failed)
+  if (failedSetsAnswer)
     elements_[answer.slot]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
                                            server->getLastErrorInfo());
   if (answer.parked) server->park();

@@ -123,7 +123,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   };
   static constexpr size_t kAnswersPerUnit = 64;
   void commitAnswers(std::vector<AnswerInUnit>* unit, bool failed, bool flushLater);
-  void answerSettled(AnswerInUnit answer, bool failed);
+  // failedSetsAnswer: the file was answered as removed with its failed set,
+  // which its result then says too.
+  void answerSettled(AnswerInUnit answer, bool failedSetsAnswer);
   static WUB_Status genTransaction(WUB_PluginBase* plugin, const WUB_Hdr* hdr,
                                    WUB_ServerTransaction** out, yixTransaction* transaction);
   // restart: the record came from the store, and a failure is answered to

@@ -66,15 +66,12 @@ class CommitTogether : public PlugInSynchronizerTest,
                         nullptr);
     shell.sendResponse(tid.data(), &response);
   }
-  // Responses "a<first+1>"... for the three TIDs from first, then their
-  // commit together; notes the results and keeps the commits every thread
-  // made meanwhile.
-  void respondAndCommit(yixShell& shell, std::vector<Tid>& tids, size_t first = 0) {
+  // The commit together of three TIDs from first; notes the results and
+  // keeps the commits every thread made meanwhile.
+  void commitThree(yixShell& shell, std::vector<Tid>& tids, size_t first = 0) {
     std::vector<unsigned char> all;
-    for (size_t i = first; i < first + 3; ++i) {
-      respond(shell, tids[i], "a" + std::to_string(i + 1));
+    for (size_t i = first; i < first + 3; ++i)
       all.insert(all.end(), tids[i].begin(), tids[i].end());
-    }
     int results[3] = {9, 9, 9};
     const int before = everyThreadsCommits();
     const int rc = shell.commitTogether(all.data(), 3, yixFlush::Wait, results);
@@ -113,7 +110,8 @@ TEST_P(CommitTogether, ResponsesOfSeveralTransactionsGoInOneCommitOfTheServer) {
           shell.commit(tids[i].data());
         }
         alone_ = everyThreadsCommits() - before;
-        respondAndCommit(shell, tids, 3);
+        for (size_t i = 3; i < 6; ++i) respond(shell, tids[i], "a" + std::to_string(i + 1));
+        commitThree(shell, tids, 3);
         for (Tid& tid : tids) shell.complete(tid.data());
         note("completed");
       },
@@ -134,12 +132,7 @@ TEST_P(CommitTogether, ATransactionWithoutAResponseHasEachCommittedOnItsOwn) {
   run([this](yixShell& shell, std::vector<Tid>& tids) {
     respond(shell, tids[0], "a1");
     respond(shell, tids[2], "a3");
-    std::vector<unsigned char> all;
-    for (const Tid& tid : tids) all.insert(all.end(), tid.begin(), tid.end());
-    int results[3] = {9, 9, 9};
-    const int rc = shell.commitTogether(all.data(), tids.size(), yixFlush::Wait, results);
-    note("together " + std::to_string(rc) + " " + std::to_string(results[0]) + " " +
-         std::to_string(results[1]) + " " + std::to_string(results[2]));
+    commitThree(shell, tids);
   });
   EXPECT_EQ(answersUntil("a3"), (std::vector<std::string>{"a1", "a3"}));
   ASSERT_TRUE(noted(5)) << testing::PrintToString(notes());
@@ -155,17 +148,12 @@ TEST_P(CommitTogether, AUnitTheServerRefusesIsCommittedTransactionByTransaction)
     for (size_t i = 0; i < tids.size(); ++i) respond(shell, tids[i], "a" + std::to_string(i + 1));
     // Its record leaves the work queue; the response stays in the shell.
     note("complete " + std::to_string(shell.complete(tids[1].data())));
-    std::vector<unsigned char> all;
-    for (const Tid& tid : tids) all.insert(all.end(), tid.begin(), tid.end());
-    int results[3] = {9, 9, 9};
-    const int rc = shell.commitTogether(all.data(), tids.size(), yixFlush::Wait, results);
-    note("together " + std::to_string(rc) + " " + std::to_string(results[0]) + " " +
-         std::to_string(results[1]) + " " + std::to_string(results[2]));
+    commitThree(shell, tids);
   });
   EXPECT_EQ(answersUntil("a3"), (std::vector<std::string>{"a1", "a3"}));
   ASSERT_TRUE(noted(6)) << testing::PrintToString(notes());
-  const std::vector<std::string> expected = {"commit 0",   "commit 0", "commit 0", "commit 0",
-                                             "complete 0", "together -1 0 -1 0"};
+  const std::vector<std::string> expected = {"commit 0", "commit 0",   "commit 0",
+                                             "commit 0", "complete 0", "together -1 0 -1 0"};
   EXPECT_EQ(notes(), expected);
 }
 
