@@ -534,17 +534,23 @@ bool WUB_VelaFTServer::sendDeferredAnswer(bool setFailed, bool flushLater) {
   if (!(transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) return false;
   transfer().serverFlags &= ~WUB_SRV_ANSWER_DEFERRED;
   response_.status = setFailed ? removedWithSet() : WUB_Success;
-  announceCompletion();
   if (serverStatus() != WUB_RequestCancelled) {
     const WUB_Status sent = sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater, false);
     if (sent == WUB_Success) return true;
+    announceCompletion();
     completionSent(sent);
+  } else {
+    announceCompletion();
   }
   settleDeferredAnswer();
   return false;
 }
 
 void WUB_VelaFTServer::deferredAnswerCommitted(WUB_Status committed) {
+  // Logged once its unit is in: a unit the stop undid logs nothing, and
+  // the restart answers and logs the file again from its mark, which no
+  // checkpoint has cleared yet.
+  if (committed == WUB_Success || !plugin_->ending()) announceCompletion();
   completionSent(committed);
   settleDeferredAnswer();
 }
