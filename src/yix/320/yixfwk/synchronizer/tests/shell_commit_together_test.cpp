@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,14 +48,6 @@ class CommitTogether : public PlugInSynchronizerTest,
     ASSERT_TRUE(pollUntil([this] { return made_.load(); }));
     for (size_t i = 0; i <= held; ++i) send("request " + std::to_string(i + 1));
   }
-  void note(const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    notes_.push_back(text);
-  }
-  std::vector<std::string> notes() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return notes_;
-  }
   bool noted(size_t count) {
     return pollUntil([this, count] { return notes().size() == count; });
   }
@@ -89,8 +80,6 @@ class CommitTogether : public PlugInSynchronizerTest,
     return got;
   }
 
-  std::mutex mutex_;
-  std::vector<std::string> notes_;
   std::vector<Tid> held_;
   // Commits made by committing answers together, and one by one.
   std::atomic<int> together_{-1};
