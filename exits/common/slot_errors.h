@@ -8,6 +8,7 @@
 
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_transport.h"
+#include "pylxtra/committed_unrouted_reason.h"
 #include "pylxtra/no_room_reason.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -27,9 +28,16 @@ void recordError(const PYLXCTL* ctl, uint32_t returnCode, int32_t position,
 // there is room.
 void recordNoRoom(const PYLXCTL* ctl, int32_t position);
 
+// Records, after a commit's failure 30, the sub result that tells the
+// caller the unit committed and only messages that found no queue were
+// lost: 30 PYLRC_Q_DELETED, operation type MQSeries, reason 2052
+// MQRC_Q_DELETED.
+void recordCommittedUnrouted(const PYLXCTL* ctl, int32_t position);
+
 // Runs a slot's body; whatever it throws becomes the recorded error: an
 // `Error` (with returnCode()) its own code, anything else 42. An `Error`
-// with noRoom() true also records the sub result of recordNoRoom.
+// with noRoom() true also records the sub result of recordNoRoom, one with
+// unitCommitted() true that of recordCommittedUnrouted.
 template <class Error, class Body>
 int32_t guarded(const PYLXCTL* ctl, int32_t position, const char* unknownFailure, Body body) {
   try {
@@ -38,6 +46,9 @@ int32_t guarded(const PYLXCTL* ctl, int32_t position, const char* unknownFailure
     recordError(ctl, error.returnCode(), position, error.what());
     if constexpr (requires { error.noRoom(); }) {
       if (error.noRoom()) recordNoRoom(ctl, position);
+    }
+    if constexpr (requires { error.unitCommitted(); }) {
+      if (error.unitCommitted()) recordCommittedUnrouted(ctl, position);
     }
   } catch (const std::exception& error) {
     recordError(ctl, PYLRC_TRANSPORT_FAILURE, position, error.what());

@@ -15,10 +15,15 @@ class BrokerError : public std::runtime_error {
   uint32_t returnCode() const { return returnCode_; }
   // The broker's AMQP reply code when it refused something, else 0.
   uint16_t replyCode() const { return replyCode_; }
+  // A commit that went through although messages of its unit found no
+  // queue: the caller must not back out the rest of its syncpoint.
+  bool unitCommitted() const { return unitCommitted_; }
+  void setUnitCommitted() { unitCommitted_ = true; }
 
  private:
   uint32_t returnCode_;
   uint16_t replyCode_;
+  bool unitCommitted_ = false;
 };
 
 }  // namespace mqsc

@@ -37,8 +37,10 @@ int32_t expiryLeft(const MessageHeader& message) {
 }
 
 BrokerError undelivered(int count) {
-  return BrokerError(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
-                                          " message(s) of the unit found no queue");
+  BrokerError error(PYLRC_Q_DELETED, "Committed, but " + std::to_string(count) +
+                                         " message(s) of the unit found no queue");
+  error.setUnitCommitted();
+  return error;
 }
 
 // Keeps at most kHeldLimit names: when full, the first by name makes room.

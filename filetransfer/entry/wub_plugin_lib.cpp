@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "oslayer/build_stamp.h"
 #include "oslayer/event_log.h"
@@ -43,6 +44,23 @@ void traceError(RAS1_FunctionBlock* trace, int line, const char* text, int mode 
   if (RAS1_Level(trace) & WUB_TRACE_ERROR) RAS1_Printf(trace, line, text, mode);
 }
 
+// "<step>: <status> (<value>: <info>)" from an object's last error.
+std::string failedStep(const char* step, const WUB_Base& object) {
+  std::string why = std::string(step) + ": " + WUB_Base::getStatusText(object.getStatus());
+  const char* value = object.getLastErrorValue();
+  const char* info = object.getLastErrorInfo();
+  const bool hasValue = value != nullptr && *value != '\0';
+  const bool hasInfo = info != nullptr && *info != '\0';
+  if (hasValue || hasInfo) {
+    why += " (";
+    if (hasValue) why += value;
+    if (hasValue && hasInfo) why += ": ";
+    if (hasInfo) why += info;
+    why += ")";
+  }
+  return why;
+}
+
 // The operation mode of the dispatcher whose synchronizer the element
 // configures; false when the element belongs to none (yet).
 bool dispatcherMode(const yixExtSysConfig* configuration, yixDispatcherConfig::URDOPMODE* mode) {
@@ -55,7 +73,8 @@ bool dispatcherMode(const yixExtSysConfig* configuration, yixDispatcherConfig::U
 
 }  // namespace
 
-bool WUB_PluginLib::refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char* dispatcher) {
+bool WUB_PluginLib::refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char* dispatcher,
+                                 std::string* why) {
   if (mode != yixDispatcherConfig::Coupled && mode != yixDispatcherConfig::Interlocked)
     return false;
   // The transfers answer, send and keep data outside the request they came
@@ -67,6 +86,7 @@ bool WUB_PluginLib::refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char
                 mode == yixDispatcherConfig::Coupled ? "Coupled" : "Interlocked",
                 dispatcher != nullptr ? dispatcher : "");
   std::fprintf(stderr, "%s\n", text);
+  if (why != nullptr) *why = text;
   osl::writeEventLog(dispatcher != nullptr && *dispatcher != '\0' ? dispatcher : "wubplgro", 2,
                      text);
   return true;
@@ -84,9 +104,17 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
   RAS1_DEFINE_FUNCTION(trace);
   if (configuration == nullptr || shell == nullptr) return nullptr;
   configuration->SetState(yixStateStart);
+  // Why no plug-in came is left as the element's status text: the
+  // framework's report of the missing plug-in names it, yixstats shows it.
+  auto sayWhy = [configuration](const std::string& why) {
+    configuration->SetStatusText(why.c_str());
+  };
   yixDispatcherConfig::URDOPMODE mode = yixDispatcherConfig::Synchronous;
-  if (dispatcherMode(configuration, &mode) && refuseOpMode(mode, static_cast<const char*>(name))) {
+  std::string refused;
+  if (dispatcherMode(configuration, &mode) &&
+      refuseOpMode(mode, static_cast<const char*>(name), &refused)) {
     traceError(&trace, __LINE__, "Operation mode %d refused", mode);
+    sayWhy(refused);
     return nullptr;
   }
   const DispDescTag* node = nullptr;
@@ -99,7 +127,9 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
   // The helper library is per thread: it is started here, on the
   // synchronizer's thread, and ended there when the plug-in stops.
   WUB_PluginBase* plugIn = nullptr;
-  if (WUB_XML::initializeXML() == WUB_Success) {
+  if (WUB_XML::initializeXML() != WUB_Success) {
+    sayWhy("The XML helper library cannot start");
+  } else {
     WUB_LDAPParameters* parameters = nullptr;
     try {
       parameters = new WUB_LDAPParameters(configuration);
@@ -107,14 +137,19 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
     }
     if (parameters == nullptr) {
       traceError(&trace, __LINE__, "Creating LDAP failed.");
+      sayWhy("Creating LDAP failed: no memory");
     } else if (parameters->loadParameters() != WUB_Success) {
       traceError(&trace, __LINE__, "Loading PlugIn parameters failed.");
+      sayWhy(failedStep("Loading PlugIn parameters failed", *parameters));
     } else {
       const uint16_t mode = parameters->runMode();
       Create create = creatorOf(mode);
       if (create == nullptr) traceError(&trace, __LINE__, "Invalide Mode - %d", mode);
       if (create != nullptr) plugIn = create(configuration, shell, parameters, count, descriptors);
-      if (plugIn == nullptr) traceError(&trace, __LINE__, "Creating PlugIn (%d) failed", mode);
+      if (plugIn == nullptr) {
+        traceError(&trace, __LINE__, "Creating PlugIn (%d) failed", mode);
+        sayWhy("Creating PlugIn (" + std::to_string(mode) + ") failed");
+      }
     }
     if (plugIn == nullptr) delete parameters;
   }
@@ -123,6 +158,7 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
     return nullptr;
   }
   if (plugIn->initPlugin() != WUB_Success) {
+    sayWhy(failedStep("initPlugin failed", *plugIn));
     destroyPlugIn(plugIn);
     WUB_XML::terminateXML();
     traceError(&trace, __LINE__, "initPlugin failed.");

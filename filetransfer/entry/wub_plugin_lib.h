@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "wub_status.h"
 #include "yixfw320/yix_plugin.h"
@@ -31,8 +32,9 @@ class WUB_PluginLib : public yixPlugInLib {
 
   // True for the modes no file-transfer plug-in runs in (Coupled,
   // Interlocked), which is then said on standard error and in the event log
-  // under the dispatcher's name, naming OpMode.
-  static bool refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char* dispatcher);
+  // under the dispatcher's name, naming OpMode; the text goes to why too.
+  static bool refuseOpMode(yixDispatcherConfig::URDOPMODE mode, const char* dispatcher,
+                           std::string* why = nullptr);
 
   // The registration connect made under name, or WUB_ConnDescNotFound with
   // *node null.

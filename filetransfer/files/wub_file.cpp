@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "oslayer/file_replace.h"
+#include "wub_file_reserve.h"
 #include "wub_path.h"
 #include "wub_trace.h"
 
@@ -133,29 +134,70 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
       *error = opened == WUB_FileIOError && errno != 0 ? errno : errnoOf(opened);
       return nullptr;
     }
-    // What was opened is checked, not the name: only a plain file is
-    // written; a pipe may also be read. The flags are the open's own, so
-    // the status flags need not be read back to clear O_NONBLOCK.
+    // A pipe may also be read.
     if (std::strcmp(mode, "r") == 0) return WUB_ReadingStream(fd, pipeWriterWait_, error);
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        ((flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
-      *error = ELOOP;
-      close(fd);
-      return nullptr;
-    }
-    // Too large a file is refused by openWith, with its own message.
-    *sized = static_cast<uint64_t>(st.st_size) <= WUB_MAX_FILE_SIZE;
-    std::FILE* stream = fdopen(fd, mode);
-    if (stream == nullptr) {
-      *error = errno;
-      close(fd);
-    }
-    return stream;
+    return writableStream(fd, mode, flags, error, sized);
   };
   WUB_Status status = openWith(belowRoot, openOptions, dataOptions, position, delimiter,
                                delimiterLength, user, password);
   return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+WUB_Status WUB_File::openInFolder(int dirFd, const char* leaf, const char* qualified,
+                                  uint32_t openOptions, uint32_t dataOptions, uint32_t position,
+                                  bool mustBeNew) {
+  RAS1_DEFINE_FUNCTION(trace);
+  closeFile();
+  qualified_ = qualified;
+  Opener inFolder = [&](const char* mode, int* error, bool* sized) -> std::FILE* {
+    int fd = -1;
+    *error = 0;
+    if (std::strcmp(mode, "r") == 0) {
+      *error = EINVAL;  // writes only: a read goes through openConfined
+      return nullptr;
+    }
+    const int flags = openFlags(mode, mustBeNew);
+    // A new file may be one made ahead: only its link is on this path.
+    if (std::strcmp(mode, "w") == 0) {
+      fd = WUB_TakeReservedFile(dirFd, leaf, createMode_);
+      if (fd >= 0) return writableStream(fd, mode, O_WRONLY, error, sized);
+    }
+    errno = 0;
+    WUB_Status opened = WUB_Path::openAt(dirFd, leaf, flags, createMode_, &fd);
+    if (opened != WUB_Success) {
+      *error = opened == WUB_FileIOError && errno != 0 ? errno : errnoOf(opened);
+      return nullptr;
+    }
+    return writableStream(fd, mode, flags, error, sized);
+  };
+  WUB_Status status =
+      openWith(inFolder, openOptions, dataOptions, position, nullptr, 0, nullptr, nullptr);
+  return WUB_TraceExit(&trace, __LINE__, status);
+}
+
+std::FILE* WUB_File::writableStream(int fd, const char* mode, int flags, int* error, bool* sized) {
+  // What was opened is checked, not the name: only a plain file is
+  // written. The flags are the open's own, so the status flags need not be
+  // read back to clear O_NONBLOCK.
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ((flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+    *error = ELOOP;
+    close(fd);
+    return nullptr;
+  }
+  // Too large a file is refused by openWith, with its own message.
+  *sized = static_cast<uint64_t>(st.st_size) <= WUB_MAX_FILE_SIZE;
+  std::FILE* stream = fdopen(fd, mode);
+  if (stream == nullptr) {
+    *error = errno;
+    close(fd);
+    return nullptr;
+  }
+  // The state just asked holds until the first write.
+  known_ = st;
+  knownHolds_ = true;
+  return stream;
 }
 
 int WUB_File::openFlags(const char* mode, bool mustBeNew) {
@@ -242,6 +284,7 @@ WUB_Status WUB_File::closeFile() {
   pending_.shrink_to_fit();
   pendingStart_ = pendingLength_ = 0;
   offset_ = -1;
+  knownHolds_ = false;
   return status;
 }
 
@@ -265,6 +308,7 @@ WUB_Status WUB_File::setPosition(uint32_t position) {
 
 WUB_Status WUB_File::cutTo(uint32_t length) {
   if (stream_ == nullptr) return fail(WUB_FileHandleError, "cutTo", __LINE__, 0);
+  knownHolds_ = false;
   if (std::fflush(stream_) != 0 || ftruncate(fileno(stream_), static_cast<off_t>(length)) != 0)
     return fail(WUB_FileIOError, "cutTo", __LINE__, errno);
   return setPosition(length);
@@ -382,6 +426,7 @@ WUB_Status WUB_File::writeBytes(const uint8_t* data, size_t length) {
     return setError(WUB_FileIOError, __FILE__, "writeFile", __LINE__, 0, 0, qualified_.c_str(),
                     "files of 4 GiB or more cannot be written");
   }
+  if (length != 0) knownHolds_ = false;
   if (length != 0 && std::fwrite(data, 1, length, stream_) != length) {
     offset_ = -1;
     return fail(WUB_FileIOError, "writeFile", __LINE__, errno);
@@ -484,14 +529,21 @@ WUB_Status statsFrom(bool found, const struct stat& st, WUBFILESTATS* stats, uin
 
 }  // namespace
 
+WUB_Status WUB_File::fileStatsOf(const struct stat* seen, WUBFILESTATS* stats) {
+  static const struct stat kNothing {};
+  uint32_t identity = 0;
+  return statsFrom(seen != nullptr, seen != nullptr ? *seen : kNothing, stats, &identity);
+}
+
 WUB_Status WUB_File::queryFileStats(const char* path, WUBFILESTATS* stats, uint32_t* identity) {
   struct stat st {};
   return statsFrom(path != nullptr && stat(path, &st) == 0, st, stats, identity);
 }
 
 WUB_Status WUB_File::queryOpenFileStats(WUBFILESTATS* stats) const {
-  struct stat st {};
   uint32_t identity = 0;
+  if (stream_ != nullptr && knownHolds_) return statsFrom(true, known_, stats, &identity);
+  struct stat st {};
   return statsFrom(stream_ != nullptr && fstat(fileno(stream_), &st) == 0, st, stats, &identity);
 }
 

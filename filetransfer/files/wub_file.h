@@ -7,6 +7,8 @@
 // identity as soon as the operation is done.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +77,10 @@ class WUB_File : public WUB_Logon {
                           uint32_t dataOptions, uint32_t position, bool mustBeNew,
                           const char* user = nullptr, const char* password = nullptr,
                           const char* delimiter = nullptr, uint16_t delimiterLength = 0);
+  // As openConfined, for leaf in the folder dirFd the caller opened without
+  // following a link and still holds; qualified names the file in messages.
+  WUB_Status openInFolder(int dirFd, const char* leaf, const char* qualified, uint32_t openOptions,
+                          uint32_t dataOptions, uint32_t position, bool mustBeNew);
   WUB_Status closeFile();
   bool isOpen() const { return stream_ != nullptr; }
   // Puts what was written on the disk (fdatasync); 9 when no file is open.
@@ -103,6 +109,8 @@ class WUB_File : public WUB_Logon {
   int descriptor() const { return stream_ != nullptr ? fileno(stream_) : -1; }
 
   static WUB_Status queryFileStats(const char* path, WUBFILESTATS* stats);
+  // The same of what a look at a file found (nullptr: nothing was there).
+  static WUB_Status fileStatsOf(const struct stat* seen, WUBFILESTATS* stats);
   // The same of the open file, asked of its descriptor, never by its name;
   // WUB_FileNotFound when none is open.
   WUB_Status queryOpenFileStats(WUBFILESTATS* stats) const;
@@ -128,6 +136,8 @@ class WUB_File : public WUB_Logon {
                       uint32_t position, const char* delimiter, uint16_t delimiterLength,
                       const char* user, const char* password);
   static int openFlags(const char* mode, bool mustBeNew);
+  // The stream of a file opened for writing with flags: only a plain file.
+  std::FILE* writableStream(int fd, const char* mode, int flags, int* error, bool* sized);
   WUB_Status fail(WUB_Status status, const char* function, int line, int errnoValue);
   WUB_Status readRecord(uint8_t* buffer, uint32_t size, uint32_t* length);
   WUB_Status readStream(uint8_t* buffer, uint32_t size, uint32_t* length);
@@ -154,5 +164,8 @@ class WUB_File : public WUB_Logon {
   // not: appending, reading); spares asking the kernel around each write.
   off_t offset_ = -1;
   bool appending_ = false;
+  // The open file's state as last asked, until a write or a cut changes it.
+  struct stat known_ {};
+  bool knownHolds_ = false;
   std::chrono::milliseconds pipeWriterWait_ = WUB_PIPE_WRITER_WAIT;
 };

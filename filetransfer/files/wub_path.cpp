@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "oslayer/ascii_text.h"
@@ -356,6 +357,30 @@ WUB_Status WUB_Path::openConfinedFolder(const char* root, const char* relative, 
   return WUB_Success;
 }
 
+void WUB_HeldFolder::reset(int fd) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
+}
+
+WUB_Status WUB_Path::openConfinedTarget(const char* root, const char* path, Target* target) {
+  target->folder.reset();
+  target->exists = false;
+  std::string top;
+  std::string rest;
+  if (WUB_Status named = nameBelow(root, path, &top, &rest); named != WUB_Success) return named;
+  int dirFd = -1;
+  WUB_Status status = openConfinedFolder(top.c_str(), rest.c_str(), &dirFd, &target->leaf);
+  if (status != WUB_Success) return status;
+  WUB_HeldFolder folder(dirFd);
+  // Anything that cannot be looked at counts as not there, as for confine.
+  if (fstatat(dirFd, target->leaf.c_str(), &target->seen, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(target->seen.st_mode)) return WUB_NoAccess;
+    target->exists = true;
+  }
+  target->folder = std::move(folder);
+  return WUB_Success;
+}
+
 WUB_Status WUB_Path::openConfined(const char* root, const char* relative, int flags, mode_t mode,
                                   int* fd) {
   *fd = -1;
@@ -363,9 +388,16 @@ WUB_Status WUB_Path::openConfined(const char* root, const char* relative, int fl
   std::string leaf;
   WUB_Status status = openConfinedFolder(root, relative, &dirFd, &leaf);
   if (status != WUB_Success) return status;
-  *fd = openat(dirFd, leaf.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-  int error = errno;
+  status = openAt(dirFd, leaf.c_str(), flags, mode, fd);
+  const int error = errno;
   close(dirFd);
+  errno = error;
+  return status;
+}
+
+WUB_Status WUB_Path::openAt(int dirFd, const char* leaf, int flags, mode_t mode, int* fd) {
+  *fd = openat(dirFd, leaf, flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  const int error = errno;
   if (*fd >= 0) return WUB_Success;
   // The caller may tell the system's reason (a read-only disk, say).
   errno = error;

@@ -8,6 +8,7 @@
 // changes the process's current directory.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -19,6 +20,33 @@ inline constexpr uint32_t WUB_NAME_DATASET = 0x40000000;
 inline constexpr uint32_t WUB_NAME_UNQUOTED = 0x4000;
 inline constexpr uint32_t WUB_NAME_HIERARCHICAL = 0x80000000;
 inline constexpr size_t WUB_MAX_PATH = 1024;
+
+// A folder's descriptor kept for a later open in it: closed when another
+// takes its place and at its end.
+class WUB_HeldFolder {
+ public:
+  WUB_HeldFolder() = default;
+  explicit WUB_HeldFolder(int fd) : fd_(fd) {}
+  ~WUB_HeldFolder() { reset(); }
+  WUB_HeldFolder(WUB_HeldFolder&& other) noexcept : fd_(other.release()) {}
+  WUB_HeldFolder& operator=(WUB_HeldFolder&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  WUB_HeldFolder(const WUB_HeldFolder&) = delete;
+  WUB_HeldFolder& operator=(const WUB_HeldFolder&) = delete;
+  int fd() const { return fd_; }
+  bool held() const { return fd_ >= 0; }
+  void reset(int fd = -1);
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 class WUB_Path : public virtual WUB_Base {
  public:
@@ -83,10 +111,24 @@ class WUB_Path : public virtual WUB_Base {
                                       std::string* leaf);
   // True when leaf in the open folder dirFd is a symbolic link.
   static bool isLinkAt(int dirFd, const std::string& leaf);
+  // What openConfinedTarget found: the path's folder, held open for a later
+  // open in it, and what is at its last name.
+  struct Target {
+    WUB_HeldFolder folder;
+    std::string leaf;
+    bool exists = false;
+    struct stat seen {};  // what is at leaf, when it exists
+  };
+  // confine, the open of the path's folder and the look at its last name
+  // in one walk. Fails where a folder on the way is missing or not a folder
+  // (confine tells what that means), and refuses a link at the leaf (107).
+  static WUB_Status openConfinedTarget(const char* root, const char* path, Target* target);
   // Opens relative below root without following a link anywhere on the
   // way; *fd receives the descriptor. 103 for an existing file with O_EXCL.
   static WUB_Status openConfined(const char* root, const char* relative, int flags, mode_t mode,
                                  int* fd);
+  // The same for leaf in the open folder dirFd.
+  static WUB_Status openAt(int dirFd, const char* leaf, int flags, mode_t mode, int* fd);
 
   static WUB_Status createPath(const char* path);
   static WUB_Status createFullPath(const char* path);

@@ -26,6 +26,9 @@ class WUB_Parameters : public virtual WUB_Base {
   // the XML element the dotted name gives (blank counts as absent); null
   // when there is none.
   const char* locateParameter(const char* name);
+  // True when an XML request holds the element with nothing but blanks in
+  // it (a keyword request cannot carry a blank value).
+  bool isBlankParameter(const char* name) { return xml_ && name && xml_->holdsOnlyBlanks(name); }
   // An XML request's array of plain values, handed out one by one (null
   // after the last, and always for a keyword request).
   WUB_Status locateParameterList(const char* name);

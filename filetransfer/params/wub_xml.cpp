@@ -130,6 +130,19 @@ WUB_Status WUB_XML::getStringValue(const char* path, const char** value, uint32_
   return status;
 }
 
+bool WUB_XML::holdsOnlyBlanks(const char* path) {
+  if (parsed_ == nullptr) return false;
+  const char* value = nullptr;
+  uint32_t n = 0;
+  // An empty element may give no text at all, but it is there.
+  if (!zemGetString(parsed_, fieldPath(path).c_str(), &value, &n, nullptr, nullptr) ||
+      value == nullptr)
+    return getArrayLength(path) > 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (value[i] != ' ' && value[i] != '\t' && value[i] != '\r' && value[i] != '\n') return false;
+  return true;
+}
+
 uint32_t WUB_XML::getArrayLength(const char* path) {
   uint32_t length = 0;
   if (parsed_ == nullptr ||

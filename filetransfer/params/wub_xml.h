@@ -32,6 +32,9 @@ class WUB_XML : public virtual WUB_Base {
   WUB_Status parseMessage(const char* data, uint32_t length);
   // 38 when absent or all blanks (value null).
   WUB_Status getStringValue(const char* path, const char** value, uint32_t* length);
+  // True when the element is there but holds nothing but white space: a
+  // value the caller gave blank, which getStringValue cannot tell from none.
+  bool holdsOnlyBlanks(const char* path);
   // The values of an array of plain values; an absent array is empty.
   WUB_Status getArray(const char* path);
   uint32_t getArrayLength(const char* path);

@@ -181,6 +181,9 @@ WUB_Status WUB_FTClient::validateParameters() {
     status = fail(WUB_ParameterValueMissing, "Source.Filename");
   } else if (state_.destinationBE[0] == '\0') {
     status = fail(WUB_ParameterValueMissing, "Destination.BusinessService");
+  } else if (parameters_->isBlankParameter("Destination.Filename")) {
+    // Taken as none, a blank new name would send the file under its own.
+    status = fail(WUB_ParameterValueMissing, "Destination.Filename");
   } else {
     bool modeParts = text("Options.Mode.Text") != nullptr ||
                      text("Options.Mode.Record") != nullptr ||

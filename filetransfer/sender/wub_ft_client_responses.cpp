@@ -503,7 +503,10 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
   xml.reset();
   if (results.length() >= kLargeResults) WUBReleaseFreeMemory();
   WUB_XML::traceXML(results.data(), results.length());
-  notifySenderResults(results.data(), results.length());
+  // A copy refused as the plug-in ends would be lost once the answer went:
+  // the request is left for the restart, which answers it with its copy.
+  if (leaveForRestart(notifySenderResults(results.data(), results.length())))
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   WUB_Status sent;
   if (state_.requestFlags & WUB_RQ_ROUTED_IN) {
     sent = sendRouteResponse(status, results.data(), results.length());

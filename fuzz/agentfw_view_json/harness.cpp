@@ -1,8 +1,10 @@
-// The viewer's JSON reader and its check of what an answer is, on
-// arbitrary answers, as an agent of any version (or anything listening on
-// its port) may send them.
+// The viewer's JSON reader, its check of what an answer is and the words
+// it prints of one, on arbitrary answers, as an agent of any version (or
+// anything listening on its port) may send them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "view/answer_check.h"
@@ -33,5 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto asked : {agentfw::view::AskedFor::TableList, agentfw::view::AskedFor::Command,
                            agentfw::view::AskedFor::Text})
     (void)agentfw::view::notAsked(asked, type, body);
+  // Words as printed: bounded, and no control but a line feed or a tab.
+  const std::string shown = agentfw::view::shownWords(answer);
+  if (shown.size() > agentfw::view::kMaxShownWords + 40) abort();
+  for (const char c : shown)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) abort();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "http/bearer_token.h"
 #include "http/http_handlers.h"
 #include "httpdoor/door_guard.h"
+#include "httpdoor/message_framing.h"
 
 namespace agentfw {
 namespace {
@@ -73,12 +74,15 @@ bool writePortFile(const std::string& agent, uint16_t port, std::string& error) 
   return true;
 }
 
-MHD_Result queueAnswer(MHD_Connection* connection, const HttpAnswer& answer) {
+// `close` ends the connection after the answer: what follows on it cannot be
+// told apart from the request's body.
+MHD_Result queueAnswer(MHD_Connection* connection, const HttpAnswer& answer, bool close = false) {
   MHD_Response* response = MHD_create_response_from_buffer(
       answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
   MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
   if (answer.status == 401) MHD_add_response_header(response, "WWW-Authenticate", "Bearer");
+  if (close) MHD_add_response_header(response, "Connection", "close");
   const MHD_Result result = MHD_queue_response(connection, answer.status, response);
   MHD_destroy_response(response);
   return result;
@@ -124,6 +128,8 @@ struct HttpEndpoint::Impl {
     if (pending == nullptr) {
       // First call: headers only. Refuse early what will be refused anyway.
       impl.guard->headerArrived(connection);
+      if (const std::string ambiguous = httpdoor::ambiguousLength(connection); !ambiguous.empty())
+        return queueAnswer(connection, errorAnswer(400, ambiguous), true);
       if (!impl.authorized(connection, url, method))
         return queueAnswer(connection, errorAnswer(401, "unauthorized"));
       if (const std::string bad = impl.guard->badEscape(connection); !bad.empty())
@@ -214,10 +220,9 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
     error = "cannot listen on " + std::string(bind) + ":" + std::to_string(*port);
     return nullptr;
   }
-  const MHD_DaemonInfo* info = MHD_get_daemon_info(impl->daemon, MHD_DAEMON_INFO_BIND_PORT);
-  impl->port = info ? info->port : static_cast<uint16_t>(*port);
+  impl->port = impl->guard->port();
   if (!writePortFile(agent, impl->port, error)) {
-    MHD_stop_daemon(impl->daemon);
+    impl->guard->stop();
     std::remove(impl->commandTokenFile.c_str());
     return nullptr;
   }
@@ -228,7 +233,7 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
 HttpEndpoint::HttpEndpoint(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 HttpEndpoint::~HttpEndpoint() {
-  MHD_stop_daemon(impl_->daemon);
+  impl_->guard->stop();
   std::remove(impl_->portFile.c_str());
   if (!impl_->commandTokenFile.empty()) std::remove(impl_->commandTokenFile.c_str());
 }

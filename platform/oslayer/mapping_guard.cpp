@@ -15,7 +15,7 @@ namespace {
 
 // Enough for a process with hundreds of monitored services, each with its
 // ring, locks and events.
-constexpr int kSlots = 16384;
+constexpr int kSlots = kMappingGuardSlots;
 
 // A slot is claimed, then filled, then published by its start; the handler
 // reads only published slots. Everything here is lock-free so that the

@@ -179,8 +179,9 @@ int NamedMemory::mapFile(int fd, NamedMemory& out) {
   if (data == MAP_FAILED) return errno;
   const int slot = guardMapping(data, bytes);
   if (slot < 0) {
+    // Not mapped unguarded: another process's shrink would end this one.
     munmap(data, bytes);
-    return ENOMEM;
+    return EMFILE;
   }
   out.unmap();
   out.data_ = data;

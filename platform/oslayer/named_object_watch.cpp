@@ -40,6 +40,7 @@ struct NamedObjectWatch::Impl {
   std::thread thread;
 
   void watchObject(const std::string& name);
+  void rescan();
   void run();
   void hand(const char* bytes, ssize_t length);
 };
@@ -48,6 +49,15 @@ void NamedObjectWatch::Impl::watchObject(const std::string& name) {
   const std::string path = std::string(kObjectFolder) + "/" + name;
   const int watch = inotify_add_watch(events, path.c_str(), kObjectEvents);
   if (watch >= 0) objects[watch] = name;
+}
+
+// The kernel dropped records when its queue was full: names that appeared
+// and changes in that while are found only by looking at the folder again.
+void NamedObjectWatch::Impl::rescan() {
+  for (const std::string& name : namedObjectsStartingWith(prefix)) {
+    watchObject(name);
+    changed(name);
+  }
 }
 
 void NamedObjectWatch::Impl::hand(const char* bytes, ssize_t length) {
@@ -59,7 +69,9 @@ void NamedObjectWatch::Impl::hand(const char* bytes, ssize_t length) {
     const ssize_t next = at + static_cast<ssize_t>(sizeof event) + event.len;
     if (next > length) return;
     records.fetch_add(1, std::memory_order_relaxed);
-    if (event.wd == folder && event.len > 0) {
+    if (event.mask & IN_Q_OVERFLOW) {
+      rescan();
+    } else if (event.wd == folder && event.len > 0) {
       const char* name = bytes + at + sizeof event;
       const std::string object(name, strnlen(name, event.len));
       // A new object is told too: it may have been sized before its own

@@ -2,9 +2,11 @@
 # Moves files from one folder to another through the two sample
 # file-transfer connectors, FTSend and FTReceive, over the embedded queue
 # manager, with the console client wubxfer:
-#   move_files.sh BUILD FOLDER FILE...
-# BUILD is the build tree (its bin/ holds yixstart, yixstop, yixstats and
-# wubxfer, its tests/plugins the fixture directory exit pyltestfixdir);
+#   move_files.sh TREE FOLDER FILE...
+# TREE is a build tree or an installed prefix: its bin/ holds yixstart,
+# yixstop, yixstats and wubxfer, and the libraries beside it the plug-in,
+# the exits and the directory exit pylldap, which reads the connectors'
+# configuration and their messaging entries from one LDIF file;
 # FOLDER, made afresh, receives the queue manager, the configuration, the
 # connectors' send/ and receive/ folders and their logs. The FILEs are
 # copied into send/ and moved with one request; each must arrive in
@@ -20,7 +22,7 @@ umask 077
 source "$(dirname "$0")/../../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=$(cd "$1" && pwd) folder=$2
+tree=$(cd "$1" && pwd) folder=$2
 shift 2
 (($# > 0)) || { echo "move_files.sh: no file to move" >&2; exit 2; }
 rm -rf -- "$folder"
@@ -29,15 +31,17 @@ folder=$(cd "$folder" && pwd)
 for file in "$@"; do cp -- "$file" "$folder/send/"; done
 
 root="dc=ftsample,dc=test"
-sed -e '/^#/d' -e "s|@ROOT@|$root|g" -e 's|@RDN@|ftsample|g' \
-  -e "s|@SENDPATH@|$folder/send|g" -e "s|@RECEIVEPATH@|$folder/receive|g" \
-  -e "s|@MESSAGELIBRARY@|${MESSAGE_LIBRARY:-wubmsg}|g" \
-  "$here/filetransfer_connectors.ldif" | sed -e '/./,$!d' >"$folder/etc/connectors.ldif"
-sed -e 's/@QMT@/@FTSAMPLE@/g' "$here/fixture_directory.txt" >"$folder/etc/directory.txt"
-export PYLDIR="file://$folder/etc/connectors.ldif/cn=ctx,$root"
-export PYLDIREXITS=pyltestfixdir PYL_FIXTURE_DIRECTORY=$folder/etc/directory.txt
+{
+  sed -e '/^#/d' -e "s|@ROOT@|$root|g" -e 's|@RDN@|ftsample|g' \
+    -e "s|@SENDPATH@|$folder/send|g" -e "s|@RECEIVEPATH@|$folder/receive|g" \
+    -e "s|@MESSAGELIBRARY@|${MESSAGE_LIBRARY:-wubmsg}|g" \
+    "$here/filetransfer_connectors.ldif" | sed -e '/./,$!d'
+  echo
+  sed -e '/^#/d' -e "s|@ROOT@|$root|g" "$here/filetransfer_messaging.ldif" | sed -e '/./,$!d'
+} >"$folder/etc/connectors.ldif"
+export PYLDIR="file://$folder/etc/connectors.ldif/cn=ctx,$root" PYLDIREXITS=pylldap
 export PYLNODENAME=QMNODE PYLMQS_QMGRDIR=$folder/qmgr PYLFAILURETRACEDIR=$folder/ffdc
-export ORVANE_QUVO_HOME=$folder ORVANE_QUVO_LIBPATH=$build/tests/plugins
+export ORVANE_QUVO_HOME=$folder
 export NLS1_LOCALEDIR=/usr/share/locale
 
 started=() starts=()
@@ -46,25 +50,25 @@ started=() starts=()
 # finds the configuration free.
 stop_connectors() {
   for name in "${started[@]}"; do
-    "$build/bin/yixstop" -n "$name" -w 5000 >>"$folder/logs/stop.out" 2>&1 || true
+    "$tree/bin/yixstop" -n "$name" -w 5000 >>"$folder/logs/stop.out" 2>&1 || true
   done
   for pid in "${starts[@]}"; do wait "$pid" || true; done
 }
 trap stop_connectors EXIT
 for name in FTSend FTReceive; do
-  "$build/bin/yixstart" -n "$name" >"$folder/logs/$name.out" 2>&1 &
+  "$tree/bin/yixstart" -n "$name" >"$folder/logs/$name.out" 2>&1 &
   started+=("$name") starts+=($!)
 done
 # Each connector answers its control service once it runs (at most 60 s).
 for name in FTSend FTReceive; do
   for ((try = 0; ; try++)); do
-    "$build/bin/yixstats" -n "$name" -w 2000 >/dev/null 2>&1 && break
+    "$tree/bin/yixstats" -n "$name" -w 2000 >/dev/null 2>&1 && break
     ((try < 30)) || { echo "connector $name did not start (see $folder/logs/$name.out)" >&2; exit 1; }
   done
 done
 
 status=0
-"$build/bin/wubxfer" -f '*' -s FTSendService -r FTReceiveService -w 300 \
+"$tree/bin/wubxfer" -f '*' -s FTSendService -r FTReceiveService -w 300 \
   >"$folder/logs/wubxfer.out" 2>&1 || status=$?
 cat "$folder/logs/wubxfer.out"
 for file in "$@"; do

@@ -438,7 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
             "throw",
             "c1",
             {"The plug-in library threw (no plug-in today) for Shell/PlugIn P", kRestarted}},
-        PlugInFault{"CreatePlugInGivesNone", "null", "c2", {kRestarted}}),
+        PlugInFault{"CreatePlugInGivesNone",
+                    "null",
+                    "c2",
+                    {"The PlugIn for the Connector Framework Dispatcher D cannot be created.",
+                     "The plug-in library gave no plug-in (it gave no reason) for Shell/PlugIn P",
+                     kRestarted}}),
     [](const testing::TestParamInfo<PlugInFault>& info) { return std::string(info.param.name); });
 
 // A user's plug-in keeps user data larger than its request and than the

@@ -2,6 +2,7 @@
 // name that is missing, a blank name. Each request fails naming what the
 // requester gave, nothing arrives (not under the source's name either) and
 // no temporary stays.
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,6 +54,49 @@ TEST_P(TargetNames, FailNamingWhatWasGivenAndLeaveNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetNames, ::testing::ValuesIn(kTargetNames),
                          [](const ::testing::TestParamInfo<TargetNameCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The same blank name in a prebuilt request document: refused by the
+// sender as the command line's is, never sent under the source's name.
+struct BlankDocumentName {
+  const char* name;
+  const char* element;  // the document's Destination.Filename
+};
+
+void PrintTo(const BlankDocumentName& c, std::ostream* os) { *os << c.name; }
+
+const BlankDocumentName kBlankDocumentNames[] = {
+    {"Blanks", "<Filename>   </Filename>"},
+    {"Empty", "<Filename></Filename>"},
+    {"SelfClosed", "<Filename/>"},
+    {"BlanksAndTab", "<Filename> \t </Filename>"},
+};
+
+class BlankDocumentNames : public TransferConnectors,
+                           public ::testing::WithParamInterface<BlankDocumentName> {};
+
+TEST_P(BlankDocumentNames, AreRefusedAndNothingArrives) {
+  putFile("named.bin", makeContents(5000, 62, false));
+  startBoth();
+  const std::string document = folder_ + "/etc/blank_name.xml";
+  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                          << "<Source><BusinessService>FTSendService</BusinessService>"
+                          << "<Filename>named.bin</Filename></Source>\n"
+                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                          << GetParam().element << "</Destination>\n</VelaFileTransfer>\n";
+  const yix_test::ToolRun run =
+      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "120"});
+  EXPECT_NE(run.status, 0) << run.out;
+  for (const char* shown : {"<ReturnCode>WUB_ParameterValueMissing</ReturnCode>",
+                            "<RelatedInfo>Destination.Filename</RelatedInfo>"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  EXPECT_EQ(run.out.find("WUB_Success"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::is_empty(receivePath())) << connectorOutput("FTReceive");
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BlankDocumentNames, ::testing::ValuesIn(kBlankDocumentNames),
+                         [](const ::testing::TestParamInfo<BlankDocumentName>& info) {
                            return std::string(info.param.name);
                          });
 

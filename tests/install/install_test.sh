@@ -13,8 +13,9 @@
 # the install manifest names every installed file; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
-# another prefix still runs, Java programs over the helper functions and the
-# messaging natives and a CMake project over find_package(Quvo) with it too.
+# another prefix still runs, Java programs over the helper functions, the
+# conversion service classes and the messaging natives and a CMake project
+# over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
@@ -594,54 +595,14 @@ wait "$agent_pid" || status=$?
 ((status == 0)) || fail "the agent ended with $status: $(cat "$root/agent.log")"
 trap 'rm -rf "$root"' EXIT
 echo "monitoring agent done"
-# The sample's two file-transfer connectors from the moved prefix, their
-# configuration read by the directory exit pylldap: the transfer plug-in
-# and its message library come from the prefix by bare name, and wubxfer
-# moves a file from the one connector's folder to the other's.
-transfer=$root/transfer
-mkdir -p "$transfer"/{send,receive,etc,qmgr,ffdc}
-ftroot="dc=ftsample,dc=test"
-{
-  sed -e '/^#/d' -e "s|@ROOT@|$ftroot|g" -e 's|@RDN@|ftsample|g' -e "s|@SENDPATH@|$transfer/send|g" \
-    -e "s|@RECEIVEPATH@|$transfer/receive|g" -e 's|@MESSAGELIBRARY@|wubmsg|g' \
-    "$2/samples/filetransfer/filetransfer_connectors.ldif" | sed -e '/./,$!d'
-  echo
-  sed -e '/^#/d' -e "s|@ROOT@|$ftroot|g" "$here/user_filetransfer.ldif" | sed -e '/./,$!d'
-} >"$transfer/etc/connectors.ldif"
-cp "$2/samples/orders.xml" "$transfer/send/"
-ft=("${clean[@]}" ORVANE_QUVO_HOME="$transfer" PYLDIR="file://$transfer/etc/connectors.ldif/cn=ctx,$ftroot"
-  PYLDIREXITS=pylldap PYLNODENAME=QMNODE PYLMQS_QMGRDIR="$transfer/qmgr"
-  PYLFAILURETRACEDIR="$transfer/ffdc" NLS1_LOCALEDIR=/usr/share/locale)
-ft_pids=()
-stop_transfer() {
-  for name in FTSend FTReceive; do
-    (cd "$transfer" && "${ft[@]}" "$moved/bin/yixstop" -n "$name" -w 5000) &>/dev/null || true
-  done
-  for pid in "${ft_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap 'stop_transfer; rm -rf "$root"' EXIT
-for name in FTSend FTReceive; do
-  (cd "$transfer" && exec "${ft[@]}" timeout 180 "$moved/bin/yixstart" -n "$name") \
-    >"$transfer/$name.log" 2>&1 &
-  ft_pids+=($!)
-done
-for name in FTSend FTReceive; do
-  for ((tries = 0; ; tries++)); do
-    (cd "$transfer" && "${ft[@]}" "$moved/bin/yixstats" -n "$name" -w 2000) &>/dev/null && break
-    ((tries < 60)) || fail "the connector $name did not answer: $(cat "$transfer/$name.log")"
-    sleep 1
-  done
-done
-out=$(cd "$transfer" && "${ft[@]}" timeout 120 "$moved/bin/wubxfer" -f '*' -s FTSendService \
-  -r FTReceiveService -w 60 2>&1) || fail "wubxfer from the moved prefix: $out"
-cmp -s "$2/samples/orders.xml" "$transfer/receive/orders.xml" ||
-  fail "the file did not arrive intact: $out"
-stop_transfer
-for name in FTSend FTReceive; do
-  grep -q "The Connector has exited" "$transfer/$name.log" ||
-    fail "the connector $name did not end: $(cat "$transfer/$name.log")"
-done
-trap 'rm -rf "$root"' EXIT
+# The sample's two file-transfer connectors from the moved prefix, as its
+# script runs them: their configuration read by the directory exit pylldap,
+# the transfer plug-in and its message library from the prefix by bare
+# name, and wubxfer moves a file from the one connector's folder to the
+# other's.
+out=$(cd / && "${clean[@]}" timeout 240 bash "$2/samples/filetransfer/move_files.sh" "$moved" \
+  "$root/transfer" "$2/samples/orders.xml" 2>&1) || fail "the file-transfer sample from the moved prefix: $out"
+[[ $out == *"moved 1 files, each identical"* ]] || fail "the file-transfer sample from the moved prefix: $out"
 echo "file transfer between two connectors done"
 # A user's Java program compiled against the moved prefix's jar finds the
 # library through java.library.path there alone. Under the sanitizers the
@@ -663,6 +624,17 @@ else
     -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjhf.jar" UserZem 2>&1) ||
     fail "the user's Java program said '$out'"
   [[ $out == "java client done" ]] || fail "the user's Java program said '$out'"
+  echo "$out"
+  # A configuration tool over the conversion service classes names
+  # zemjspi.jar alone: its manifest brings the helper functions' jar, whose
+  # ZemException every error of theirs is.
+  javac -Xlint:all -Werror -cp "$moved/share/java/zemjspi.jar" -d "$root/java" "$here/UserSpi.java" ||
+    fail "the user's Java tool over zemjspi.jar did not build"
+  out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" PYLNODENAME=none \
+    PYLDIR="file://$moved/work/store.ldif/cn=ctx,dc=Context,dc=Vela,dc=test" timeout 240 \
+    java -Xcheck:jni -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/zemjspi.jar" \
+    UserSpi 2>&1) || fail "the user's Java tool over zemjspi.jar said '$out'"
+  [[ $out == "java spi done" ]] || fail "the user's Java tool over zemjspi.jar said '$out'"
   echo "$out"
   # The messaging natives the same way, with the object-API sessions'
   # directory moved with the prefix.

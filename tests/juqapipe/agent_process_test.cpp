@@ -25,6 +25,7 @@
 #include "vela_test/other_user.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/shell_command.h"
+#include "vela_test/small_disk.h"
 
 namespace {
 
@@ -152,6 +153,19 @@ TEST_F(AgentProcess, AnAnchorNameAnotherUserTookIsNamedInTheErrorLog) {
       << peers->output("agent");
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
+// A /dev/shm with no room (a small one of the test's own) leaves the agent
+// no single-instance lock: the start says why and fails, not a quiet success.
+TEST_F(AgentProcess, AStartWithNoRoomForItsLockSaysWhyAndFails) {
+  vela_test::SmallDisk disk(64 * 1024, "/dev/shm");
+  if (!disk.ready()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.fill());
+  EXPECT_EQ(exitCode(run("agent", {JUQTEST_AGENT, "fast"})), 1) << peers->output("agent");
+  EXPECT_NE(peers->output("agent").find("single-instance lock /dev/shm/WYNAVO" + instance +
+                                        "-ALIVE cannot be made: No space left on device"),
+            std::string::npos)
+      << peers->output("agent");
 }
 
 TEST_F(AgentProcess, SecondStartRefusedAndShutdownEndsOnlyThatKind) {

@@ -126,7 +126,9 @@
 #   (the field and the offset past it named; in a binary and a blank when
 #   zero field they come back; HIGH-VALUES in COMP-1 and COMP-2 fields
 #   refused on the way to XML, the field and the bits named, LOW-VALUES
-#   there coming back; SPACES in a packed field refused like them, in a
+#   there coming back; so do tables of COMP-1 and COMP-2 rows that a
+#   schema of the user's own holds as lists, HIGH-VALUES in a row refused
+#   as in a field, and a COMP-2 row beyond an xs:float list's range; SPACES in a packed field refused like them, in a
 #   binary one 8224 and back), a sign half-byte D in an unsigned
 #   packed field (negative: the way back names the field), the signs A,
 #   B, E and F of other compilers in a signed packed field (read as their
@@ -950,6 +952,55 @@ TEXTS
     ((status == 0)) || { cat "$work/low_high_floats.log" >&2; fail "LOW-VALUES in floating fields gave $status"; }
     cmp "$work/low_high_floats/back.dat" "$work/low_high_floats.dat"
     grep -qF "&lt;LH-FLOAT&gt;0&lt;" "$work/low_high_floats/xml.xml" || fail "LOW-VALUES in a COMP-1 field are not 0"
+    # Tables of floats that a schema of the user's own holds as lists
+    # (float_lists.xsd): the quiet not-a-number comes back; HIGH-VALUES in
+    # a row are refused on the way to XML as in a field, the list and the
+    # bits named, and so is a COMP-2 row beyond the range of the list's
+    # xs:float items, the list named.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_float_lists" "$records/write_float_lists.cbl"
+    "$work/write_float_lists" "$work/float_lists.dat" none
+    recipe float_lists "$bin" "$records/float_lists.cpy" "$work/float_lists.dat" "$work/float_lists"
+    ((status == 0)) || { cat "$work/float_lists.log" >&2; fail "the tables of floats gave $status"; }
+    lists=$work/float_lists
+    cp "$records/float_lists.xsd" "$lists/"
+    (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
+      float_lists.xsd) >"$work/float_lists_schema.log" 2>&1 || fail "vobschim refused float_lists.xsd"
+    "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/float_lists_maps.xml" \
+      >"$work/float_lists_maps.log" 2>&1 || fail "vobimp refused float_lists_maps.xml"
+    # zemtest NAME ARGUMENTS... in the recipe's folder: what it writes in
+    # $work/NAME.out, what it says in $work/NAME.log, its exit status in
+    # $status.
+    list_zemtest() {
+      local name=$1
+      shift
+      status=0
+      (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
+        >"$work/$name.out" 2>"$work/$name.log" || status=$?
+    }
+    printf '<zemtest>\n<Message formatName="FLOAT-LISTS" fileName="in/0.dat"/>\n</zemtest>\n' >"$lists/lists.xml"
+    list_zemtest lists_xml -i lists.xml -m FLOATLIST_toXml -o
+    ((status == 0)) || { cat "$work/lists_xml.log" >&2; fail "the tables of floats as lists gave $status"; }
+    for text in "&lt;FL-SINGLE&gt;1.5E0 -2.25E0 NaN&lt;" "&lt;FL-WIDE&gt;-5.0E-1 NaN&lt;" \
+      "&lt;FL-NARROW&gt;5.0E-1 2.5E0&lt;"; do
+      grep -qF -- "$text" "$work/lists_xml.out" || fail "the XML of the lists does not hold $text"
+    done
+    mkdir "$lists/lists_back"
+    cp "$work/lists_xml.out" "$lists/lists_xml.xml"
+    list_zemtest lists_back -i lists_xml.xml -m FLOATLIST_fromXml -o lists_back/back.xml
+    ((status == 0)) || { cat "$work/lists_back.log" >&2; fail "the lists of floats back gave $status"; }
+    cmp "$lists/lists_back/back_0.dat" "$work/float_lists.dat"
+    for row in "single|FL-SINGLE|Float not-a-number of the bits FFFFFFFF has no XML text that reads back as them." \
+      "wide|FL-WIDE|Double not-a-number of the bits FFFFFFFFFFFFFFFF has no XML text that reads back as them." \
+      "narrow|FL-NARROW|Number Double(1.0E39) does not fit float."; do
+      IFS='|' read -r which field message <<<"$row"
+      "$work/write_float_lists" "$lists/in/$which.dat" "$which"
+      printf '<zemtest>\n<Message formatName="FLOAT-LISTS" fileName="in/%s.dat"/>\n</zemtest>\n' "$which" \
+        >"$lists/$which.xml"
+      list_zemtest "lists_$which" -i "$which.xml" -m FLOATLIST_toXml -o
+      ((status == 2)) || { cat "$work/lists_$which.log" >&2; fail "$which in a row of $field gave $status"; }
+      expect_in_log "lists_$which" "$message  Target field: $field "
+      ! grep -q "&lt;$field&gt;" "$work/lists_$which.out" || fail "$which in a row of $field was converted"
+    done
     # An unsigned packed field whose sign half-byte is D holds a negative
     # value, which it cannot be written back with: the field is named.
     printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"

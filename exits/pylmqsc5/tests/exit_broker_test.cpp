@@ -24,6 +24,7 @@
 #include "broker_session.h"
 #include "exit_driver.h"
 #include "oslayer/clock.h"
+#include "pylxtra/committed_unrouted_reason.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
 #include "rabbitmq_test/plain_connection.h"
@@ -35,6 +36,7 @@ namespace {
 using mqsc_test::ExitDriver;
 using mqsc_test::GetResult;
 using mqsc_test::lastError;
+using mqsc_test::lastSubResult;
 
 using mqsc_test::kRecoveryWait;
 using mqsc_test::kWait;
@@ -97,6 +99,10 @@ TEST_F(ExitOverBroker, AUnitsPublishesShowAtCommitHoweverMany) {
         lastError().text.find(std::to_string(puts) + " message(s) of the unit found no queue"),
         std::string::npos)
         << lastError().text;
+    // What the broker took stands: the caller must not back the rest out.
+    EXPECT_EQ(lastSubResult().code, PYLRC_Q_DELETED) << puts;
+    EXPECT_EQ(lastSubResult().opType, PYLOPTYPE_MQSERIES) << puts;
+    EXPECT_EQ(lastSubResult().reason, MQRC_Q_DELETED) << puts;
   }
 }
 
@@ -777,6 +783,8 @@ TEST_F(ExitOverBroker, AReadChannelARefusedConsumeClosedConfirmsAgain) {
   ASSERT_EQ(server.put(4, "lost answer"), 1) << lastError().text;
   EXPECT_EQ(server.commit(), 0);
   EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  // Backed out, not committed: no word that the unit stands.
+  EXPECT_EQ(lastSubResult().code, 0u) << lastSubResult().text;
   EXPECT_EQ(session->confirmedPublishes(mqsc::kInputChannel), 0u);
 
   const GetResult again = server.get(3, 0, kWait);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "pylxtra/pyl_error_codes.h"
+
 namespace mqsc_test {
 namespace {
 
@@ -14,9 +16,16 @@ using DeleteFn = int32_t (*)(PYLXCTL*, const char*);
 using HostFn = int32_t (*)(PYLXCTL*, char*);
 using TermFn = int32_t (*)(PYLXCTL*, uint32_t);
 
-void recordError(uint32_t returnCode, uint32_t, uint32_t, int32_t, uint32_t, int32_t, const char*,
-                 const char*, const char*, const char* message) {
-  lastError() = RecordedError{returnCode, message ? message : ""};
+void recordError(uint32_t returnCode, uint32_t opType, uint32_t reason, int32_t, uint32_t, int32_t,
+                 const char*, const char*, const char*, const char* message) {
+  const RecordedError recorded{returnCode, message ? message : "", opType, reason};
+  // A result of another operation type comes after the failure it adds to.
+  if (opType != PYLOPTYPE_PYL) {
+    lastSubResult() = recorded;
+    return;
+  }
+  lastError() = recorded;
+  lastSubResult() = RecordedError{};
 }
 
 template <size_t N>
@@ -30,6 +39,11 @@ void copyText(char (&to)[N], const std::string& from) {
 RecordedError& lastError() {
   static RecordedError error;
   return error;
+}
+
+RecordedError& lastSubResult() {
+  static RecordedError result;
+  return result;
 }
 
 ExitDriver::ExitDriver(HPYL connection) : connection_(connection) {

@@ -17,10 +17,15 @@ namespace mqsc_test {
 struct RecordedError {
   uint32_t code = 0;
   std::string text;
+  uint32_t opType = 0;
+  uint32_t reason = 0;
 };
 
 // The last error any driver's exit call recorded.
 RecordedError& lastError();
+// The sub result recorded after it (operation type other than the core's),
+// empty when none was.
+RecordedError& lastSubResult();
 
 struct GetResult {
   int32_t ok = 0;

@@ -8,18 +8,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "oslayer/wait_cancel.h"
+#include "vela_test/poll_within.h"
+#include "wub_file_reserve.h"
 #include "wub_test_support.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +368,11 @@ TEST_F(WubFileTest, AnOpenFilesStatsComeFromItsDescriptor) {
   ASSERT_EQ(
       file.openConfined(dir_.c_str(), "written", WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY, 0, true),
       WUB_Success);
+  WUBFILESTATS made{};
+  ASSERT_EQ(WUB_File::queryFileStats(at("written").c_str(), &made), WUB_Success);
+  ASSERT_EQ(file.queryOpenFileStats(&stats), WUB_Success);
+  EXPECT_EQ(stats.filesize, 0u);
+  EXPECT_EQ(stats.timestamp, made.timestamp);
   const std::string bytes(3000, 'b');
   uint32_t written = 0;
   uint32_t position = 0;
@@ -382,6 +392,61 @@ TEST_F(WubFileTest, AnOpenFilesStatsComeFromItsDescriptor) {
   file.closeFile();
   EXPECT_EQ(file.queryOpenFileStats(&stats), WUB_FileNotFound);
   EXPECT_EQ(stats.filesize, 0u);
+}
+
+// A file made ahead for a folder is linked under its name with the bits a
+// create by name gives, and an existing name is never taken over: the open
+// in the folder then goes by the name as before.
+TEST_F(WubFileTest, AFileMadeAheadGetsItsNameAndTheModeACreateGives) {
+  const mode_t mask = umask(022);
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  // The first ask for a folder finds none ready, and has some made.
+  EXPECT_EQ(WUB_TakeReservedFile(folder, "first", 0640), -1);
+  EXPECT_FALSE(fs::exists(at("first")));
+  ASSERT_TRUE(
+      vela_test::within(std::chrono::seconds(20), [&] { return WUB_ReservedFiles(folder) > 0; }));
+  const int fd = WUB_TakeReservedFile(folder, "made", 0640);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "ahead", 5), 5);
+  close(fd);
+  struct stat st {};
+  ASSERT_EQ(stat(at("made").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(get("made"), "ahead");
+  // The umask narrows the bits asked, as for a create.
+  ASSERT_TRUE(
+      vela_test::within(std::chrono::seconds(20), [&] { return WUB_ReservedFiles(folder) > 0; }));
+  const int wide = WUB_TakeReservedFile(folder, "wide", 0777);
+  ASSERT_GE(wide, 0);
+  close(wide);
+  ASSERT_EQ(stat(at("wide").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ASSERT_TRUE(
+      vela_test::within(std::chrono::seconds(20), [&] { return WUB_ReservedFiles(folder) > 0; }));
+  errno = 0;
+  EXPECT_EQ(WUB_TakeReservedFile(folder, "made", 0640), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(get("made"), "ahead");
+  // Through the file object: the made file or the create by name, the
+  // same bytes under the name.
+  put("existing", "old bytes");
+  for (const char* name : {"opened-1", "opened-2", "existing"}) {
+    WUB_File file;
+    file.setCreateMode(0600);
+    ASSERT_EQ(file.openInFolder(folder, name, at(name).c_str(), WUB_OPEN_WRITE_STREAM,
+                                WUB_DATA_BINARY, 0, false),
+              WUB_Success)
+        << name;
+    uint32_t written = 0, position = 0;
+    ASSERT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(name), 8, &written, &position),
+              WUB_Success);
+    file.closeFile();
+    EXPECT_EQ(get(name), std::string(name, 8)) << name;
+  }
+  close(folder);
+  umask(mask);
 }
 
 TEST_F(WubFileTest, AConfinedWriteIsBlockingAndKeepsItsAppendFlag) {
@@ -422,20 +487,43 @@ TEST_F(WubFileTest, AConfinedOpenWritesOnlyAPlainFileBelowItsFolder) {
       {"sub/new", true, WUB_Success},
       {"old", false, WUB_Success},
   };
-  for (const Case& c : cases) {
-    WUB_File file;
-    EXPECT_EQ(file.openConfined(dir_.c_str(), c.relative, WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY, 0,
-                                c.mustBeNew),
-              c.status)
-        << c.relative;
-    uint32_t written = 0, position = 0;
-    if (c.status == WUB_Success) {
-      EXPECT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>("new"), 3, &written, &position),
-                WUB_Success);
+  // Each case through open, which opens one relative name; what opens
+  // writes its text.
+  auto writeEach = [&](auto open, const std::string& text) {
+    for (const Case& c : cases) {
+      WUB_File file;
+      std::optional<WUB_Status> opened = open(file, c);
+      if (!opened) continue;
+      EXPECT_EQ(*opened, c.status) << c.relative;
+      uint32_t written = 0, position = 0;
+      if (c.status == WUB_Success) {
+        EXPECT_EQ(file.writeFile(reinterpret_cast<const uint8_t*>(text.data()),
+                                 static_cast<uint32_t>(text.size()), &written, &position),
+                  WUB_Success);
+      }
     }
-  }
+  };
+  writeEach(
+      [&](WUB_File& file, const Case& c) -> std::optional<WUB_Status> {
+        return file.openConfined(dir_.c_str(), c.relative, WUB_OPEN_WRITE_STREAM, WUB_DATA_BINARY,
+                                 0, c.mustBeNew);
+      },
+      "new");
   EXPECT_EQ(get("sub/new"), "new");
   EXPECT_EQ(get("old"), "new");
+  // The names of the folder itself, in the folder held open.
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  put("old", "old bytes");
+  writeEach(
+      [&](WUB_File& file, const Case& c) -> std::optional<WUB_Status> {
+        if (std::strchr(c.relative, '/') != nullptr) return std::nullopt;
+        return file.openInFolder(folder, c.relative, at(c.relative).c_str(), WUB_OPEN_WRITE_STREAM,
+                                 WUB_DATA_BINARY, 0, c.mustBeNew);
+      },
+      "held");
+  close(folder);
+  EXPECT_EQ(get("old"), "held");
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
 }

@@ -246,6 +246,57 @@ TEST_F(WubPathTree, TheTargetsFolderIsOpenedInOneWalkThatRefusesEveryWayOut) {
   }
 }
 
+// The target's walk refuses what confine refuses, keeps its folder open
+// and says what is at its name, so neither is asked again by name. A
+// folder not there yet is for confine to judge.
+TEST_F(WubPathTree, TheTargetsWalkHoldsItsFolderAndSaysWhatIsAtItsName) {
+  std::ofstream(root_ / "recv" / "sub" / "old.txt") << "12345";
+  struct Case {
+    std::string path;
+    WUB_Status status;
+    bool exists;
+  } cases[] = {
+      {recv() + "/sub/new.txt", WUB_Success, false},
+      {recv() + "/sub/old.txt", WUB_Success, true},
+      {recv() + "/sub", WUB_Success, true},
+      {recv() + "/../secret.txt", WUB_PathSpecNotAccepted, false},
+      {"/etc/passwd", WUB_PathSpecNotAccepted, false},
+      {recv() + "/out/passwd", WUB_NoAccess, false},
+      {recv() + "/file_link", WUB_NoAccess, false},
+      {recv() + "/none/new.txt", WUB_PathNotFound, false},
+  };
+  struct stat sub {};
+  ASSERT_EQ(stat((root_ / "recv" / "sub").c_str(), &sub), 0);
+  for (const Case& c : cases) {
+    WUB_Path::Target target;
+    EXPECT_EQ(WUB_Path::openConfinedTarget(recv().c_str(), c.path.c_str(), &target), c.status)
+        << c.path;
+    EXPECT_EQ(target.folder.held(), c.status == WUB_Success) << c.path;
+    EXPECT_EQ(target.exists, c.exists) << c.path;
+    if (c.status != WUB_Success || c.path == recv() + "/sub") continue;
+    struct stat opened {};
+    ASSERT_EQ(fstat(target.folder.fd(), &opened), 0);
+    EXPECT_EQ(opened.st_ino, sub.st_ino) << c.path;
+    if (c.exists) {
+      EXPECT_EQ(target.seen.st_size, 5) << c.path;
+    }
+    // The open in the held folder reaches the same file.
+    int fd = -1;
+    ASSERT_EQ(
+        WUB_Path::openAt(target.folder.fd(), target.leaf.c_str(), O_WRONLY | O_CREAT, 0600, &fd),
+        WUB_Success);
+    close(fd);
+    EXPECT_TRUE(fs::exists(c.path)) << c.path;
+  }
+  // A link at the name is refused by the open in the folder too.
+  WUB_Path::Target top;
+  ASSERT_EQ(WUB_Path::openConfinedTarget(recv().c_str(), (recv() + "/x").c_str(), &top),
+            WUB_Success);
+  int fd = -1;
+  EXPECT_EQ(WUB_Path::openAt(top.folder.fd(), "file_link", O_WRONLY, 0, &fd), WUB_NoAccess);
+  EXPECT_EQ(fd, -1);
+}
+
 TEST_F(WubPathTree, DirectoriesAreCreatedAndTested) {
   std::string deep = recv() + "/a/b/c";
   EXPECT_EQ(WUB_Path::createPath(deep.c_str()), WUB_CreatePathError);

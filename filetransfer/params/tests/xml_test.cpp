@@ -106,6 +106,25 @@ TEST_F(WubXmlTest, ResultsAndARoundTrip) {
   EXPECT_STREQ(value, "1234");
 }
 
+// A value given blank is told apart from one not given at all.
+TEST_F(WubXmlTest, BlankElementsAreToldFromAbsentOnes) {
+  const std::string request =
+      "<VelaFileTransfer><Source><Filename>   </Filename><Path/><Userid> \t\n</Userid>"
+      "<Password></Password><BusinessService> x </BusinessService></Source>"
+      "</VelaFileTransfer>";
+  auto xml = std::make_unique<WUB_XML>();
+  ASSERT_EQ(xml->parseMessage(request.data(), request.size()), WUB_Success);
+  const struct {
+    const char* path;
+    bool blank;
+  } cases[] = {{"Source.Filename", true},         {"Source.Path", true},
+               {"Source.Userid", true},           {"Source.Password", true},
+               {"Source.BusinessService", false}, {"Source.Nothing", false},
+               {"Destination.Filename", false}};
+  for (const auto& c : cases) EXPECT_EQ(xml->holdsOnlyBlanks(c.path), c.blank) << c.path;
+  EXPECT_FALSE(WUB_XML().holdsOnlyBlanks("Source.Filename"));
+}
+
 TEST_F(WubXmlTest, BlankValuesAndArrays) {
   const std::string request =
       "<VelaFileTransfer><Source><Filename>   </Filename><Path>in</Path></Source>"

@@ -102,6 +102,7 @@ void WUB_VelaFTServer::park() {
   // read it: a state that did not change keeps the form it was packed in.
   if (!packedStillHolds()) packed_ = packedState();
   state_.reset();
+  lookedAt_.reset();
   // A closed output needs its objects again only when the set's end uses
   // this file, so a waiting file does not hold them.
   if (file_ && !file_->isOpen()) {
@@ -322,6 +323,7 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr* hdr) {
     // A load-balance probe writes nothing, so it opens nothing either.
     setServerStatus(openFile());
   }
+  lookedAt_.reset();
   const bool request = isRequest();
   if (!request || !(flags & (WUB_FD_RESTART | WUB_FD_LOAD_BALANCE))) {
     // A request message's first record is stored by the commit that takes

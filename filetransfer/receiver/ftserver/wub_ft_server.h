@@ -182,6 +182,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The output file's failure (with the system's text), named by the
   // target the peer asked for, never by the temporary it is written under.
   WUB_Status outputFailed();
+  // Closes the output once its size and time are in the transfer record:
+  // a checkpoint after the close (after the rename too) stores those.
+  WUB_Status closeOutput();
   WUB_Status verifyFile();
   WUB_Status queryFile();
   WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
@@ -283,6 +286,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // temporary file.
   std::string receivingWorkQueue() const;
   void removeStrayTemporaries();
+  // confine for the target below root; where every folder on its way
+  // exists, its folder stays open and what is at its name is kept.
+  WUB_Status confineTarget(const std::string& root, const std::string& qualified);
   // The existing target is this transfer's file, placed before a stop.
   bool placedByThisTransfer() const;
   // The existing target has the size the sender gave (text and appended
@@ -302,6 +308,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // drops them, and the unpacking makes them again.
   mutable std::unique_ptr<WUB_File> file_;
   mutable std::unique_ptr<WUB_Path> path_;
+  // The target's folder and what was at its name, from setupPath's walk
+  // until openFile opens the output in that folder.
+  std::unique_ptr<WUB_Path::Target> lookedAt_;
   WUB_ServerTransaction* owner_;
   WUB_PluginBase* plugin_;
   // What a response carries of this file's state. The whole response and

@@ -138,7 +138,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     if (file_ && file_->isOpen() && response_.status == WUB_Success &&
         file_->syncFile() != WUB_Success)
       setServerStatus(outputFailed());
-    if (file_ && file_->closeFile() != WUB_Success) setServerStatus(outputFailed());
+    if (file_ && closeOutput() != WUB_Success) setServerStatus(outputFailed());
     // A failed file is answered at once: its datagram's checkpoint comes now.
     if (completionFollows && response_.status != WUB_Success) checkpointTransfer();
     result = checkCompletion();
@@ -442,11 +442,10 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
   if (transfer().requestTID[0] == 0 || plugin_ == nullptr) return false;
   if (answerLeft_ || (owner_ != nullptr && owner_->answersLeftForRestart())) return false;
-  // The open output is asked through its descriptor, not by its name again.
-  if (file_ && file_->isOpen())
-    file_->queryOpenFileStats(&transfer().fileStats);
-  else if (file_ && outputName()[0] != '\0')
-    WUB_File::queryFileStats(outputName(), &transfer().fileStats);
+  // The open output is asked through its descriptor. A closed one keeps
+  // what was taken at its close: nothing writes it after that, and once it
+  // is placed its temporary name is gone.
+  if (file_ && file_->isOpen()) file_->queryOpenFileStats(&transfer().fileStats);
   transfer().transferStatus = response_.status;
   traceRecoveryRecord();
   if (plugin_->recovery() == nullptr) return false;

@@ -139,7 +139,7 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   names().confinementRoot.clear();
   WUB_Status confined = WUB_PathSpecNotAccepted;
   for (const std::string& root : roots) {
-    confined = WUB_Path::confine(root.c_str(), qualified.c_str(), nullptr);
+    confined = confineTarget(root, qualified);
     if (confined == WUB_Success) {
       names().confinementRoot = root;
       break;
@@ -176,8 +176,11 @@ WUB_Status WUB_VelaFTServer::setupPath() {
                                   namePart(transfer().trans.tid, sizeof transfer().trans.tid) +
                                   "_" + std::to_string(transfer().transactionIndex) + ".part";
     names().temporaryFilename = (directory.empty() ? std::string() : directory + "/") + temporary;
-    confined = WUB_Path::confine(names().confinementRoot.c_str(), names().temporaryFilename.c_str(),
-                                 nullptr);
+    // Beside the target: the walk that found the target's folder covers it,
+    // and its open refuses a link at its name.
+    if (!lookedAt_)
+      confined = WUB_Path::confine(names().confinementRoot.c_str(),
+                                   names().temporaryFilename.c_str(), nullptr);
     if (confined != WUB_Success) {
       return WUB_TraceExit(&trace, __LINE__,
                            setError(confined, __FILE__, "setupPath", __LINE__, 0, 0,
@@ -196,6 +199,15 @@ WUB_Status WUB_VelaFTServer::setupPath() {
         names().temporaryFilename.empty() ? qualifiedBuffer() : names().temporaryFilename.c_str());
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_VelaFTServer::confineTarget(const std::string& root, const std::string& qualified) {
+  lookedAt_.reset();
+  auto target = std::make_unique<WUB_Path::Target>();
+  if (WUB_Path::openConfinedTarget(root.c_str(), qualified.c_str(), target.get()) != WUB_Success)
+    return WUB_Path::confine(root.c_str(), qualified.c_str(), nullptr);
+  lookedAt_ = std::move(target);
+  return WUB_Success;
 }
 
 WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
@@ -218,7 +230,11 @@ void WUB_VelaFTServer::copyQualified(const std::string& qualified) {
 WUB_Status WUB_VelaFTServer::queryFile() {
   RAS1_DEFINE_FUNCTION(trace);
   if (!file_) return WUB_FileNotFound;
-  WUB_Status status = WUB_File::queryFileStats(qualifiedBuffer(), &transfer().fileStats);
+  // What the walk of setupPath found at the target's name is not asked again.
+  WUB_Status status = lookedAt_
+                          ? WUB_File::fileStatsOf(lookedAt_->exists ? &lookedAt_->seen : nullptr,
+                                                  &transfer().fileStats)
+                          : WUB_File::queryFileStats(qualifiedBuffer(), &transfer().fileStats);
   if (status == WUB_Success && (transfer().extendedFileDescriptor.flags & WUB_EFD_VSAM_RRDS)) {
     transfer().fileSpecs.fileSystem |= 0x100;
     if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) RAS1_Printf(&trace, __LINE__, "Output RRDS assumed");
@@ -396,8 +412,18 @@ WUB_Status WUB_VelaFTServer::openFile() {
     // does not say.
     const WUB_ExtendedParameters& ep = transfer().extendedParameters;
     file_->setCreateMode((ep.flags & WUB_EP_SOURCE_MODE) ? ep.sourceMode : 0600);
-    status = file_->openConfined(root, relative.c_str(), openOptions_, dataOptions_,
-                                 response_.restartPosition, mustBeNew, user, password.text);
+    // In the folder the walk of setupPath opened: a request's account opens
+    // through every folder on the way, as its rights say.
+    std::string leaf;
+    if (lookedAt_ && user == nullptr &&
+        WUB_Path::stripFilename(outputName(), nullptr, &leaf, 1) == WUB_Success && !leaf.empty()) {
+      status = file_->openInFolder(lookedAt_->folder.fd(), leaf.c_str(), outputName(), openOptions_,
+                                   dataOptions_, response_.restartPosition, mustBeNew);
+    } else {
+      status = file_->openConfined(root, relative.c_str(), openOptions_, dataOptions_,
+                                   response_.restartPosition, mustBeNew, user, password.text);
+    }
+    lookedAt_.reset();
     if (status != WUB_Success) {
       const WUB_Status confined = WUB_Path::confine(root, outputName(), nullptr);
       if (confined != WUB_Success) status = confined;
@@ -424,6 +450,11 @@ WUB_Status WUB_VelaFTServer::openFile() {
     WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
+}
+
+WUB_Status WUB_VelaFTServer::closeOutput() {
+  if (file_->isOpen()) file_->queryOpenFileStats(&transfer().fileStats);
+  return file_->closeFile();
 }
 
 WUB_Status WUB_VelaFTServer::outputFailed() {
@@ -466,10 +497,7 @@ WUB_Status WUB_VelaFTServer::folderSyncFailed(int error) {
 WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
   *due = false;
   if (!awaitsPlacing()) return WUB_Success;
-  if (file_) {
-    WUB_Status closed = file_->closeFile();
-    if (closed != WUB_Success) return outputFailed();
-  }
+  if (file_ && closeOutput() != WUB_Success) return outputFailed();
   // Stored before the rename, so that a restart after it knows the target
   // as this file's own (see setupRestartRequest).
   if (!(transfer().serverFlags & WUB_SRV_PLACING)) {
@@ -535,7 +563,9 @@ void WUB_VelaFTServer::dropTemporary() {
 void WUB_VelaFTServer::dropAnyTemporary() {
   if (names().temporaryFilename.empty()) {
     if (!file_) makeFileObjects();
-    if (setupPath() != WUB_Success) return;
+    const WUB_Status pathStatus = setupPath();
+    lookedAt_.reset();  // the removal goes by name
+    if (pathStatus != WUB_Success) return;
   }
   dropTemporary();
 }

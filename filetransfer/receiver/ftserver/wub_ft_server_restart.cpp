@@ -106,7 +106,9 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
   const bool placing = transfer().serverFlags & WUB_SRV_PLACING;
   if (transfer().transferStatus == WUB_FileTransferComplete || placing) {
     makeFileObjects();
-    if (setupPath() != WUB_Success) {
+    const WUB_Status pathStatus = setupPath();
+    lookedAt_.reset();  // nothing is opened here
+    if (pathStatus != WUB_Success) {
       response_.status = getStatus();
     } else if (placing) {
       WUBFILESTATS stats{};
@@ -142,6 +144,7 @@ WUB_Status WUB_VelaFTServer::initRestartRequest() {
     WUB_Status opened = openFile();
     if (opened == WUB_FileSeekError) response_.status = WUB_ServerResendRequest;
   }
+  lookedAt_.reset();
   if (response_.status == WUB_Success) setServerStatus(copyTempMember());
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }

@@ -998,5 +998,41 @@ TEST_F(SenderFlow, TheResultsAlsoGoToTheSenderNotifyService) {
   EXPECT_EQ(notified.plainMessages()[0], results);
 }
 
+// An orderly stop that comes as the results are made refuses the copy's
+// transaction for the sender-notify service: the request is then left for
+// the restart, which answers it and sends the copy, rather than answered
+// now with its copy lost.
+TEST_F(SenderFlow, AStopAsTheResultsGoOutLeavesTheRequestAndItsCopyForTheRestart) {
+  ReceiverDouble notified("WUBSNOTIFIED", "WUBSNOTIFYSVC");
+  writeFile("in/n.bin", "tell them");
+  startInFolder();
+  TransferTestPlugIn* plugin = library_->last.load();
+  std::atomic<bool> atCopy{false};
+  std::atomic<bool> ending{false};
+  struct Disarm {
+    ~Disarm() { beforeCreateTID(0, nullptr); }
+  } disarm;
+  // The file's two transactions first, then the copy's.
+  beforeCreateTID(3, [&](yixShell& shell) {
+    atCopy = true;
+    ending = pollUntil([&] { return shell.ending(); });
+  });
+  std::atomic<bool> handled{false};
+  plugin->setHandledHook([&](WUB_FTClient&) { handled = true; });
+  send(request({{"MessageID", "told"},
+                {"Source.Path", "in"},
+                {"Destination.BusinessService", kPeer},
+                {"Options.SenderNotifyResults", "WUBSNOTIFYSVC"}}));
+  ASSERT_TRUE(pollUntil([&] { return atCopy.load(); }));
+  ASSERT_EQ(0, dispatcher_->end(true));
+  ASSERT_TRUE(pollUntil([&] { return handled.load(); }));
+  EXPECT_TRUE(pollUntil([&] { return ending.load(); }));
+  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
+  dispatcher_.reset();
+  // Neither the answer nor the copy went out: both wait for the restart.
+  EXPECT_EQ(answer(10), "");
+  EXPECT_TRUE(notified.plainMessages().empty());
+}
+
 }  // namespace
 }  // namespace wub_test

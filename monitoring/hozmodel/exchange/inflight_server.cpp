@@ -10,6 +10,7 @@
 #include <new>
 
 #include "agent/model_note.h"
+#include "httpdoor/message_framing.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -34,9 +35,12 @@ std::string peerOf(MHD_Connection* connection) {
   return inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) ? text : "";
 }
 
-MHD_Result respond(MHD_Connection* connection, unsigned status) {
+// `close` ends the connection after the answer: what follows on it cannot be
+// told apart from the request's body.
+MHD_Result respond(MHD_Connection* connection, unsigned status, bool close = false) {
   MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
   if (!response) return MHD_NO;
+  if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
   const MHD_Result result = MHD_queue_response(connection, status, response);
   MHD_destroy_response(response);
   return result;
@@ -81,8 +85,13 @@ struct InflightServer::Impl {
       upload = new (std::nothrow) Upload;
       if (!upload) return MHD_NO;
       impl.guard->headerArrived(connection);
-      upload->refusal = impl.firstLook(connection, url, method);
       *state = upload;
+      if (const std::string ambiguous = httpdoor::ambiguousLength(connection); !ambiguous.empty()) {
+        HOZ_ERROR_NOTE("In-flight request refused: %s", ambiguous.c_str());
+        upload->refusal = MHD_HTTP_BAD_REQUEST;
+        return respond(connection, upload->refusal, true);
+      }
+      upload->refusal = impl.firstLook(connection, url, method);
       // A refused request is answered before its body is read.
       return upload->refusal ? respond(connection, upload->refusal) : MHD_YES;
     }
@@ -137,14 +146,14 @@ std::unique_ptr<InflightServer> InflightServer::Start(InflightServerOptions opti
         "cannot listen on " + impl->options.bindAddress + ":" + std::to_string(impl->options.port);
     return nullptr;
   }
-  impl->port = MHD_get_daemon_info(impl->daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
+  impl->port = impl->guard->port();
   return std::unique_ptr<InflightServer>(new InflightServer(std::move(impl)));
 }
 
 InflightServer::InflightServer(std::unique_ptr<Impl> made) : impl(std::move(made)) {}
 
 InflightServer::~InflightServer() {
-  if (impl && impl->daemon) MHD_stop_daemon(impl->daemon);
+  if (impl && impl->daemon) impl->guard->stop();
 }
 
 uint16_t InflightServer::Port() const { return impl->port; }

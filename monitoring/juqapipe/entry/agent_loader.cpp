@@ -162,7 +162,8 @@ int Initialization(void*) {
     hoz::WaitNamedThread(&anchor->discoveryThreads[1]);
   }
   cuts.reset();
-  DeleteTimer(&activity);
+  // A check still running would look at the model and tables torn down next.
+  DeleteTimerAfterWork(&activity);
   if (info.beList) info.beList->Terminate();
   TerminateAttachedServices();
   hoz::TerminateSubsystems();

@@ -22,6 +22,7 @@
 #include "hozbase/object_sweep.h"
 #include "hozbase/trace_note.h"
 #include "oslayer/ascii_text.h"
+#include "oslayer/c_locale.h"
 #include "oslayer/named_object.h"
 #include "settings/install_dir.h"
 
@@ -66,41 +67,59 @@ void sayAliveObjectForeign() {
           .c_str());
 }
 
-// 0 when the lock is owned (taken over from a dead holder included).
-int takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
+// How the single-instance lock went.
+enum class AliveLock {
+  kOwned,        // taken over from a dead holder included
+  kHeldByOther,  // another instance runs: said, and no failure
+  kFailed,       // the lock could not be made or taken: said
+};
+
+void sayNoAliveLock(int error) {
+  say(("The agent's single-instance lock /dev/shm/" + hoz::Key(kAliveKind).text() +
+       " cannot be made: " + osl::cStrerror(error) + "; the agent does not start")
+          .c_str());
+}
+
+AliveLock takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
   lock->reset(new (std::nothrow) hoz::Lock(kAliveKind));
   if (!*lock) {
     say("Failed to allocate Lock");
-    return 1;
+    return AliveLock::kFailed;
   }
   int error = 0;
   if ((*lock)->IsValid(&error)) {
     const int rc = (*lock)->lock_nowait();
-    if (rc == 0 || rc == 1) return 0;
+    if (rc == 0 || rc == 1) return AliveLock::kOwned;
+    lock->reset();
     if (rc == 3) {
       say("Another instance of the Avo is active");
-    } else {
-      HOZ_ERROR_NOTE("Lock Failed with reason %d", rc);
+      return AliveLock::kHeldByOther;
     }
-    lock->reset();
-    return 1;
+    HOZ_ERROR_NOTE("Lock Failed with reason %d", rc);
+    say(("The agent's single-instance lock cannot be taken (reason " + std::to_string(rc) +
+         "); the agent does not start")
+            .c_str());
+    return AliveLock::kFailed;
   }
   lock->reset(new (std::nothrow) hoz::Lock(kAliveRetryKind));
   if (!*lock || !(*lock)->IsValid(&error)) {
     HOZ_ERROR_NOTE("Failed to allocate Lock, error = %d", error);
-    if (error == EACCES) sayAliveObjectForeign();
+    // A full /dev/shm, or no room for more objects, is no running agent.
+    if (error == EACCES)
+      sayAliveObjectForeign();
+    else
+      sayNoAliveLock(error);
     lock->reset();
-    return 1;
+    return AliveLock::kFailed;
   }
   const int rc = (*lock)->lock_nowait();
-  if (rc == 0) return 0;
+  if (rc == 0) return AliveLock::kOwned;
   HOZ_ERROR_NOTE("Lock Failed with reason %d", rc);
   lock->reset();
-  return 1;
+  say("Another instance of the Avo is active");
+  return AliveLock::kHeldByOther;
 }
 
-// The single-instance object is there while an agent runs (and after one
-// was killed, until the next start).
 bool aliveObjectThere() {
   return osl::NamedObjectPath(hoz::Key(kAliveKind).text()).probe() != ENOENT;
 }
@@ -206,7 +225,14 @@ int distributed_main(int argc, char** argv) {
     HOZ_ERROR_NOTE("%s", why.c_str());
   }
   std::unique_ptr<hoz::Lock> alive;
-  if (takeAliveLock(&alive) != 0) return 0;
+  switch (takeAliveLock(&alive)) {
+    case AliveLock::kOwned:
+      break;
+    case AliveLock::kHeldByOther:
+      return 0;
+    case AliveLock::kFailed:
+      return 1;
+  }
   agentStart = static_cast<long>(std::time(nullptr));
   // The inline-service file and the commands of later starts live there.
   std::string why;

@@ -1,8 +1,11 @@
 #include "timers/agent_timers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "directory/hoz_init.h"
 #include "entry/agent_entry.h"
@@ -21,6 +24,35 @@ namespace {
 std::atomic<hoz::ThreadRoutineFn> perfRoutine{nullptr};
 std::atomic<hoz::ThreadRoutineFn> lumetraRoutine{nullptr};
 std::atomic<hoz::ThreadRoutineFn> httpRoutine{nullptr};
+
+// The work each timer's expiries started and that may still run, so that
+// DeleteTimerAfterWork can wait for it.
+struct StartedWork {
+  const TAVRA_TIMER* timer;
+  hoz::hozThreadHandle thread;
+};
+std::mutex startedMutex;
+std::vector<StartedWork> started;
+
+void noteStarted(const TAVRA_TIMER* timer, const hoz::hozThreadHandle& thread) {
+  std::lock_guard<std::mutex> hold(startedMutex);
+  // Ended work goes: the list holds at most what runs now.
+  std::erase_if(started, [](StartedWork& work) {
+    return hoz::QueryThreadHandle(&work.thread) != hoz::kThreadOk;
+  });
+  started.push_back({timer, thread});
+}
+
+std::vector<hoz::hozThreadHandle> takeStarted(const TAVRA_TIMER* timer) {
+  std::lock_guard<std::mutex> hold(startedMutex);
+  std::vector<hoz::hozThreadHandle> taken;
+  std::erase_if(started, [&](const StartedWork& work) {
+    if (work.timer != timer) return false;
+    taken.push_back(work.thread);
+    return true;
+  });
+  return taken;
+}
 
 void reportLogic(const char* function) {
   hoz::hozError(nullptr, hoz::HOZRC_FAILED_LOGIC, 100, 0, 0, 2, __LINE__, function, "", "hozapipe",
@@ -57,8 +89,25 @@ void CreateTimer(const char* name, TAVRA_TIMER** slot, uint32_t interval, void* 
 void DeleteTimer(TAVRA_TIMER** slot) {
   if (!*slot) return;
   TAVRA_cancel_timer(*slot);
+  // A record made later at the same address is another timer.
+  takeStarted(*slot);
   delete *slot;
   *slot = nullptr;
+}
+
+void DeleteTimerAfterWork(TAVRA_TIMER** slot) {
+  if (!*slot) return;
+  // No expiry is in flight once the cancel returns, so no work starts after.
+  TAVRA_cancel_timer(*slot);
+  std::vector<hoz::hozThreadHandle> running = takeStarted(*slot);
+  delete *slot;
+  *slot = nullptr;
+  hoz::hozThreadHandle own;
+  const bool onWorker = hoz::ReturnThreadHandle(&own) == hoz::kThreadOk;
+  for (hoz::hozThreadHandle& work : running) {
+    if (onWorker && work.pThread == own.pThread) continue;
+    hoz::WaitNamedThread(&work);
+  }
 }
 
 void TimerHandler(TAVRA_TIMER* timer) {
@@ -81,8 +130,9 @@ void TimerHandler(TAVRA_TIMER* timer) {
       return;
     }
     hoz::hozThreadHandle thread;
-    hoz::StartNamedThread(&thread, work.routine, timer->user, "hozapipe", __LINE__,
-                          work.threadName);
+    if (hoz::StartNamedThread(&thread, work.routine, timer->user, "hozapipe", __LINE__,
+                              work.threadName) == hoz::kThreadOk)
+      noteStarted(timer, thread);
     return;
   }
   HOZ_ERROR_NOTE("TAVRA_Timerspec id = %s\n", id);

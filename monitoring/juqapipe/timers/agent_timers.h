@@ -14,6 +14,10 @@ namespace juq {
 // not copied and must outlive the timer.
 void CreateTimer(const char* name, TAVRA_TIMER** slot, uint32_t interval, void* data);
 void DeleteTimer(TAVRA_TIMER** slot);
+// DeleteTimer, then waits until the work its expiries started has ended
+// (all but the calling thread's own): what is torn down after it is used by
+// no check still running.
+void DeleteTimerAfterWork(TAVRA_TIMER** slot);
 void TimerHandler(TAVRA_TIMER* timer);
 void TimerErrorHandler(TAVRA_TIMER* timer);
 

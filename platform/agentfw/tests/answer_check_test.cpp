@@ -43,4 +43,28 @@ TEST(AnswerCheck, OnlyTheKindAskedForPasses) {
     EXPECT_EQ(notAsked(c.asked, c.type, c.body), c.why) << c.type << " " << c.body;
 }
 
+TEST(AnswerCheck, WordsAreShownBoundedWholeCharactersAndWithoutControls) {
+  using agentfw::view::kMaxShownWords;
+  using agentfw::view::shownWords;
+  const std::string full(kMaxShownWords, 'w');
+  // A two-byte character across the bound is left out whole.
+  const std::string split = std::string(kMaxShownWords - 1, 'w') + "\xc3\xa9tail";
+  const struct {
+    std::string words;
+    std::string shown;
+  } cases[] = {
+      {"done", "done"},
+      {"", ""},
+      {"two\nlines\tand a tab", "two\nlines\tand a tab"},
+      {"\x1b[2Jcleared\r\x7f\x07", "[2Jcleared"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+      {full, full},
+      {full + "x", full + " ... (1 more bytes)"},
+      {std::string(1 << 20, 'w'),
+       full + " ... (" + std::to_string((1 << 20) - kMaxShownWords) + " more bytes)"},
+      {split, std::string(kMaxShownWords - 1, 'w') + " ... (6 more bytes)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shownWords(c.words), c.shown) << c.words.substr(0, 40);
+}
+
 }  // namespace

@@ -373,18 +373,28 @@ TEST_F(HttpTest, CommandsReachTheCallbackAndOversizedBodiesAreRefused) {
 // One chunk without end: past the cap the body is dropped as it comes,
 // and past 256 caps the connection is closed, long before its deadline;
 // the door serves on.
+// A socket connected to the loopback port; -1 when none could be.
+int connectTo(int port) {
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(client);
+    return -1;
+  }
+  return client;
+}
+
 TEST_F(HttpTest, ABodyWithoutEndIsCutOffByItsBytes) {
   setenv("AGENTFW_HEADER_SECONDS", "120", 1);
   ASSERT_TRUE(startAgent());
   unsetenv("AGENTFW_HEADER_SECONDS");
   const std::string token = commandToken();
-  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int client = connectTo(port_);
   ASSERT_GE(client, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port_));
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string head = "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
                            "\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n";
   ASSERT_EQ(send(client, head.data(), head.size(), MSG_NOSIGNAL),
@@ -857,6 +867,24 @@ void readRequest(int client) {
   }
 }
 
+// The viewer run with `options` against a peer that answers its one
+// request with `answer`; `where` is the peer's address.
+Ran viewerAnswered(const std::string& answer, const std::string& options, std::string& where) {
+  const vela_test::LoopbackPort listener(true);
+  if (listener.port() <= 0) return Ran{-1, "no port"};
+  std::thread peer([&] {
+    const int client = accept(listener.fd(), nullptr, nullptr);
+    if (client < 0) return;
+    readRequest(client);
+    (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(client);
+  });
+  where = "127.0.0.1:" + listener.text();
+  const Ran ran = run(viewer + " --address " + where + " " + options);
+  peer.join();
+  return ran;
+}
+
 // Something on the agent's port answers what was not asked for (a page of
 // another server, a refusal, a body cut off where it stopped): the viewer
 // says why and fails instead of printing it as a success.
@@ -899,22 +927,47 @@ TEST_F(HttpTest, TheViewerRefusesAnAnswerThatIsNotWhatItAskedFor) {
        "HTTP 502"},
   };
   for (const auto& c : cases) {
-    const vela_test::LoopbackPort listener(true);
-    ASSERT_GT(listener.port(), 0);
-    std::thread peer([&] {
-      const int client = accept(listener.fd(), nullptr, nullptr);
-      if (client < 0) return;
-      readRequest(client);
-      (void)!send(client, c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
-      close(client);
-    });
-    const std::string where = "127.0.0.1:" + listener.text();
-    const Ran ran = run(viewer + " --address " + where + " " + c.options);
-    peer.join();
+    std::string where;
+    const Ran ran = viewerAnswered(c.answer, c.options, where);
     std::string said = c.said;
     if (const size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, where);
     EXPECT_EQ(ran.status, 1) << c.options << " " << c.answer;
     EXPECT_EQ(ran.output, "agentfw-view: " + said + "\n") << c.answer;
+  }
+}
+
+// However long the words of an answer, the viewer prints a bounded part.
+TEST_F(HttpTest, TheViewerPrintsABoundedPartOfLongAnswerWords) {
+  const std::string longWords(1 << 20, 'w');
+  const auto json = [](unsigned status, const std::string& body) {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " X\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string shown =
+      std::string(1024, 'w') + " ... (" + std::to_string((1 << 20) - 1024) + " more bytes)";
+  const struct {
+    const char* what;
+    std::string answer;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"a success", json(200, R"({"result":0,"text":")" + longWords + "\"}"), 0, shown + "\n"},
+      {"a failure", json(200, R"({"result":4,"message":")" + longWords + "\"}"), 1,
+       "agentfw-view: the command failed: " + shown + " (result 4)\n"},
+      {"no result", json(200, "{\"text\":\"" + longWords + "\"}"), 1,
+       "agentfw-view: the agent's answer holds no result: {\"text\":\"" +
+           std::string(1024 - 9, 'w') + " ... (" + std::to_string((1 << 20) - 1024 + 11) +
+           " more bytes)\n"},
+      {"an error", json(500, R"({"error":")" + longWords + "\"}"), 1,
+       "agentfw-view: " + shown + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string where;
+    const Ran ran = viewerAnswered(c.answer, "--command 'UQ -x'", where);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.output, c.output);
   }
 }
 
@@ -986,3 +1039,132 @@ TEST_F(HttpTest, SubnodeCallsRefuseWhatTheyCannotKeep) {
 }
 
 }  // namespace
+
+// Everything the agent sends for `bytes` until it closes the connection
+// (the client half-closes once it has sent them).
+std::string rawAnswers(int port, const std::string& bytes) {
+  const int client = connectTo(port);
+  if (client < 0) return "no connection";
+  timeval wait{30, 0};
+  setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string got;
+  if (send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+      static_cast<ssize_t>(bytes.size())) {
+    shutdown(client, SHUT_WR);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = recv(client, buffer, sizeof buffer, 0)) > 0)
+      got.append(buffer, static_cast<size_t>(n));
+  }
+  close(client);
+  return got;
+}
+
+size_t answersIn(const std::string& got) {
+  size_t count = 0;
+  for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos;
+       at = got.find("HTTP/1.1 ", at + 1))
+    ++count;
+  return count;
+}
+
+// A first line that is no request line is answered, not dropped; one that
+// is, however it arrives, reaches the tables.
+TEST_F(HttpTest, AFirstLineThatIsNoRequestLineIsAnswered400) {
+  ASSERT_TRUE(startAgent());
+  const std::string bad = R"({"error":"bad request line"})";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* status;
+    std::string body;
+  } cases[] = {
+      {"a word", "GARBAGE\r\n\r\n", "400", bad},
+      {"a method alone", "GET\r\n\r\n", "400", bad},
+      {"controls", std::string("\x01\x02\x03\r\n\r\n", 7), "400", bad},
+      {"a TLS greeting", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 x\r\n", 15),
+       "400", bad},
+      {"empty lines, then a word", "\r\n\r\nGARBAGE\r\n", "400", bad},
+      {"a space first", " GET /tables HTTP/1.1\r\nHost: x\r\n\r\n", "400", bad},
+      {"a method of 9000 letters", std::string(9000, 'G') + " /tables HTTP/1.1\r\n\r\n", "400",
+       bad},
+      {"a request", "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n", "200", ""},
+      {"an empty line, then a request", "\r\nGET /tables HTTP/1.1\r\nHost: x\r\n\r\n", "200", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string got = rawAnswers(port_, c.bytes);
+    EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.status + " ", 0), 0u) << got;
+    EXPECT_EQ(answersIn(got), 1u) << got;
+    const size_t head = got.find("\r\n\r\n");
+    if (!c.body.empty() && head != std::string::npos) {
+      EXPECT_EQ(got.substr(head + 4), c.body) << got;
+    }
+  }
+  // A request line that comes a byte at a time is waited for.
+  const int client = connectTo(port_);
+  ASSERT_GE(client, 0);
+  const std::string request = "GET /tables HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  for (const char byte : request) {
+    ASSERT_EQ(send(client, &byte, 1, MSG_NOSIGNAL), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::string got;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = recv(client, buffer, sizeof buffer, 0)) > 0)
+    got.append(buffer, static_cast<size_t>(n));
+  close(client);
+  EXPECT_EQ(got.rfind("HTTP/1.1 200 ", 0), 0u) << got;
+}
+
+// A length told twice would let a proxy and the agent cut the bytes into
+// requests apart: the request is refused and nothing after it is read as
+// another one.
+TEST_F(HttpTest, ARequestWhoseLengthIsToldTwiceIsRefusedAndNothingAfterItIsRead) {
+  ASSERT_TRUE(startAgent());
+  const std::string smuggled = "GET /tables HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string head =
+      "POST /commands HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + commandToken() + "\r\n";
+  const std::string command = R"({"command":"UQ -ok"})";
+  const struct {
+    const char* what;
+    std::string request;
+    const char* said;
+  } cases[] = {
+      {"two equal lengths",
+       head + "Content-Length: " + std::to_string(command.size()) + "\r\nContent-Length: " +
+           std::to_string(command.size()) + "\r\n\r\n" + command + smuggled,
+       "more than one Content-Length"},
+      {"two lengths apart",
+       head + "Content-Length: " + std::to_string(command.size()) + "\r\ncontent-length: " +
+           std::to_string(command.size() + smuggled.size()) + "\r\n\r\n" + command + smuggled,
+       "more than one Content-Length"},
+      {"a length beside chunks",
+       head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       "Content-Length beside Transfer-Encoding"},
+      {"a length with a space before its colon",
+       head + "Content-Length : " + std::to_string(command.size()) + "\r\n\r\n" + command +
+           smuggled,
+       "white space in a header name"},
+      {"a name with a tab", "GET /tables HTTP/1.1\r\nHost: x\r\nX-A\tB: 1\r\n\r\n" + smuggled,
+       "white space in a header name"},
+      {"a GET with two lengths",
+       "GET /tables HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 0\r\n\r\n" +
+           smuggled,
+       "more than one Content-Length"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string got = rawAnswers(port_, c.request);
+    EXPECT_EQ(got.rfind("HTTP/1.1 400 ", 0), 0u) << got;
+    EXPECT_NE(got.find(std::string(R"({"error":")") + c.said + "\"}"), std::string::npos) << got;
+    EXPECT_EQ(answersIn(got), 1u) << got;
+  }
+  const std::string one = std::to_string(command.size());
+  const std::string good =
+      rawAnswers(port_, head + "Content-Length: " + one + "\r\n\r\n" + command + smuggled);
+  // Told once, the same bytes are two requests, each answered.
+  EXPECT_EQ(good.rfind("HTTP/1.1 200 ", 0), 0u) << good;
+  EXPECT_EQ(answersIn(good), 2u) << good;
+}

@@ -222,7 +222,7 @@ int failure(const Reply& reply, const std::string& address, AskedFor asked) {
     return 1;
   }
   if (reply.status != 200) {
-    std::fprintf(stderr, "agentfw-view: %s\n", errorOf(reply).c_str());
+    std::fprintf(stderr, "agentfw-view: %s\n", agentfw::view::shownWords(errorOf(reply)).c_str());
     return 1;
   }
   if (const auto why = agentfw::view::notAsked(asked, reply.contentType, reply.body)) {
@@ -249,11 +249,12 @@ int reportCommand(const Reply& reply, const std::string& address) {
   const std::optional<long> result = numberMember(reply.body, "result");
   if (!result) {
     std::fprintf(stderr, "agentfw-view: the agent's answer holds no result: %s\n",
-                 reply.body.c_str());
+                 agentfw::view::shownWords(reply.body).c_str());
     return 1;
   }
   std::string words = textMember(reply.body, "text").value_or("");
   if (words.empty()) words = textMember(reply.body, "message").value_or("");
+  words = agentfw::view::shownWords(words);
   if (*result == 0) {
     std::printf("%s\n", words.empty() ? "done" : words.c_str());
     return 0;

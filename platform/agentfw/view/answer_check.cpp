@@ -1,5 +1,6 @@
 #include "view/answer_check.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "view/json_tree.h"
@@ -27,6 +28,22 @@ std::string shownType(std::string_view contentType) {
 }
 
 }  // namespace
+
+std::string shownWords(std::string_view words) {
+  size_t cut = std::min(words.size(), kMaxShownWords);
+  // Back to the start of a UTF-8 character.
+  if (cut < words.size())
+    while (cut > 0 && (static_cast<unsigned char>(words[cut]) & 0xC0) == 0x80) --cut;
+  std::string shown;
+  shown.reserve(cut + 32);
+  for (const char c : words.substr(0, cut)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) continue;
+    shown += c;
+  }
+  if (cut < words.size()) shown += " ... (" + std::to_string(words.size() - cut) + " more bytes)";
+  return shown;
+}
 
 const char* askedForWords(AskedFor asked) {
   switch (asked) {

@@ -23,4 +23,14 @@ const char* askedForWords(AskedFor asked);
 std::optional<std::string> notAsked(AskedFor asked, std::string_view contentType,
                                     std::string_view body);
 
+// The most of an answer's words (a command's text or message, an error, a
+// body that holds no result) the viewer prints.
+inline constexpr size_t kMaxShownWords = 1024;
+
+// Words of the answer as the viewer prints them: at most kMaxShownWords
+// bytes, cut before a character it would split, then " ... (N more bytes)";
+// controls other than line feed and tab are left out, so that no answer
+// moves the terminal about.
+std::string shownWords(std::string_view words);
+
 }  // namespace agentfw::view

@@ -141,6 +141,25 @@ TEST(ComVariantChangeType, NumbersTextAndBooleans) {
   }
 }
 
+// Only the invariant decimal form is read: script prefixes for hexadecimal,
+// octal and binary are not numbers here, with or without digits.
+TEST(ComVariantChangeType, RadixPrefixedTextIsNoNumber) {
+  const std::u16string forms[] = {u"&H",   u"&H1F", u"&h1f", u"&H" + std::u16string(40, u'F'),
+                                  u"&O",   u"&O17", u"&B",   u"&B101",
+                                  u"0x1F", u"&",    u"-&H1"};
+  for (const VARTYPE vt : {VT_I1, VT_UI1, VT_I2, VT_I4, VT_UI4, VT_I8, VT_UI8, VT_INT, VT_R4, VT_R8,
+                           VT_CY, VT_DECIMAL, VT_BOOL, VT_DATE}) {
+    for (const std::u16string& form : forms) {
+      com::Variant source = text(form);
+      com::Variant target = i4(777);
+      EXPECT_EQ(VariantChangeType(&target, &source, 0, vt), DISP_E_TYPEMISMATCH)
+          << "type " << vt << ", text of " << form.size() << " units";
+      EXPECT_EQ(target.vt, VT_I4);
+      EXPECT_EQ(target.lVal, 777);
+    }
+  }
+}
+
 TEST(ComVariantChangeType, ByteAndUintFromEveryNumericType) {
   const VARTYPE sources[] = {VT_I1,  VT_UI1,  VT_I2, VT_UI2, VT_I4, VT_UI4,     VT_I8,  VT_UI8,
                              VT_INT, VT_UINT, VT_R4, VT_R8,  VT_CY, VT_DECIMAL, VT_BSTR};

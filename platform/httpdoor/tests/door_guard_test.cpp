@@ -24,11 +24,9 @@ struct Listener {
         guard.start(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL,
                     &Listener::handle, this, &Listener::completed, this,
                     reinterpret_cast<const sockaddr*>(&address));
-    if (daemon != nullptr) port = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
+    if (daemon != nullptr) port = guard.port();
   }
-  ~Listener() {
-    if (daemon != nullptr) MHD_stop_daemon(daemon);
-  }
+  ~Listener() { guard.stop(); }
 
   static MHD_Result handle(void* self, MHD_Connection* connection, const char*, const char*,
                            const char*, const char*, size_t*, void** state) {

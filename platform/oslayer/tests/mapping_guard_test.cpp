@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "oslayer/named_object.h"
 
@@ -87,6 +88,37 @@ TEST_F(MappingGuard, AMoveCarriesTheGuardAndAnUnmapGivesItsSlotBack) {
     ASSERT_EQ(NamedMemory::open(name_, each), 0) << i;
     ASSERT_TRUE(each.intact()) << i;
   }
+}
+
+// Past the guard's slots a new mapping is refused with its own errno (not
+// mapped unguarded, no object left behind), and those guarded already stay so.
+TEST_F(MappingGuard, PastItsSlotsAMappingIsRefusedAndTheGuardedOnesStayGuarded) {
+  static char stand[kMappingGuardSlots];
+  std::vector<int> taken;
+  for (int i = 0; i < kMappingGuardSlots; ++i) {
+    const int slot = guardMapping(&stand[i], 1);
+    if (slot < 0) break;
+    taken.push_back(slot);
+  }
+  ASSERT_FALSE(taken.empty());
+  ASSERT_LT(taken.size(), static_cast<size_t>(kMappingGuardSlots)) << "the fixture's own is one";
+  const std::string fresh = name_ + "-fresh";
+  NamedMemory refused;
+  bool existed = false;
+  EXPECT_EQ(NamedMemory::create(fresh, kBytes, NamedAccess{}, refused, existed), EMFILE);
+  EXPECT_FALSE(refused.mapped());
+  EXPECT_EQ(access(("/dev/shm/" + fresh).c_str(), F_OK), -1) << "the new object was left behind";
+  EXPECT_EQ(NamedMemory::open(name_, refused), EMFILE);
+  shrink(name_, 0);
+  EXPECT_FALSE(memory_.intact());
+  EXPECT_TRUE(memory_.lost());
+  unguardMapping(taken.back());
+  taken.pop_back();
+  EXPECT_EQ(NamedMemory::create(fresh, kBytes, NamedAccess{}, refused, existed), 0);
+  EXPECT_TRUE(refused.intact());
+  refused.unmap();
+  unlinkNamed(fresh);
+  for (const int slot : taken) unguardMapping(slot);
 }
 
 TEST_F(MappingGuard, AThreadReadingWhileTheObjectShrinksGoesOn) {

@@ -5,8 +5,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +96,51 @@ TEST_F(NamedObjectWatchTest, TheWatchEndsAtOnceAndCallsNothingAfter) {
   }
   resize(prefix_ + "late", 4096);
   EXPECT_TRUE(seen().empty());
+}
+
+// While the watch's thread is held in a call, more names appear than the
+// kernel queues records for; once let go, every one of them is still told.
+TEST_F(NamedObjectWatchTest, NamesThatAppearWhileTheKernelsQueueIsFullAreStillTold) {
+  std::mutex gate;
+  std::unique_lock<std::mutex> held(gate);
+  std::atomic<bool> entered{false};
+  osl::NamedObjectWatch watch(prefix_, [&](const std::string& name) {
+    entered = true;
+    { std::lock_guard<std::mutex> pass(gate); }
+    note(name);
+  });
+  ASSERT_TRUE(watch.watching());
+  resize(prefix_ + "first", 4096);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!entered && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(entered);
+  // More than the kernel's whole queue (16384 records by default) and more
+  // than one read of the watch takes.
+  std::ifstream limit("/proc/sys/fs/inotify/max_queued_events");
+  int queued = 16384;
+  limit >> queued;
+  const int names = queued + 2000;
+  for (int i = 0; i < names; ++i) {
+    const std::string name = prefix_ + "n" + std::to_string(i);
+    const int fd = shm_open(("/" + name).c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(fd, 0) << name;
+    made_.push_back(name);
+    close(fd);
+  }
+  held.unlock();
+  // Told in no set order: a look at the folder gives its names as it keeps them.
+  std::set<std::string> told;
+  const auto allBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (size_t looked = 0; std::chrono::steady_clock::now() < allBy;) {
+    const std::vector<std::string> now = seen();
+    for (; looked < now.size(); ++looked) told.insert(now[looked]);
+    if (told.size() >= static_cast<size_t>(names) + 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  int missed = 0;
+  for (int i = 0; i < names; ++i) missed += told.count(prefix_ + "n" + std::to_string(i)) == 0;
+  EXPECT_EQ(missed, 0) << "of " << names << " names";
 }
 
 }  // namespace

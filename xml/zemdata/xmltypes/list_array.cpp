@@ -120,10 +120,25 @@ ZemDcObjectRef ZemDcXmlListArray::getAt(VobRc& rc, uint32_t index, uint32_t) {
 void ZemDcXmlListArray::setAt(VobRc& rc, uint32_t index, const ZemDcObjectRef& value,
                               uint32_t options) {
   rc.setOk();
+  // Converted first to a value the item type takes, as a value set into
+  // an element of that type is: a double beyond a float's range, or a
+  // text that is no number for a number item, is refused before an item
+  // is added for it, and a fraction for an integer item is rounded.
+  ZemDcObjectRef taken = value;
+  if (value) {
+    taken =
+        value->getObjectOfType(rc, info_.getItemTypeInfo().getValueComplexType().getCanSetTypes(),
+                               options, VobFastHeapRef());
+    if (rc.isError()) return;
+    if (!taken) {
+      zemDcSetRc(rc, ZEMRC_CONVERSION_FAILED, "The value is of no type the list item takes.");
+      return;
+    }
+  }
   ZemDcXmlListItem* item = itemAt(rc, index);
   if (!item) return;
   ZemDcObjectRef hold(item);
-  item->getHandler()->setValue(rc, item, value, options);
+  item->getHandler()->setValue(rc, item, taken, options);
 }
 
 bool ZemDcXmlListArray::acceptItemText(VobRc& rc, uint32_t index) {

@@ -71,7 +71,8 @@ HRESULT ZemxVariantByteIn::extractData() {
 HRESULT ZemxVariantByteIn::extractArrayData(const VARIANT& holder) {
   SAFEARRAY* array =
       holder.vt & VT_BYREF ? (holder.pparray ? *holder.pparray : nullptr) : holder.parray;
-  if (!array) return E_INVALIDARG;
+  // Only a vector: the bounds read below are those of the first dimension.
+  if (!array || SafeArrayGetDim(array) != 1) return E_INVALIDARG;
   LONG lower = 0, upper = 0;
   HRESULT hr = SafeArrayGetUBound(array, 1, &upper);
   if (FAILED(hr)) return hr;

@@ -69,6 +69,19 @@ TEST(ByteIn, TypedArraysConvertEachElement) {
   EXPECT_EQ(bytesOf(doubles), (std::vector<uint8_t>{65, 255}));
 }
 
+// Bytes come from a vector only: a matrix would give its first column and
+// drop the rest.
+TEST(ByteIn, AMatrixIsRefused) {
+  for (const VARTYPE vt : {VT_UI1, VT_VARIANT}) {
+    com::Variant matrix;
+    matrix.vt = VT_ARRAY | vt;
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {3, 0}};
+    matrix.parray = SafeArrayCreate(vt, 2, bounds);
+    ASSERT_NE(matrix.parray, nullptr);
+    EXPECT_TRUE(bytesOf(matrix, E_INVALIDARG).empty()) << vt;
+  }
+}
+
 // An object whose one type description declares its bytes as variables
 // (the layer's own type information reports no variables, so it is written
 // here by hand): properties "0", "1", ... hold the bytes.

@@ -1,10 +1,12 @@
 // Restarts: a receiver rebuilt from its stored record, and the sender's
 // restart request.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,40 @@ TEST_F(ReceiverFlow, TheLastDatagramIsCheckpointedByTheRecordStoredBeforeTheRena
   EXPECT_EQ(last - inside, 2);
   expectCompletion(WUB_Success);
   expectBytes(path("last.dat"), f.bytes());
+}
+
+// The records stored once the file is whole (before its rename and after
+// it) name its size and time, also when its temporary name is gone.
+TEST_F(ReceiverFlow, RecordsStoredAfterTheLastDatagramKeepTheFilesSizeAndTime) {
+  startDispatcher();
+  TransferMessages t("T-PLACED-STATS", 1);
+  const WUB_FileDescriptor fd = t.descriptor("stats.dat");
+  const File f = file(2, 3);
+  std::mutex mutex;
+  std::vector<WUB_TransferRecord> whole;
+  ScopedWrapHook<StoreSignature> stores(storeHook(), [&](unsigned long, const void* data,
+                                                         unsigned int length) {
+    WUB_TransferRecord r{};
+    if (WUB_DecodeTransferRecord(static_cast<const uint8_t*>(data), length, &r) != WUB_Success ||
+        std::memcmp(r.trans.tid, t.tid(), std::strlen("T-PLACED-STATS")) != 0 ||
+        r.totalDataMessagesReceived < 2)
+      return;
+    std::lock_guard<std::mutex> lock(mutex);
+    whole.push_back(r);
+  });
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 2});
+  ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+  expectCompletion(WUB_Success);
+  struct stat placed {};
+  ASSERT_EQ(stat(path("stats.dat").c_str(), &placed), 0);
+  std::lock_guard<std::mutex> lock(mutex);
+  // The one that marks the rename and the completion's after it.
+  ASSERT_GE(whole.size(), 2u);
+  for (const WUB_TransferRecord& r : whole) {
+    EXPECT_EQ(r.fileStats.filesize, f.bytes().size());
+    EXPECT_EQ(r.fileStats.timestamp, static_cast<uint32_t>(placed.st_mtime));
+  }
 }
 
 // A request's first record goes into the unit of work of the commit that

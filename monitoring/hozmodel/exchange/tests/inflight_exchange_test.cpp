@@ -299,8 +299,7 @@ TEST_F(InflightExchangeTest, BadRequestsAreBoundedAndTheListenerGoesOnServing) {
     size_t piece;
     std::chrono::milliseconds pause;
     bool leave;
-    // The status line's start; "" for a connection closed without one (a
-    // request line that is no HTTP at all).
+    // The status line's start; "" for a connection closed without one.
     const char* answer;
   } cases[] = {
       {"a request line of 1 MB",
@@ -312,8 +311,14 @@ TEST_F(InflightExchangeTest, BadRequestsAreBoundedAndTheListenerGoesOnServing) {
        false, "HTTP/1.1 431"},
       {"a request in pieces of one byte", good, 1, std::chrono::milliseconds(1), false,
        "HTTP/1.1 200"},
+      {"two lengths", post("Content-Length: 5\r\n", "<IF/>"), 65536, std::chrono::milliseconds(0),
+       false, "HTTP/1.1 400"},
+      {"a space before a colon", post("Content-Length : 5\r\n", "<IF/>"), 65536,
+       std::chrono::milliseconds(0), false, "HTTP/1.1 400"},
+      {"a length beside chunks", post("Transfer-Encoding: chunked\r\n", "0\r\n\r\n"), 65536,
+       std::chrono::milliseconds(0), false, "HTTP/1.1 400"},
       {"garbage", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 64,
-       std::chrono::milliseconds(0), false, ""},
+       std::chrono::milliseconds(0), false, "HTTP/1.1 400"},
       {"a client gone before its answer", good, 65536, std::chrono::milliseconds(0), true, ""},
   };
   const int before = delivered.load();

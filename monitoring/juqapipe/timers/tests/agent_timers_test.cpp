@@ -91,7 +91,8 @@ TEST_F(AgentTimers, ActivityCheckAsksTheModel) {
   ASSERT_TRUE(agentfw::fireTimer(slot));
   EXPECT_TRUE(waitFor([&] { return model.snapshot().size() == 2; }));
   EXPECT_EQ(model.snapshot(), (std::vector<std::string>{"age", "test services"}));
-  juq::DeleteTimer(&slot);
+  // The check goes on past the model: it must be over before the model goes.
+  juq::DeleteTimerAfterWork(&slot);
   juq::Global().beList = nullptr;
 }
 
@@ -124,7 +125,8 @@ TEST_F(AgentTimers, ActivityCheckRemovesTheObjectsOfKilledProcesses) {
     EXPECT_TRUE(waitFor([&] { return leftOver(ended) == 0; }))
         << leftOver(ended) << " objects of " << ended.size() << " killed processes left";
   }
-  juq::DeleteTimer(&slot);
+  // No check of this test runs on into the next one's.
+  juq::DeleteTimerAfterWork(&slot);
 }
 
 }  // namespace

@@ -7,16 +7,20 @@
 #pragma once
 
 #include <microhttpd.h>
+#include <netinet/in.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 namespace httpdoor {
+
+class FirstLineGate;
 
 struct DoorLimits {
   unsigned connections = 64;  // in all
@@ -48,10 +52,19 @@ class DoorGuard {
 
   // Starts the daemon with the guard's options after the caller's: the
   // flags, the access handler and its argument, the completion callback and
-  // its argument, and the listening address.
+  // its argument, and the listening address (IPv4). The guard listens
+  // itself and hands the daemon each connection whose first bytes begin a
+  // request line; one whose first line is none is answered 400 and closed
+  // (the daemon would close it unanswered). Null when the address cannot be
+  // bound or the daemon not started.
   MHD_Daemon* start(unsigned flags, MHD_AccessHandlerCallback handler, void* handlerArgument,
                     MHD_RequestCompletedCallback completed, void* completedArgument,
                     const struct sockaddr* address);
+  // The port listened on; 0 before a start.
+  uint16_t port() const { return port_; }
+  // Stops listening, then the daemon; call it in place of MHD_stop_daemon.
+  // The destructor stops too.
+  void stop();
 
   void headerArrived(MHD_Connection* connection);
   void bodyArrived(MHD_Connection* connection);
@@ -77,6 +90,8 @@ class DoorGuard {
 
   static void notify(void* self, MHD_Connection* connection, void** socketContext,
                      MHD_ConnectionNotificationCode code);
+  void handOver(int socket, const sockaddr_in& peer,
+                std::chrono::steady_clock::time_point accepted);
   static void* addressArrived(void* self, const char* address, MHD_Connection* connection);
   void sweep();
   // With the mutex held: counts the connection to its client, or closes it
@@ -99,7 +114,13 @@ class DoorGuard {
   uint64_t sweeps_ = 0;
   std::map<MHD_Connection*, Waiting> connections_;
   std::map<std::string, unsigned> clients_;  // connections of each client
+  // When each connection handed to the daemon was taken: its header's
+  // deadline counts from there.
+  std::map<int, std::chrono::steady_clock::time_point> handed_;
   std::thread sweeper_;
+  MHD_Daemon* daemon_ = nullptr;
+  uint16_t port_ = 0;
+  std::unique_ptr<FirstLineGate> gate_;
 };
 
 }  // namespace httpdoor

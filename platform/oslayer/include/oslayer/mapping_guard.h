@@ -13,6 +13,9 @@
 
 namespace osl {
 
+// The mappings a process can have guarded at once.
+inline constexpr int kMappingGuardSlots = 16384;
+
 // Lists a mapping of `bytes` bytes at `begin` (installing the handler at
 // the first call): its slot, or -1 when every slot is taken.
 OSLAYER_EXPORT int guardMapping(void* begin, size_t bytes);

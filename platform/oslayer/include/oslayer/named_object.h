@@ -92,12 +92,14 @@ class OSLAYER_EXPORT NamedMemory {
   // Creates the object of `bytes` zeroed bytes, or opens the one that
   // exists (grown to `bytes` when shorter, narrowed to the mode; `existed`
   // then true), and maps it whole. 0 or the errno of the failed call;
-  // EACCES for an existing object of another user.
+  // EACCES for an existing object of another user; EMFILE when the process
+  // maps as many objects as its guard has slots for (mapping_guard.h), and
+  // then a new object is not left behind.
   static int create(const std::string& name, size_t bytes, const NamedAccess& access,
                     NamedMemory& out, bool& existed);
   // Opens an existing object and maps it whole, at the size the kernel
-  // gives (ENOMEM when no guard slot is free: see mapping_guard.h). 0 or the errno (ENOENT; EACCES
-  // for an object `access` does not trust).
+  // gives. 0 or the errno (ENOENT; EACCES for an object `access` does not
+  // trust; EMFILE when no guard slot is free: see mapping_guard.h).
   static int open(const std::string& name, NamedMemory& out,
                   const NamedAccess& access = NamedAccess{});
 

@@ -18,6 +18,8 @@ class OSLAYER_EXPORT NamedObjectWatch {
   // Calls `changed` with the object's name, on a thread of the watch's own,
   // for each change of an object whose name begins with `prefix`. Nothing
   // is called when the watch cannot be set up (watching() is false then).
+  // When the kernel drops records (its queue full), every object of the
+  // prefix is told once and watched, so that none made meanwhile is missed.
   NamedObjectWatch(std::string prefix, std::function<void(const std::string&)> changed);
   // Stops the thread; no call is under way once it returns.
   ~NamedObjectWatch();

@@ -72,10 +72,12 @@ public final class FieldsTest {
     JTest.eq("AB12", byName.getString(), "search option");
     ZemException opt = JTest.raised(() -> item.getField("code", 7));
     JTest.check(opt != null && opt.getReturnCode() == 20402, "invalid search option");
-    ZemException empty = JTest.raised(() -> item.getField(null, ZemField.EXACT));
-    ZemException emptyText = JTest.raised(() -> item.getField("", ZemField.EXACT));
-    JTest.eq(emptyText == null ? null : emptyText.getReturnCode(),
-        empty == null ? null : empty.getReturnCode(), "null name is the empty name");
+    for (JTest.Call noName : new JTest.Call[] {() -> item.getField((String) null),
+             () -> item.getField(null, ZemField.SEARCH), () -> item.findField(null, ZemField.EXACT),
+             () -> qty.getField((String) null)}) {
+      JTest.check(JTest.nullRefused(noName), "a null field name is refused");
+    }
+    JTest.eq(3, item.getNumOfFields(), "the refused lookups changed nothing");
     qty.set(item.getField("qty"));
     ZemField code = item.getField("code");
     ZemField hex = code.applyFormat(ZemField.FORMAT_HEX);

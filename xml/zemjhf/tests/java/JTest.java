@@ -26,17 +26,22 @@ final class JTest {
     check(Objects.equals(expected, actual), what + ": expected <" + expected + "> got <" + actual + ">");
   }
 
-  /** Runs the call and gives the ZemException it raised (null when none). */
-  static ZemException raised(Call call) {
+  /** Runs the call and gives the exception of that kind it raised (null when none). */
+  static <T extends Exception> T caught(Class<T> kind, Call call) {
     try {
       call.run();
-    } catch (ZemException e) {
-      return e;
     } catch (Exception e) {
+      if (kind.isInstance(e)) return kind.cast(e);
       check(false, "unexpected " + e);
     }
     return null;
   }
+
+  /** Runs the call and gives the ZemException it raised (null when none). */
+  static ZemException raised(Call call) { return caught(ZemException.class, call); }
+
+  /** Whether the call refused a null argument with a NullPointerException. */
+  static boolean nullRefused(Call call) { return caught(NullPointerException.class, call) != null; }
 
   /** The call must raise the internal error of the named failed check. */
   static void failsCheck(String name, Call call, String what) {

@@ -11,7 +11,8 @@
 namespace pylx {
 
 // A BSTR as UTF-8, cut to at most maxBytes bytes on a character boundary;
-// a null BSTR is the empty text. False when it holds a lone surrogate.
+// a null BSTR is the empty text. False when it holds a lone surrogate or a
+// NUL before other characters.
 bool textOf(BSTR text, size_t maxBytes, std::string& out);
 
 // A new BSTR of the text (null is the empty text) into *out; E_POINTER for a
@@ -26,7 +27,7 @@ namespace pylx {
 inline constexpr size_t kNameBytes = 132;
 
 // Converts text and hands it to set (null for a null BSTR); E_INVALIDARG
-// for a BSTR that is not valid UTF-16.
+// for a BSTR that is not valid UTF-16 or that a NUL would cut short.
 template <class Set>
 HRESULT putText(BSTR text, size_t maxBytes, Set&& set) {
   try {

@@ -30,6 +30,11 @@ HRESULT ListEnum<Traits>::Next(ULONG count, VARIANT* items, ULONG* fetched) {
     items[done].pdispVal = object;
     ++done;
   }
+  if (FAILED(hr)) {
+    // A failed Next hands out nothing: the caller never releases these.
+    for (ULONG i = 0; i < done; ++i) VariantClear(&items[i]);
+    done = 0;
+  }
   if (fetched) *fetched = done;
   return hr;
 }

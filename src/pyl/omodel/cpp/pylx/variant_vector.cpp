@@ -110,6 +110,16 @@ bool pylxTextFromBstr(BSTR text, size_t maxBytes, std::string& out) {
   out.clear();
   if (!text) return true;
   if (!com::bstrToUtf8(text, &out)) return false;
+  // The object API's texts end at their first NUL: a NUL before other
+  // characters would cut the text short, NULs that only pad it are dropped.
+  const size_t nul = out.find('\0');
+  if (nul != std::string::npos) {
+    if (out.find_first_not_of('\0', nul) != std::string::npos) {
+      out.clear();
+      return false;
+    }
+    out.resize(nul);
+  }
   if (out.size() > maxBytes) {
     size_t end = maxBytes;
     while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;

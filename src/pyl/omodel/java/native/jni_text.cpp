@@ -10,7 +10,12 @@ namespace pyljni {
 namespace {
 
 void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
+  if (c == 0) {
+    // The VM's two bytes for NUL: a NUL inside a string must not end the
+    // native text early.
+    out += '\xC0';
+    out += '\x80';
+  } else if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
@@ -42,6 +47,10 @@ void appendUtf16(std::u16string& out, char32_t c) {
 char32_t nextCodePoint(const unsigned char* text, size_t length, size_t& i) {
   const unsigned char lead = text[i++];
   if (lead < 0x80) return lead;
+  if (lead == 0xC0 && i < length && text[i] == 0x80) {
+    ++i;
+    return 0;
+  }
   int more = lead >= 0xF0 && lead < 0xF5   ? 3
              : lead >= 0xE0                ? 2
              : lead >= 0xC2 && lead < 0xE0 ? 1

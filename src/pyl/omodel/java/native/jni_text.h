@@ -1,6 +1,7 @@
 // Text between Java and the messaging core: Java strings cross as UTF-8
 // made from their UTF-16 units (not the VM's modified UTF-8), so characters
-// outside the Basic Multilingual Plane arrive whole.
+// outside the Basic Multilingual Plane arrive whole; only NUL takes the
+// VM's two-byte form (C0 80) both ways, so it never ends a text early.
 #pragma once
 
 #include <jni.h>

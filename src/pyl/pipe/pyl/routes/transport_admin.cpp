@@ -4,6 +4,7 @@
 #include "core/function_ids.h"
 #include "core/thread_context.h"
 #include "exits/core_service_table.h"
+#include "pylxtra/committed_unrouted_reason.h"
 #include "routes/transport_calls.h"
 #include "routes/transport_manager.h"
 
@@ -20,6 +21,16 @@ using HostNameFn = int32_t (*)(PYLXCTL*, char*);
 bool isLiveTransport(const PylExitInstance& instance) {
   return instance.descriptor.ExitType == PYLXTYPE_TRANSPORT &&
          (instance.state & PYLXINST_INITIALISED);
+}
+
+// Whether the failed commit just recorded says its unit committed all the
+// same, only messages that found no queue lost.
+bool committedAllTheSame() {
+  const PylThreadContext* context = pylContextAccess();
+  if (!context) return false;
+  const PYLERROR& status = context->errorStatus;
+  return (status.Status & PYLERRSTAT_SUB) &&
+         tellsCommittedUnrouted(status.Sub.ReturnCode, status.Sub.OpType, status.Sub.Reason);
 }
 
 }  // namespace
@@ -45,8 +56,11 @@ int32_t pylXportSyncpoint(HPYL handle, uint32_t syncType, PYLSYNC* sync) {
       ctl.CoreServices = pylCoreServiceTable(PYLXTYPE_TRANSPORT, ctl.InterfaceLevel);
     result = callExitWith<SyncFn>(instance->descriptor, ctl, PYLXPORT_SYNC, syncType, sync);
     if (!result) {
+      // The rest of a commit backs out, unless the failed part committed:
+      // backing the others out then would leave the unit half done.
+      if (!(syncType == PYLSYNCTYPE_COMMIT && committedAllTheSame()))
+        syncType = PYLSYNCTYPE_ROLLBACK;
       failed = true;
-      syncType = PYLSYNCTYPE_ROLLBACK;  // the rest of a commit backs out
     }
   }
   PYL_RETURN(failed ? 0 : result);

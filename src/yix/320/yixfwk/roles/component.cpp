@@ -57,6 +57,15 @@ int yixVelaComponent::deregisterWith(int32_t kind) {
     if (deregistered_ == 0) {
       deregistered_ = 1;
       config_->SetState(yixStateStop);
+      // Alone, the other thread would go on half a component (a client
+      // sending work whose answers nobody takes): unless a shutdown ends
+      // both already, it is asked to finish its transaction and end too, so
+      // the dispatcher hears of the end. Asked under the mutex, which the
+      // destruction takes before the threads go; the calling thread's own
+      // role refuses the ask.
+      if (!shuttingDown_)
+        for (yixTriggerable* role : {roleA(), roleB()})
+          if (role) role->end(true);
       return 0;
     }
     if (deregistered_ != 1) return 0;
@@ -93,6 +102,10 @@ int yixVelaComponent::shutdown(bool orderly) {
   yixTriggerable* a = roleA();
   yixTriggerable* b = roleB();
   if (!a || !b) return -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    shuttingDown_ = true;
+  }
   // An orderly stop lets a thread finish the transaction it is in; a thread
   // that has ended already answers non-zero.
   return combineStops(a->end(orderly), b->end(orderly));

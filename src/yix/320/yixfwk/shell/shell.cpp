@@ -55,6 +55,18 @@ int yixShell::extendedCheck(bool storeCreations) {
   return 0;
 }
 
+int yixShell::completeCheck() {
+  const bool finishing =
+      sync_ && sync_->shell() == this && sync_->trigger_status() == 3 && sync_->runsPlugIn();
+  if (!finishing) return extendedCheck();
+  // Refused, a transaction the plug-in finished would stay in the work
+  // queue for good, handed over again at every restart. Nothing new
+  // starts: the other calls stay refused.
+  if (int rc = storeCreated()) return rc;
+  if (sync_->current.type == YIX_TRANSACTION_FAILURE || sync_->creation) return fail(kNotNow, -1);
+  return 0;
+}
+
 int yixShell::modeCheck() { return coupledOrInterlocked(sync_->mode) ? fail(kNotInMode, -1) : 0; }
 
 int yixShell::initTransaction(const unsigned char* tid, std::unique_ptr<yixTransaction>& owned,

@@ -399,7 +399,7 @@ int yixShell::takeToComplete(const unsigned char* tid, bool update, yixTransacti
 }
 
 int yixShell::complete(unsigned char tid[24]) {
-  if (int rc = extendedCheck()) return rc;
+  if (int rc = completeCheck()) return rc;
   // The local syncpoint is the connection's: the complete's commit would
   // also take the request held uncommitted there, which a stop or a kill
   // before its own commit would then lose.

@@ -235,11 +235,20 @@ int PlugInSynchronizer::procedure(void*) {
   });
   if (plugIn_) {
     config()->SetState(yixStateRun);
-    guardPlugInCall("The plug-in", config()->getName(), [this] { plugIn_->start(); });
+    {
+      // Cleared however the start ends, a thread's stop included.
+      struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+      } running(runsPlugIn_);
+      guardPlugInCall("The plug-in", config()->getName(), [this] { plugIn_->start(); });
+    }
     // What the plug-in created last is stored as its create would have.
     storeCreated();
   } else if (answered) {
     reportInserts(0x80000066, {"Dispatcher", text(owner()->name())});
+    reportUncreatedReason();
   }
   if (trigger_status() != 3) shell_->killWIP();
   set_trigger_status(true, 3);
@@ -254,6 +263,15 @@ int PlugInSynchronizer::procedure(void*) {
   roles_.reset();
   closeAndDeregister(true);
   return 0;
+}
+
+void PlugInSynchronizer::reportUncreatedReason() {
+  // The library's words on why, as it left them in the element's status
+  // text (which the status tool shows too).
+  const KString reason = config()->GetStatusText();
+  const std::string what = std::string("The plug-in library gave no plug-in (") +
+                           (reason.IsEmpty() ? "it gave no reason" : text(reason)) + ")";
+  reportPlugInStop(what.c_str(), config()->getName());
 }
 
 void PlugInSynchronizer::dropQueued() {

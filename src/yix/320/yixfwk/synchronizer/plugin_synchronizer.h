@@ -109,6 +109,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // the dispatcher's orderly stop: the plug-in gets no new work and starts
   // no new transaction, but finishes what it handed over.
   bool endingOnRequest();
+  // True while the plug-in's start runs on this thread.
+  bool runsPlugIn() const { return runsPlugIn_; }
   uint32_t identity() { return yixIdentityOf(getName()); }
 
   // State the shell works on; only this thread touches it, except busy,
@@ -185,11 +187,14 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   void fill(yixTransactionEvent& event, const XactStatusEvent& status, int32_t type);
   static bool checkEvent(StartBlock* block);
   void dropQueued();
+  // Says why the library gave no plug-in, after the report that it gave none.
+  void reportUncreatedReason();
 
   KString element_;
   yixPlugInLib* library_;
   std::unique_ptr<yixShell> shell_;
   yixPlugIn* plugIn_ = nullptr;
+  bool runsPlugIn_ = false;
   std::unique_ptr<OwnRoles> roles_;
 
   std::mutex stateMutex_;

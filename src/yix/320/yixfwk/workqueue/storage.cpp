@@ -4,6 +4,7 @@
 #include "workqueue/storage_cache.h"
 #include "workqueue/storage_element.h"
 #include "workqueue/storage_errors.h"
+#include "workqueue/unrouted_commit.h"
 #include "yixfw320/yix_storage.h"
 
 using namespace yixfwk;
@@ -231,6 +232,7 @@ int yixStorage::read(bool update, HPYL hpyl, yixStorable* storable, int flags, P
 }
 
 int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
+  unroutedOnly_ = false;
   if (memory_) return memory_->commit(hpyl, sync);
   if (elements_.empty()) return kStorageUnusable;
   // The connection's local syncpoint covers every queue: one call commits
@@ -251,6 +253,8 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   // The records stand whatever the messages' commit gives: the registry
   // keeps them, and a later rollback has nothing of theirs to undo.
   if (own_ && !pylCommit(hpyl, sync)) {
+    // Read before the report and the rollback, which may replace the error.
+    unroutedOnly_ = yixfwk::lastErrorToldCommittedUnrouted();
     rc = reportStorageCall(hpyl, "StgCommit") == kStorageUnusable ? kStorageUnusable
                                                                   : kStorageFailed;
     pylRollback(hpyl, sync);

@@ -92,8 +92,9 @@ class PYLO_EXPORT PylxTheme : public VelaTheme {
 };
 
 // A BSTR as UTF-8 cut to at most maxBytes bytes on a character boundary (the
-// theme fields' rule); a null BSTR is the empty text. False when the BSTR
-// holds a lone surrogate.
+// theme fields' rule); a null BSTR is the empty text and NULs that end it
+// are dropped. False when the BSTR holds a lone surrogate or a NUL before
+// other characters.
 PYLO_EXPORT bool pylxTextFromBstr(BSTR text, size_t maxBytes, std::string& out);
 
 // Whether array really holds elements of type vt, each elementSize bytes

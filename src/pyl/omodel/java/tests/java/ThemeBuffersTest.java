@@ -77,6 +77,10 @@ public final class ThemeBuffersTest {
     JCheck.eq(6, expected.length, "four bytes for the clef");
     JCheck.check(java.util.Arrays.equals(expected, java.util.Arrays.copyOf(clef, 6)) && clef[6] == 0,
         "a character outside the BMP arrives whole");
+    // A NUL crosses as the VM's two bytes for it, so it cannot end the text early.
+    byte[] nul = ThemeProbe.nameField("A\u0000B");
+    JCheck.eq("41c08042", hex(java.util.Arrays.copyOf(nul, 4)), "a NUL inside a name");
+    JCheck.eq(0, (int) nul[4], "terminated after the whole name");
   }
 
   private static byte[] bytes(String hex) {

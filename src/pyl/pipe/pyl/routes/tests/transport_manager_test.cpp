@@ -3,8 +3,12 @@
 #include <stdexcept>
 
 #include "core/call_gate.h"
+#include "core/exit_registry.h"
 #include "core/handle_table.h"
 #include "core/route_handles.h"
+#include "core/thread_context.h"
+#include "exits/core_service_table.h"
+#include "pylxtra/committed_unrouted_reason.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "routes/tests/loopback_fixture.h"
 #include "routes/transport_manager.h"
@@ -163,6 +167,51 @@ TEST_F(TransportManagerTest, SyncpointWithoutTransportInstancesSucceeds) {
     EXPECT_EQ(pylXportSyncpoint(bare, PYLSYNCTYPE_COMMIT, nullptr), 1);
     endConnection(bare);
   });
+}
+
+// A second transport of the connection, called first at syncpoint, whose
+// commit fails with 30; with the sub result its unit committed all the same.
+bool gIsCommittedAllTheSame = false;
+int32_t failingCommit(PYLXCTL* ctl, uint32_t type, PYLSYNC*) {
+  if (type != PYLSYNCTYPE_COMMIT) return 1;
+  auto record = reinterpret_cast<PYLCS_RECORDERROR>(ctl->CoreServices[PYLCS_RECORD_ERROR]);
+  record(PYLRC_Q_DELETED, PYLOPTYPE_PYL, PYLRC_Q_DELETED, 1, PYLETYPE_TRANSIENT, __LINE__, nullptr,
+         nullptr, __FILE__, "a message of the unit found no queue");
+  if (gIsCommittedAllTheSame)
+    record(PYLRC_Q_DELETED, PYLOPTYPE_MQSERIES, MQRC_Q_DELETED, 1, PYLETYPE_TRANSIENT, __LINE__,
+           nullptr, nullptr, __FILE__, "the unit committed");
+  return 0;
+}
+
+// What the loopback's part of a commit does when the other transport's part
+// fails: backed out, unless that part committed and lost only messages
+// that found no queue; the commit fails either way.
+TEST_F(TransportManagerTest, AFailedCommitBacksTheRestOutUnlessItsUnitCommitted) {
+  struct Case {
+    bool committedAllTheSame;
+    const char* left;
+  };
+  for (const Case& c : {Case{false, ""}, Case{true, "in the unit"}}) {
+    PYLXFUNC slots[PYLXPORT_FUNCTIONS] = {};
+    slots[PYLXPORT_SYNC] = reinterpret_cast<PYLXFUNC>(failingCommit);
+    PylExitInstance other{};
+    other.descriptor.ExitType = PYLXTYPE_TRANSPORT;
+    other.state = PYLXINST_INITIALISED;
+    other.ctl.FunctionTable = slots;
+    other.ctl.InterfaceLevel = 6;
+    PylThreadContext* context = resolveConnection(handle_)->context;
+    other.next = context->exitInstances;
+    context->exitInstances = &other;
+    gIsCommittedAllTheSame = c.committedAllTheSame;
+
+    HSTOREQ queue = openQueue(c.committedAllTheSame ? "KEPT.Q" : "BACKED.Q", 0x3);
+    ASSERT_EQ(put(handle_, queue, "in the unit", 0), 1);
+    EXPECT_EQ(pylXportSyncpoint(handle_, PYLSYNCTYPE_COMMIT, nullptr), 0);
+    EXPECT_RECORDED(PYLRC_Q_DELETED, 1);
+    context->exitInstances = other.next;
+    EXPECT_EQ(get(handle_, queue), c.left) << c.committedAllTheSame;
+    EXPECT_EQ(pylXportSyncpoint(handle_, PYLSYNCTYPE_ROLLBACK, nullptr), 1);
+  }
 }
 
 }  // namespace

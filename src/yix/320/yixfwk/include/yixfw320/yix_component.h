@@ -101,6 +101,8 @@ class YIXFW320_EXPORT yixVelaComponent : public yixComponent {
   std::mutex mutex_;
   int deregistered_ = 0;
   bool running_ = false;
+  // A shutdown ends both threads itself.
+  bool shuttingDown_ = false;
 };
 
 class YIXFW320_EXPORT yixServer : public yixVelaComponent {

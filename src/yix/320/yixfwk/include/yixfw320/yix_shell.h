@@ -167,6 +167,9 @@ class YIXFW320_EXPORT yixShell {
   // told not to (createTID).
   int basicCheck(bool storeCreations = true);
   int extendedCheck(bool storeCreations = true);
+  // complete's: the extended check, but a stop on a failure still lets
+  // the plug-in complete what it finished while its start runs.
+  int completeCheck();
   int modeCheck();
   int fail(uint32_t code, int result);
   // The transaction of the TID: the current one or a peeked copy, which

@@ -142,6 +142,10 @@ class YIXFW320_EXPORT yixStorage {
   // The records are on a connection of their own (WorkQueueElement), whose
   // commit comes before the messages' unit and is not part of it.
   bool ownConnection() const { return own_ != 0; }
+  // The last commit failed, but on a connection of their own the records
+  // stand and the messages' unit committed too, losing only messages that
+  // found no queue: a reply queue gone with its client.
+  bool commitLostOnlyUnrouted() const { return unroutedOnly_; }
   // Whether the unit of work may hold records written or taken since its
   // last commit or rollback (always so for a work queue in memory): a
   // rollback when it does not undoes only what comes after.
@@ -185,4 +189,5 @@ class YIXFW320_EXPORT yixStorage {
   bool unitTouched_ = false;
   std::unique_ptr<yixStorageCache> memory_;
   HPYL own_ = 0;
+  bool unroutedOnly_ = false;
 };

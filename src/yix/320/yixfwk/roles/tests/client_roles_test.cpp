@@ -401,4 +401,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ResponderModeTest,
                                            ResponderCase{2, true, 0, 0},
                                            ResponderCase{3, false, 1, yixXactReqResp}));
 
+// A responder that stops while its client runs: the exporter does not go
+// on sending work whose answers nobody takes. It ends too, and the
+// dispatcher hears that the client ended.
+TEST_F(ClientRolesTest, AStoppedResponderEndsItsClient) {
+  yixTriggerable* responder = nullptr;
+  const yixRoleFactory standard = yixStandardRoles(nullptr, 50);
+  const yixRoleFactory noting = [&](yixRole role, int mode, yixStorageDescriptor* descriptor) {
+    std::unique_ptr<yixTriggerable> made = standard(role, mode, descriptor);
+    if (role == yixRole::Responder) responder = made.get();
+    return made;
+  };
+  client_ = std::make_unique<yixClient>(clientConfig_, 3, &sink_, descriptor_.get(), noting);
+  ASSERT_TRUE(client_->running());
+  ASSERT_EQ(0, client_->event(new yixStartEvent));
+  ASSERT_NE(responder, nullptr);
+  ASSERT_EQ(0, responder->end(true));
+  EXPECT_TRUE(sink_.waitFor(YIX_CLIENT_ENDED));
+  EXPECT_EQ(clientConfig_->GetState(), yixStateStop);
+}
+
 }  // namespace

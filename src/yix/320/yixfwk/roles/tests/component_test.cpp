@@ -232,18 +232,33 @@ TEST_F(ComponentTest, PauseAndContinueReachBothRolesAndSetTheState) {
   }
 }
 
-TEST_F(ComponentTest, TheFirstRoleToEndMarksStoppedTheSecondHasItDestroyed) {
+// Whichever role ends first marks its component stopped and has the other
+// end too, so that no component goes on with half its threads; the second
+// end has the dispatcher destroy it.
+TEST_F(ComponentTest, TheFirstRoleToEndEndsTheOtherAndTheSecondHasItDestroyed) {
   dispatcher_.destroyEnded = true;
-  yixServer* component = newServer(server_).release();
-  ASSERT_EQ(role(yixRole::Importer).end(true), 0);
-  ASSERT_TRUE(pollUntil([&] { return role(yixRole::Importer).deregistered(); }));
-  EXPECT_EQ(server_.GetState(), yixStateStop);
-  EXPECT_TRUE(dispatcher_.kinds().empty());
-  // The second end: the dispatcher destroys the component on its thread.
-  ASSERT_EQ(component->event(transaction(26, 0)), 0);
-  ASSERT_EQ(role(yixRole::Reporter).end(true), 0);
-  ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == 1; }));
-  EXPECT_EQ(dispatcher_.kinds()[0], YIX_SERVER_ENDED);
+  const struct {
+    yixRole first;
+    int ended;
+  } cases[] = {{yixRole::Importer, YIX_SERVER_ENDED},
+               {yixRole::Reporter, YIX_SERVER_ENDED},
+               {yixRole::Exporter, YIX_CLIENT_ENDED},
+               {yixRole::Responder, YIX_CLIENT_ENDED}};
+  size_t ends = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.first));
+    const bool isServer = c.ended == YIX_SERVER_ENDED;
+    yixUserIFData& config = isServer ? static_cast<yixUserIFData&>(server_) : client_;
+    if (isServer)
+      newServer(server_).release();
+    else
+      newClient(client_).release();
+    ASSERT_EQ(role(c.first).end(true), 0);
+    ++ends;
+    ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == ends; }));
+    EXPECT_EQ(dispatcher_.kinds().back(), c.ended);
+    EXPECT_EQ(config.GetState(), yixStateStop);
+  }
 }
 
 TEST_F(ComponentTest, ShutdownOfEndedThreadsGivesMinusFive) {

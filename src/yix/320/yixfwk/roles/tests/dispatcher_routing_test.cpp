@@ -176,17 +176,16 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
 // waiting synchronizer as not deliverable, and the dispatcher goes on.
 TEST_F(RoutingTest, ACommitOrRollbackTheOwnerRefusesIsAnsweredNotDeliverable) {
   start();
-  // The importer has ended: its queue refuses. No role of a server takes
-  // the kind word 2.
-  // (Ended once it has its start event, which it would refuse.)
+  // The importer refuses, as an ended thread's queue does (an ended one
+  // would end its server with it). No role of a server takes the kind
+  // word 2. (Refusing once it has its start event.)
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 44).size() == 1; }));
   RecordingRole& importer = *roles(yixRole::Importer).at(0);
-  ASSERT_EQ(importer.end(true), 0);
-  ASSERT_TRUE(pollUntil([&] { return importer.deregistered(); }));
+  importer.refusing = true;
   const OwnerCase cases[] = {
-      {yixInbound, "S", 20, 1, yixRole::Importer, "ended importer"},
-      {yixInbound, "S", 21, 1, yixRole::Importer, "ended importer"},
-      {yixInbound, "S", YIX_TRANSACTION_MOVED, 1, yixRole::Importer, "ended importer"},
+      {yixInbound, "S", 20, 1, yixRole::Importer, "refusing importer"},
+      {yixInbound, "S", 21, 1, yixRole::Importer, "refusing importer"},
+      {yixInbound, "S", YIX_TRANSACTION_MOVED, 1, yixRole::Importer, "refusing importer"},
       {yixInbound, "S", 20, 2, yixRole::Reporter, "no role for the kind"},
       {yixInbound, "S", 21, 2, yixRole::Reporter, "no role for the kind"},
   };

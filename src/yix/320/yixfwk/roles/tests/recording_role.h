@@ -3,6 +3,7 @@
 // asked to stop, as a role thread does when it ends.
 #pragma once
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -34,6 +35,8 @@ class RecordingRole : public yixTriggerable {
   ~RecordingRole() override { joinWorker(); }
 
   int event(yixTriggerEvent* event, bool priority) override {
+    // A queue that refuses, as an ended thread's does.
+    if (refusing) return -1;
     auto* transaction = dynamic_cast<yixTransactionEvent*>(event);
     Seen seen{event->type,
               transaction ? transaction->code : 0,
@@ -80,6 +83,8 @@ class RecordingRole : public yixTriggerable {
   }
   // Also told of every event taken; set before the thread starts.
   std::function<void(const Seen&)> onSeen;
+  // Refuses every event from now on, the thread running on.
+  std::atomic<bool> refusing{false};
 
  private:
   std::mutex mutex_;

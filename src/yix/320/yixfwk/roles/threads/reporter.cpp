@@ -41,7 +41,11 @@ int yixReporter::sendResponse(yixVelaMessage& message) {
   setILSData(message);
   const bool sent = pylPutResponse(hpyl_, &record, &putOptions_, &sync_, &theme_) != 0;
   closeILS();
-  if (sent) return YIX_DONE;
+  if (sent) {
+    // Its commit may yet find the reply queue gone.
+    keepAnswer(message);
+    return YIX_DONE;
+  }
   // Read before the report, which leaves the error as it is.
   const uint32_t cause = yixExcept::instance().recordLastVelaError();
   reportVela("ReptPutResponse");

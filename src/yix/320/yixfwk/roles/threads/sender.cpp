@@ -63,7 +63,18 @@ int yixSender::jettisonUndeliverable(PYLMSG_3& record, const char* label) {
   const KString ems = emsServiceOf(*component_);
   const int reported = yixExcept::instance().jettison(
       hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection, nullptr, 0, &record, label);
-  return reported == 0 ? YIX_DONE : YIX_FAILED;
+  if (reported != 0) return YIX_FAILED;
+  diverted_ = true;
+  return YIX_DONE;
+}
+
+void yixSender::countPut() {
+  // An answer that went to the exception service instead is counted there.
+  if (diverted_)
+    ++jettisoned_;
+  else
+    ++sent_;
+  diverted_ = false;
 }
 
 void yixSender::replyTo(yixVelaComponent& component, const yixTriggerEvent& event, int rc,
@@ -88,6 +99,7 @@ int yixSender::prepareTheme() {
 int yixSender::processInitEvent(yixTriggerEvent& event, yixVelaComponent& component) {
   const auto* header = dynamic_cast<const yixTransactionEvent*>(&event);
   transaction_ = std::make_unique<yixTransaction>(header ? header->tid : nullptr);
+  unitAnswers_.forget();
   if (event.type == YIX_TRANSACTION_COMPLETE) return purgeTransaction();
   int rc = storage_->peek_first(hpyl_, transaction_.get(), kBoth);
   if (rc != YIX_DONE) {
@@ -103,7 +115,9 @@ int yixSender::processInitEvent(yixTriggerEvent& event, yixVelaComponent& compon
   }
   if (carriesWork(event.type)) {
     rc = sendWork(event, true);
-    if (rc == YIX_DONE) sent_ = 1;
+    sent_ = 0;
+    jettisoned_ = 0;
+    if (rc == YIX_DONE) countPut();
     replyTo(component, event, rc);
     beginTransaction();
     return rc == YIX_DONE ? YIX_DONE : YIX_FAILED;
@@ -137,7 +151,7 @@ int yixSender::processContEvent(yixTriggerEvent& event, yixVelaComponent& compon
       replyTo(component, event, rc);
       return reported == YIX_ABORT ? YIX_ABORT : YIX_FAILED;
     }
-    ++sent_;
+    countPut();
     replyTo(component, event, YIX_DONE);
     return YIX_DONE;
   }
@@ -176,6 +190,7 @@ int yixSender::sendWork(yixTriggerEvent& event, bool first) {
   auto* message = carrier ? dynamic_cast<yixVelaMessage*>(carrier->message) : nullptr;
   if (!message) return YIX_FAILED;
   workFlush_ = flushOf(carrier->flushLater);
+  diverted_ = false;
   const int rc = put(*message, first, event.type == 5);
   workFlush_ = yixFlush::Wait;
   return rc;
@@ -213,6 +228,8 @@ int yixSender::deliverStored(yixTriggerEvent& event, yixVelaComponent& component
   const bool readFailed = readStored(messages) != YIX_DONE;
   int result = readFailed ? YIX_FAILED : YIX_DONE;
   const KString ems = emsServiceOf(component);
+  // Answers the put sent to the exception service instead.
+  int diverted = 0;
   for (size_t i = 0; !readFailed && i < messages.size(); ++i) {
     auto& message = *messages[i];
     if (byJettison) {
@@ -228,21 +245,36 @@ int yixSender::deliverStored(yixTriggerEvent& event, yixVelaComponent& component
                 : reports.jettison(hpyl_, &sync_, &theme_, ems, traits_.jettisonDirection, nullptr,
                                    0, &record, "ExptJettison");
       if (reported != 0) return rollbackOr(YIX_ABORT);
-    } else if (put(message, true, message.getVelaMsgType() == yixPlugInDatagram) != YIX_DONE) {
+      continue;
+    }
+    diverted_ = false;
+    if (put(message, true, message.getVelaMsgType() == yixPlugInDatagram) != YIX_DONE) {
       message.setStatus(yixXactError);
       if (result == YIX_DONE) result = YIX_FAILED;
+    } else if (diverted_) {
+      ++diverted;
     }
+    diverted_ = false;
   }
   if (result != YIX_DONE) {
     // Nothing of the transaction is lost: every message listed goes back.
     for (auto& message : messages)
       if (storage_->write(hpyl_, message.get(), &sync_) != YIX_DONE) return rollbackOr(YIX_ABORT);
-  } else {
-    int& count = byJettison ? jettisoned_ : sent_;
-    count += static_cast<int>(messages.size());
+  }
+  const bool delivered = result == YIX_DONE;
+  // Counted once committed: the commit may still send the answers to the
+  // exception service instead.
+  result = finishDelivery(result);
+  if (delivered && result == YIX_DONE) {
+    const int count = static_cast<int>(messages.size());
+    if (byJettison) {
+      jettisoned_ += count;
+    } else {
+      sent_ += count - diverted;
+      jettisoned_ += diverted;
+    }
     component.updateMessageCounters(&sent_, &jettisoned_);
   }
-  result = finishDelivery(result);
   if (result != YIX_DONE) reply(component, event, YIX_TRANSACTION_FAILURE);
   return result;
 }
@@ -262,9 +294,12 @@ int yixSender::finishDelivery(int result) {
     if (rc != YIX_DONE) result = YIX_FAILED;
   }
   if (storage_->commit(hpyl_, &sync_) != YIX_DONE) {
-    reportVela("ExptCmmt");
-    result = rollbackOr(YIX_FAILED);
+    if (!divertUnroutedAnswers()) {
+      reportVela("ExptCmmt");
+      result = rollbackOr(YIX_FAILED);
+    }
   }
+  unitAnswers_.forget();
   closeTheme("ExptCloseHandle");
   return result;
 }
@@ -290,7 +325,9 @@ int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component)
         completes && stored.getStatus() == yixXactCommit && leavesWithCommit(stored);
     if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
     if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
+    if (rc != YIX_DONE && divertUnroutedAnswers()) rc = YIX_DONE;
   }
+  unitAnswers_.forget();
   if (rc == YIX_DONE) {
     committedUserData();
     return YIX_DONE;
@@ -302,6 +339,7 @@ int yixSender::commit(const yixTriggerEvent& event, yixVelaComponent& component)
 
 int yixSender::rollback() {
   discardUserData();
+  unitAnswers_.forget();
   const int rc = storage_->rollback(hpyl_, &sync_);
   closeTheme(traits_.commitCloseLabel);
   sent_ = 0;

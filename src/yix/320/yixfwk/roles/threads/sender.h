@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "roles/threads/role_messages.h"
+#include "roles/threads/unit_answers.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_transaction.h"
@@ -54,6 +55,8 @@ class yixSender : public yixRecoverable {
   // Jettisons a message the put could not deliver to the connector's
   // exception service, in the unit of work in hand; 0 done.
   int jettisonUndeliverable(PYLMSG_3& record, const char* label);
+  // Keeps an answer put in the unit until its commit.
+  void keepAnswer(const yixVelaMessage& answer) { unitAnswers_.keep(answer); }
 
   // The transaction in progress (null before the first).
   const yixTransaction* transaction() const { return transaction_.get(); }
@@ -80,6 +83,13 @@ class yixSender : public yixRecoverable {
   int putAnswer(const yixCommitEvent::Answer& answer, std::unique_ptr<yixTransaction> peeked,
                 yixVelaComponent& component);
   int rollback();
+  // Counts the work event's put done: sent, or diverted by the put.
+  void countPut();
+  // After a failed commit whose messages' unit committed and lost only the
+  // answers that found no queue: sends the kept answers to the exception
+  // service, commits that and counts them as diverted, not sent. False when
+  // the commit stays failed.
+  bool divertUnroutedAnswers();
   void replyTo(yixVelaComponent& component, const yixTriggerEvent& event, int rc,
                uint32_t reason = 0);
 
@@ -91,6 +101,9 @@ class yixSender : public yixRecoverable {
   HPYLILS ils_ = 0;
   int sent_ = 0;
   int jettisoned_ = 0;
+  // The put in hand sent its message to the exception service instead.
+  bool diverted_ = false;
+  UnitAnswers unitAnswers_;
 };
 
 }  // namespace yixfwk

@@ -41,6 +41,7 @@ int yixSender::putAnswer(const yixCommitEvent::Answer& answer,
 }
 
 int yixSender::commitAnswers(yixCommitEvent& event, yixVelaComponent& component) {
+  unitAnswers_.forget();
   // Every record is looked at before the unit takes any: a look waits for
   // the work queue's read lock, which the unit's first take holds.
   std::vector<std::unique_ptr<yixTransaction>> peeked;
@@ -54,24 +55,27 @@ int yixSender::commitAnswers(yixCommitEvent& event, yixVelaComponent& component)
       break;
     }
   }
-  int put = 0;
   for (size_t i = 0; rc == YIX_DONE && i < event.answers.size(); ++i) {
     rc = putAnswer(event.answers[i], std::move(peeked[i]), component);
-    if (rc == YIX_DONE) ++put;
+    if (rc == YIX_DONE) countPut();
   }
-  if (rc == YIX_DONE && storage_->commit(hpyl_, &sync_) != YIX_DONE) {
+  // A commit that lost only answers with no queue left committed the rest:
+  // undoing it and answering one by one would send the others again.
+  if (rc == YIX_DONE && storage_->commit(hpyl_, &sync_) != YIX_DONE && !divertUnroutedAnswers()) {
     yixExcept::instance().recordLastVelaError();
     rc = YIX_FAILED;
   }
+  unitAnswers_.forget();
   transaction_.reset();
   if (rc != YIX_DONE) {
     // Nothing of the unit stays: no answer is out, every record as it was.
+    sent_ = 0;
+    jettisoned_ = 0;
     rc = rollbackOr(YIX_FAILED);
     closeTheme(traits_.commitCloseLabel);
     replyTo(component, event, YIX_FAILED);
     return rc == YIX_ABORT ? YIX_ABORT : YIX_FAILED;
   }
-  sent_ += put;
   component.updateMessageCounters(&sent_, &jettisoned_);
   replyTo(component, event, YIX_DONE);
   return YIX_DONE;

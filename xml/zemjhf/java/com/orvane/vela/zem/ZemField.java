@@ -1,6 +1,7 @@
 package com.orvane.vela.zem;
 
 import java.lang.ref.Reference;
+import java.util.Objects;
 
 /**
  * One field of a message: read and write its value, move to other fields, describe it. Every
@@ -105,12 +106,15 @@ public class ZemField extends ZemNativeObject {
     return new ZemField(jniGetField(handle(), index, options));
   }
   public ZemField getField(int index) { return getField(index, 0); }
+  // A null name would read as the empty path, which is this field itself.
   public ZemField getField(String name, int searchOption) {
+    Objects.requireNonNull(name, "field name");
     return new ZemField(jniGetField(handle(), name, searchOption));
   }
   public ZemField getField(String name) { return getField(name, EXACT); }
   /** As getField, but a name that matches nothing gives an invalid field. */
   public ZemField findField(String name, int searchOption) {
+    Objects.requireNonNull(name, "field name");
     return new ZemField(jniFindField(handle(), name, searchOption));
   }
   public ZemField at(int index) { return new ZemField(jniAt(handle(), index)); }
