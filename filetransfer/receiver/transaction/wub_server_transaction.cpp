@@ -576,7 +576,8 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed, bool lastAnswerFollo
     const bool deferred = server->answerDeferredPending();
     if (deferred && server->sendDeferredAnswer(failed, lastAnswerFollows)) {
       unit.push_back({i, parked});
-      if (unit.size() == kAnswersPerUnit) commitAnswers(&unit, failed, lastAnswerFollows);
+      if (unit.size() == WUB_PluginBase::kAnswersPerUnit)
+        commitAnswers(&unit, failed, lastAnswerFollows);
       continue;
     }
     answerSettled({i, parked}, failed && deferred);

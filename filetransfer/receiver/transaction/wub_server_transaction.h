@@ -122,7 +122,6 @@ class WUB_ServerTransaction : public WUB_FileList {
     size_t slot;
     bool parked;
   };
-  static constexpr size_t kAnswersPerUnit = 64;
   void commitAnswers(std::vector<AnswerInUnit>* unit, bool failed, bool flushLater);
   // failedSetsAnswer: the file was answered as removed with its failed set,
   // which its result then says too.

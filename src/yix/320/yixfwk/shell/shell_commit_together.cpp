@@ -16,10 +16,6 @@ using namespace yixfwk;
 
 namespace {
 
-// A server holds the work queue's write lock no longer than this many
-// answers at a time.
-constexpr size_t kAnswersPerUnit = 64;
-
 bool sameTid(const unsigned char* a, const unsigned char* b) {
   return std::memcmp(a, b, kYixIdLength) == 0;
 }

@@ -129,11 +129,15 @@ class YIXFW320_EXPORT yixShell {
   // tids), results[i] the outcome of the i-th. In the Synchronous mode,
   // TIDs of inbound transactions of one server that hold nothing but the
   // plug-in's response go in one unit of the server's work, which puts
-  // every response and commits them together; when that unit is refused,
+  // every response and commits them together; when that unit is refused
+  // (among others, when its answers go to more than one requester),
   // each is committed on its own, in order. After a failure while the
   // synchronizer ends the rest are not tried and take that failure. 0, or
   // the first failure.
   int commitTogether(const unsigned char* tids, size_t count, yixFlush flush, int* results);
+  // The most answers commitTogether puts in one unit: the server holds the
+  // work queue's write lock no longer than this many at a time.
+  static constexpr size_t kAnswersPerUnit = 64;
   // The plug-in's exception code (with 0x20000000) as its message library
   // describes it: a jettison or rollback of the transaction's messages, a
   // report, or both; retry prepares the configuration's retry wait.

@@ -2,10 +2,14 @@
 // and its transaction's record stored committed as a commit event (20) of
 // its own would, and one messaging commit carries them all. A failure
 // undoes the whole unit; the plug-in's shell then commits each on its own.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "records/theme_sections.h"
 #include "roles/threads/sender.h"
+#include "yixfw320/yix_common_data.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_storage.h"
 
@@ -13,6 +17,26 @@ namespace yixfwk {
 namespace {
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
+
+// The route back to the transaction's requester: the workflow section of
+// its stored theme; none when the theme was not stored.
+std::optional<std::vector<uint8_t>> routeBack(yixTransaction& transaction) {
+  const std::vector<uint8_t>& theme = transaction.commonData().bytes();
+  const auto workflow = findThemeSection(theme.data(), theme.size(), kYixWorkflowSection);
+  if (!workflow) return std::nullopt;
+  return std::vector<uint8_t>(workflow->data, workflow->data + workflow->length);
+}
+
+// One unit's answers go to one requester's reply queue: a commit that
+// loses answers for want of a queue then lost them all, and answering each
+// again sends none twice.
+bool oneRequester(const std::vector<std::unique_ptr<yixTransaction>>& records) {
+  const auto first = routeBack(*records.front());
+  if (!first) return false;
+  for (size_t i = 1; i < records.size(); ++i)
+    if (routeBack(*records[i]) != first) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -55,13 +79,16 @@ int yixSender::commitAnswers(yixCommitEvent& event, yixVelaComponent& component)
       break;
     }
   }
+  // Answers to several requesters are refused untouched and go one by one.
+  if (rc == YIX_DONE && !oneRequester(peeked)) rc = YIX_FAILED;
   for (size_t i = 0; rc == YIX_DONE && i < event.answers.size(); ++i) {
     rc = putAnswer(event.answers[i], std::move(peeked[i]), component);
     if (rc == YIX_DONE) countPut();
   }
-  // A commit that lost only answers with no queue left committed the rest:
-  // undoing it and answering one by one would send the others again.
-  if (rc == YIX_DONE && storage_->commit(hpyl_, &sync_) != YIX_DONE && !divertUnroutedAnswers()) {
+  // A commit that lost the answers for want of a queue lost them all (one
+  // requester's): the shell then commits each on its own, whose commit
+  // diverts its answer as any other's.
+  if (rc == YIX_DONE && storage_->commit(hpyl_, &sync_) != YIX_DONE) {
     yixExcept::instance().recordLastVelaError();
     rc = YIX_FAILED;
   }

@@ -27,7 +27,8 @@ class CommitTogether : public PlugInSynchronizerTest,
   // its own commit, while it handles the next.
   using Answer = std::function<void(yixShell&, std::vector<Tid>&)>;
 
-  void run(Answer answer, size_t held = 3) {
+  // put sends the i-th request; by default the far client's.
+  void run(Answer answer, size_t held = 3, std::function<void(size_t)> put = nullptr) {
     library_.make = [this, answer, held](yixExtSysConfig* config, yixShell* shell) {
       made_ = true;
       ScriptedPlugIn::Script script;
@@ -46,7 +47,12 @@ class CommitTogether : public PlugInSynchronizerTest,
     };
     startDispatcher("Synchronous", false, GetParam());
     ASSERT_TRUE(pollUntil([this] { return made_.load(); }));
-    for (size_t i = 0; i <= held; ++i) send("request " + std::to_string(i + 1));
+    for (size_t i = 0; i <= held; ++i) {
+      if (put)
+        put(i);
+      else
+        send("request " + std::to_string(i + 1));
+    }
   }
   bool noted(size_t count) {
     return pollUntil([this, count] { return notes().size() == count; });
@@ -144,6 +150,38 @@ TEST_P(CommitTogether, AUnitTheServerRefusesIsCommittedTransactionByTransaction)
   const std::vector<std::string> expected = {"commit 0", "commit 0",   "commit 0",
                                              "commit 0", "complete 0", "together -1 0 -1 0"};
   EXPECT_EQ(notes(), expected);
+}
+
+// Answers to two requesters, each with a reply queue of its own, do not
+// share a unit: each is committed on its own, and each requester gets its
+// own answers once.
+TEST_P(CommitTogether, AnswersToTwoRequestersAreCommittedEachOnItsOwn) {
+  HPYL other = connectClient("YIXRLNOEAR");
+  ASSERT_NE(0u, other);
+  PYLSYNC otherSync = localSync();
+  run(
+      [this](yixShell& shell, std::vector<Tid>& tids) {
+        for (size_t i = 0; i < tids.size(); ++i)
+          respond(shell, tids[i], "a" + std::to_string(i + 1));
+        commitThree(shell, tids);
+      },
+      3,
+      [&](size_t i) {
+        const std::string request = "request " + std::to_string(i + 1);
+        if (i == 1)
+          vela_test::putFarRequest(other, otherSync, "YIXRLSVC", request);
+        else
+          send(request);
+      });
+  ASSERT_TRUE(noted(5)) << testing::PrintToString(notes());
+  EXPECT_EQ(notes().back(), "together 0 0 0 0");
+  EXPECT_EQ(answersUntil("a3"), (std::vector<std::string>{"a1", "a3"}));
+  EXPECT_EQ(vela_test::farResponse(other, otherSync), "a2");
+  EXPECT_EQ(vela_test::farResponse(other, otherSync, {5, 100}), "");
+  if (!GetParam()) {
+    EXPECT_GT(together_.load(), 1);
+  }
+  pylTerminate(&other);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkQueues, CommitTogether, ::testing::Values(nullptr, "1"),
