@@ -262,6 +262,27 @@ WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid, bool flushLater, b
   return status;
 }
 
+std::vector<WUB_Status> WUB_PluginBase::commitResponses(const std::vector<TidBytes>& tids,
+                                                        bool flushLater) {
+  RAS1_DEFINE_FUNCTION(trace);
+  std::vector<unsigned char> all(tids.size() * WUB_TID_LENGTH);
+  for (size_t i = 0; i < tids.size(); ++i) {
+    traceTID(&trace, __LINE__, "commitResponses", tids[i].data());
+    std::memcpy(all.data() + i * WUB_TID_LENGTH, tids[i].data(), WUB_TID_LENGTH);
+  }
+  std::vector<int> answers(tids.size());
+  shell_->commitTogether(all.data(), tids.size(), flushLater ? yixFlush::Later : yixFlush::Wait,
+                         answers.data());
+  std::vector<WUB_Status> statuses(tids.size(), WUB_Success);
+  for (size_t i = 0; i < tids.size(); ++i) {
+    if (answers[i] == 0) continue;
+    statuses[i] = setError(WUB_CommitError, __FILE__, "commitMessages", __LINE__, answers[i],
+                           static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "commit");
+    getTIDStatus(tids[i].data());
+  }
+  return statuses;
+}
+
 WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
   RAS1_DEFINE_FUNCTION(trace);
   if (emptyTID(tid)) return WUB_Success;

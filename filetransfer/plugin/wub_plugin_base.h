@@ -14,6 +14,7 @@
 #include "wub_translate.h"
 #include "yixfw320/yix_messages.h"
 #include "yixfw320/yix_plugin.h"
+#include "yixfw320/yix_shell.h"
 
 class WUB_LDAPParameters;
 class WUB_Recovery;
@@ -102,6 +103,13 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // units of a bounded number where the framework can (else one by one).
   using TidBytes = std::array<uint8_t, WUB_TID_LENGTH>;
   WUB_Status completeTransactions(const std::vector<TidBytes>& tids);
+  // commitMessages for many transactions whose responses were sent without
+  // a commit: in units of a bounded number, each put and committed by one
+  // unit of work where the framework can (else one by one). One status a
+  // TID, in order; a failure is recorded as commitMessages records it.
+  std::vector<WUB_Status> commitResponses(const std::vector<TidBytes>& tids, bool flushLater);
+  // The most responses one unit of commitResponses commits together.
+  static constexpr size_t kAnswersPerUnit = yixShell::kAnswersPerUnit;
   // A new outbound transaction under the 24 bytes of tid (all zero: the
   // shell fills in a new id). With flushLater its record waits for no
   // flush of its own, on the terms of processTID's.

@@ -110,6 +110,27 @@ TEST_P(KilledInASet, AReceiverKilledWithItsFilesSyncsPendingEndsTheSetWhole) {
     killedRun(run, "FTReceive", std::uniform_int_distribution<size_t>(1, total_ / 2)(draws_));
 }
 
+// The receiver killed once the sender has taken a first completion of the
+// set, while the set's other answers may still be on their way, and started
+// again: an answer that went out is not taken again, one that had not goes
+// out after the restart, and the set ends whole.
+TEST_P(KilledInASet, AReceiverKilledAmongTheSetsAnswersAnswersEachFileOnce) {
+  const Counts before = startRun();
+  const pid_t client = requestSet("wubxfer-answers", 600);
+  int status = 0;
+  bool ended = false;
+  ASSERT_TRUE(within(kPatience, [&] {
+    ended = peers_->finishWithin(client, std::chrono::milliseconds(0), status);
+    for (int i = 0; i < kSetFiles && !ended; ++i)
+      if (takenCompletions(setFileName(i)) > before.taken[i]) return true;
+    return ended;
+  }));
+  killConnector("FTReceive");
+  startConnector("FTReceive");
+  if (!ended) status = peers_->finish(client);
+  expectWholeSet(status, peers_->output("wubxfer-answers"), before, "FTReceive");
+}
+
 // A machine stop in the set: both connectors and the requester end at
 // once, and the queue manager's memory is then of an earlier boot, so the
 // messages in flight that were not persistent are gone, datagrams and

@@ -269,17 +269,15 @@ TEST_F(TransferConnectors, ManySmallFilesAndALargerOneArriveEachOnce) {
 // of its last datagram with the records that count it: nothing of such a
 // file leaves the receiver before the set's end stores its placing marks in
 // a durable unit; then its answer, which the answer that ends the set
-// follows. Over the broker those takes and answers wait for the disk, seven
-// commits on the queue manager of the work queues: the records there are on
-// a connection of their own, whose commit comes before the broker's lets
-// the message go. Persistent messages change none of it: their puts too
-// leave their flush to the commit that ends their unit. Flushes, which
-// commits may share, are no more. Commits of either kind a file, of both
-// connectors, are bounded too: the receiver takes a set file's last
-// datagram in the unit that stores the records counting the file, and
-// completes the set's files together at its end, a few dozen to a unit. The
-// difference of two requests leaves out what a request costs whatever its
-// size.
+// follows. Over the broker those takes wait for the disk, with the answers,
+// which go a few dozen to a unit: commits on the queue manager of the work
+// queues, the records there on a connection of their own, whose commit
+// comes before the broker's lets the message go. Persistent messages change none of it: their puts
+// too leave their flush to the commit that ends their unit. Flushes, which commits may share, are
+// no more. Commits of either kind a file, of both connectors, are bounded too: the receiver takes a
+// set file's last datagram in the unit that stores the records counting the file, and completes the
+// set's files together at its end, a few dozen to a unit. The difference of two requests leaves out
+// what a request costs whatever its size.
 struct CostRoad {
   const char* name;
   bool overBroker;
@@ -365,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 9},
                       CostRoad{"PersistentMessages", false,
                                "<PersistMessages>Yes</PersistMessages>", 0, 21, 9},
-                      CostRoad{"OverTheBroker", true, "", 6, 21, 12},
+                      CostRoad{"OverTheBroker", true, "", 5, 21, 12},
                       CostRoad{"ReceiverAsynchronous", false, "", 0, 26, 16, "Asynchronous"}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 

@@ -417,7 +417,7 @@ WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
   return checkpointTransfer();
 }
 
-WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type, bool flushLater) {
+WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type, bool flushLater, bool commit) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   auto response = std::make_unique<WUB_ReceiveResponse>();
@@ -453,8 +453,9 @@ WUB_Status WUB_VelaFTServer::sendRequestResponse(uint16_t type, bool flushLater)
   consoleMessage("Sending %s Response to \"%s\" for \"%s\"\n", label, fd.sourceBE,
                  fd.sourceFilename);
   traceResponse(*response);
-  result = plugin_->sendResponse(yixPlugInResponse, transfer().requestTID, WUB_SEND_COMMIT,
-                                 message.data(), WUB_RECEIVE_RESPONSE_SIZE, flushLater);
+  result =
+      plugin_->sendResponse(yixPlugInResponse, transfer().requestTID, commit ? WUB_SEND_COMMIT : 0u,
+                            message.data(), WUB_RECEIVE_RESPONSE_SIZE, flushLater);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 
@@ -531,11 +532,32 @@ WUB_Status WUB_VelaFTServer::removedWithSet() {
                   "removed with its failed transactional set");
 }
 
-void WUB_VelaFTServer::answerDeferred(bool setFailed, bool flushLater) {
-  if (!(transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) return;
+bool WUB_VelaFTServer::sendDeferredAnswer(bool setFailed, bool flushLater) {
+  if (!(transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) return false;
   transfer().serverFlags &= ~WUB_SRV_ANSWER_DEFERRED;
   response_.status = setFailed ? removedWithSet() : WUB_Success;
-  answerCompletion(flushLater);
+  if (serverStatus() != WUB_RequestCancelled) {
+    const WUB_Status sent = sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater, false);
+    if (sent == WUB_Success) return true;
+    announceCompletion();
+    completionSent(sent);
+  } else {
+    announceCompletion();
+  }
+  settleDeferredAnswer();
+  return false;
+}
+
+void WUB_VelaFTServer::deferredAnswerCommitted(WUB_Status committed) {
+  // Logged once its unit is in: a unit the stop undid logs nothing, and
+  // the restart answers and logs the file again from its mark, which no
+  // checkpoint has cleared yet.
+  if (committed == WUB_Success || !plugin_->ending()) announceCompletion();
+  completionSent(committed);
+  settleDeferredAnswer();
+}
+
+void WUB_VelaFTServer::settleDeferredAnswer() {
   if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
   transfer().transferStatus = response_.status;
   checkpointTransfer();
@@ -561,6 +583,12 @@ void WUB_VelaFTServer::logTransferReceived() {
 }
 
 void WUB_VelaFTServer::answerCompletion(bool flushLater) {
+  announceCompletion();
+  if (serverStatus() != WUB_RequestCancelled)
+    completionSent(sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater));
+}
+
+void WUB_VelaFTServer::announceCompletion() {
   const WUB_Status status = serverStatus();
   logTransferReceived();
   if (status == WUB_Success) {
@@ -579,14 +607,15 @@ void WUB_VelaFTServer::answerCompletion(bool flushLater) {
                    static_cast<int>(transfer().totalDataMessagesReceived));
     consoleMessage("Transfer Status:  %d - %s\n", static_cast<int>(status), getStatusText(status));
   }
-  if (status != WUB_RequestCancelled) {
-    const WUB_Status sent = sendRequestResponse(WUB_MSG_COMPLETION_RESPONSE, flushLater);
-    if (sent != WUB_Success && plugin_->ending()) {
-      leaveAnswerForRestart();
-      return;
-    }
-    if (status != WUB_Success && getStatus() == WUB_Success) {
-      setError(status, __FILE__, "checkCompletion", __LINE__);
-    }
+}
+
+void WUB_VelaFTServer::completionSent(WUB_Status sent) {
+  if (sent != WUB_Success && plugin_->ending()) {
+    leaveAnswerForRestart();
+    return;
+  }
+  const WUB_Status status = serverStatus();
+  if (status != WUB_Success && getStatus() == WUB_Success) {
+    setError(status, __FILE__, "checkCompletion", __LINE__);
   }
 }

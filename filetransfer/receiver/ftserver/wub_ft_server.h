@@ -141,7 +141,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // at the request's expiry, and a restarted sender's restart request is
   // answered from the transfer record.
   // With flushLater the answer's unit waits for no flush of its own.
-  WUB_Status sendRequestResponse(uint16_t type, bool flushLater = false);
+  // Without commit the response waits for the caller's commit
+  // (WUB_PluginBase::commitResponses).
+  WUB_Status sendRequestResponse(uint16_t type, bool flushLater = false, bool commit = true);
   WUB_Status checkCompletion();
   WUB_Status parseRequest() { return WUB_Success; }
   // A file whose completion waited for its transactional set's end: it is
@@ -149,7 +151,13 @@ class WUB_VelaFTServer : public WUB_Translate {
   // its set (WUB_OutputFileDeleted). Nothing for a file that waits for no
   // answer. flushLater: a later answer of the set, a durable commit on the
   // same work queue, follows this one (see answerCompletion).
-  void answerDeferred(bool setFailed, bool flushLater = false);
+  // The response goes without its commit: true when it waits for it, and
+  // deferredAnswerCommitted then takes the commit's outcome; otherwise the
+  // file is settled already.
+  bool sendDeferredAnswer(bool setFailed, bool flushLater = false);
+  // After the commit of the response sendDeferredAnswer sent: the outcome
+  // as a commit of its own would leave it, and the file's checkpoint.
+  void deferredAnswerCommitted(WUB_Status committed);
   bool answerDeferredPending() const {
     return (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED) != 0;
   }
@@ -229,6 +237,12 @@ class WUB_VelaFTServer : public WUB_Translate {
   // commit, in the same log. A machine stop before it leaves the answer
   // unsent, as a kill before its commit would.
   void answerCompletion(bool flushLater = false);
+  // answerCompletion's parts: the log and console lines, then what the
+  // response's send and commit came to.
+  void announceCompletion();
+  void completionSent(WUB_Status sent);
+  // A deferred file's status and checkpoint once its answer is settled.
+  void settleDeferredAnswer();
   void leaveAnswerForRestart();
 
   // Descriptor extensions behind the file descriptor; each advances *cursor

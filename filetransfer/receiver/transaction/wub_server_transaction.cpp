@@ -564,20 +564,48 @@ void WUB_ServerTransaction::answerDeferred(bool lastFailed, bool lastAnswerFollo
   WUB_Recovery* recovery = plugin_ != nullptr ? plugin_->recovery() : nullptr;
   const bool together = recovery != nullptr && !recovery->keepingTogether();
   if (together) recovery->beginTogether();
+  // The answers go a unit at a time, each unit's responses committed
+  // together before any of their checkpoints is kept: a checkpoint never
+  // says answered for an answer a kill could still undo.
+  std::vector<AnswerInUnit> unit;
   for (size_t i = 0; i < slots_ && !answersLeft_; ++i) {
     WUB_VelaFTServer* server = servers_[i];
     if (!server) continue;
-    // One file of the set unpacked at a time.
+    // One file of the set unpacked at a time, or a unit of them.
     const bool parked = server->parked();
-    if (server->answerDeferredPending()) {
-      server->answerDeferred(failed, lastAnswerFollows);
-      if (failed)
-        elements_[i]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
-                                     server->getLastErrorInfo());
+    const bool deferred = server->answerDeferredPending();
+    if (deferred && server->sendDeferredAnswer(failed, lastAnswerFollows)) {
+      unit.push_back({i, parked});
+      if (unit.size() == WUB_PluginBase::kAnswersPerUnit)
+        commitAnswers(&unit, failed, lastAnswerFollows);
+      continue;
     }
-    if (parked) server->park();
+    answerSettled({i, parked}, failed && deferred);
   }
+  commitAnswers(&unit, failed, lastAnswerFollows);
   if (together) recovery->storeTogether();
+}
+
+void WUB_ServerTransaction::commitAnswers(std::vector<AnswerInUnit>* unit, bool failed,
+                                          bool flushLater) {
+  if (unit->empty()) return;
+  std::vector<WUB_PluginBase::TidBytes> tids(unit->size());
+  for (size_t k = 0; k < unit->size(); ++k)
+    std::memcpy(tids[k].data(), servers_[(*unit)[k].slot]->requestTID(), WUB_TID_LENGTH);
+  const std::vector<WUB_Status> committed = plugin_->commitResponses(tids, flushLater);
+  for (size_t k = 0; k < unit->size(); ++k) {
+    servers_[(*unit)[k].slot]->deferredAnswerCommitted(committed[k]);
+    answerSettled((*unit)[k], failed);
+  }
+  unit->clear();
+}
+
+void WUB_ServerTransaction::answerSettled(AnswerInUnit answer, bool failedSetsAnswer) {
+  WUB_VelaFTServer* server = servers_[answer.slot];
+  if (failedSetsAnswer)
+    elements_[answer.slot]->replaceSuccess(server->serverStatus(), server->getLastErrorValue(),
+                                           server->getLastErrorInfo());
+  if (answer.parked) server->park();
 }
 
 WUB_Status WUB_ServerTransaction::commitSetEndingWith(WUB_VelaFTServer* server,

@@ -116,6 +116,16 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_ServerTransaction* nextTransaction() const { return next_; }
 
  private:
+  // A deferred answer sent and waiting for its unit's commit: the file's
+  // slot and whether its receiver was parked before.
+  struct AnswerInUnit {
+    size_t slot;
+    bool parked;
+  };
+  void commitAnswers(std::vector<AnswerInUnit>* unit, bool failed, bool flushLater);
+  // failedSetsAnswer: the file was answered as removed with its failed set,
+  // which its result then says too.
+  void answerSettled(AnswerInUnit answer, bool failedSetsAnswer);
   static WUB_Status genTransaction(WUB_PluginBase* plugin, const WUB_Hdr* hdr,
                                    WUB_ServerTransaction** out, yixTransaction* transaction);
   // restart: the record came from the store, and a failure is answered to

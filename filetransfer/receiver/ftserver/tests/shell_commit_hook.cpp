@@ -1,6 +1,7 @@
 #include "shell_commit_hook.h"
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 
 #include "yixfw320/yix_shell.h"
@@ -47,6 +48,8 @@ extern "C" int __real__ZN8yixShell6commitEPh8yixFlush(yixShell*, unsigned char*,
 extern "C" int __real__ZN8yixShell16commitCompletingEPh8yixFlushPb(yixShell*, unsigned char*,
                                                                    yixFlush, bool*);
 extern "C" int __real__ZN8yixShell8completeEPh(yixShell*, unsigned char*);
+extern "C" int __real__ZN8yixShell14commitTogetherEPKhm8yixFlushPi(yixShell*, const unsigned char*,
+                                                                   size_t, yixFlush, int*);
 
 extern "C" int __wrap__ZN8yixShell6commitEPh(yixShell* shell, unsigned char* tid) {
   return around(wub_test::ShellCall::commit, tid,
@@ -73,4 +76,20 @@ extern "C" int __wrap__ZN8yixShell16commitCompletingEPh8yixFlushPb(yixShell* she
 extern "C" int __wrap__ZN8yixShell8completeEPh(yixShell* shell, unsigned char* tid) {
   return around(wub_test::ShellCall::complete, tid,
                 [&] { return __real__ZN8yixShell8completeEPh(shell, tid); });
+}
+
+// yixShell::commitTogether: a commit of each of its TIDs, as the hook sees
+// it; the hook looks before the unit and after each commit that succeeded.
+extern "C" int __wrap__ZN8yixShell14commitTogetherEPKhm8yixFlushPi(yixShell* shell,
+                                                                   const unsigned char* tids,
+                                                                   size_t count, yixFlush flush,
+                                                                   int* results) {
+  if (flush == yixFlush::Later) leavingTheirFlush += static_cast<int>(count);
+  const wub_test::CommitHook look = current(wub_test::ShellCall::commit);
+  for (size_t i = 0; look && i < count; ++i) look(tids + i * 24, false);
+  const int rc =
+      __real__ZN8yixShell14commitTogetherEPKhm8yixFlushPi(shell, tids, count, flush, results);
+  for (size_t i = 0; look && i < count; ++i)
+    if (results[i] == 0) look(tids + i * 24, true);
+  return rc;
 }

@@ -57,6 +57,7 @@ std::unique_ptr<yixTriggerEvent> takeCopy(yixTriggerEvent& source) {
     auto copy = std::make_unique<yixCommitEvent>();
     static_cast<yixTransactionEvent&>(*copy) = *commit;
     copy->others = std::move(commit->others);
+    copy->answers = std::move(commit->answers);
     copy->flushLater = commit->flushLater;
     copy->completes = commit->completes;
     return copy;

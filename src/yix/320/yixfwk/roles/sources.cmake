@@ -5,8 +5,8 @@ list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.c
   roles/dispatcher_direct.cpp
   roles/dispatcher_lookup.cpp roles/synchronizer.cpp
   roles/threads/recoverable.cpp roles/threads/role_body.cpp roles/threads/role_messages.cpp
-  roles/threads/sender.cpp roles/threads/sender_unrouted.cpp roles/threads/exporter.cpp
-  roles/threads/reporter.cpp
+  roles/threads/sender.cpp roles/threads/sender_answers.cpp roles/threads/sender_unrouted.cpp
+  roles/threads/exporter.cpp roles/threads/reporter.cpp
   roles/threads/importer.cpp roles/threads/responder.cpp roles/threads/standard_roles.cpp
   roles/threads/cancelled_get.cpp)
 list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp

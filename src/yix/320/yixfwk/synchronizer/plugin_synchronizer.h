@@ -30,6 +30,9 @@ inline constexpr int kSuspend = -2;
 inline constexpr int kAbort = -3;
 inline constexpr uint32_t kStopping = 0x5c;
 inline constexpr uint32_t kInProgress = 0x8000005a;
+// The outcome of a hand-over whose wait the synchronizer's end cut short:
+// the owner may still carry the event out.
+inline constexpr int32_t kStoppedWhileWaiting = 47;
 
 // The shell's record of one transaction on the work-in-progress list.
 class XactStatusEvent : public yixTransactionEvent {
@@ -81,6 +84,10 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // flushLater and completes as yixCommitEvent's.
   int32_t sendCommit(XactStatusEvent& status, std::vector<yixCommitEvent::Item> others = {},
                      bool flushLater = false, bool completes = false);
+  // The responses of several inbound transactions of the owner named by
+  // the status event, put and committed in one unit of its work.
+  int32_t sendAnswers(XactStatusEvent& status, std::vector<yixCommitEvent::Answer> answers,
+                      bool flushLater);
   // Tells the owner that holds the request of the transaction named by
   // previous that it now goes under the status event's TID.
   int32_t sendMoved(XactStatusEvent& status, const uint8_t* previous);

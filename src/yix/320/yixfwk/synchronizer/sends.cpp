@@ -17,7 +17,6 @@ namespace yixfwk {
 namespace {
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
-constexpr int32_t kStoppedWhileWaiting = 47;
 constexpr int32_t kRefused = static_cast<int32_t>(0x80000013);
 constexpr int32_t kNotInMode = static_cast<int32_t>(0x80000047);
 constexpr int32_t kFailedWithoutCode = static_cast<int32_t>(0x8000000C);
@@ -146,6 +145,16 @@ int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status,
   event->others = std::move(others);
   event->flushLater = flushLater;
   event->completes = completes;
+  return handOver(status, std::move(event));
+}
+
+int32_t PlugInSynchronizer::sendAnswers(XactStatusEvent& status,
+                                        std::vector<yixCommitEvent::Answer> answers,
+                                        bool flushLater) {
+  auto event = std::make_unique<yixCommitEvent>();
+  fill(*event, status, 20);
+  event->answers = std::move(answers);
+  event->flushLater = flushLater;
   return handOver(status, std::move(event));
 }
 

@@ -6,4 +6,5 @@ list(APPEND YIXFW320_SOURCES synchronizer/plugin_synchronizer.cpp synchronizer/o
 # Over real role threads and yixear: in the connector program.
 list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchronizer_test.cpp
   synchronizer/tests/shell_transaction_test.cpp synchronizer/tests/own_receiving_test.cpp
-  synchronizer/tests/stale_event_test.cpp synchronizer/tests/shell_ending_test.cpp)
+  synchronizer/tests/stale_event_test.cpp synchronizer/tests/shell_ending_test.cpp
+  synchronizer/tests/shell_commit_together_test.cpp)

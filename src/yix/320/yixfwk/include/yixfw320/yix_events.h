@@ -135,6 +135,16 @@ class YIXFW320_EXPORT yixCommitEvent : public yixTransactionEvent {
   // owner whose unit leaves the transaction with nothing to come may
   // remove its record in that unit instead of writing it back.
   bool completes = false;
+  // A plug-in's responses to several inbound transactions of one server
+  // (Synchronous mode), this event's own first: the owner puts them all
+  // and commits them in one unit of work, or, refusing, puts none.
+  struct Answer {
+    uint8_t tid[24];
+    yixMessage* message = nullptr;  // not owned
+    std::shared_ptr<yixMessage> keeper;
+    bool flushLater = false;
+  };
+  std::vector<Answer> answers;
 };
 
 // The start of a component's work. The transactions the dispatcher's opening

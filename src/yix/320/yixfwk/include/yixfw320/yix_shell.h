@@ -125,6 +125,19 @@ class YIXFW320_EXPORT yixShell {
   // unit is undone and each is completed on its own. 0, or the first
   // failure.
   int completeTogether(const unsigned char* tids, size_t count);
+  // As commit for each of count TIDs (24 bytes each one after another in
+  // tids), results[i] the outcome of the i-th. In the Synchronous mode,
+  // TIDs of inbound transactions of one server that hold nothing but the
+  // plug-in's response go in one unit of the server's work, which puts
+  // every response and commits them together; when that unit is refused
+  // (among others, when its answers go to more than one requester),
+  // each is committed on its own, in order. After a failure while the
+  // synchronizer ends the rest are not tried and take that failure. 0, or
+  // the first failure.
+  int commitTogether(const unsigned char* tids, size_t count, yixFlush flush, int* results);
+  // The most answers commitTogether puts in one unit: the server holds the
+  // work queue's write lock no longer than this many at a time.
+  static constexpr size_t kAnswersPerUnit = 64;
   // The plug-in's exception code (with 0x20000000) as its message library
   // describes it: a jettison or rollback of the transaction's messages, a
   // report, or both; retry prepares the configuration's retry wait.
@@ -180,6 +193,12 @@ class YIXFW320_EXPORT yixShell {
   int takeUserData(const yixTransaction& taken);
   // completeTogether's one unit; false when it was undone.
   bool completeInOneUnit(const unsigned char* tids, size_t count);
+  // commitTogether's one unit of the owner: 1 committed, 0 not taken
+  // (nothing changed), -3 the wait for the owner was cut short.
+  int answerInOneUnit(const unsigned char* tids, size_t count, yixFlush flush);
+  // The response entry of an inbound transaction that holds nothing else
+  // for its commit, or null.
+  yixMessageEvent* onlyResponse(const unsigned char* tid, yixfwk::XactStatusEvent** status);
   // The flush of a record the shell's own unit writes where its plug-in
   // asked for flush: this connection's units let no message go
   // (Synchronous, Asynchronous), so a record they lose to a machine stop

@@ -48,7 +48,12 @@ int yixSender::process_event(yixTriggerEvent* event, yixComponent* component) {
   if (common != 1) return common;
   auto& owner = *static_cast<yixVelaComponent*>(component);
   component_ = &owner;
-  const int rc = inTransaction_ ? processContEvent(*event, owner) : processInitEvent(*event, owner);
+  auto* answers = dynamic_cast<yixCommitEvent*>(event);
+  const bool many = answers && !answers->answers.empty();
+  const int rc = many && inTransaction_ ? skip()
+                 : many                 ? commitAnswers(*answers, owner)
+                 : inTransaction_       ? processContEvent(*event, owner)
+                                        : processInitEvent(*event, owner);
   component_ = nullptr;
   return rc;
 }

@@ -65,14 +65,6 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
   bool plugInMade() {
     return pollUntil([this] { return made_.load(); });
   }
-  void note(const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    notes_.push_back(text);
-  }
-  std::vector<std::string> notes() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return notes_;
-  }
   static std::string hex(unsigned long code) {
     char text[16];
     std::snprintf(text, sizeof text, "%lx", code);
@@ -168,8 +160,6 @@ class ShellExceptionTest : public PlugInSynchronizerTest {
     return found;
   }
 
-  std::mutex mutex_;
-  std::vector<std::string> notes_;
   std::atomic<bool> paused_{false};
   std::atomic<bool> made_{false};
   uint8_t tid_[24] = {};

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "roles/tests/role_fixture.h"
 #include "synchronizer/tests/echo_plugin.h"
@@ -66,6 +68,15 @@ class PlugInSynchronizerTest : public RoleTest {
   void send(const std::string& data) { vela_test::putFarRequest(hpyl_, sync_, "YIXRLSVC", data); }
   // The next response on any theme, "" when none came within 10 s.
   std::string answer() { return vela_test::farResponse(hpyl_, sync_); }
+  // What a test's plug-in noted, in order, from any thread.
+  void note(const std::string& text) {
+    std::lock_guard<std::mutex> lock(notesMutex_);
+    noted_.push_back(text);
+  }
+  std::vector<std::string> notes() {
+    std::lock_guard<std::mutex> lock(notesMutex_);
+    return noted_;
+  }
   bool reported(uint32_t code) {
     for (const std::string& r : taken())
       if (r.rfind(std::to_string(code) + " ", 0) == 0) return true;
@@ -80,6 +91,10 @@ class PlugInSynchronizerTest : public RoleTest {
   yixDispatcherConfig* config_ = nullptr;
   yixSynchronizerConfig* element_ = nullptr;
   std::unique_ptr<yixDispatcher> dispatcher_;
+
+ private:
+  std::mutex notesMutex_;
+  std::vector<std::string> noted_;
 };
 
 }  // namespace yix_test

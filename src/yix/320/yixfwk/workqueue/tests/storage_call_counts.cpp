@@ -1,13 +1,18 @@
 #include "workqueue/tests/storage_call_counts.h"
 
+#include <atomic>
+
 #include "pyl/pyl.h"
 #include "pyl/pyl_own_options.h"
 
 namespace {
 thread_local yix_test::StorageCalls counted;
+std::atomic<int> everyCommit{0};
 }  // namespace
 
 yix_test::StorageCalls yix_test::storageCalls() { return counted; }
+
+int yix_test::everyThreadsCommits() { return everyCommit.load(); }
 
 extern "C" int32_t __real_pylGetFromStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLGETOPT*, PYLSYNC*,
                                                  HTHEME*);
@@ -18,6 +23,7 @@ extern "C" int32_t __real_pylCommit(HPYL, PYLSYNC*);
 
 extern "C" int32_t __wrap_pylCommit(HPYL hpyl, PYLSYNC* sync) {
   ++counted.commits;
+  ++everyCommit;
   return __real_pylCommit(hpyl, sync);
 }
 

@@ -16,5 +16,7 @@ struct StorageCalls {
 
 // This thread's calls so far.
 StorageCalls storageCalls();
+// The commits of every thread so far.
+int everyThreadsCommits();
 
 }  // namespace yix_test
