@@ -35,7 +35,8 @@ bool prepareAgentFolder(const std::string& folder, std::string& error) {
 }
 
 bool sameFile(int fd, const std::string& path) {
-  struct stat held {}, named {};
+  struct stat held {};
+  struct stat named {};
   return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }

@@ -1,8 +1,8 @@
 // One agent of a name per folder: a second start is refused with the
 // holder's process and port while the first holds its claim, and a claim
 // whose holder ended, however it ended, is taken over.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
