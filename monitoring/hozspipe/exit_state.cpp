@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "hozbase/hozrc.h"
 #include "hozbase/trace_note.h"
 #include "inline_service_anchor.h"
 #include "oslayer/c_locale.h"
@@ -145,6 +146,14 @@ void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::Record
       return;
     case 87:
       HOZ_NOTE("Data queued, data queue full");
+      TimerWorkArrived();
+      return;
+    case hoz::HOZRC_FAILED_TERMINATED - 10000:
+      // The agent went before the record was written: the next one takes
+      // it with the records kept while unconnected.
+      HOZ_NOTE("Data kept, the agent is gone");
+      state.connected = 0;
+      state.kept.keep(dataType, parts);
       TimerWorkArrived();
       return;
     default:

@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,21 +42,6 @@ std::optional<long> numberSetting(const char* name, long low, long high, long fa
     return std::nullopt;
   }
   return value;
-}
-
-// The agent's folder, made 0700 when missing. It holds the command token,
-// so it must be the agent's user's and writable by nobody else.
-bool prepareAgentFolder(std::string& error) {
-  const std::string folder = agentFolder();
-  mkdir(folder.c_str(), 0700);
-  struct stat status {};
-  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-      status.st_uid != geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    error = "agent folder " + folder +
-            " must be a folder of the agent's user that no one else may write";
-    return false;
-  }
-  return true;
 }
 
 bool writePortFile(const std::string& agent, uint16_t port, std::string& error) {
@@ -199,7 +182,6 @@ std::unique_ptr<HttpEndpoint> HttpEndpoint::start(const std::string& agent, std:
     error = std::string("AGENTFW_BIND ") + bind + " is not an IPv4 address";
     return nullptr;
   }
-  if (!prepareAgentFolder(error)) return nullptr;
   // Made before the listening starts, written once it does: a start that
   // cannot listen (another instance holds the port) leaves the token file
   // of the one running alone.

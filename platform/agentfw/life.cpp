@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "agent_claim.h"
 #include "agentfw/avo.h"
 #include "agentfw/table_manager.h"
 #include "framework_state.h"
@@ -37,10 +38,12 @@ int AVO_RegisterCommandCallback(const char* code, AvoCommandCallback callback) {
 int fydmain(int argc, char** argv) {
   agentfw::Framework& framework = agentfw::Framework::get();
   framework.setEndpointState(agentfw::Framework::EndpointState::kStarting);
-  framework.runLoaderOnce();
   const std::string name = agentName(argc, argv);
   std::string error;
-  auto endpoint = agentfw::HttpEndpoint::start(name, error);
+  // Taken before the agent loads: a second agent of the name loads nothing.
+  auto claim = agentfw::AgentClaim::take(name, error);
+  if (claim) framework.runLoaderOnce();
+  auto endpoint = claim ? agentfw::HttpEndpoint::start(name, error) : nullptr;
   if (endpoint == nullptr) {
     std::fprintf(stderr, "%s: the agent's endpoint did not start: %s\n", name.c_str(),
                  error.c_str());

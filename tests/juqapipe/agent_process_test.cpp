@@ -458,4 +458,57 @@ TEST_F(AgentProcess, EnvironmentSettingsAndTheUnitTestSelector) {
   EXPECT_NE(notes.find("HOZAPMW Min Value = 15"), std::string::npos);
 }
 
+// Two agents of one home on free ports, the second under another instance
+// name: it is refused while the first runs and leaves the first's port and
+// token to its clients; once the first is killed, its files left behind, a
+// new start takes them over.
+TEST_F(AgentProcess, ASecondAgentOfTheHomeIsRefusedWhileTheFirstRuns) {
+  const std::string portFile = home + "/run/juqapipe.port";
+  const std::string tokenFile = home + "/run/juqapipe.token";
+  const auto answers = [](const std::string& port) {
+    return vela_test::runShell("curl -s -o /dev/null -w '%{http_code}' http://127.0.0.1:" + port +
+                               "/tables")
+               .output == "200";
+  };
+  const auto written = [&](const std::string& old) {
+    std::string now;
+    EXPECT_TRUE(vela_test::waitUntil([&] {
+      now = vela_test::fileContents(tokenFile);
+      return !now.empty() && now != old && !vela_test::fileContents(portFile).empty();
+    }));
+    return now;
+  };
+  const pid_t first = startAgent("first");
+  const std::string token = written("");
+  std::string port = vela_test::fileContents(portFile);
+  port.pop_back();
+  setenv("HOZINSTANCE", (instance + "B").c_str(), 1);
+  const pid_t second = peers->start("second", {JUQTEST_AGENT, "fast"});
+  setenv("HOZINSTANCE", instance.c_str(), 1);
+  int refused = 0;
+  ASSERT_TRUE(peers->finishWithin(second, 60s, refused)) << "the second agent runs";
+  EXPECT_NE(exitCode(refused), 0);
+  EXPECT_NE(peers->output("second").find("juqapipe already runs with the folder " + home +
+                                         "/run (process " + std::to_string(first) + ", port " +
+                                         port + "); this one does not start"),
+            std::string::npos)
+      << peers->output("second");
+  EXPECT_EQ(vela_test::fileContents(portFile), port + "\n");
+  EXPECT_EQ(vela_test::fileContents(tokenFile), token);
+  EXPECT_TRUE(answers(port));
+  vela_test::removeInstanceObjects(instance + "B");
+
+  kill(first, SIGKILL);
+  peers->finish(first);
+  ASSERT_TRUE(fs::exists(portFile));
+  const pid_t again = startAgent("again", JUQTEST_AGENT, 3);
+  written(token);
+  std::string newPort = vela_test::fileContents(portFile);
+  newPort.pop_back();
+  EXPECT_TRUE(answers(newPort));
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(again)), 0) << peers->output("again");
+  EXPECT_FALSE(fs::exists(portFile));
+}
+
 }  // namespace

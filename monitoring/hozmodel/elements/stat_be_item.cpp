@@ -12,6 +12,7 @@
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_ref.h"
 #include "performance/pending_index.h"
+#include "watch/watched_refs.h"
 
 RAS1_DEFINE_UNIT("hozmodel");
 
@@ -68,6 +69,8 @@ StatBEItem::~StatBEItem() {
   // A performance reset still running reads the lists and the lock that go
   // here (Offline's delete needs no wait: it holds the lock the reset takes).
   Agent().DeleteTimerAfterWork(&pTimerspec);
+  // So does a watch timer's walk of a list that goes here.
+  EndWatchesOf(*this);
   while (auto* request = static_cast<StatRef*>(sampleList.FirstObject())) request->Unbind();
   while (GenericItem* item = anchorList.Head()) {
     auto* ref = static_cast<AnchorRef*>(item->Object());

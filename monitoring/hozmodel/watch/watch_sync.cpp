@@ -107,7 +107,14 @@ int CheckLumetraComplete(InflightDataList& list) {
 }
 
 int LumetraHandler(void* argument) {
-  StatBEItem* element = WatchedElement(argument);
+  // Held so that the element's teardown waits for this work to end.
+  struct Held {
+    StatBEItem* element;
+    ~Held() {
+      if (element) ReleaseWatchedElement(*element);
+    }
+  } held{HoldWatchedElement(argument)};
+  StatBEItem* element = held.element;
   if (!element) return 0;
   ElementLock lock(*element);
   // Gone while this waited for the lock.

@@ -500,6 +500,41 @@ TEST_F(Registration, RecordsReportedWithoutAnAgentAreKeptWithinTheBound) {
   readsHeld = false;
 }
 
+// A report that finds its agent gone (another process now named in the
+// anchor) keeps its record with those kept while unconnected, so the agent
+// found next counts it too.
+TEST_F(Registration, TheReportThatFindsTheAgentGoneKeepsItsRecord) {
+  int64_t now = 5'000'000;
+  ClockAt clock(now);
+  ExitState& state = registered();
+  ASSERT_TRUE(state.connected);
+  const hoz::ProcInfo gone = endedProcess();
+  hoz::ProcInfo running;
+  underAnchorLock([&](hoz::Anchor& view) {
+    running = hoz::LoadProcInfo(view.common_shm->AgentProcess);
+    hoz::StoreProcInfo(view.common_shm->AgentProcess, gone);
+  });
+  const std::vector<unsigned char> record(100, 9);
+  DataOutput(state, 4, record.data(), static_cast<uint32_t>(record.size()));
+  EXPECT_FALSE(state.connected);
+  EXPECT_EQ(state.kept.count(), 1u);
+  EXPECT_EQ(state.kept.lost(), 0u);
+  // The agent named again (the test's agent is this process): the next
+  // try registers with it and hands it the kept record first.
+  readsHeld = true;
+  underAnchorLock(
+      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, running); });
+  now += kRegistrationRetryMillis;
+  testing::RegisterUntilAnswered(state);
+  ASSERT_TRUE(state.connected);
+  EXPECT_TRUE(state.kept.empty());
+  hoz::DataQueue& queue = *state.registration->dataQueue;
+  const uint32_t inRing = std::atomic_ref<uint32_t>(queue.dqi_ptr->w_index).load() /
+                          (hoz::kDqItemHeaderBytes + static_cast<uint32_t>(record.size()));
+  EXPECT_EQ(inRing + static_cast<uint32_t>(queue.CachedCount()), 1u);
+  readsHeld = false;
+}
+
 // An agent whose discovery does not answer (busy, or stopped) holds no
 // report up: the try returns at once, awaiting the answer, and the records
 // reported meanwhile reach the queue, first, once the agent answers.

@@ -1,6 +1,8 @@
 #include "commands/agent_commands.h"
 #include "commands/command_result_text.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -87,12 +89,18 @@ void apply(Options* o, int letter, const char* argument) {
     case 'e':
       o->ete = true;
       break;
-    case 'v':
+    case 'v': {
       o->valueGiven = true;
-      o->value = std::atoi(argument);
-      o->valueValid = o->value != 0 || argument[0] == '0';
+      // Read as atoi reads it, but a number past 32 bits (where atoi's
+      // result is undefined and glibc's a wrapped cost) is no value.
+      errno = 0;
+      const long long read = std::strtoll(argument, nullptr, 10);
+      const bool fits = errno == 0 && read >= INT32_MIN && read <= INT32_MAX;
+      o->value = fits ? static_cast<int>(read) : 0;
+      o->valueValid = fits && (o->value != 0 || argument[0] == '0');
       HOZ_NOTE("Value = %d", o->value);
       break;
+    }
     case 'm':
       o->trace.Number = static_cast<uint32_t>(std::atoi(argument));
       HOZ_NOTE("Number = %d", o->trace.Number);

@@ -20,6 +20,7 @@ constexpr ResultText kTexts[] = {
     {52, "the element has no attached inline service"},
     {53, "the element is not a client"},
     {62, "the cost command needs -v VALUE, -i, -d or -r"},
+    {63, "the cost command's -v takes a whole number from -2147483648 to 2147483647"},
     {80, "the directory stops the element automatically"},
     {81, "the directory starts the element automatically"},
     {82, "automatic start is off for the element"},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 #include "hozmodel/model_hooks.h"
@@ -14,6 +16,7 @@
 #include "testing/fake_agent.h"
 #include "testing/fake_request.h"
 #include "testing/service_bench.h"
+#include "vela_test/poll_within.h"
 #include "watch/tests/bound_addon.h"
 #include "watch/watched_refs.h"
 
@@ -32,6 +35,22 @@ int32_t threadsCloseRequest() { return 0; }
 int32_t threadsLogVelaETE(char*, const VelaLogRecord*, int32_t) {
   ++threadsLogged;
   return 0;
+}
+
+// One message of a theme of its own into the watch list, as the cache
+// thread files it: the record's adding window closes before the element
+// lock is let go.
+void feedWatchMessage(AnchorRef& ref, int i) {
+  ElementLock hold(*ref.Owner());
+  testing::Event event;
+  event.theme = static_cast<unsigned char>(i + 1);
+  event.index = static_cast<uint32_t>(i);
+  testing::HeldItem item(testing::EventBytes(event), kRecordInflight);
+  auto* extra = new ExtraInflight(ref.service, TimeValue{1000, 0});
+  BeginAddUsers(&extra);
+  AnchorRefFanOut(ref, nullptr, item.get(), extra, IdentityOf(InflightRecord(item.get())),
+                  kSampleEteWatch, 1);
+  EndAddUsers(&extra);
 }
 
 class WatchThreads : public ::testing::Test {
@@ -64,20 +83,7 @@ TEST_F(WatchThreads, TheTimerWalksTheListWhileTheCacheThreadFillsIt) {
   AnchorRef& ref = *anchor->pRef;
   std::atomic<bool> filled{false};
   std::thread cache([&] {
-    for (int i = 0; i < kMessages; ++i) {
-      // As the cache thread does: the record's adding window closes before
-      // the element lock is let go.
-      ElementLock hold(*ref.Owner());
-      testing::Event event;
-      event.theme = static_cast<unsigned char>(i + 1);  // a theme of its own
-      event.index = static_cast<uint32_t>(i);
-      testing::HeldItem item(testing::EventBytes(event), kRecordInflight);
-      auto* extra = new ExtraInflight(ref.service, TimeValue{1000, 0});
-      BeginAddUsers(&extra);
-      AnchorRefFanOut(ref, nullptr, item.get(), extra, IdentityOf(InflightRecord(item.get())),
-                      kSampleEteWatch, 1);
-      EndAddUsers(&extra);
-    }
+    for (int i = 0; i < kMessages; ++i) feedWatchMessage(ref, i);
     filled = true;
   });
   std::thread timer([&] {
@@ -93,6 +99,60 @@ TEST_F(WatchThreads, TheTimerWalksTheListWhileTheCacheThreadFillsIt) {
   EXPECT_FALSE(WatchedElement(&ref) != nullptr);
   EXPECT_TRUE(agent.timers.empty());
   bench.End(anchor);
+}
+
+// An add-on that never finds an entry complete: the timer keeps walking.
+int32_t neverComplete(char*) { return -1; }
+int32_t quietLog(char*, const VelaLogRecord*, int32_t) { return 0; }
+
+class WatchTeardown : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallModelHooks(); }
+  void TearDown() override { SetModelHooks(ModelHooks{}); }
+
+  testing::FakeAgent agent;
+  testing::ServiceBench bench;
+  testing::BoundAddOn addOn{
+      {threadsOpenRequest, threadsGetActiveEntry, neverComplete, threadsCloseRequest, quietLog},
+      300,
+      7};
+};
+
+// The element list goes while the "Lumetra" timer's work walks one of its
+// watch lists on another thread, as the timer's expiries run it: the
+// teardown waits the walk out, and work that starts later finds nothing.
+TEST_F(WatchTeardown, AnElementTornDownWhileItsTimerFires) {
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    testing::FakeSample sample{kSampleEteWatch, 2, 0};
+    auto elements = std::make_unique<StatBEList>("");
+    elements->AddSubnode("TELLER", kKindClient)->SetSubnode(sample.NewRequest());
+    testing::ServiceSetup setup;
+    setup.name = "TELLER";
+    setup.kind = kKindClient;
+    AvoAnchor* anchor = bench.Attach(setup);
+    ASSERT_NE(anchor, nullptr);
+    AnchorRef* ref = anchor->pRef;
+    for (int i = 0; i < 30; ++i) feedWatchMessage(*ref, i);
+    ASSERT_NE(WatchedElement(ref), nullptr);
+    std::atomic<bool> stop{false};
+    std::atomic<int> walks{0};
+    std::thread timer([&] {
+      while (!stop) {
+        LumetraHandler(ref);
+        ++walks;
+      }
+    });
+    EXPECT_TRUE(vela_test::within(std::chrono::seconds(30), [&] { return walks > 0; }));
+    elements.reset();
+    const int after = walks;
+    EXPECT_TRUE(vela_test::within(std::chrono::seconds(30), [&] { return walks > after + 1; }));
+    stop = true;
+    timer.join();
+    EXPECT_EQ(WatchedElement(ref), nullptr);
+    EXPECT_TRUE(agent.timers.empty());
+    bench.End(anchor);
+  }
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ TEST_F(AgentCommands, Table) {
       {{"-cost", "-n", "X", "-v", "abc"}, 63, nullptr},
       {{"-cost", "-n", "X", "-v", "0"}, 0, "cost 4 0"},
       {{"-cost", "-n", "X", "-v", "-5"}, 0, "cost 4 -5"},
+      {{"-cost", "-n", "X", "-v", " 7x"}, 0, "cost 4 7"},
+      {{"-cost", "-n", "X", "-v", "2147483647"}, 0, "cost 4 2147483647"},
+      {{"-cost", "-n", "X", "-v", "-2147483648"}, 0, "cost 4 -2147483648"},
+      {{"-cost", "-n", "X", "-v", "2147483648"}, 63, nullptr},
+      {{"-cost", "-n", "X", "-v", "99999999999"}, 63, nullptr},
+      {{"-cost", "-n", "X", "-v", "-2147483649"}, 63, nullptr},
       {{"-cost", "-n", "X", "-i", "-r"}, 0, "cost 1 0"},
       {{"-cost", "-n", "X", "-d"}, 0, "cost 2 0"},
       {{"-cost", "-n", "X", "-r"}, 0, "cost 3 0"},
@@ -94,7 +100,7 @@ TEST(CommandResultText, EveryResultOfTheCommandsIsSaidInWords) {
   const std::string unknown = juq::CommandResultText(-12345);
   EXPECT_EQ(std::string(juq::CommandResultText(0)), "done");
   for (int result :
-       {10, 20, 21, 40, 50, 51, 52, 53, 62, 80, 81, 82, 83, 84, 85, 100, 101, 104, 105})
+       {10, 20, 21, 40, 50, 51, 52, 53, 62, 63, 80, 81, 82, 83, 84, 85, 100, 101, 104, 105})
     EXPECT_NE(juq::CommandResultText(result), unknown) << result;
 }
 
