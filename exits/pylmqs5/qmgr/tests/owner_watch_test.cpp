@@ -1,12 +1,14 @@
-// The waiting gets of one process share the look for dead owners: one of
-// them wakes to look, the rest sleep until something comes, and the look
-// goes on when the get that made it leaves.
+// Waiting gets sleep until something comes: a process that ends holding a
+// message wakes them through the death watch, and where the gets look for
+// dead owners themselves, the look goes on when the get that made it
+// leaves.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,9 +84,22 @@ class QmgrOwnerWatchTest : public QmgrFolderTest {
   std::unique_ptr<QueueManager> qm_;
 };
 
-// Three gets wait for two seconds in which nothing comes: a waiting get that
-// looked for dead owners on its own woke eight times in them.
-TEST_F(QmgrOwnerWatchTest, OneOfThreeWaitingGetsWakesToLookForDeadOwners) {
+// The wake-ups of this process's threads but the calling one, as the
+// kernel counts them.
+int64_t otherThreadsWakeups() {
+  int64_t total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const pid_t tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+    if (tid == gettid()) continue;
+    total += std::max<int64_t>(0, vela_test::threadWakeups(tid));
+  }
+  return total;
+}
+
+// Three gets wait for two seconds in which nothing comes: none of them, nor
+// any other thread of the process, wakes to look for dead owners (a look
+// every quarter second woke eight times in them).
+TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   const std::vector<std::string> queues = {"Q1", "Q2", "Q3"};
   std::vector<std::unique_ptr<WaitingGet>> gets;
   for (const std::string& queue : queues) {
@@ -97,15 +112,31 @@ TEST_F(QmgrOwnerWatchTest, OneOfThreeWaitingGetsWakesToLookForDeadOwners) {
   ASSERT_TRUE(vela_test::waitUntil(allSleep));
   std::vector<int64_t> before;
   for (const auto& g : gets) before.push_back(vela_test::threadWakeups(g->tid()));
+  const int64_t othersBefore = otherThreadsWakeups();
   std::this_thread::sleep_for(std::chrono::seconds(2));
+  const int64_t othersWoken = otherThreadsWakeups() - othersBefore;
   std::vector<int64_t> woken;
   for (size_t i = 0; i < gets.size(); ++i)
     woken.push_back(vela_test::threadWakeups(gets[i]->tid()) - before[i]);
   for (size_t i = 0; i < gets.size(); ++i) put(queues[i], "for " + queues[i]);
   for (size_t i = 0; i < gets.size(); ++i) EXPECT_EQ(gets[i]->result(), "for " + queues[i]);
-  std::sort(woken.begin(), woken.end());
-  EXPECT_LE(woken[0], 2) << "a waiting get woke while nothing came";
-  EXPECT_LE(woken[1], 2) << "a waiting get woke while nothing came";
+  for (size_t i = 0; i < gets.size(); ++i)
+    EXPECT_LE(woken[i], 2) << "the get of " << queues[i] << " woke while nothing came";
+  EXPECT_LE(othersWoken, 6) << "the process's threads woke while nothing came";
+}
+
+// A get that waits long gets the message of a process killed while it
+// holds it, woken by the kill alone.
+TEST_F(QmgrOwnerWatchTest, AHolderKilledGivesItsMessageToAGetThatWaitsLong) {
+  ASSERT_TRUE(qm_->defineQueue("Q", ""));
+  put("Q", "held");
+  const vela_test::HoldingChild child = childHoldingAGet(folder_, "Q");
+  ASSERT_EQ(child.said, 'y');
+  WaitingGet waiting(*qm_, "Q", 120000);
+  ASSERT_TRUE(vela_test::waitUntil([&] { return waiting.sleeps(); }));
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  EXPECT_EQ(waiting.result(), "held");
 }
 
 // The get that looked leaves; the one left waiting takes the look over and
