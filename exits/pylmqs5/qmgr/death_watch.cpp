@@ -1,9 +1,11 @@
 #include "qmgr/death_watch.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <ctime>
 
@@ -19,6 +21,25 @@ namespace {
 constexpr int kGoneWaitMillis = 1000;
 // A recovery that failed (the file locked or failing) is tried again.
 constexpr int64_t kRetryMillis = 1000;
+
+// ThreadSanitizer cannot start a thread in a child forked from a process
+// with threads (the tests' children that hold messages): there the child
+// counts as missing, and the others look for its end.
+#if defined(__SANITIZE_THREAD__)
+#define MQS_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MQS_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef MQS_THREAD_SANITIZER
+std::atomic<bool> forkedChild{false};
+[[maybe_unused]] const int noteForks =
+    pthread_atfork(nullptr, nullptr, [] { forkedChild.store(true); });
+bool mayStartThread() { return !forkedChild.load(); }
+#else
+bool mayStartThread() { return true; }
+#endif
 
 // Returns once the process has ended (or at most kGoneWaitMillis): the
 // kernel marks a thread's locks before its process counts as ended, and
@@ -38,6 +59,10 @@ void waitUntilGone(const osl::ProcessIdentity& owner) {
 
 DeathWatch::DeathWatch(SharedState& state, std::function<bool()> recover)
     : table_(state.lives()), recover_(std::move(recover)), pid_(getpid()) {
+  if (!mayStartThread()) {
+    table_.enterMissing();
+    return;
+  }
   thread_ = std::make_unique<std::thread>([this] { run(); });
   // A get made right after the open is covered already.
   std::unique_lock lock(startMutex_);
@@ -48,6 +73,10 @@ DeathWatch::~DeathWatch() {
   // A child forked without the thread has none to stop.
   if (getpid() != pid_) {
     static_cast<void>(thread_.release());
+    return;
+  }
+  if (!thread_) {
+    table_.leaveMissing();
     return;
   }
   __atomic_store_n(&stop_, 1u, __ATOMIC_SEQ_CST);
@@ -77,6 +106,7 @@ bool DeathWatch::seeTo(int entry) {
 }
 
 void DeathWatch::run() {
+  pthread_setname_np(pthread_self(), kThreadName);
   entry_ = table_.enter();
   covering_.store(entry_ >= 0, std::memory_order_release);
   {
@@ -86,7 +116,8 @@ void DeathWatch::run() {
   started_.notify_all();
   if (entry_ < 0) {
     // Counted as missing: the others look for this process's end.
-    while (__atomic_load_n(&stop_, __ATOMIC_SEQ_CST) == 0) osl::futexWaitPrivate(&stop_, 0, nullptr);
+    while (__atomic_load_n(&stop_, __ATOMIC_SEQ_CST) == 0)
+      osl::futexWaitPrivate(&stop_, 0, nullptr);
     table_.leaveMissing();
     return;
   }

@@ -39,6 +39,8 @@ class DeathWatch {
 
   // How often the watch looks where the table cannot tell an end.
   static constexpr int64_t kLooseMillis = 250;
+  // The watch thread's name, as tools show it (at most 15 bytes).
+  static constexpr const char* kThreadName = "qmgr lives";
 
  private:
   void run();

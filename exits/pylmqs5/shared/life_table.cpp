@@ -84,9 +84,13 @@ int LifeTable::enter() {
       return i;
     }
   }
+  enterMissing();
+  return -1;
+}
+
+void LifeTable::enterMissing() {
   __atomic_add_fetch(&missing_, 1, __ATOMIC_SEQ_CST);
   changed();
-  return -1;
 }
 
 void LifeTable::leave(int entry) {

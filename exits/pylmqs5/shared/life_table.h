@@ -44,7 +44,8 @@ class LifeTable {
   // every watcher looks as it did without the table).
   int enter();
   void leave(int entry);
-  // A process counted as missing lets go.
+  // A process that takes no entry counts as missing, until it lets go.
+  void enterMissing();
   void leaveMissing();
 
   // What one look at the entries found.

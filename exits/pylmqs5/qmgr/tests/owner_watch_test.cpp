@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,21 +85,21 @@ class QmgrOwnerWatchTest : public QmgrFolderTest {
   std::unique_ptr<QueueManager> qm_;
 };
 
-// The wake-ups of this process's threads but the calling one, as the
-// kernel counts them.
-int64_t otherThreadsWakeups() {
-  int64_t total = 0;
+// The thread of this process that watches the table of lives.
+pid_t lifeWatchThread() {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    const pid_t tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
-    if (tid == gettid()) continue;
-    total += std::max<int64_t>(0, vela_test::threadWakeups(tid));
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == mqs::DeathWatch::kThreadName)
+      return static_cast<pid_t>(std::stol(task.path().filename().string()));
   }
-  return total;
+  return 0;
 }
 
 // Three gets wait for two seconds in which nothing comes: none of them, nor
-// any other thread of the process, wakes to look for dead owners (a look
-// every quarter second woke eight times in them).
+// the thread that watches the table of lives, wakes to look for dead
+// owners (a look every quarter second woke eight times in them).
 TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   const std::vector<std::string> queues = {"Q1", "Q2", "Q3"};
   std::vector<std::unique_ptr<WaitingGet>> gets;
@@ -112,9 +113,11 @@ TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   ASSERT_TRUE(vela_test::waitUntil(allSleep));
   std::vector<int64_t> before;
   for (const auto& g : gets) before.push_back(vela_test::threadWakeups(g->tid()));
-  const int64_t othersBefore = otherThreadsWakeups();
+  const pid_t watch = lifeWatchThread();
+  ASSERT_NE(watch, 0) << "no thread watches the table of lives";
+  const int64_t watchBefore = vela_test::threadWakeups(watch);
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  const int64_t othersWoken = otherThreadsWakeups() - othersBefore;
+  const int64_t watchWoken = vela_test::threadWakeups(watch) - watchBefore;
   std::vector<int64_t> woken;
   for (size_t i = 0; i < gets.size(); ++i)
     woken.push_back(vela_test::threadWakeups(gets[i]->tid()) - before[i]);
@@ -122,7 +125,7 @@ TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   for (size_t i = 0; i < gets.size(); ++i) EXPECT_EQ(gets[i]->result(), "for " + queues[i]);
   for (size_t i = 0; i < gets.size(); ++i)
     EXPECT_LE(woken[i], 2) << "the get of " << queues[i] << " woke while nothing came";
-  EXPECT_LE(othersWoken, 6) << "the process's threads woke while nothing came";
+  EXPECT_LE(watchWoken, 2) << "the watch of the table of lives woke while nothing came";
 }
 
 // A get that waits long gets the message of a process killed while it
