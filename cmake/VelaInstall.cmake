@@ -74,7 +74,8 @@ endif()
 set(installed_folders)
 foreach(folder ${VELA_INSTALL_BINDIR} ${VELA_INSTALL_LIBDIR} ${VELA_INSTALL_LIBDIR}/pkgconfig
                ${VELA_INSTALL_DATADIR}/java lib/systemd/system OWN ${VELA_INSTALL_HEADERS}
-               ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
+               ${VELA_INSTALL_LIBDIR}/cmake/Quvo ${VELA_INSTALL_DATADIR}/quvo/samples/filetransfer
+               ${VELA_INSTALL_DATADIR}/quvo/scripts)
   if(folder STREQUAL "OWN")
     list(APPEND installed_folders OWN)
   else()
