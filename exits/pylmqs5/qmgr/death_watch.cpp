@@ -75,10 +75,7 @@ DeathWatch::~DeathWatch() {
     static_cast<void>(thread_.release());
     return;
   }
-  if (!thread_) {
-    table_.leaveMissing();
-    return;
-  }
+  if (!thread_) return;
   __atomic_store_n(&stop_, 1u, __ATOMIC_SEQ_CST);
   osl::futexWakePrivate(&stop_, INT_MAX);
   thread_->join();
@@ -114,13 +111,8 @@ void DeathWatch::run() {
     entered_ = true;
   }
   started_.notify_all();
-  if (entry_ < 0) {
-    // Counted as missing: the others look for this process's end.
-    while (__atomic_load_n(&stop_, __ATOMIC_SEQ_CST) == 0)
-      osl::futexWaitPrivate(&stop_, 0, nullptr);
-    table_.leaveMissing();
-    return;
-  }
+  // Counted as missing: the others look for this process's end.
+  if (entry_ < 0) return;
   LifeTable::Mourned mourned;
   while (__atomic_load_n(&stop_, __ATOMIC_SEQ_CST) == 0) {
     const LifeTable::Scan scan = table_.sleep(entry_, &stop_, 0, kLooseMillis, mourned);

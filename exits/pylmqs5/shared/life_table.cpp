@@ -99,13 +99,6 @@ void LifeTable::leave(int entry) {
   changed();
 }
 
-void LifeTable::leaveMissing() {
-  uint32_t seen = load(missing_);
-  while (seen > 0 && !__atomic_compare_exchange_n(&missing_, &seen, seen - 1, false,
-                                                  __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-  }
-}
-
 bool LifeTable::missing() const { return load(missing_) != 0; }
 
 osl::ProcessIdentity LifeTable::holder(int entry) const {

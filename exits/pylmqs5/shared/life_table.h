@@ -44,9 +44,10 @@ class LifeTable {
   // every watcher looks as it did without the table).
   int enter();
   void leave(int entry);
-  // A process that takes no entry counts as missing, until it lets go.
+  // A process that takes no entry counts as missing for as long as the
+  // table lives: nothing tells its end, and it may own work after it let
+  // the queue manager go.
   void enterMissing();
-  void leaveMissing();
 
   // What one look at the entries found.
   struct Scan {

@@ -142,6 +142,41 @@ TEST_F(QmgrOwnerWatchTest, AHolderKilledGivesItsMessageToAGetThatWaitsLong) {
   EXPECT_EQ(waiting.result(), "held");
 }
 
+// A child that holds the first message of a queue in a unit, lets the
+// queue manager go (its message stays held) and lives on until killed.
+vela_test::HoldingChild childHoldingAfterLettingGo(const std::string& folder, const char* queue) {
+  return vela_test::forkHolding([&](auto tell) {
+    bool held = false;
+    {
+      QueueManager own(folder, "QM");
+      char buffer[64];
+      GetRequest request;
+      request.queue = queue;
+      request.unit = 1;
+      request.buffer = buffer;
+      request.bufferSize = sizeof buffer;
+      MessageRecord got;
+      held = own.get(request, got) == Outcome::Done;
+    }
+    tell(held ? 'y' : 'n');
+  });
+}
+
+// A process that let the queue manager go still holding a message, and
+// ends later: a get that waits long gets the message then.
+TEST_F(QmgrOwnerWatchTest, AHolderThatLetGoGivesItsMessageBackWhenItEnds) {
+  ASSERT_TRUE(qm_->defineQueue("Q", ""));
+  put("Q", "held");
+  const vela_test::HoldingChild child = childHoldingAfterLettingGo(folder_, "Q");
+  ASSERT_EQ(child.said, 'y');
+  WaitingGet waiting(*qm_, "Q", 120000);
+  ASSERT_TRUE(vela_test::waitUntil([&] { return waiting.sleeps(); }));
+  ASSERT_FALSE(waiting.ended());
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  EXPECT_EQ(waiting.result(), "held");
+}
+
 // The get that looked leaves; the one left waiting takes the look over and
 // gets the message of a process that dies after that.
 TEST_F(QmgrOwnerWatchTest, TheLookGoesOnWhenTheGetThatLookedLeaves) {
