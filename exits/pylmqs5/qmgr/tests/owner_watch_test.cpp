@@ -128,53 +128,28 @@ TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   EXPECT_LE(watchWoken, 2) << "the watch of the table of lives woke while nothing came";
 }
 
-// A get that waits long gets the message of a process killed while it
-// holds it, woken by the kill alone.
-TEST_F(QmgrOwnerWatchTest, AHolderKilledGivesItsMessageToAGetThatWaitsLong) {
-  ASSERT_TRUE(qm_->defineQueue("Q", ""));
-  put("Q", "held");
-  const vela_test::HoldingChild child = childHoldingAGet(folder_, "Q");
-  ASSERT_EQ(child.said, 'y');
-  WaitingGet waiting(*qm_, "Q", 120000);
-  ASSERT_TRUE(vela_test::waitUntil([&] { return waiting.sleeps(); }));
-  kill(child.pid, SIGKILL);
-  waitpid(child.pid, nullptr, 0);
-  EXPECT_EQ(waiting.result(), "held");
-}
-
-// A child that holds the first message of a queue in a unit, lets the
-// queue manager go (its message stays held) and lives on until killed.
-vela_test::HoldingChild childHoldingAfterLettingGo(const std::string& folder, const char* queue) {
-  return vela_test::forkHolding([&](auto tell) {
-    bool held = false;
-    {
-      QueueManager own(folder, "QM");
-      char buffer[64];
-      GetRequest request;
-      request.queue = queue;
-      request.unit = 1;
-      request.buffer = buffer;
-      request.bufferSize = sizeof buffer;
-      MessageRecord got;
-      held = own.get(request, got) == Outcome::Done;
-    }
-    tell(held ? 'y' : 'n');
-  });
-}
-
-// A process that let the queue manager go still holding a message, and
-// ends later: a get that waits long gets the message then.
-TEST_F(QmgrOwnerWatchTest, AHolderThatLetGoGivesItsMessageBackWhenItEnds) {
-  ASSERT_TRUE(qm_->defineQueue("Q", ""));
-  put("Q", "held");
-  const vela_test::HoldingChild child = childHoldingAfterLettingGo(folder_, "Q");
-  ASSERT_EQ(child.said, 'y');
-  WaitingGet waiting(*qm_, "Q", 120000);
-  ASSERT_TRUE(vela_test::waitUntil([&] { return waiting.sleeps(); }));
-  ASSERT_FALSE(waiting.ended());
-  kill(child.pid, SIGKILL);
-  waitpid(child.pid, nullptr, 0);
-  EXPECT_EQ(waiting.result(), "held");
+// A get that waits long gets the message of a process that ends holding
+// it, woken by the end alone: one killed with its queue manager open, and
+// one that let the queue manager go (the message stays held) and lived on.
+TEST_F(QmgrOwnerWatchTest, AHolderThatEndsGivesItsMessageToAGetThatWaitsLong) {
+  struct Case {
+    const char* name;
+    const char* queue;
+    bool letsGo;
+  };
+  for (const Case& c : {Case{"killed", "Q1", false}, Case{"let go, then killed", "Q2", true}}) {
+    ASSERT_TRUE(qm_->defineQueue(c.queue, "")) << c.name;
+    put(c.queue, "held");
+    const vela_test::HoldingChild child =
+        childHoldingAGet(folder_, c.queue, false, false, c.letsGo);
+    ASSERT_EQ(child.said, 'y') << c.name;
+    WaitingGet waiting(*qm_, c.queue, 120000);
+    ASSERT_TRUE(vela_test::waitUntil([&] { return waiting.sleeps(); })) << c.name;
+    ASSERT_FALSE(waiting.ended()) << c.name;
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    EXPECT_EQ(waiting.result(), "held") << c.name;
+  }
 }
 
 // The get that looked leaves; the one left waiting takes the look over and
