@@ -115,7 +115,7 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
          include/quvo/zemhf/zemhf.h include/quvo/zemhf_export.h share/java/pyljni.jar \
          lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
          share/quvo/samples/convert_own_records.sh share/quvo/samples/filetransfer/move_files.sh \
-         share/quvo/scripts/help.sh; do
+         share/quvo/scripts/help.sh share/doc/quvo/README.md; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
 done
 # Build steps, benchmarks and tests stay in the build.
