@@ -67,6 +67,15 @@ else()
   if(NOT (VELA_SANITIZE_THREAD AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,--no-undefined>)
   endif()
+  # A tree that may be installed: the file names __FILE__ gives its
+  # messages count from the checkout (and from the build folder, which
+  # the compiler takes first), so that no installed file names the
+  # folders it was built in, also without ccache, which makes them
+  # relative for its own keys. The sanitizer trees are tests' own.
+  if(NOT VELA_SANITIZE_THREAD)
+    add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
+                        -fmacro-prefix-map=${CMAKE_BINARY_DIR}/=)
+  endif()
 endif()
 
 # Build date for build stamps: day, month, year as six digits.

@@ -112,6 +112,22 @@ for entry in "${cases[@]}"; do
     { cat "$tree.build.log" >&2; fail "$name: pwhashtool does not build"; }
   DESTDIR=$stage cmake -P "$tree/ldap/pwhashtool/cmake_install.cmake" >>"$tree.build.log" 2>&1 ||
     { cat "$tree.build.log" >&2; fail "$name: pwhashtool does not install"; }
+  # The code the install carries names neither the source nor the build
+  # folder, also where no ccache made the compiler's paths relative: the
+  # file names of messages (__FILE__) count from the checkout. One
+  # object shows it, compiled without ccache.
+  if ((count == 1)); then
+    object=$(ninja -C "$tree" -t targets all | sed -n 's|^\(\S*/mbcs_conversion\.cpp\.o\): .*|\1|p')
+    [[ -n $object ]] || fail "no object of mbcs_conversion.cpp in the build"
+    CCACHE_DISABLE=1 cmake --build "$tree" --target "$object" >>"$tree.build.log" 2>&1 ||
+      { cat "$tree.build.log" >&2; fail "$name: $object does not build"; }
+    # Its debugging information names them, as a debugger needs.
+    strip --strip-debug -o "$tree/code.o" "$tree/$object"
+    strings -a "$tree/code.o" | grep -q 'repository/vobutil/mbcs_conversion\.cpp' ||
+      fail "$name: $object holds no file name of its source"
+    named=$(strings -a "$tree/code.o" | grep -F -e "$source" -e "$tree" | head -3 || true)
+    [[ -z $named ]] || fail "$name: $object names the folders it was built in: $named"
+  fi
   runpath=$(readelf -d "$stage$bindir/pwhashtool" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
   IFS=: read -ra folders <<<"$runpath"
   ((${#folders[@]} > 0)) || fail "$name: the installed pwhashtool has no RUNPATH"

@@ -34,7 +34,7 @@ prefix="$root/quvo home"
 while IFS= read -r line; do
   mode=${line%% *} path=${line#* }
   case $path in
-    */bin/*) want=755 ;;
+    */bin/* | */share/quvo/samples/*.sh) want=755 ;;
     */lib/*.so | */lib/*.so.*) want="644|755" ;;
     *) want=644 ;;
   esac
@@ -113,7 +113,9 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
          lib/pkgconfig/pyl.pc lib/pkgconfig/zemhf.pc lib/cmake/Quvo/QuvoConfig.cmake \
          lib/cmake/Quvo/QuvoConfigVersion.cmake include/quvo/pyl/pyl.h \
          include/quvo/zemhf/zemhf.h include/quvo/zemhf_export.h share/java/pyljni.jar \
-         lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service; do
+         lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
+         share/quvo/samples/convert_own_records.sh share/quvo/samples/filetransfer/move_files.sh \
+         share/quvo/scripts/help.sh share/doc/quvo/README.md; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
 done
 # Build steps, benchmarks and tests stay in the build.
@@ -180,6 +182,14 @@ done
 # unit or script.
 named=$(grep -rIlF -e "$source_tree" -e "$build_tree" "$prefix" || true)
 [[ -z $named ]] || fail "these installed files name the build or source tree: $named"
+# Nor does the code of any installed binary: its texts (__FILE__ in
+# messages) and data. Its debugging information does, as a debugger needs.
+for f in "$prefix"/bin/* "$prefix"/lib/*.so*; do
+  [[ -L $f ]] || ! readelf -h "$f" >/dev/null 2>&1 && continue
+  named=$(readelf -p .rodata -p .data.rel.ro -p .data "$f" 2>/dev/null |
+    grep -F -e "$source_tree" -e "$build_tree" | head -3 || true)
+  [[ -z $named ]] || fail "${f#"$prefix/"} names the build or source tree in its code: $named"
+done
 
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
 units=$prefix/lib/systemd/system
@@ -555,11 +565,28 @@ out=$(cd / && "${clean[@]}" "$root/user_package/user_route" 2>&1) ||
   fail "the user's directory program over the package said '$out'"
 [[ $out == "route done" ]] || fail "the user's directory program over the package said '$out'"
 echo "find_package(Quvo) done"
-# The main job's roads from the moved prefix alone. A conversion by stored
-# maps: the walk-through's script takes a copybook and its records through
-# the installed repository tools into XML by one map and back by another.
-out=$(cd / && "${clean[@]}" timeout 240 bash "$2/samples/convert_own_records.sh" --lines \
-  "$moved/bin" "$2/tests/tools/records/customer.cpy" "$2/tests/tools/records/customer.dat" \
+# The main job's roads from the moved prefix alone: the sample scripts the
+# install carries, run as on a machine without the source and the build
+# tree, which a mount namespace of the user's own hides where the kernel
+# lets one be made (the build tree first: it may lie in the source tree).
+samples=$moved/share/quvo/samples
+alone=()
+if unshare -rm true 2>/dev/null; then
+  # shellcheck disable=SC2016
+  alone=(unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 &&
+    exec "$@"' hide "$build_tree" "$source_tree")
+  # shellcheck disable=SC2016
+  out=$("${alone[@]}" sh -c 'for tree; do [ -z "$(ls -A "$tree" 2>/dev/null)" ] || echo "$tree"; done' \
+    seen "$source_tree" "$build_tree" 2>&1) || fail "the trees could not be hidden: $out"
+  [[ -z $out ]] || fail "the trees are still seen: $out"
+fi
+mkdir -p "$root/records"
+cp "$2/tests/tools/records/customer.cpy" "$2/tests/tools/records/customer.dat" "$root/records/"
+# A conversion by stored maps: the walk-through's script takes a copybook
+# and its records through the installed repository tools into XML by one
+# map and back by another.
+out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/convert_own_records.sh" --lines \
+  "$moved/bin" "$root/records/customer.cpy" "$root/records/customer.dat" \
   "$root/convert" 2>&1) || fail "the conversion through the moved prefix's tools: $out"
 [[ $out == *"records came back unchanged"* ]] || fail "the conversion through the moved prefix's tools: $out"
 echo "conversion by stored maps done"
@@ -600,8 +627,8 @@ echo "monitoring agent done"
 # the transfer plug-in and its message library from the prefix by bare
 # name, and wubxfer moves a file from the one connector's folder to the
 # other's.
-out=$(cd / && "${clean[@]}" timeout 240 bash "$2/samples/filetransfer/move_files.sh" "$moved" \
-  "$root/transfer" "$2/samples/orders.xml" 2>&1) || fail "the file-transfer sample from the moved prefix: $out"
+out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/filetransfer/move_files.sh" "$moved" \
+  "$root/transfer" "$samples/orders.xml" 2>&1) || fail "the file-transfer sample from the moved prefix: $out"
 [[ $out == *"moved 1 files, each identical"* ]] || fail "the file-transfer sample from the moved prefix: $out"
 echo "file transfer between two connectors done"
 # A user's Java program compiled against the moved prefix's jar finds the

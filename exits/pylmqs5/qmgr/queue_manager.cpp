@@ -185,9 +185,18 @@ QueueManager::QueueManager(const std::string& folder, const std::string& name) :
                                           [&first] { return lastStoredSequence(*first); });
   giveBack(std::move(first));
   walPath_ = path_ + "-wal";
+  deathWatch_ = std::make_unique<DeathWatch>(*shared_, [this] {
+    try {
+      recoverDeadOwners();
+      return true;
+    } catch (...) {
+      return false;  // tried again by the watch
+    }
+  });
 }
 
 QueueManager::~QueueManager() {
+  deathWatch_.reset();
   if (walFd_ >= 0) close(walFd_);
 }
 

@@ -18,6 +18,7 @@
 
 #include "file_store/sql.h"
 #include "message_record.h"
+#include "qmgr/death_watch.h"
 #include "qmgr/log_checkpointer.h"
 #include "qmgr/owner_watch.h"
 #include "shared/memory_store.h"
@@ -291,6 +292,8 @@ class QueueManager {
   std::atomic<int64_t> lastOwnerCheck_{0};
   std::atomic<int64_t> lastTokenSweep_{0};
   OwnerWatch ownerWatch_;  // which waiting get looks for dead owners
+  // Sees to the work of other processes that end; made last, stopped first.
+  std::unique_ptr<DeathWatch> deathWatch_;
 
  public:
   ~QueueManager();

@@ -556,8 +556,9 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
     const int64_t left = deadline - now;
     if (left <= 0) return Outcome::NoMessage;
     // A message held by a dead process comes back to the waiting gets too:
-    // one of them looks for one, and a recovery wakes the gets of its queues.
-    const bool watcher = ownerWatch_.watches(*waiting);
+    // the death watch sees to it, else one of them looks for one; a
+    // recovery wakes the gets of its queues.
+    const bool watcher = !deathWatch_->covers() && ownerWatch_.watches(*waiting);
     if (watcher) {
       const int64_t lastCheck = lastOwnerCheck_.load(std::memory_order_relaxed);
       if (now - lastCheck >= kOwnerLookMillis || now < lastCheck) {

@@ -3,6 +3,7 @@
 list(APPEND PYLMQS5_SOURCES
   qmgr/log_checkpointer.cpp
   qmgr/owner_watch.cpp
+  qmgr/death_watch.cpp
   qmgr/queue_manager.cpp
   qmgr/queue_manager_put_get.cpp
   qmgr/queue_manager_units.cpp

@@ -9,6 +9,7 @@
 
 #include "shared/claim_table.h"
 #include "shared/flush_waiters.h"
+#include "shared/life_table.h"
 #include "shared/shared_state.h"
 #include "shared/waiter_table.h"
 
@@ -54,6 +55,7 @@ struct SharedState::Layout {
   ClaimTable claims;
   // Last, so that a file an older build set up reads zeros here.
   SharedState::Traffic traffic;
+  LifeTable lives;
 };
 
 inline int64_t monotonicMicros() {

@@ -37,6 +37,7 @@ SharedState::SharedState(const std::string& path) {
     for (pthread_mutex_t& slot : layout.commits.slots) osl::initRobustMutex(&slot);
     initFlushWaiters(layout.commits.waiters);
     osl::initRobustMutex(&layout.claimsLock);
+    layout.lives.setUp();
     layout.slots = kQueueSlots;
     __atomic_store_n(&layout.magic, kReady, __ATOMIC_RELEASE);
   };
@@ -84,6 +85,15 @@ SharedState::Traffic SharedState::traffic() const {
   return Traffic{__atomic_load_n(&traffic.puts, __ATOMIC_RELAXED),
                  __atomic_load_n(&traffic.gets, __ATOMIC_RELAXED),
                  __atomic_load_n(&traffic.commits, __ATOMIC_RELAXED)};
+}
+
+LifeTable& SharedState::lives() {
+  LifeTable& table = layout_->lives;
+  if (!table.isSetUp()) {
+    WriterLock setting(*this);
+    if (!table.isSetUp()) table.setUp();
+  }
+  return table;
 }
 
 Claims::Claims(SharedState& state) : state_(state), table_(&state.layout_->claims) {

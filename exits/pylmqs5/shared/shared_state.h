@@ -20,6 +20,7 @@
 #include "oslayer/mapped_file.h"
 #include "shared/claim_table.h"
 #include "shared/flush_waiters.h"
+#include "shared/life_table.h"
 #include "shared/waiter_table.h"
 
 namespace mqs {
@@ -80,6 +81,10 @@ class SharedState {
   enum class Operation { Put, Get, Commit };
   void count(Operation operation);
   Traffic traffic() const;
+
+  // The processes that have the queue manager open (life_table.h), set up
+  // on first use.
+  LifeTable& lives();
 
   struct Layout;
 

@@ -9,6 +9,7 @@ list(APPEND PYLMQS5_SOURCES
   shared/flush_waiters.cpp
   shared/claim_table.cpp
   shared/waiter_table.cpp
+  shared/life_table.cpp
   shared/crash_point.cpp
   shared/message_blob.cpp
   shared/memory_store.cpp)

@@ -10,6 +10,7 @@
 #include "oslayer/wait_cancel.h"
 #include "shared/process_identity.h"
 #include "shared/shared_layout.h"
+#include "shared/shared_words.h"
 
 namespace mqs {
 namespace {
@@ -24,15 +25,6 @@ uint32_t stateOf(uint32_t word) { return word & kStateBits; }
 uint32_t withState(uint32_t word, State state) { return (word & ~kStateBits) | state; }
 // A new generation: a waker that read the word before cannot change it.
 uint32_t next(uint32_t word, State state) { return ((word >> 2) + 1) << 2 | state; }
-
-template <typename T>
-T load(const T& value) {
-  return __atomic_load_n(&value, __ATOMIC_ACQUIRE);
-}
-template <typename T>
-void store(T& value, T to) {
-  __atomic_store_n(&value, to, __ATOMIC_RELEASE);
-}
 
 // Armed or sleeping as `seen`: true once this waker made it woken (and woke
 // it in the kernel when it sleeps there).

@@ -2,6 +2,7 @@
 // first message of a queue in unit 1, then waits there to be killed.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "message_record.h"
@@ -9,12 +10,14 @@
 #include "vela_test/holding_child.h"
 
 // `alsoPuts`: the child also puts a response in the unit; `commits`: it
-// commits the unit. Returns once the child holds (or has committed) the
+// commits the unit; `letsGo`: it then lets its queue manager go, living on
+// with what it holds. Returns once the child holds (or has committed) the
 // message; its answer is 'y' when every step went through.
 inline vela_test::HoldingChild childHoldingAGet(const std::string& folder, const char* queue,
-                                                bool alsoPuts = false, bool commits = false) {
+                                                bool alsoPuts = false, bool commits = false,
+                                                bool letsGo = false) {
   return vela_test::forkHolding([&](auto tell) {
-    mqs::QueueManager own(folder, "QM");
+    auto own = std::make_unique<mqs::QueueManager>(folder, "QM");
     mqs::GetRequest request;
     char buffer[64];
     request.queue = queue;
@@ -26,9 +29,10 @@ inline vela_test::HoldingChild childHoldingAGet(const std::string& folder, const
     const std::string text = "response";
     response.data.assign(text.begin(), text.end());
     response.priority = 0;
-    const bool ok = own.get(request, got) == mqs::Outcome::Done &&
-                    (!alsoPuts || own.put(queue, response, 1) == mqs::Outcome::Done);
-    if (ok && commits) own.commit(1);
+    const bool ok = own->get(request, got) == mqs::Outcome::Done &&
+                    (!alsoPuts || own->put(queue, response, 1) == mqs::Outcome::Done);
+    if (ok && commits) own->commit(1);
+    if (letsGo) own.reset();
     tell(ok ? 'y' : 'n');
   });
 }

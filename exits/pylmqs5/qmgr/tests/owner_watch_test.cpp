@@ -1,12 +1,15 @@
-// The waiting gets of one process share the look for dead owners: one of
-// them wakes to look, the rest sleep until something comes, and the look
-// goes on when the get that made it leaves.
+// Waiting gets sleep until something comes: a process that ends holding a
+// message wakes them through the death watch, and where the gets look for
+// dead owners themselves, the look goes on when the get that made it
+// leaves.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,9 +85,22 @@ class QmgrOwnerWatchTest : public QmgrFolderTest {
   std::unique_ptr<QueueManager> qm_;
 };
 
-// Three gets wait for two seconds in which nothing comes: a waiting get that
-// looked for dead owners on its own woke eight times in them.
-TEST_F(QmgrOwnerWatchTest, OneOfThreeWaitingGetsWakesToLookForDeadOwners) {
+// The thread of this process that watches the table of lives.
+pid_t lifeWatchThread() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == mqs::DeathWatch::kThreadName)
+      return static_cast<pid_t>(std::stol(task.path().filename().string()));
+  }
+  return 0;
+}
+
+// Three gets wait for two seconds in which nothing comes: none of them, nor
+// the thread that watches the table of lives, wakes to look for dead
+// owners (a look every quarter second woke eight times in them).
+TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   const std::vector<std::string> queues = {"Q1", "Q2", "Q3"};
   std::vector<std::unique_ptr<WaitingGet>> gets;
   for (const std::string& queue : queues) {
@@ -97,15 +113,43 @@ TEST_F(QmgrOwnerWatchTest, OneOfThreeWaitingGetsWakesToLookForDeadOwners) {
   ASSERT_TRUE(vela_test::waitUntil(allSleep));
   std::vector<int64_t> before;
   for (const auto& g : gets) before.push_back(vela_test::threadWakeups(g->tid()));
+  const pid_t watch = lifeWatchThread();
+  ASSERT_NE(watch, 0) << "no thread watches the table of lives";
+  const int64_t watchBefore = vela_test::threadWakeups(watch);
   std::this_thread::sleep_for(std::chrono::seconds(2));
+  const int64_t watchWoken = vela_test::threadWakeups(watch) - watchBefore;
   std::vector<int64_t> woken;
   for (size_t i = 0; i < gets.size(); ++i)
     woken.push_back(vela_test::threadWakeups(gets[i]->tid()) - before[i]);
   for (size_t i = 0; i < gets.size(); ++i) put(queues[i], "for " + queues[i]);
   for (size_t i = 0; i < gets.size(); ++i) EXPECT_EQ(gets[i]->result(), "for " + queues[i]);
-  std::sort(woken.begin(), woken.end());
-  EXPECT_LE(woken[0], 2) << "a waiting get woke while nothing came";
-  EXPECT_LE(woken[1], 2) << "a waiting get woke while nothing came";
+  for (size_t i = 0; i < gets.size(); ++i)
+    EXPECT_LE(woken[i], 2) << "the get of " << queues[i] << " woke while nothing came";
+  EXPECT_LE(watchWoken, 2) << "the watch of the table of lives woke while nothing came";
+}
+
+// A get that waits long gets the message of a process that ends holding
+// it, woken by the end alone: one killed with its queue manager open, and
+// one that let the queue manager go (the message stays held) and lived on.
+TEST_F(QmgrOwnerWatchTest, AHolderThatEndsGivesItsMessageToAGetThatWaitsLong) {
+  struct Case {
+    const char* name;
+    const char* queue;
+    bool letsGo;
+  };
+  for (const Case& c : {Case{"killed", "Q1", false}, Case{"let go, then killed", "Q2", true}}) {
+    ASSERT_TRUE(qm_->defineQueue(c.queue, "")) << c.name;
+    put(c.queue, "held");
+    const vela_test::HoldingChild child =
+        childHoldingAGet(folder_, c.queue, false, false, c.letsGo);
+    ASSERT_EQ(child.said, 'y') << c.name;
+    WaitingGet waiting(*qm_, c.queue, 120000);
+    ASSERT_TRUE(vela_test::waitUntil([&] { return waiting.sleeps(); })) << c.name;
+    ASSERT_FALSE(waiting.ended()) << c.name;
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    EXPECT_EQ(waiting.result(), "held") << c.name;
+  }
 }
 
 // The get that looked leaves; the one left waiting takes the look over and

@@ -29,6 +29,7 @@
 #include "tests/store_fixture.h"
 #include "vela_test/holding_child.h"
 #include "vela_test/poll_within.h"
+#include "vela_test/thread_wakeups.h"
 
 namespace {
 
@@ -482,18 +483,21 @@ TEST_F(QmgrStoreTest, ADropAKilledDeleterDidNotCountIsCountedByTheNextWriter) {
   EXPECT_EQ(qm_->get(request, found), Outcome::NoMessage);
 }
 
-// A process killed inside a unit of work: the next opener backs it out.
+// A process killed inside a unit of work while no other process has the
+// queue manager open: the next opener backs it out.
 TEST_F(QmgrStoreTest, ADeadOwnersUnitIsBackedOutByTheNextOpener) {
   put("request");
   const pid_t child = childHoldingTheRequest(true);
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // taken, not committed
+  qm_.reset();
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
 
-  QueueManager opener(folder_, "QM");
-  EXPECT_EQ(opener.recoverDeadOwners(), 1);  // the put of its unit was never written
+  qm_ = std::make_unique<QueueManager>(folder_, "QM");
+  GetRequest waiting = take();
+  waiting.deadlineMillis = osl::wallClockMillis() + 30000;
   MessageRecord found;
-  EXPECT_EQ(get(take(), Outcome::Done, &found), "request");
+  EXPECT_EQ(get(waiting, Outcome::Done, &found), "request");
   EXPECT_EQ(found.backoutCount, 1);
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");  // the uncommitted put is gone
 }
@@ -520,11 +524,12 @@ TEST_F(QmgrStoreTest, AWaitingGetWakesOnACommitInAnotherProcess) {
 }
 
 // The clock set back an hour while a get waits (once it has looked at the
-// clock a few times): the get still ends about when it was asked to, not
-// an hour later.
+// clock and sleeps): the get still ends about when it was asked to, not an
+// hour later.
 TEST_F(QmgrStoreTest, AClockSetBackWhileAGetWaitsDoesNotLengthenTheWait) {
   std::atomic<bool> setBack{false};
   std::atomic<std::thread::id> getter{};
+  std::atomic<pid_t> getterTid{0};
   std::atomic<int> getterReadings{0};
   osl::setClockForTesting([&] {
     int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -540,12 +545,15 @@ TEST_F(QmgrStoreTest, AClockSetBackWhileAGetWaitsDoesNotLengthenTheWait) {
   waiting.deadlineMillis = osl::wallClockMillis() + 5000;
   std::atomic<bool> ended{false};
   std::thread waiter([&] {
+    getterTid = gettid();
     getter = std::this_thread::get_id();
     EXPECT_EQ(get(waiting, Outcome::NoMessage), "");
     ended = true;
   });
-  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60),
-                                [&] { return getterReadings.load() >= 8 || ended.load(); }));
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] {
+    return (getterReadings.load() >= 1 && vela_test::threadSleeps(getterTid.load())) ||
+           ended.load();
+  }));
   setBack = true;
   EXPECT_FALSE(ended.load()) << "the get ended before the clock was set back";
   EXPECT_TRUE(vela_test::within(std::chrono::seconds(60), [&] { return ended.load(); }));
@@ -556,8 +564,9 @@ TEST_F(QmgrStoreTest, AClockSetBackWhileAGetWaitsDoesNotLengthenTheWait) {
 
 TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
   defineInADeadProcess("REPLY/TMP/N/01");
-  EXPECT_FALSE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // still there
-  qm_->recoverDeadOwners();
+  // The open instance learns of the end by itself.
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60),
+                                [&] { return !qm_->hasQueue("REPLY/TMP/N/01"); }));
   EXPECT_TRUE(qm_->defineQueue("REPLY/TMP/N/01", "PYLMODEL"));  // gone, made anew
 }
 
@@ -565,8 +574,8 @@ TEST_F(QmgrStoreTest, ADeadCreatorsDynamicQueueIsDropped) {
 // recovery counts it as dropped, or a waiting get would look again for
 // messages at every check of dead owners.
 TEST_F(QmgrStoreTest, ADynamicQueueThatCannotBeDroppedIsNotCountedAsDropped) {
+  qm_.reset();  // nobody sees the creator end
   defineInADeadProcess("REPLY/TMP/N/01");
-  qm_.reset();
   {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -583,11 +592,11 @@ TEST_F(QmgrStoreTest, ADynamicQueueThatCannotBeDroppedIsNotCountedAsDropped) {
 // queue for a message of Q: the drop of the queue deletes none of Q's, and
 // the index is built again from the rows.
 TEST_F(QmgrStoreTest, TheDropOfADeadCreatorsQueueLeavesTheRowOfAForeignEntryAlone) {
-  defineInADeadProcess("REPLY/TMP/N/01");
   MessageRecord theirs = message("theirs");
   theirs.persistence = 1;
   ASSERT_EQ(qm_->put("Q", theirs, 0), Outcome::Done);
-  qm_.reset();
+  qm_.reset();  // nobody sees the creator end
+  defineInADeadProcess("REPLY/TMP/N/01");
   int64_t dynamic = 0;
   {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
@@ -595,7 +604,8 @@ TEST_F(QmgrStoreTest, TheDropOfADeadCreatorsQueueLeavesTheRowOfAForeignEntryAlon
   }
   indexUnderQueue(file("QM.qmgr"), theirs.sequence, dynamic);
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
-  EXPECT_EQ(qm_->recoverDeadOwners(), 1);  // the queue, none of Q's messages
+  EXPECT_TRUE(vela_test::within(std::chrono::seconds(60),
+                                [&] { return !qm_->hasQueue("REPLY/TMP/N/01"); }));
   {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
     mqs::Statement left(db,

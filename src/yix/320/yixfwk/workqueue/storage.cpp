@@ -255,7 +255,7 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   if (own_ && !pylCommit(hpyl, sync)) {
     const RefusedCommit refused = reportRefusedCommit(hpyl);
     unroutedOnly_ = refused.unroutedOnly;
-    rc = refused.reported == kStorageUnusable ? kStorageUnusable : kStorageFailed;
+    rc = failureAfterReport(refused.reported);
     pylRollback(hpyl, sync);
   }
   return rc;

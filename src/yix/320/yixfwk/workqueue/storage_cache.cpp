@@ -62,26 +62,30 @@ int yixStorageCache::read(bool update, HPYL hpyl, yixStorable* storable, int fla
   return take(update, hpyl, storable, [&](yixStorable& s) { return buffer_.read(s, flags, sync); });
 }
 
-int yixStorageCache::unlocked(HPYL hpyl, bool done) {
+int yixStorageCache::unlocked(HPYL hpyl, int result) {
   // The lists stay after a failure, so a later commit or rollback settles
   // them; the lock is released either way.
   if (lock_->writeunlock(hpyl) != 0) return kStorageUnusable;
-  return done ? kStorageDone : kStorageFailed;
+  return result;
 }
 
 int yixStorageCache::commit(HPYL hpyl, PYLSYNC* sync, bool& unroutedOnly) {
-  const bool done = pylCommit(hpyl, sync) != 0;
-  unroutedOnly = !done && reportRefusedCommit(hpyl).unroutedOnly;
+  unroutedOnly = false;
+  if (pylCommit(hpyl, sync) != 0) {
+    buffer_.commit();
+    return unlocked(hpyl, kStorageDone);
+  }
+  const RefusedCommit refused = reportRefusedCommit(hpyl);
+  unroutedOnly = refused.unroutedOnly;
   // A unit that committed all the same keeps what it did to the records.
-  if (done || unroutedOnly) buffer_.commit();
-  return unlocked(hpyl, done);
+  if (unroutedOnly) buffer_.commit();
+  return unlocked(hpyl, failureAfterReport(refused.reported));
 }
 
 int yixStorageCache::rollback(HPYL hpyl, PYLSYNC* sync) {
-  const bool done = pylRollback(hpyl, sync) != 0;
-  if (done)
+  if (pylRollback(hpyl, sync) != 0) {
     buffer_.rollback();
-  else
-    reportStorageCall(hpyl, "StgRollback");
-  return unlocked(hpyl, done);
+    return unlocked(hpyl, kStorageDone);
+  }
+  return unlocked(hpyl, failureAfterReport(reportStorageCall(hpyl, "StgRollback")));
 }

@@ -32,8 +32,9 @@ class yixStorageCache {
   template <typename Take>
   int take(bool update, HPYL hpyl, yixStorable* storable, Take takeFromCache);
   // Ends the unit's hold on the lock, after the syncpoint call and the
-  // cache's side of it; the result of the call (done or failed).
-  int unlocked(HPYL hpyl, bool done);
+  // cache's side of it; `result`, the call's (done, failed, or -3 where the
+  // error analysis ends the work, as on a stored work queue).
+  int unlocked(HPYL hpyl, int result);
 
   yixStorageBuffer buffer_;
   yixStorageLock* lock_;

@@ -93,8 +93,7 @@ bool bufferTooSmall(const PYLSUBERRINFO_1& main) {
 
 // Settling calls keep -3 and turn anything else into -1.
 int mapSettleFailure(HPYL hpyl, const char* operation) {
-  int rc = reportStorageCall(hpyl, operation);
-  return rc == kStorageUnusable ? kStorageUnusable : kStorageFailed;
+  return failureAfterReport(reportStorageCall(hpyl, operation));
 }
 
 }  // namespace

@@ -20,5 +20,10 @@ inline constexpr uint32_t kInternalError = 0x8000000C;
 int reportStorageError(uint32_t code, const char* text);
 // The messaging-error path for a failed call named operation.
 int reportStorageCall(HPYL hpyl, const char* operation);
+// A work queue's result for a failed call the messaging-error path answered
+// with `reported`: -3 where the error analysis ends the work, else -1.
+inline int failureAfterReport(int reported) {
+  return reported == kStorageUnusable ? kStorageUnusable : kStorageFailed;
+}
 
 }  // namespace yixfwk

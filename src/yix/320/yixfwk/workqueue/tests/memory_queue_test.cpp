@@ -75,4 +75,36 @@ TEST_F(MemoryQueueTest, CreateTidAlwaysWritesInMemory) {
   EXPECT_EQ(2u, records());
 }
 
+// A commit and a rollback the core refuses (a syncpoint record that is
+// none) and the error analysis ends the work with: the work queue in memory
+// answers -3 as a stored one does, releases its lock, and a good rollback
+// then settles the unit.
+TEST_F(MemoryQueueTest, ARefusedUnitEndsTheWorkAsOnAStoredWorkQueue) {
+  yixStorageDescriptor storedDescriptor("STOREDQ", true, 1, 0);
+  yixStorage stored(&storedDescriptor);
+  ASSERT_EQ(0, stored.open(hpyl_));
+  struct Queue {
+    const char* name;
+    yixStorage& storage;
+    yixStorageDescriptor& descriptor;
+  };
+  const Queue queues[] = {{"in memory", storage_, descriptor_},
+                          {"stored", stored, storedDescriptor}};
+  PYLSYNC sync = yix_test::localSync();
+  PYLSYNC none = sync;
+  none.Signature = 0;
+  for (const Queue& queue : queues) {
+    yix_test::Record written("TID-F", 36, "x");
+    ASSERT_EQ(0, queue.storage.write(hpyl_, &written, &sync)) << queue.name;
+    EXPECT_EQ(-3, queue.storage.commit(hpyl_, &none)) << queue.name;
+    EXPECT_EQ(0u, queue.descriptor.lock().writeActive()) << queue.name;
+    ASSERT_EQ(0, queue.storage.write(hpyl_, &written, &sync)) << queue.name;
+    EXPECT_EQ(-3, queue.storage.rollback(hpyl_, &none)) << queue.name;
+    EXPECT_EQ(0u, queue.descriptor.lock().writeActive()) << queue.name;
+    EXPECT_EQ(0, queue.storage.rollback(hpyl_, &sync)) << queue.name;
+  }
+  EXPECT_EQ(0, records());
+  ASSERT_EQ(0, stored.close(hpyl_));
+}
+
 }  // namespace
