@@ -1,5 +1,6 @@
 // The server as a script host drives it over the embedded queue manager and
-// the LDIF directory: arguments handed over as variables by reference, and
+// the LDIF directory: arguments handed over as variables by reference
+// (objects and subject texts), and
 // directory items read after an earlier call failed.
 #include <functional>
 #include <string>
@@ -57,9 +58,10 @@ TEST_F(ScriptUse, ObjectArgumentsMayBeVariables) {
        [&] { return getI4(queue, u"IsOpen") == -1; }},
       {"Lookup",
        [&] {
-         return agent.call(u"Lookup", {variable(clientVariable),
-                                       com::Variant::ofText(u"dc=Client,dc=Vela,o=demo"),
-                                       com::Variant::ofText(u"cn=OmClient"), com::Variant::ofI4(2)});
+         return agent.call(
+             u"Lookup",
+             {variable(clientVariable), com::Variant::ofText(u"dc=Client,dc=Vela,o=demo"),
+              com::Variant::ofText(u"cn=OmClient"), com::Variant::ofI4(2)});
        },
        [&] { return getI4(agent, u"Matches") == 1; }},
   };
@@ -70,6 +72,21 @@ TEST_F(ScriptUse, ObjectArgumentsMayBeVariables) {
   EXPECT_EQ(client.call(u"RollbackLocal", {}), S_OK);
   EXPECT_EQ(requestVariable.vt, VT_DISPATCH) << "the script's variable is its own";
   EXPECT_EQ(requestVariable.pdispVal, request.object());
+}
+
+// A subject text in a variable reaches the core as a literal one does (which
+// refuses publishing to a server that is not native).
+TEST_F(ScriptUse, APublishedSubjectMayBeAVariable) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  com::ComScript request = requestFor(u"OmService", u"news");
+  com::Variant topic = com::Variant::ofText(u"news");
+  const HRESULT refusedByTheCore = static_cast<HRESULT>(0x80040042);
+  for (const com::Variant& subject : {topic, variable(topic)}) {
+    EXPECT_EQ(client.call(u"Publish", {com::Variant::ofDispatch(request.object()), subject}),
+              refusedByTheCore)
+        << subject.vt;
+    EXPECT_NE(said(client).find("PubSub"), std::string::npos) << subject.vt;
+  }
 }
 
 // Reading items leaves the session's error alone: a failure before the
@@ -83,9 +100,8 @@ TEST_F(ScriptUse, AnItemPastTheMatchesIsNothingAfterAnEarlierFailure) {
     int32_t index;
     bool found;
   };
-  const Case cases[] = {{"cn=OmClient", 0, true},
-                        {"cn=OmClient", 1, false},
-                        {"cn=Nobody", 0, false}};
+  const Case cases[] = {
+      {"cn=OmClient", 0, true}, {"cn=OmClient", 1, false}, {"cn=Nobody", 0, false}};
   for (const Case& c : cases) {
     ASSERT_EQ(client.call(u"CloseTheme", {com::Variant::ofI4(12345)}), noSuchTheme);
     const std::string name = c.name;
@@ -98,7 +114,8 @@ TEST_F(ScriptUse, AnItemPastTheMatchesIsNothingAfterAnEarlierFailure) {
     com::Variant item;
     EXPECT_EQ(agent.call(u"Item", {com::Variant::ofI4(c.index)}, &item), S_OK)
         << name << " " << c.index << ": " << said(agent);
-    EXPECT_EQ(item.vt == VT_DISPATCH && item.pdispVal != nullptr, c.found) << name << " " << c.index;
+    EXPECT_EQ(item.vt == VT_DISPATCH && item.pdispVal != nullptr, c.found)
+        << name << " " << c.index;
     EXPECT_EQ(getI4(client, u"AnyError"), -1) << "the earlier failure stays the session's";
   }
 }

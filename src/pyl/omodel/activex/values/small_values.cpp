@@ -90,8 +90,12 @@ bool CVelaSubject::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT
   return answerStreamState(id, flags, params, inner_, result, hr);
 }
 
-HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value) {
+// A script passes a variable as a VT_BYREF|VT_VARIANT of it: a text is
+// looked for through it as an object is.
+HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& passed) {
   PYLX_TRACE_FUNCTION("PylxSubjectImpl::loadData");
+  const VARIANT& value =
+      passed.vt == (VT_BYREF | VT_VARIANT) && passed.pvarVal ? *passed.pvarVal : passed;
   if (value.vt == VT_BSTR || value.vt == (VT_BSTR | VT_BYREF)) {
     BSTR text = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
     HRESULT hr = putText(text, kSubjectBytes, [&](const char* t) { subject.setSubject(t); });
