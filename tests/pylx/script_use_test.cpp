@@ -1,6 +1,6 @@
 // The server as a script host drives it over the embedded queue manager and
 // the LDIF directory: arguments handed over as variables by reference
-// (objects and subject texts), and
+// (objects and texts), and
 // directory items read after an earlier call failed.
 #include <functional>
 #include <string>
@@ -74,18 +74,32 @@ TEST_F(ScriptUse, ObjectArgumentsMayBeVariables) {
   EXPECT_EQ(requestVariable.pdispVal, request.object());
 }
 
-// A subject text in a variable reaches the core as a literal one does (which
-// refuses publishing to a server that is not native).
-TEST_F(ScriptUse, APublishedSubjectMayBeAVariable) {
+// A text in a variable is taken as a literal one is: a subject reaches the
+// core (which refuses publishing to a server that is not native), an
+// attribute name finds its attribute.
+TEST_F(ScriptUse, TextArgumentsMayBeVariables) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
   com::ComScript request = requestFor(u"OmService", u"news");
-  com::Variant topic = com::Variant::ofText(u"news");
-  const HRESULT refusedByTheCore = static_cast<HRESULT>(0x80040042);
-  for (const com::Variant& subject : {topic, variable(topic)}) {
+  com::ComScript agent = make(u"Vela.VelaDirectoryAgent");
+  ASSERT_EQ(agent.call(u"Lookup", {com::Variant::ofDispatch(client.object()),
+                                   com::Variant::ofText(u"dc=Client,dc=Vela,o=demo"),
+                                   com::Variant::ofText(u"cn=OmClient"), com::Variant::ofI4(2)}),
+            S_OK)
+      << said(agent);
+  com::ComScript item = callObject(agent, u"Item", {com::Variant::ofI4(0)});
+  com::Variant topic = com::Variant::ofText(u"news"), attribute = com::Variant::ofText(u"cn");
+  for (bool asVariable : {false, true}) {
+    const com::Variant subject = asVariable ? variable(topic) : topic;
     EXPECT_EQ(client.call(u"Publish", {com::Variant::ofDispatch(request.object()), subject}),
-              refusedByTheCore)
-        << subject.vt;
-    EXPECT_NE(said(client).find("PubSub"), std::string::npos) << subject.vt;
+              static_cast<HRESULT>(0x80040042))
+        << asVariable;
+    EXPECT_NE(said(client).find("PubSub"), std::string::npos) << asVariable;
+    com::Variant value;
+    EXPECT_EQ(item.get(u"AttributeValue", &value, {asVariable ? variable(attribute) : attribute}),
+              S_OK)
+        << asVariable;
+    ASSERT_EQ(value.vt, VT_BSTR) << asVariable;
+    EXPECT_EQ(com::bstrView(value.bstrVal), u"OmClient") << asVariable;
   }
 }
 

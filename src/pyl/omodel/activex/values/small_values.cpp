@@ -90,14 +90,10 @@ bool CVelaSubject::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT
   return answerStreamState(id, flags, params, inner_, result, hr);
 }
 
-// A script passes a variable as a VT_BYREF|VT_VARIANT of it: a text is
-// looked for through it as an object is.
-HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& passed) {
+HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value) {
   PYLX_TRACE_FUNCTION("PylxSubjectImpl::loadData");
-  const VARIANT& value =
-      passed.vt == (VT_BYREF | VT_VARIANT) && passed.pvarVal ? *passed.pvarVal : passed;
-  if (value.vt == VT_BSTR || value.vt == (VT_BSTR | VT_BYREF)) {
-    BSTR text = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
+  BSTR text = nullptr;
+  if (heldText(value, &text)) {
     HRESULT hr = putText(text, kSubjectBytes, [&](const char* t) { subject.setSubject(t); });
     if (SUCCEEDED(hr)) subject.setSubjectStyle(static_cast<Vela::Style>(kStyleVela));
     return hr;
