@@ -60,9 +60,12 @@ HRESULT defaultOf(const ParamInfo& param, VARIANT* out) {
   return hr;
 }
 
-// An object argument queried for the parameter's interface.
-HRESULT objectArgument(const ParamInfo& param, const VARIANT& given, VARIANT* out) {
+// An object argument queried for the parameter's interface. A script host
+// passes a variable as a VT_BYREF|VT_VARIANT of it, which is read through.
+HRESULT objectArgument(const ParamInfo& param, const VARIANT& passed, VARIANT* out) {
   VariantInit(out);
+  if (passed.vt == (VT_BYREF | VT_VARIANT) && !passed.pvarVal) return DISP_E_TYPEMISMATCH;
+  const VARIANT& given = passed.vt == (VT_BYREF | VT_VARIANT) ? *passed.pvarVal : passed;
   IUnknown* object = nullptr;
   if (given.vt == VT_DISPATCH || given.vt == VT_UNKNOWN)
     object = given.punkVal;

@@ -222,6 +222,43 @@ TEST_F(ComDispatch, WrongTypedObjectLeavesTheCallersValuesAlone) {
   EXPECT_EQ(value.lVal, 9);
 }
 
+// A script host hands a variable over as a VT_BYREF|VT_VARIANT of it: an
+// object parameter reads the object through it, as it does a number.
+TEST_F(ComDispatch, AnObjectArgumentMayBeAVariableByReference) {
+  com::ComScript other = counter();
+  ASSERT_EQ(other.put(u"Value", Variant::ofI4(5)), S_OK);
+  Variant object = Variant::ofDispatch(other.object()), text = Variant::ofText(u"x");
+  auto byReference = [](VARIANT* inner) {
+    Variant v;
+    v.vt = VT_BYREF | VT_VARIANT;
+    v.pvarVal = inner;
+    return v;
+  };
+  struct Case {
+    const char* what;
+    Variant given;
+    HRESULT result;
+  };
+  const Case cases[] = {
+      {"an object", byReference(&object), S_OK},
+      {"a text", byReference(&text), DISP_E_TYPEMISMATCH},
+      {"no variable", byReference(nullptr), DISP_E_TYPEMISMATCH},
+  };
+  for (const Case& c : cases) {
+    com::ComScript script = counter();
+    EXPECT_EQ(script.putRef(u"Peer", c.given), c.result) << c.what;
+    Variant peer;
+    ASSERT_EQ(script.get(u"Peer", &peer), S_OK) << c.what;
+    EXPECT_EQ(peer.vt == VT_DISPATCH && peer.pdispVal != nullptr, c.result == S_OK) << c.what;
+    if (c.result != S_OK) continue;
+    Variant value;
+    ASSERT_EQ(com::ComScript(peer.pdispVal).get(u"Value", &value), S_OK);
+    EXPECT_EQ(value.lVal, 5) << c.what;
+  }
+  EXPECT_EQ(object.vt, VT_DISPATCH) << "the caller's variable is its own";
+  EXPECT_EQ(object.pdispVal, other.object());
+}
+
 TEST_F(ComDispatch, RequiredVariantTakesTheLeftOutMarker) {
   std::string error;
   ASSERT_EQ(com::registerServerByName("com_second_server", false, &error), S_OK) << error;

@@ -70,10 +70,8 @@ HRESULT CVelaDirectoryItem::get_AttributeValue(VARIANT nameOrIndex, int32_t inst
     PYLX_WARN("Got null pointer");
     return E_POINTER;
   }
-  if (nameOrIndex.vt == VT_BSTR || nameOrIndex.vt == (VT_BSTR | VT_BYREF)) {
-    BSTR name = nameOrIndex.vt == VT_BSTR
-                    ? nameOrIndex.bstrVal
-                    : (nameOrIndex.pbstrVal ? *nameOrIndex.pbstrVal : nullptr);
+  BSTR name = nullptr;
+  if (heldText(nameOrIndex, &name)) {
     std::string text;
     if (!textOf(name, kDirectoryTextBytes, text)) return E_INVALIDARG;
     return giveOptionalText(inner_.attributeValue(text.c_str(), instance), out);

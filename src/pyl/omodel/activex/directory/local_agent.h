@@ -65,7 +65,9 @@ class CLocalDirectoryAgent : public com::ObjectRoot, public com::Dispatch<IVelaD
       return S_OK;
     });
   }
-  // Beyond the matches with no error pending: S_OK and a null item.
+  // Beyond the matches: S_OK and a null item. Reading an item leaves the
+  // session's error as it was, so an error an earlier call left is not this
+  // call's failure.
   HRESULT Item(int32_t index, VARIANT_BOOL* modified, IVelaDirectoryItem** out) override {
     PYLX_TRACE_MEMBER("PylxDirAgentImpl::Item", PYLX_ARG("index", index));
     return guarded([&] {
@@ -76,9 +78,10 @@ class CLocalDirectoryAgent : public com::ObjectRoot, public com::Dispatch<IVelaD
       *out = nullptr;
       if (!session_) return noContext();
       bool changed = false;
+      const bool earlierError = session_->anyError();
       std::unique_ptr<VelaDirectoryItem> found(agent_.item(index, changed));
       if (!found) {
-        if (session_->anyError()) return exposed();
+        if (!earlierError && session_->anyError()) return exposed();
         PYLX_TRACE_LINE("!!! - %s\n", "No item available.");
         return S_OK;
       }

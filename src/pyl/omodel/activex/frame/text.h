@@ -15,6 +15,10 @@ namespace pylx {
 // NUL before other characters.
 bool textOf(BSTR text, size_t maxBytes, std::string& out);
 
+// Whether value holds a text (VT_BSTR or VT_BYREF|VT_BSTR, also inside a
+// script's variable, VT_BYREF|VT_VARIANT), which goes to *text.
+bool heldText(const VARIANT& value, BSTR* text);
+
 // A new BSTR of the text (null is the empty text) into *out; E_POINTER for a
 // null out. Text that is not UTF-8 gives a null BSTR and still succeeds.
 HRESULT giveText(const char* text, BSTR* out);

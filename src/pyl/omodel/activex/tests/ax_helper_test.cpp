@@ -2,6 +2,9 @@
 // a fresh inner object, and an inner object's state written back.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "com/bstr.h"
 #include "com/safearray.h"
 #include "frame/interface_args.h"
 #include "frame/stream_state.h"
@@ -16,6 +19,20 @@ com::Ptr<IDispatch> made() {
   com::Ptr<IDispatch> dispatch;
   EXPECT_EQ(object->QueryInterface(IID_IDispatch, dispatch.putVoid()), S_OK);
   return dispatch;
+}
+
+// A state array's elements as texts, one after another.
+std::u16string stateText(const com::Variant& state) {
+  std::u16string all;
+  LONG upper = -1;
+  SafeArrayGetUBound(state.parray, 1, &upper);
+  for (LONG i = 0; i <= upper; ++i) {
+    com::Variant element, text;
+    SafeArrayGetElement(state.parray, &i, element.put());
+    if (SUCCEEDED(VariantChangeType(&text, &element, 0, VT_BSTR)))
+      all += std::u16string(com::bstrView(text.bstrVal)) + u";";
+  }
+  return all;
 }
 
 TEST(AxHelper, StatesTravelBothWays) {
@@ -70,6 +87,27 @@ TEST(AxHelper, SubjectArgumentsAreTextsOrSubjects) {
   EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::ofDispatch(object.get())), S_OK);
   EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::ofDispatch(route.get())), E_INVALIDARG);
   EXPECT_EQ(pylx::loadSubjectArgument(copy, com::Variant::missing()), E_INVALIDARG);
+  // A script's variable holding either form.
+  com::Variant subjectObject = com::Variant::ofDispatch(object.get());
+  for (VARIANT* held : {static_cast<VARIANT*>(&text), static_cast<VARIANT*>(&subjectObject)}) {
+    com::Variant variable;
+    variable.vt = VT_BYREF | VT_VARIANT;
+    variable.pvarVal = held;
+    PylxSubject fromVariable;
+    EXPECT_EQ(pylx::loadSubjectArgument(fromVariable, variable), S_OK) << held->vt;
+  }
+  PylxSubject viaVariable;
+  com::Variant variable;
+  variable.vt = VT_BYREF | VT_VARIANT;
+  variable.pvarVal = &text;
+  ASSERT_EQ(pylx::loadSubjectArgument(viaVariable, variable), S_OK);
+  com::Variant direct, indirect;
+  ASSERT_EQ(pylxWriteState(subject, 0, direct), S_OK);
+  ASSERT_EQ(pylxWriteState(viaVariable, 0, indirect), S_OK);
+  EXPECT_EQ(stateText(direct), stateText(indirect)) << "the same text and style";
+  EXPECT_NE(stateText(direct).find(u"news.sport"), std::u16string::npos);
+  variable.pvarVal = nullptr;
+  EXPECT_EQ(pylx::loadSubjectArgument(viaVariable, variable), E_INVALIDARG);
 }
 
 TEST(AxHelper, SyncpointContexts) {

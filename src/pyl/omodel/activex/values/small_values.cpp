@@ -92,8 +92,8 @@ bool CVelaSubject::invokeHook(DISPID id, WORD flags, DISPPARAMS* params, VARIANT
 
 HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value) {
   PYLX_TRACE_FUNCTION("PylxSubjectImpl::loadData");
-  if (value.vt == VT_BSTR || value.vt == (VT_BSTR | VT_BYREF)) {
-    BSTR text = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
+  BSTR text = nullptr;
+  if (heldText(value, &text)) {
     HRESULT hr = putText(text, kSubjectBytes, [&](const char* t) { subject.setSubject(t); });
     if (SUCCEEDED(hr)) subject.setSubjectStyle(static_cast<Vela::Style>(kStyleVela));
     return hr;

@@ -45,7 +45,8 @@ class CVelaSubject : public com::ObjectRoot, public com::Dispatch<IVelaSubject> 
 };
 
 // A subject argument of the publish and subscribe calls: a text (style 3)
-// or a subject object, whose state is read into subject.
+// or a subject object, whose state is read into subject; either may come
+// as a script's variable (VT_BYREF|VT_VARIANT).
 HRESULT loadSubjectArgument(VelaSubject& subject, const VARIANT& value);
 
 // The obsolete subject interface, forwarding to the owner.
