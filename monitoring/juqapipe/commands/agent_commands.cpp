@@ -39,9 +39,20 @@ struct Options {
   const char* name = nullptr;
   bool queue = false, increase = false, decrease = false, reset = false, ete = false;
   bool valueGiven = false, valueValid = false;
+  bool traceValid = true;
   int value = 0;
   hoz::TraceControl trace;
 };
+
+// A trace count or period is read as atoi reads it; one below 0 or past
+// the 32 bits it is kept in (which atoi would wrap) is no option.
+uint32_t traceNumber(Options* o, const char* argument) {
+  errno = 0;
+  const long long read = std::strtoll(argument, nullptr, 10);
+  if (errno == 0 && read >= 0 && read <= UINT32_MAX) return static_cast<uint32_t>(read);
+  o->traceValid = false;
+  return 0;
+}
 
 int fail(int result, const char* detail) {
   hoz::hozError(nullptr, 10000 + result, 100, 0, 0, 2, __LINE__, "AgentCommandHandler", "",
@@ -102,11 +113,11 @@ void apply(Options* o, int letter, const char* argument) {
       break;
     }
     case 'm':
-      o->trace.Number = static_cast<uint32_t>(std::atoi(argument));
+      o->trace.Number = traceNumber(o, argument);
       HOZ_NOTE("Number = %d", o->trace.Number);
       break;
     case 'p': {
-      o->trace.Period = static_cast<uint32_t>(std::atoi(argument));
+      o->trace.Period = traceNumber(o, argument);
       hoz::TimeValue now;
       hoz::GetTimeNow(&now);
       o->trace.EndTime = hoz::AddTime(now, hoz::TimeValue{o->trace.Period, 0});
@@ -130,7 +141,7 @@ int run(AgentModel* model, Options& o) {
   const char* n = o.name;
   switch (o.command) {
     case Command::Trace:
-      if (o.trace.Number == 0 && o.trace.Period == 0)
+      if (!o.traceValid || (o.trace.Number == 0 && o.trace.Period == 0))
         return fail(51, "HOZRC_CMD_INVALID_TRACE_OPTION");
       if (o.ete) {
         o.trace.Style = 2;

@@ -16,7 +16,7 @@ constexpr ResultText kTexts[] = {
     {21, "the command names no element (-n NAME)"},
     {40, "no element of that name is known to the agent"},
     {50, "the trace command needs -e (end-to-end) or -i (in-flight)"},
-    {51, "the trace command needs -m COUNT or -p SECONDS"},
+    {51, "the trace command needs -m COUNT or -p SECONDS, each 0 to 4294967295, not both 0"},
     {52, "the element has no attached inline service"},
     {53, "the element is not a client"},
     {62, "the cost command needs -v VALUE, -i, -d or -r"},

@@ -60,6 +60,11 @@ TEST_F(AgentCommands, Table) {
       {{"-trace", "-n", "X", "-m", "10"}, 50, nullptr},
       {{"-trace", "-n", "X", "-e", "-i", "-m", "5"}, 0, "ete X style=2 number=5 period=0"},
       {{"-trace", "-n", "X", "-i", "-p", "60", "-q"}, 0, "inflight X style=16 number=0 period=60"},
+      {{"-trace", "-n", "X", "-e", "-m", "4294967295"}, 0, "ete X style=2 number=4294967295"},
+      {{"-trace", "-n", "X", "-e", "-m", "-1"}, 51, nullptr},
+      {{"-trace", "-n", "X", "-e", "-m", "4294967296"}, 51, nullptr},
+      {{"-trace", "-n", "X", "-i", "-m", "5", "-p", "-60"}, 51, nullptr},
+      {{"-trace", "-n", "X", "-i", "-p", "99999999999"}, 51, nullptr},
       {{"-start", "-n", "X", "file", "-n", "Y"}, 0, "start X"},
   };
   for (const Case& c : cases) {
