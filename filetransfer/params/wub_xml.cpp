@@ -86,9 +86,10 @@ WUB_Status WUB_XML::setXMLError(WUB_Status status, const char* api, int line) {
                   error.Error.ErrorMessage, nullptr, api);
 }
 
-WUB_Status WUB_XML::parseMessage(const char* data, uint32_t length) {
+WUB_Status WUB_XML::parseMessage(const char* data, uint32_t length, bool keepSpaces) {
   if (parsed_ != nullptr) zemCloseHandle(&parsed_, nullptr, nullptr);
   ZEMMSGOPT opt = messageOptions();
+  if (keepSpaces) opt.Options |= ZEMMSGOPT_PRESERVE_XML_SPACES;
   if (data == nullptr ||
       !zemParseMessage(nullptr, data, static_cast<int32_t>(length), &opt, nullptr, &parsed_)) {
     parsed_ = nullptr;

@@ -1,7 +1,10 @@
-// File names as users make them: UTF-8, a newline, blanks and a leading '-'
-// arrive under the same bytes, and a pattern picks them by their bytes.
+// File names as users make them: UTF-8, a newline, blanks (around a name
+// too) and a leading '-' arrive under the same bytes, and a pattern picks
+// them by their bytes.
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "transfer_connectors.h"
 
@@ -55,6 +58,32 @@ TEST_F(TransferConnectors, ANameThatIsNotTextIsSentAndListedEscaped) {
     EXPECT_TRUE(listedOnce(run.out, f.listed)) << f.listed << run.out;
   }
   EXPECT_EQ(arrivedFiles(receivePath()), std::size(files));
+}
+
+// Blanks around a name are part of it: each file named with them goes, under
+// the new name as given, never its twin without them.
+TEST_F(TransferConnectors, BlanksAroundANameAreKept) {
+  const struct {
+    const char* source;
+    const char* target;
+  } cases[] = {{" lead.txt", " lead.out"}, {"trail.txt ", "trail.out "}};
+  for (const auto& c : cases) {
+    const std::string twin =
+        std::string(c.source).substr(c.source[0] == ' ' ? 1 : 0, std::strlen(c.source) - 1);
+    putFile(twin, "twin without blanks");
+    putFile(c.source, std::string("named ") + c.source);
+  }
+  startBoth();
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> command = transferCommand(c.source, 120);
+    command.insert(command.end(), {"-n", c.target});
+    const yix_test::ToolRun run = runTool(folder_, command);
+    EXPECT_EQ(run.status, 0) << c.source << run.out;
+    EXPECT_EQ(readAll(receivePath() + "/" + c.target), std::string("named ") + c.source)
+        << c.source << run.out;
+    EXPECT_EQ(arrivedFiles(receivePath()), ++expected) << c.source;
+  }
 }
 
 // A pattern's '?' and '*' match bytes; a name with a leading '-' after -f is
