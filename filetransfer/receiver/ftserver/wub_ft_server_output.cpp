@@ -217,6 +217,7 @@ WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
   WUB_Logon logon;
   if (present(user) && logon.setUserID(user, password) != WUB_Success) return setError(logon);
   const WUB_Status status = WUB_Path::createFullPath(names().effectivePath.c_str());
+  folderError_ = status == WUB_Success ? 0 : errno;
   logon.resetUserID();
   return status;
 }
@@ -436,8 +437,13 @@ WUB_Status WUB_VelaFTServer::openFile() {
                                       ? WUB_Path::testPath(names().effectivePath.c_str(), 0)
                                       : WUB_Success;
     if (pathStatus != WUB_Success) {
+      // The folders made for the request's path: why they are not there.
+      const std::string why = folderError_ != 0 ? std::string("the folder could not be made: ") +
+                                                      osl::cStrerror(folderError_)
+                                                : std::string();
       response_.status =
-          setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, names().effectivePath.c_str());
+          setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, names().effectivePath.c_str(),
+                   why.empty() ? nullptr : why.c_str());
     } else if (openOptions_ != WUB_OPEN_UPDATE && file_->getLastErrno() == ENOENT) {
       // A new file's open finds nothing only where a folder of its own name
       // is missing ("nosub/x"): the path is at fault, not the file.
