@@ -321,8 +321,9 @@ WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uin
     if (status != WUB_Success) return status;
   }
   int fd = -1;
-  status =
-      WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_WRONLY, 0, &fd);
+  // Non-blocking, so that a pipe in the file's place cannot hold the open.
+  status = WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(),
+                                  O_WRONLY | O_NONBLOCK, 0, &fd);
   if (present(user)) logon.resetUserID();
   if (status != WUB_Success) return status;
   // A file shorter than the restart point lost what was written before the
@@ -364,8 +365,10 @@ bool WUB_VelaFTServer::placedByThisTransfer() const {
       WUB_Success)
     return false;
   int fd = -1;
-  if (WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_RDONLY, 0, &fd) !=
-      WUB_Success)
+  // Non-blocking: a pipe at the target's name must not hold the receiver
+  // until someone writes to it.
+  if (WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(),
+                             O_RDONLY | O_NONBLOCK, 0, &fd) != WUB_Success)
     return false;
   const bool same = WUB_CarriesPlacedMark(fd, placedMark());
   close(fd);
@@ -517,7 +520,7 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
     }
     std::string temporary;
     WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
-    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // A temporary that is gone is the rename's to find.
     if (fd < 0) return errno == ENOENT ? WUB_Success : folderSyncFailed(errno);
     if (fdatasync(fd) != 0) error = errno;
