@@ -29,15 +29,6 @@ bool namesAFile(const char* name) {
   return false;
 }
 
-// True when spaced is trimmed with nothing but blanks around it: a value
-// written on its own lines keeps the trimmed form.
-bool blanksAroundOnly(std::string_view spaced, std::string_view trimmed) {
-  const size_t first = spaced.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  const size_t last = spaced.find_last_not_of(' ');
-  return spaced.substr(first, last - first + 1) == trimmed;
-}
-
 void replaceAll(std::string& text, const char* pattern, char replacement) {
   for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
     text.replace(at, 2, 1, replacement);
@@ -115,9 +106,8 @@ const char* WUB_Parameters::locateParameter(const char* name) {
     if (xml_->getStringValue(name, &value, nullptr) != WUB_Success) return nullptr;
     const char* spaced = nullptr;
     if (spaced_ && namesAFile(name) &&
-        spaced_->getStringValue(name, &spaced, nullptr) == WUB_Success &&
-        blanksAroundOnly(spaced, value))
-      return spaced;
+        spaced_->getStringValue(name, &spaced, nullptr) == WUB_Success)
+      return keptBlanks(spaced, value);
     return value;
   }
   for (size_t i = 0; i < keywords_.size(); ++i) {
@@ -157,6 +147,15 @@ std::vector<std::string> WUB_Parameters::stackParameters(const char* name, int32
   }
   *count = static_cast<int32_t>(stack.size());
   return stack;
+}
+
+const char* WUB_Parameters::keptBlanks(const char* spaced, const char* trimmed) {
+  if (spaced == nullptr || trimmed == nullptr) return trimmed;
+  const std::string_view text(spaced);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return trimmed;
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1) == trimmed ? spaced : trimmed;
 }
 
 WUB_Status WUB_Parameters::validateYesOrNo(const char* text, WUB_Status dflt) {

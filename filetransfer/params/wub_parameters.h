@@ -54,6 +54,10 @@ class WUB_Parameters : public virtual WUB_Base {
   // escapes; Binary format: x/0x and hex pairs. 127 for a bad Binary value,
   // 125 for an unknown format.
   static WUB_Status validateDelimiter(const char* text, const char* format, std::string* bytes);
+  // A name read with the spaces around it kept (spaced) against the same
+  // name trimmed: spaced when only blanks surround the trimmed text, else
+  // trimmed (a value written on lines of its own).
+  static const char* keptBlanks(const char* spaced, const char* trimmed);
   // NT 1, Unix 2, MVS 3, AS/400 4 (any case); else 0.
   static int validatePlatform(const char* text);
 

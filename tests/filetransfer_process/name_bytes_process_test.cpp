@@ -3,6 +3,7 @@
 // them by their bytes.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,31 @@ TEST_F(TransferConnectors, BlanksAroundANameAreKept) {
         << c.source << run.out;
     EXPECT_EQ(arrivedFiles(receivePath()), ++expected) << c.source;
   }
+}
+
+// So are the blanks around a file list's entry.
+TEST_F(TransferConnectors, BlanksAroundAListedNameAreKept) {
+  const char* const listed[] = {" lead.txt", "trail.txt "};
+  std::string entries;
+  for (const char* name : listed) {
+    putFile(name, std::string("named ") + name);
+    entries += std::string("<File><Filename>") + name + "</Filename></File>";
+  }
+  putFile("lead.txt", "twin without blanks");
+  putFile("trail.txt", "twin without blanks");
+  startBoth();
+  const std::string document = folder_ + "/etc/list.xml";
+  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                          << "<Source><BusinessService>FTSendService</BusinessService>"
+                          << "<Filelist>" << entries << "</Filelist></Source>\n"
+                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                          << "</Destination>\n</VelaFileTransfer>\n";
+  const yix_test::ToolRun run =
+      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "120"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* name : listed)
+    EXPECT_EQ(readAll(receivePath() + "/" + name), std::string("named ") + name) << run.out;
+  EXPECT_EQ(arrivedFiles(receivePath()), std::size(listed));
 }
 
 // A pattern's '?' and '*' match bytes; a name with a leading '-' after -f is
