@@ -127,7 +127,15 @@ WUB_Status WUB_FileTransferDriver::constructMessage() {
   const char* data = nullptr;
   uint32_t length = 0;
   if (status == WUB_Success) status = xml_->getFileTransferMessage(&data, &length, false);
-  if (status == WUB_Success) status = copyRequestText(data, length);
+  if (status == WUB_Success) {
+    status = copyRequestText(data, length);
+  } else if (xml_->getLastErrorValue() != nullptr) {
+    // A value the document cannot hold (bytes that are no text in the
+    // process code page, say) would otherwise end the run without a word.
+    std::fprintf(out_, "The request cannot hold the %s value given: %s\n",
+                 xml_->getLastErrorValue(),
+                 xml_->getLastErrorInfo() != nullptr ? xml_->getLastErrorInfo() : "");
+  }
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   if (o.xmlSaveFile == nullptr && !(driverFlags_ & WUB_DRIVER_VERBOSE))
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);

@@ -348,8 +348,15 @@ WUB_Status WUB_Path::openConfinedFolder(const char* root, const char* relative, 
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     int next = openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int error = errno;
+    // A link answers ENOTDIR too; only a file where a folder should be is
+    // told as the system's reason, as for a failed open of the leaf.
+    const bool fileOnWay = next < 0 && error == ENOTDIR && !isLinkAt(fd, parts[i]);
     close(fd);
-    if (next < 0) return error == ENOENT ? WUB_PathNotFound : WUB_NoAccess;
+    if (next < 0) {
+      errno = error;
+      if (fileOnWay) return WUB_FileIOError;
+      return error == ENOENT ? WUB_PathNotFound : WUB_NoAccess;
+    }
     fd = next;
   }
   *dirFd = fd;

@@ -96,7 +96,8 @@ class WUB_Path : public virtual WUB_Base {
   static WUB_Status relativeBelow(const char* root, const char* path, std::string* relative);
   // Opens the folder of relative (no ".." and not absolute) below root
   // without following a link on the way; *dirFd receives its descriptor
-  // (the caller closes it), leaf the last name.
+  // (the caller closes it), leaf the last name. A file on the way gives
+  // WUB_FileIOError with errno ENOTDIR.
   static WUB_Status openConfinedFolder(const char* root, const char* relative, int* dirFd,
                                        std::string* leaf);
   // confine and openConfinedFolder in one walk: path must lie in root, and

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "oslayer/ascii_text.h"
 #include "wub_trace.h"
@@ -19,6 +20,15 @@ int hexValue(char c) {
   return -1;
 }
 
+// The request values that name a file or a folder.
+bool namesAFile(const char* name) {
+  for (const char* key :
+       {"Source.Filename", "Source.Path", "Destination.Filename", "Destination.Path"}) {
+    if (std::strcmp(name, key) == 0) return true;
+  }
+  return false;
+}
+
 void replaceAll(std::string& text, const char* pattern, char replacement) {
   for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
     text.replace(at, 2, 1, replacement);
@@ -33,10 +43,15 @@ WUB_Status WUB_Parameters::parseRequest(const char* data, size_t size) {
   size_t mark = sizeof kKeywordMark - 1;
   if (size < mark || std::memcmp(data, kKeywordMark, mark) != 0) {
     xml_ = std::make_unique<WUB_XML>();
+    spaced_.reset();
     WUB_Status status = xml_->parseMessage(data, static_cast<uint32_t>(size));
     if (status != WUB_Success) {
       status = setError(status, "wubparm", "parseRequest", __LINE__, xml_->getLastNativeError(), 0,
                         xml_->getLastErrorValue());
+    } else {
+      spaced_ = std::make_unique<WUB_XML>();
+      if (spaced_->parseMessage(data, static_cast<uint32_t>(size), true) != WUB_Success)
+        spaced_.reset();
     }
     return WUB_TraceExit(&trace, __LINE__, status);
   }
@@ -88,7 +103,12 @@ const char* WUB_Parameters::locateParameter(const char* name) {
   if (name == nullptr) return nullptr;
   if (xml_) {
     const char* value = nullptr;
-    return xml_->getStringValue(name, &value, nullptr) == WUB_Success ? value : nullptr;
+    if (xml_->getStringValue(name, &value, nullptr) != WUB_Success) return nullptr;
+    const char* spaced = nullptr;
+    if (spaced_ && namesAFile(name) &&
+        spaced_->getStringValue(name, &spaced, nullptr) == WUB_Success)
+      return keptBlanks(spaced, value);
+    return value;
   }
   for (size_t i = 0; i < keywords_.size(); ++i) {
     if (keywords_[i] == name) {
@@ -127,6 +147,15 @@ std::vector<std::string> WUB_Parameters::stackParameters(const char* name, int32
   }
   *count = static_cast<int32_t>(stack.size());
   return stack;
+}
+
+const char* WUB_Parameters::keptBlanks(const char* spaced, const char* trimmed) {
+  if (spaced == nullptr || trimmed == nullptr) return trimmed;
+  const std::string_view text(spaced);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return trimmed;
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1) == trimmed ? spaced : trimmed;
 }
 
 WUB_Status WUB_Parameters::validateYesOrNo(const char* text, WUB_Status dflt) {

@@ -24,7 +24,8 @@ class WUB_Parameters : public virtual WUB_Base {
 
   // The value of the first keyword equal to name (case-sensitive), or of
   // the XML element the dotted name gives (blank counts as absent); null
-  // when there is none.
+  // when there is none. A file name or path of an XML request keeps the
+  // blanks around it when nothing else (a line end, a tab) surrounds it.
   const char* locateParameter(const char* name);
   // True when an XML request holds the element with nothing but blanks in
   // it (a keyword request cannot carry a blank value).
@@ -53,6 +54,10 @@ class WUB_Parameters : public virtual WUB_Base {
   // escapes; Binary format: x/0x and hex pairs. 127 for a bad Binary value,
   // 125 for an unknown format.
   static WUB_Status validateDelimiter(const char* text, const char* format, std::string* bytes);
+  // A name read with the spaces around it kept (spaced) against the same
+  // name trimmed: spaced when only blanks surround the trimmed text, else
+  // trimmed (a value written on lines of its own).
+  static const char* keptBlanks(const char* spaced, const char* trimmed);
   // NT 1, Unix 2, MVS 3, AS/400 4 (any case); else 0.
   static int validatePlatform(const char* text);
 
@@ -64,4 +69,7 @@ class WUB_Parameters : public virtual WUB_Base {
   std::vector<std::string> values_;
   std::vector<bool> used_;
   std::unique_ptr<WUB_XML> xml_;
+  // The same request read with the spaces around each text kept: a name
+  // " a" or "a " is another file's than "a".
+  std::unique_ptr<WUB_XML> spaced_;
 };

@@ -86,9 +86,10 @@ WUB_Status WUB_XML::setXMLError(WUB_Status status, const char* api, int line) {
                   error.Error.ErrorMessage, nullptr, api);
 }
 
-WUB_Status WUB_XML::parseMessage(const char* data, uint32_t length) {
+WUB_Status WUB_XML::parseMessage(const char* data, uint32_t length, bool keepSpaces) {
   if (parsed_ != nullptr) zemCloseHandle(&parsed_, nullptr, nullptr);
   ZEMMSGOPT opt = messageOptions();
+  if (keepSpaces) opt.Options |= ZEMMSGOPT_PRESERVE_XML_SPACES;
   if (data == nullptr ||
       !zemParseMessage(nullptr, data, static_cast<int32_t>(length), &opt, nullptr, &parsed_)) {
     parsed_ = nullptr;
@@ -264,8 +265,14 @@ WUB_Status WUB_XML::setEach(const char* section,
                             std::initializer_list<std::pair<const char*, const char*>> values) {
   if (created_ == nullptr) return WUB_NoHandle;
   for (const auto& [name, value] : values) {
-    WUB_Status status = setAt(created_, std::string(section) + "." + fieldPath(name), value);
-    if (status != WUB_Success) return status;
+    const std::string path = std::string(section) + "." + fieldPath(name);
+    WUB_Status status = setAt(created_, path, value);
+    if (status != WUB_Success) {
+      // The element is named, so that a requester knows which value failed.
+      const std::string why = getLastErrorValue() != nullptr ? getLastErrorValue() : "";
+      return setError(status, __FILE__, "setEach", __LINE__, getLastNativeError(), 0, path.c_str(),
+                      why.c_str(), "zemSetString");
+    }
   }
   return WUB_Success;
 }

@@ -28,8 +28,9 @@ class WUB_XML : public virtual WUB_Base {
   // The fixed results document sent when none can be built.
   static const char* fallbackResults();
 
-  // 36 when the data is not a well-formed message.
-  WUB_Status parseMessage(const char* data, uint32_t length);
+  // 36 when the data is not a well-formed message. With keepSpaces an
+  // element's text keeps the white space around it.
+  WUB_Status parseMessage(const char* data, uint32_t length, bool keepSpaces = false);
   // 38 when absent or all blanks (value null).
   WUB_Status getStringValue(const char* path, const char** value, uint32_t* length);
   // True when the element is there but holds nothing but white space: a

@@ -424,6 +424,11 @@ WUB_Status WUB_FTClient::setupFileList() {
   WUB_Status status =
       request->parseMessage(requestText_.c_str(), static_cast<uint32_t>(requestText_.size()));
   if (status != WUB_Success) return setError(*request);
+  // Read again keeping the spaces: an entry " a" names another file than "a".
+  std::unique_ptr<WUB_XML> spaced(new WUB_XML);
+  if (spaced->parseMessage(requestText_.c_str(), static_cast<uint32_t>(requestText_.size()),
+                           true) != WUB_Success)
+    spaced.reset();
   uint32_t count = request->getArrayLength("Source.Filelist.File");
   for (uint32_t i = 0; i < count; ++i) {
     if (request->getArrayPosition("Source.Filelist.File", i) != WUB_Success) {
@@ -434,6 +439,11 @@ WUB_Status WUB_FTClient::setupFileList() {
       return request->getArrayElementValue(name, &v, nullptr) == WUB_Success ? v : nullptr;
     };
     const char* filename = value("Filename");
+    const char* spacedName = nullptr;
+    if (filename != nullptr && spaced &&
+        spaced->getArrayPosition("Source.Filelist.File", i) == WUB_Success &&
+        spaced->getArrayElementValue("Filename", &spacedName, nullptr) == WUB_Success)
+      filename = WUB_Parameters::keptBlanks(spacedName, filename);
     if (filename == nullptr) {
       return setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0,
                       "Source.Filelist.File.Filename");

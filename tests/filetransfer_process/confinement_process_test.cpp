@@ -239,6 +239,28 @@ TEST_F(TransferConnectors, AFileListReachingOutsideIsRefusedWhole) {
 
 // A recursive request passes over a folder that is a link out and sends
 // what lies below it within the send folder.
+// A request's folder that cannot be made (a file holds its name) fails the
+// file saying why, and the file in the way is left as it was.
+TEST_F(RelativePathReceiver, AFolderThatCannotBeMadeSaysWhy) {
+  putFile("inside.txt", "inside\n");
+  std::ofstream(receivePath() + "/held") << "kept";
+  startBoth();
+  std::vector<std::string> command = transferCommand("inside.txt", 60);
+  for (const char* arg : {"-o", "held/sub"}) command.push_back(arg);
+  const yix_test::ToolRun run = runTool(folder_, command);
+  EXPECT_NE(run.status, 0) << run.out;
+  for (const std::string& shown :
+       {std::string("<ReturnCode>WUB_InvalidPath</ReturnCode>"),
+        "<ErrorValue>" + receivePath() + "/held/sub</ErrorValue>",
+        std::string("<ErrorInfo>the folder could not be made: File exists</ErrorInfo>")})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  EXPECT_EQ(readAll(receivePath() + "/held"), "kept");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(receivePath()))
+    ++entries;
+  EXPECT_EQ(entries, 1u) << connectorOutput("FTReceive");
+}
+
 TEST_F(RelativePathReceiver, ARecursiveRequestPassesOverALinkedFolder) {
   std::filesystem::create_directories(folder_ + "/outside");
   std::ofstream(folder_ + "/outside/secret.txt") << kSecret;

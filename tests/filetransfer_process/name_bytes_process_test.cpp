@@ -1,7 +1,11 @@
-// File names as users make them: UTF-8, a newline, blanks and a leading '-'
-// arrive under the same bytes, and a pattern picks them by their bytes.
+// File names as users make them: UTF-8, a newline, blanks (around a name
+// too) and a leading '-' arrive under the same bytes, and a pattern picks
+// them by their bytes.
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "transfer_connectors.h"
 
@@ -55,6 +59,57 @@ TEST_F(TransferConnectors, ANameThatIsNotTextIsSentAndListedEscaped) {
     EXPECT_TRUE(listedOnce(run.out, f.listed)) << f.listed << run.out;
   }
   EXPECT_EQ(arrivedFiles(receivePath()), std::size(files));
+}
+
+// Blanks around a name are part of it: each file named with them goes, under
+// the new name as given, never its twin without them.
+TEST_F(TransferConnectors, BlanksAroundANameAreKept) {
+  const struct {
+    const char* source;
+    const char* target;
+  } cases[] = {{" lead.txt", " lead.out"}, {"trail.txt ", "trail.out "}};
+  for (const auto& c : cases) {
+    const std::string twin =
+        std::string(c.source).substr(c.source[0] == ' ' ? 1 : 0, std::strlen(c.source) - 1);
+    putFile(twin, "twin without blanks");
+    putFile(c.source, std::string("named ") + c.source);
+  }
+  startBoth();
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> command = transferCommand(c.source, 120);
+    command.insert(command.end(), {"-n", c.target});
+    const yix_test::ToolRun run = runTool(folder_, command);
+    EXPECT_EQ(run.status, 0) << c.source << run.out;
+    EXPECT_EQ(readAll(receivePath() + "/" + c.target), std::string("named ") + c.source)
+        << c.source << run.out;
+    EXPECT_EQ(arrivedFiles(receivePath()), ++expected) << c.source;
+  }
+}
+
+// So are the blanks around a file list's entry.
+TEST_F(TransferConnectors, BlanksAroundAListedNameAreKept) {
+  const char* const listed[] = {" lead.txt", "trail.txt "};
+  std::string entries;
+  for (const char* name : listed) {
+    putFile(name, std::string("named ") + name);
+    entries += std::string("<File><Filename>") + name + "</Filename></File>";
+  }
+  putFile("lead.txt", "twin without blanks");
+  putFile("trail.txt", "twin without blanks");
+  startBoth();
+  const std::string document = folder_ + "/etc/list.xml";
+  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                          << "<Source><BusinessService>FTSendService</BusinessService>"
+                          << "<Filelist>" << entries << "</Filelist></Source>\n"
+                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                          << "</Destination>\n</VelaFileTransfer>\n";
+  const yix_test::ToolRun run =
+      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "120"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* name : listed)
+    EXPECT_EQ(readAll(receivePath() + "/" + name), std::string("named ") + name) << run.out;
+  EXPECT_EQ(arrivedFiles(receivePath()), std::size(listed));
 }
 
 // A pattern's '?' and '*' match bytes; a name with a leading '-' after -f is

@@ -1,7 +1,8 @@
 // What a receiver set to overwrite finds at a target's name: a file (even
-// one its owner made read-only) is replaced whole; a folder, empty or not,
-// and a link are never replaced nor written through, and the file fails
-// saying why. No temporary file stays.
+// one its owner made read-only) is replaced whole, and so is a pipe, which
+// no one reads from; a folder, empty or not, and a link are never replaced
+// nor written through, and the file fails saying why. No temporary file
+// stays.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -12,7 +13,7 @@
 namespace ft_process {
 namespace {
 
-enum class Standing { File, ReadOnlyFile, EmptyFolder, FullFolder, LinkOutside };
+enum class Standing { File, ReadOnlyFile, Pipe, EmptyFolder, FullFolder, LinkOutside };
 
 struct StandingCase {
   const char* name;
@@ -33,6 +34,9 @@ class StandingTargets : public TransferConnectors,
       case Standing::ReadOnlyFile:
         std::ofstream(target) << "old";
         if (standing == Standing::ReadOnlyFile) chmod(target.c_str(), 0400);
+        return;
+      case Standing::Pipe:
+        ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
         return;
       case Standing::FullFolder:
         std::filesystem::create_directories(target);
@@ -64,6 +68,7 @@ TEST_P(StandingTargets, AreReplacedOnlyWhenFilesAndNeverWrittenThrough) {
   switch (c.standing) {
     case Standing::File:
     case Standing::ReadOnlyFile:
+    case Standing::Pipe:
       EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
       EXPECT_TRUE(holdsBytes(target, sent));
       break;
@@ -88,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StandingCase{"File", Standing::File, "WUB_Success", ""},
         StandingCase{"ReadOnlyFile", Standing::ReadOnlyFile, "WUB_Success", ""},
+        StandingCase{"Pipe", Standing::Pipe, "WUB_Success", ""},
         StandingCase{"EmptyFolder", Standing::EmptyFolder, "WUB_FileIOError", "Is a directory"},
         StandingCase{"FullFolder", Standing::FullFolder, "WUB_FileIOError", "Is a directory"},
         StandingCase{"LinkOutside", Standing::LinkOutside, "WUB_NoAccess",

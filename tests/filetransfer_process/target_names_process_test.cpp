@@ -1,7 +1,7 @@
 // Target names that name no file the receiver can make: a folder of the
-// name that is missing, a blank name. Each request fails naming what the
-// requester gave, nothing arrives (not under the source's name either) and
-// no temporary stays.
+// name that is missing or is a file, a blank name. Each request fails
+// naming what the requester gave, nothing arrives (not under the source's
+// name either) and no temporary stays.
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -14,7 +14,8 @@ namespace {
 
 struct TargetNameCase {
   const char* name;
-  const char* target;  // wubxfer's -n
+  const char* target;    // wubxfer's -n
+  const char* standing;  // a file in the receive folder before, "" when none
   // What wubxfer shows; "@" stands for the receive folder.
   std::vector<std::string> shown;
 };
@@ -27,10 +28,16 @@ const std::string kBlankRefused =
 const TargetNameCase kTargetNames[] = {
     {"MissingFolderInName",
      "nosub/x",
+     "",
      {"<ReturnCode>WUB_PathNotFound</ReturnCode>", "<ErrorValue>@/nosub/x</ErrorValue>",
       "<ErrorInfo>a folder on its way is missing</ErrorInfo>"}},
-    {"BlankName", " ", {kBlankRefused}},
-    {"BlanksAndTab", " \t ", {kBlankRefused}},
+    {"FileInPlaceOfFolder",
+     "held/x",
+     "held",
+     {"<ReturnCode>WUB_OutputFileOpenError</ReturnCode>", "<ErrorValue>@/held/x</ErrorValue>",
+      "<ErrorInfo>Not a directory</ErrorInfo>"}},
+    {"BlankName", " ", "", {kBlankRefused}},
+    {"BlanksAndTab", " \t ", "", {kBlankRefused}},
 };
 
 class TargetNames : public TransferConnectors,
@@ -39,6 +46,8 @@ class TargetNames : public TransferConnectors,
 TEST_P(TargetNames, FailNamingWhatWasGivenAndLeaveNothing) {
   const TargetNameCase& c = GetParam();
   putFile("named.bin", makeContents(5000, 61, false));
+  const std::string standing = receivePath() + "/" + c.standing;
+  if (*c.standing != '\0') std::ofstream(standing) << "kept";
   startBoth();
   std::vector<std::string> command = transferCommand("named.bin", 120);
   command.insert(command.end(), {"-n", c.target});
@@ -49,7 +58,15 @@ TEST_P(TargetNames, FailNamingWhatWasGivenAndLeaveNothing) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
   EXPECT_EQ(run.out.find("WUB_Success"), std::string::npos) << run.out;
-  EXPECT_TRUE(std::filesystem::is_empty(receivePath())) << connectorOutput("FTReceive");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(receivePath()))
+    left.push_back(entry.path().string());
+  const std::vector<std::string> kept =
+      *c.standing != '\0' ? std::vector<std::string>{standing} : std::vector<std::string>{};
+  EXPECT_EQ(left, kept) << connectorOutput("FTReceive");
+  if (!kept.empty()) {
+    EXPECT_EQ(readAll(standing), "kept");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetNames, ::testing::ValuesIn(kTargetNames),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,11 @@ TEST_F(WubPathTree, ConfinementRefusesEveryWayOut) {
   int fd = -1;
   EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "out/passwd", O_RDONLY, 0, &fd), WUB_NoAccess);
   EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "file_link", O_RDONLY, 0, &fd), WUB_NoAccess);
+  // A file where a folder should be is no way out: the system's reason stays.
+  std::ofstream(recv() + "/plain") << "x";
+  errno = 0;
+  EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "plain/x", O_RDONLY, 0, &fd), WUB_FileIOError);
+  EXPECT_EQ(errno, ENOTDIR);
   EXPECT_EQ(WUB_Path::openConfined(recv().c_str(), "a/../../secret.txt", O_RDONLY, 0, &fd),
             WUB_PathSpecNotAccepted);
   EXPECT_EQ(fd, -1);

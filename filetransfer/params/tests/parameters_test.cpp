@@ -51,6 +51,33 @@ TEST(WubParameters, XmlRequests) {
   EXPECT_STREQ(bad.getLastErrorSourceFile(), "wubparm");
 }
 
+TEST(WubParameters, NamesKeepTheBlanksAroundThem) {
+  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
+  struct Case {
+    const char* element;  // the Source's Filename element as written
+    const char* filename;
+  } cases[] = {
+      {"<Filename> lead</Filename>", " lead"},           {"<Filename>trail </Filename>", "trail "},
+      {"<Filename>  both  </Filename>", "  both  "},     {"<Filename>plain</Filename>", "plain"},
+      {"<Filename>\n    lines\n  </Filename>", "lines"}, {"<Filename>\t tab</Filename>", "tab"},
+  };
+  for (const Case& c : cases) {
+    WUB_Parameters p;
+    ASSERT_EQ(parse(p, std::string("<VelaFileTransfer>\n  <Source>\n    ") + c.element +
+                           "\n    <Path> in </Path>\n  </Source>\n  <Destination>"
+                           "<Filename> out </Filename><Path>to </Path></Destination>\n"
+                           "  <Options><Append> Yes </Append></Options>\n</VelaFileTransfer>"),
+              WUB_Success)
+        << c.element;
+    EXPECT_STREQ(p.locateParameter("Source.Filename"), c.filename) << c.element;
+    EXPECT_STREQ(p.locateParameter("Source.Path"), " in ") << c.element;
+    EXPECT_STREQ(p.locateParameter("Destination.Filename"), " out ") << c.element;
+    EXPECT_STREQ(p.locateParameter("Destination.Path"), "to ") << c.element;
+    // Other values are read as before.
+    EXPECT_EQ(p.locateYesOrNoParameter("Options.Append", WUB_ValueNo), WUB_ValueYes) << c.element;
+  }
+}
+
 TEST(WubParameters, RepeatedKeywordsStack) {
   WUB_Parameters p;
   ASSERT_EQ(parse(p, "!!! F=a F=b G=c F=d"), WUB_Success);

@@ -276,7 +276,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   void makeFileObjects() const;
   void copyQualified(const std::string& qualified);
   // The folders of the effective path, made under the request's account
-  // when it names one.
+  // when it names one; a failure keeps its errno in folderError_.
   WUB_Status createFolders(const char* password);
   // The file the data goes into: the temporary name or the target itself.
   const char* outputName() const;
@@ -335,6 +335,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   uint32_t dataOptions_ = 0;
   WUB_DataDescriptor dataDescriptor_{};
   bool hasEffectivePath_ = false;
+  // Why the effective path's folders could not be made (0: they were).
+  int folderError_ = 0;
   WUB_Drep senderDrep_ = WUB_LocalDrep;
   struct FileState {
     WUB_TransferRecord transfer{};

@@ -217,6 +217,7 @@ WUB_Status WUB_VelaFTServer::createFolders(const char* password) {
   WUB_Logon logon;
   if (present(user) && logon.setUserID(user, password) != WUB_Success) return setError(logon);
   const WUB_Status status = WUB_Path::createFullPath(names().effectivePath.c_str());
+  folderError_ = status == WUB_Success ? 0 : errno;
   logon.resetUserID();
   return status;
 }
@@ -320,8 +321,9 @@ WUB_Status WUB_VelaFTServer::cutBack(const char* user, const char* password, uin
     if (status != WUB_Success) return status;
   }
   int fd = -1;
-  status =
-      WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_WRONLY, 0, &fd);
+  // Non-blocking, so that a pipe in the file's place cannot hold the open.
+  status = WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(),
+                                  O_WRONLY | O_NONBLOCK, 0, &fd);
   if (present(user)) logon.resetUserID();
   if (status != WUB_Success) return status;
   // A file shorter than the restart point lost what was written before the
@@ -363,8 +365,10 @@ bool WUB_VelaFTServer::placedByThisTransfer() const {
       WUB_Success)
     return false;
   int fd = -1;
-  if (WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(), O_RDONLY, 0, &fd) !=
-      WUB_Success)
+  // Non-blocking: a pipe at the target's name must not hold the receiver
+  // until someone writes to it.
+  if (WUB_Path::openConfined(names().confinementRoot.c_str(), relative.c_str(),
+                             O_RDONLY | O_NONBLOCK, 0, &fd) != WUB_Success)
     return false;
   const bool same = WUB_CarriesPlacedMark(fd, placedMark());
   close(fd);
@@ -436,8 +440,13 @@ WUB_Status WUB_VelaFTServer::openFile() {
                                       ? WUB_Path::testPath(names().effectivePath.c_str(), 0)
                                       : WUB_Success;
     if (pathStatus != WUB_Success) {
+      // The folders made for the request's path: why they are not there.
+      const std::string why = folderError_ != 0 ? std::string("the folder could not be made: ") +
+                                                      osl::cStrerror(folderError_)
+                                                : std::string();
       response_.status =
-          setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, names().effectivePath.c_str());
+          setError(pathStatus, __FILE__, "openFile", __LINE__, 0, 0, names().effectivePath.c_str(),
+                   why.empty() ? nullptr : why.c_str());
     } else if (openOptions_ != WUB_OPEN_UPDATE && file_->getLastErrno() == ENOENT) {
       // A new file's open finds nothing only where a folder of its own name
       // is missing ("nosub/x"): the path is at fault, not the file.
@@ -511,7 +520,7 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
     }
     std::string temporary;
     WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
-    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // A temporary that is gone is the rename's to find.
     if (fd < 0) return errno == ENOENT ? WUB_Success : folderSyncFailed(errno);
     if (fdatasync(fd) != 0) error = errno;

@@ -16,7 +16,8 @@ constexpr size_t kLongestMark = 512;
 
 bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark) {
   if (mark.size() > kLongestMark) return false;
-  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Non-blocking: a pipe put at the name cannot hold the receiver.
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   const bool set = fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
   // A target now: it is no temporary file to be cleared away.
