@@ -7,4 +7,4 @@ if(VELA_DUAL_ROAD)
   set_source_files_properties(handling/record_road.cpp PROPERTIES COMPILE_DEFINITIONS ZEM_DUAL_ROAD)
 endif()
 list(APPEND ZEMMDR_TEST_SOURCES handling/tests/format_handling_test.cpp
-     handling/tests/record_road_test.cpp)
+     handling/tests/record_road_test.cpp handling/tests/utf16_binary_test.cpp)

@@ -131,6 +131,22 @@ TEST(SettersTest, LongIsNeverTruncated) {
   EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).set(big); }), 20202u);
 }
 
+// A floating value meets the type table before any conversion runs: with
+// the helper APIs' rules no road leads from it to an integer, in either
+// direction, and that is what the refusal says.
+TEST(GettersTest, FloatingValuesHaveNoRoadToIntegers) {
+  const zemphf_test::Handle msg = typedMessage("<root><i32>42</i32><dbl>5.0</dbl></root>");
+  const std::string noRoad =
+      "Requested type(s) is not supported by the object and conversion cannot be done.";
+  std::string detail;
+  EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).set(5.0); }, &detail), 20202u);
+  EXPECT_EQ(detail.rfind("Cannot set Double to ", 0), 0u) << detail;
+  EXPECT_NE(detail.find(noRoad), std::string::npos) << detail;
+  ZEMINT64 read = 7;
+  EXPECT_EQ(codeOf([&] { msg.getField(u8("dbl")).get(read); }, &detail), 20202u);
+  EXPECT_EQ(detail.rfind(noRoad, 0), 0u) << detail;
+}
+
 TEST(GettersTest, ConversionsAndEmptyFields) {
   const zemphf_test::Handle msg =
       typedMessage("<root><i32>42</i32><dbl>1.5</dbl><str> 1 </str><gy>2001</gy></root>");
