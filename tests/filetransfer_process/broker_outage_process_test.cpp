@@ -2,6 +2,10 @@
 // a request of many files and started again: the requester and the
 // connectors end with a true status, and started again the connectors
 // complete the request, every file arriving once and whole.
+#include <signal.h>
+
+#include <string>
+
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -16,12 +20,25 @@ struct BrokerEnd {
 void PrintTo(const BrokerEnd& end, std::ostream* os) { *os << end.name; }
 
 class BrokerOutageTransfer : public OwnBrokerConnectors,
-                             public ::testing::WithParamInterface<BrokerEnd> {};
+                             public ::testing::WithParamInterface<BrokerEnd> {
+ protected:
+  // The starts the connector's output tells of.
+  int starts(const std::string& name) {
+    const std::string output = connectorOutput(name);
+    const std::string started = "The Connector has started.";
+    int count = 0;
+    for (size_t at = output.find(started); at != std::string::npos;
+         at = output.find(started, at + 1))
+      ++count;
+    return count;
+  }
+};
 
-// A connector ends when it loses its transport (its framework takes a lost
-// connection as a transport it cannot reach) and is started again once
-// the broker is back; the request it was serving goes on from its work
-// queue, which stays on the connector's own queue manager.
+// A connector restarts when it loses its transport (its framework takes a
+// lost connection as a transport it cannot reach); its restart finds the
+// broker gone, waits and tries again, and starts once the broker is back;
+// the request it was serving goes on from its work queue, which stays on
+// the connector's own queue manager.
 TEST_P(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
   constexpr int kFiles = 200;
   for (int i = 0; i < kFiles; ++i)
@@ -46,18 +63,19 @@ TEST_P(BrokerOutageTransfer, ABrokerRestartMidRequestLosesAndDoublesNoFile) {
             std::string::npos)
       << connectorOutput("wubxfer");
   for (const char* name : {"FTSend", "FTReceive"}) {
-    pid_t& pid = running_[name == std::string("FTSend") ? 0 : 1];
-    EXPECT_TRUE(peers_->waitForOutput(pid, name, "The Connector has exited.", kPatience))
+    const pid_t pid = running_[name == std::string("FTSend") ? 0 : 1];
+    EXPECT_TRUE(peers_->waitForOutput(pid, name, "did not start again; it tries again", kPatience))
         << connectorOutput(name);
     EXPECT_NE(connectorOutput(name).find("could not access one of its transports"),
               std::string::npos)
         << connectorOutput(name);
-    const int ended = peers_->finish(pid);
-    EXPECT_FALSE(WIFSIGNALED(ended)) << name << " died of signal " << WTERMSIG(ended);
-    pid = 0;
   }
   broker_.start();
-  startBoth();
+  // Each connector starts again by itself, the process the same.
+  for (const char* name : {"FTSend", "FTReceive"}) {
+    EXPECT_TRUE(within(kPatience, [&] { return starts(name) >= 2; })) << connectorOutput(name);
+    EXPECT_EQ(kill(running_[name == std::string("FTSend") ? 0 : 1], 0), 0) << connectorOutput(name);
+  }
   const auto completed = [&] {
     int done = 0;
     for (int i = 0; i < kFiles; ++i) done += completedFiles("f" + std::to_string(i) + ".txt") > 0;

@@ -1,12 +1,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "restart.h"
 #include "run_lock.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_manager.h"
@@ -15,6 +17,7 @@
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_config_elements.h"
 #include "yixshr/yix_dynamic_lib.h"
+#include "yixshr/yix_restart_pause.h"
 
 namespace {
 
@@ -158,7 +161,12 @@ int yixMain(const KStringArray& args, bool* stopRequest) {
   if (manager->start() != 0) std::exit(kYixExitStartFailed);
   while (manager->userDialog(stopRequest) != 0) {
     if (manager->stop() != 0) std::exit(kYixExitStopFailed);
-    if (manager->start() != 0) std::exit(kYixExitStartFailed);
+    const yixitfce::RestartResult restarted =
+        yixitfce::startAgain(*manager, [stopRequest](std::chrono::milliseconds pause) {
+          return yixWaitOutPause(pause, stopRequest);
+        });
+    if (restarted == yixitfce::RestartResult::StopFailed) std::exit(kYixExitStopFailed);
+    if (restarted == yixitfce::RestartResult::Stopped) break;
   }
   director->destroyManager(manager);
   delete director;

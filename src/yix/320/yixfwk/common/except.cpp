@@ -6,6 +6,7 @@
 
 #include "common/default_message.h"
 #include "common/fwk_trace.h"
+#include "saq/bss1.h"
 #include "yixshr/yix_config_elements.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
@@ -44,11 +45,17 @@ bool readMessagingError(PYLERRINFO_1* info) { return pylGetError(info) != 0; }
 
 void prepareRetry(yixExceptionCounter* component, yixUserIFData* element, const char* name,
                   uint32_t nameLength) {
-  yixErrConfig* options = nullptr;
-  if (!element || !name || nameLength == 0 || !element->getErrOptConfig(&options) || !options)
+  if (!element || !name || nameLength == 0) return;
+  if (!component) {
+    // No worker retries: only configured options ask for a wait.
+    yixErrConfig* options = nullptr;
+    if (element->getErrOptConfig(&options) && options) options->prepareForRetry(1);
     return;
-  int count = component ? component->getExceptionCount(name, nameLength) : 1;
-  options->prepareForRetry(count);
+  }
+  // A worker retries at once after this: without options it waits the
+  // default rather than trying again in a loop.
+  component->waitBeforeRetry(
+      yixRetryDelay(element, component->getExceptionCount(name, nameLength)));
 }
 
 void setStatus(yixUserIFData* element, const std::string& text) {
@@ -64,6 +71,19 @@ int yixExceptionCounter::getExceptionCount(const char* text, uint32_t length) {
   last_ = std::move(current);
   count_ = 1;
   return count_;
+}
+
+bool yixExceptionCounter::waitBeforeRetry(std::chrono::milliseconds pause) {
+  BSS1_Sleep(static_cast<uint32_t>(pause.count()));
+  return true;
+}
+
+std::chrono::milliseconds yixRetryDelay(yixUserIFData* element, int attempt) {
+  yixErrConfig* options = nullptr;
+  const int seconds = element && element->getErrOptConfig(&options) && options
+                          ? options->retryDelaySeconds(attempt)
+                          : yixErrConfig::kDefaultRetrySeconds;
+  return std::chrono::seconds(seconds);
 }
 
 yixExcept::yixExcept() : errorSource_(readMessagingError) {}

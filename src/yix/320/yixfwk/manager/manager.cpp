@@ -10,7 +10,6 @@
 #include <string>
 
 #include "manager/held_wait_notices.h"
-#include "manager/restart_pause.h"
 #include "roles/threads/error_analysis.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -20,6 +19,7 @@
 #include "yixfw320/yix_plugin_synchronizer.h"
 #include "yixfw320/yix_work_queue_recovery.h"
 #include "yixshr/yix_dynamic_lib.h"
+#include "yixshr/yix_restart_pause.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ yixManager::yixManager(bool* endFlag, KString* configId, urdConnectorConfig* con
       external_(external),
       displayName_(displayName ? *displayName : KString("Vela Connector")),
       library_(library),
-      restartPause_(std::make_unique<yixfwk::RestartPause>()) {}
+      restartPause_(std::make_unique<yixRestartPause>()) {}
 
 yixManager::~yixManager() {
   heldWaitNotices_.reset();
@@ -113,6 +113,12 @@ int yixManager::loadMessageLibrary() {
   return 0;
 }
 
+int yixManager::failedStart() {
+  // A restart may try again: the next start connects anew.
+  disconnect();
+  return -1;
+}
+
 int yixManager::start() {
   KString element;
   if (!connector_ || !connector_->GetCommBEName(&element)) {
@@ -134,32 +140,31 @@ int yixManager::start() {
   if (exits.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection_, &exits);
   if (!analysed) {
     startUpException(0x80000025);
-    disconnect();
-    return -1;
+    return failedStart();
   }
   yixExcept::instance().retry(kStarted);
   exitOwed_ = true;
   if (!connector_->Validate()) {
     startUpException(0x80000023, text(connector_->GetStatusText()));
-    return -1;
+    return failedStart();
   }
   KString inline_;
   if (connector_->getILSMethods(&inline_)) ils_.parse(text(inline_));
   KString commBS;
   if (!connector_->GetCommBSName(&commBS)) {
     startUpException(0x80000024);
-    return -1;
+    return failedStart();
   }
-  if (loadMessageLibrary() != 0) return -1;
+  if (loadMessageLibrary() != 0) return failedStart();
   if (!library_ || library_->getVersion() != kInterfaceVersion) {
     startUpException(0x8000002C);
-    return -1;
+    return failedStart();
   }
   const yixXcptTable* table =
       messageLibrary_ ? static_cast<const yixXcptTable*>(messageLibrary_->getResult()) : nullptr;
   if (table && (!table->Version || std::strcmp(table->Version, kInterfaceVersion) != 0)) {
     startUpException(0x8000002D);
-    return -1;
+    return failedStart();
   }
   // The plug-in's exception descriptions, for the reports and the shell.
   yixExcept::instance().setConnector(text(displayName_), text(logName), sendAlerts,
@@ -207,7 +212,13 @@ int yixManager::startDispatcher(yixDispatcherConfig* config) {
   config->setDispatcher(dispatcher);
   KString element;
   connector_->GetCommBEName(&element);
-  return dispatcher->start(&element, library_, &connection_);
+  const int rc = dispatcher->start(&element, library_, &connection_);
+  // One that never ran is not left for a stop to wait for its end.
+  if (rc != 0) {
+    config->setDispatcher(nullptr);
+    delete dispatcher;
+  }
+  return rc;
 }
 
 void yixManager::stopDispatcher(yixDispatcherConfig* config) {

@@ -10,23 +10,23 @@
 #include <optional>
 #include <string>
 
-#include "manager/restart_pause.h"
 #include "oslayer/clock.h"
+#include "workqueue/room_wait.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_fwk_report.h"
 #include "yixfw320/yix_manager.h"
+#include "yixshr/yix_restart_pause.h"
 #include "yixshr/yix_server_connector.h"
 
 namespace {
 
 constexpr int32_t kPurgeAge = 86400;
 // A dispatcher that ends by itself is noticed when a wait ends with no
-// request. The wait stays long: a restart whose start fails ends the
-// process, and one right after the roles ended on a full queue-manager disk
-// would find it still full.
+// request.
 constexpr int32_t kWaitMs = 10000;
+constexpr std::chrono::milliseconds kRoomRetry{1000};
 constexpr uint32_t kNoMessage = 0x80000007;
 constexpr uint32_t kFormattedErrorSize = 256;
 
@@ -193,7 +193,7 @@ int yixManager::restartAfterPause(std::chrono::milliseconds run, bool* stopReque
                 static_cast<long long>((pause.count() + 999) / 1000));
   std::fflush(stdout);
   // A stop signal during the pause ends the connector, stopped already.
-  return yixfwk::waitOutPause(pause, stopRequest) ? -1 : 0;
+  return yixWaitOutPause(pause, stopRequest) ? -1 : 0;
 }
 
 int yixManager::userDialog(bool* stopRequest) {
@@ -230,7 +230,21 @@ int yixManager::userDialog(bool* stopRequest) {
       }
       waitMs = static_cast<int32_t>(std::min<int64_t>(left, kWaitMs));
     }
-    if (!server->ReceiveRequest(waitMs)) {
+    // A full queue-manager disk fails the receive: the dialogue waits for
+    // room as the work queues do, trying again each second at least so that
+    // a control request (a stop) is taken soon, and a stop signal ends the
+    // wait.
+    const yixfwk::RoomOutcome received = yixfwk::callWithRoom(
+        [stopRequest](std::chrono::milliseconds pause) {
+          return yixWaitOutPause(std::min(pause, kRoomRetry), stopRequest);
+        },
+        connection_, "The control dialogue", "MgrReceiveRequest",
+        [&] { return server->ReceiveRequest(waitMs); });
+    if (received == yixfwk::RoomOutcome::Stopped) {
+      server.reset();
+      return stop();
+    }
+    if (received == yixfwk::RoomOutcome::Failed) {
       const int32_t code = server->GetErrorCode();
       // A stop signal cancels the wait (the program's handler sets the flag
       // first): the connector stops without reporting it as an error.
@@ -267,8 +281,11 @@ int yixManager::userDialog(bool* stopRequest) {
           server.reset();
           return restartAfterPause(sinceStart(began), stopRequest);
         }
-        yixErrConfig* options = nullptr;
-        if (connector_->getErrOptConfig(&options) && options) options->prepareForRetry(++retries);
+        // Without options too: the receive would fail again at once.
+        if (!yixWaitOutPause(yixRetryDelay(connector_, ++retries), stopRequest)) {
+          server.reset();
+          return stop();
+        }
         continue;
       }
       if (code == YIXC_XML_ERROR) {

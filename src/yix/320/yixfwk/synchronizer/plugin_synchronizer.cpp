@@ -188,8 +188,9 @@ void PlugInSynchronizer::closeAndDeregister(bool checkClose) {
   if (storage) storage->close(hpyl);
   if (hpyl) {
     const bool closed = pylTerminate(&hpyl) != 0;
+    // Nothing is tried again after a close: no worker's retry wait.
     if (checkClose && !closed)
-      yixExcept::instance().vela(hpyl, "SyncClose", 9, 0, nullptr, this, config());
+      yixExcept::instance().vela(hpyl, "SyncClose", 9, 0, nullptr, nullptr, config());
     hpyl = 0;
   }
   if (owner()->deregisterSynchronizer(this) != 0)

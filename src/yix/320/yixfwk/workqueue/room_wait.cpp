@@ -76,30 +76,37 @@ bool RoomWait::pause(std::chrono::milliseconds length) {
   }
 }
 
-RoomOutcome callWithRoom(RoomWait* wait, HPYL hpyl, const std::string& queue, const char* operation,
-                         const std::function<bool()>& call) {
+RoomOutcome callWithRoom(const RoomPause& pause, HPYL hpyl, const std::string& who,
+                         const char* operation, const std::function<bool()>& call) {
   if (call()) return RoomOutcome::Done;
-  if (!wait || !noRoomNow()) return RoomOutcome::Failed;
+  if (!noRoomNow()) return RoomOutcome::Failed;
   reportQuietly(hpyl, operation);
-  report(kWarning, "Work queue " + queue + ": its queue manager has no room for " + operation +
+  report(kWarning, who + ": its queue manager has no room for " + operation +
                        "; waiting for room, nothing is lost." +
                        yixExcept::instance().getVelaErrorText());
   const int64_t began = osl::wallClockMillis();
   for (int retry = 1;; ++retry) {
-    if (!wait->pause(RoomWait::pauseBefore(retry))) {
-      report(kWarning, "Work queue " + queue + ": a stop ended the wait for room; " + operation +
+    if (!pause(RoomWait::pauseBefore(retry))) {
+      report(kWarning, who + ": a stop ended the wait for room; " + operation +
                            " did not go through and is left to recovery");
       return RoomOutcome::Stopped;
     }
     if (call()) {
       const int64_t seconds = (osl::wallClockMillis() - began + 500) / 1000;
-      report(kInformation, "Work queue " + queue + ": room again, " + operation +
-                               " went through after waiting " + std::to_string(seconds) + " s");
+      report(kInformation, who + ": room again, " + operation + " went through after waiting " +
+                               std::to_string(seconds) + " s");
       return RoomOutcome::Done;
     }
     if (!noRoomNow()) return RoomOutcome::Failed;
     reportQuietly(hpyl, operation);
   }
+}
+
+RoomOutcome callWithRoom(RoomWait* wait, HPYL hpyl, const std::string& queue, const char* operation,
+                         const std::function<bool()>& call) {
+  if (!wait) return call() ? RoomOutcome::Done : RoomOutcome::Failed;
+  return callWithRoom([wait](std::chrono::milliseconds length) { return wait->pause(length); },
+                      hpyl, "Work queue " + queue, operation, call);
 }
 
 }  // namespace yixfwk

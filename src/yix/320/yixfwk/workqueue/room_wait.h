@@ -49,12 +49,19 @@ class RoomWait {
   bool stopped_ = false;
 };
 
-// Runs `call` (true when the messaging call went through) on the work
-// queue's `queue` for `operation`, and again while it fails for want of
-// room: one report when the wait begins and one when room is back; the
-// failures meanwhile are reported to the error path silently. Without a
-// wait (null) the call runs once.
+// Waits out one pause between tries; false when a stop ended it.
+using RoomPause = std::function<bool(std::chrono::milliseconds)>;
+
+// Runs `call` (true when the messaging call went through) for `operation`
+// of `who` (the work queue "Work queue WQ_0", a role "Importer S1"), and
+// again after each pause of pauseBefore while it fails for want of room:
+// one report when the wait begins and one when room is back; the failures
+// meanwhile are reported to the error path silently.
 enum class RoomOutcome { Done, Failed, Stopped };
+RoomOutcome callWithRoom(const RoomPause& pause, HPYL hpyl, const std::string& who,
+                         const char* operation, const std::function<bool()>& call);
+// The same on the work queue's `queue`; without a wait (null) the call runs
+// once.
 RoomOutcome callWithRoom(RoomWait* wait, HPYL hpyl, const std::string& queue, const char* operation,
                          const std::function<bool()>& call);
 

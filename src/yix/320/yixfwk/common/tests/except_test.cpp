@@ -156,6 +156,20 @@ TEST_F(ExceptTest, RepeatedRetryableErrorCountsUpThroughTheRetryWait) {
   EXPECT_EQ(1, component.getExceptionCount("VelaPut", 7));
 }
 
+// A worker tries again right after the report: an element without error
+// options still has it wait, the default 10 s, and never try again at once.
+TEST_F(ExceptTest, ARetryOfAnElementWithoutErrorOptionsWaitsTheDefault) {
+  auto connector = yix_test::connector();
+  auto& dispatcher = yix_test::dispatcher(*connector, "D1");
+  auto& server = yix_test::server(dispatcher, "S1");
+  RecordingCounter component;
+  failWith(0x80000009);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(0, except().vela(0, "VelaGet", 7, 0, nullptr, &component, &server));
+  EXPECT_EQ((std::vector<int>{1, 2}), component.counts);
+  EXPECT_EQ((std::vector<uint32_t>{10000, 10000}), sleeps_);
+}
+
 TEST_F(ExceptTest, EventIsEchoedOnceAndBecomesTheStatusTextWithoutAWait) {
   auto connector = yix_test::connector();
   auto& dispatcher = yix_test::dispatcher(*connector, "D1");

@@ -4,6 +4,7 @@
 // reporter, echoes the text on standard output, and prepares retries.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,12 +22,21 @@ class YIXFW320_EXPORT yixExceptionCounter {
  public:
   virtual ~yixExceptionCounter() = default;
   virtual int getExceptionCount(const char* text, uint32_t length);
+  // The wait before a retry: the process sleep here. A worker whose stop
+  // must not wait for it waits on its own signal instead; false when a
+  // stop ended the wait.
+  virtual bool waitBeforeRetry(std::chrono::milliseconds pause);
 
  private:
   std::mutex mutex_;
   std::string last_;
   int count_ = 0;
 };
+
+// The wait before retry `attempt` of the element: the rate of its error
+// options (RetryRate1, RetryRate2 past RetryCount), 10 s when it has none
+// or no rate is set.
+YIXFW320_EXPORT std::chrono::milliseconds yixRetryDelay(yixUserIFData* element, int attempt);
 
 class YIXFW320_EXPORT yixExcept {
  public:

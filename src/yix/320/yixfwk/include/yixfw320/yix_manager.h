@@ -19,9 +19,9 @@ class yixDynamicLib;
 class yixPlugInLib;
 struct ActionRequest;
 class yixTriggerEvent;
+class yixRestartPause;
 namespace yixfwk {
 class HeldWaitNotices;
-class RestartPause;
 }  // namespace yixfwk
 
 class YIXFW320_EXPORT yixManager {
@@ -64,6 +64,8 @@ class YIXFW320_EXPORT yixManager {
   int connect(const KString& element);
   int loadMessageLibrary();
   void disconnect();
+  // A start that fails after connecting closes its connection again; -1.
+  int failedStart();
   void forgetMessageTable();
   // Destroys the dispatchers that ended by themselves (one stopped by a
   // request is destroyed then); the number still running. *ended names one
@@ -87,7 +89,7 @@ class YIXFW320_EXPORT yixManager {
   std::unique_ptr<yixDynamicLib> messageLibrary_;
   std::unique_ptr<yixfwk::HeldWaitNotices> heldWaitNotices_;
   yixPlugInLib* library_;
-  std::unique_ptr<yixfwk::RestartPause> restartPause_;
+  std::unique_ptr<yixRestartPause> restartPause_;
   yixILSArray ils_;
   bool stopWhenIdle_ = false;
   // The start was told; its end is told once, however often stop runs.

@@ -6,8 +6,11 @@
 // transaction, held back until it commits; and the common thread body.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pyl/pyl.h"
@@ -22,6 +25,9 @@ class yixStorageDescriptor;
 class yixTransaction;
 class yixUserIFData;
 class yixVelaComponent;
+namespace yixfwk {
+enum class RoomOutcome;
+}
 
 // Results of the role handlers.
 enum : int { YIX_DONE = 0, YIX_FAILED = -1, YIX_ABORT = -3, YIX_SKIP = -5, YIX_NOTHING = 257 };
@@ -93,8 +99,15 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   bool transactionInProgress() const { return inTransaction_; }
   // How long a receiving role waits for a message (10 s by default).
   void setReceiveWait(int32_t milliseconds) { receiveWait_ = milliseconds; }
+  // On the role's own thread the wait is on its signal, so a stop ends it
+  // at once; elsewhere it is the process sleep.
+  bool waitBeforeRetry(std::chrono::milliseconds pause) override;
 
  protected:
+  // Runs a messaging call of the role, and again while its queue manager
+  // has no room for it, as the work queue's writes wait: a full disk does
+  // not end the role, and a stop ends the wait.
+  yixfwk::RoomOutcome callWithRoom(const char* operation, const std::function<bool()>& call);
   struct Body {
     const char* label;       // "Exporter", "Importer", "Reporter", "Responder"
     bool server;             // a server connection
@@ -168,6 +181,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   yixUserIFData* status_ = nullptr;
 
  private:
+  // The role and its component in the reports of a wait for room.
+  std::string roleName_;
   struct Pending {
     uint32_t id;
     std::unique_ptr<yixPlugInData> item;
@@ -187,9 +202,6 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   void closeConnection(const char* label);
   void answerLeftOver(yixVelaComponent& component);
   int requireErrorAnalysis(const char* element);
-  // Waits the element's retry delay for the attempt on the thread's own
-  // signal; false as soon as a stop was asked for.
-  bool waitToRetry(int attempt, yixUserIFData* status);
 
   int ownership_;
   std::unique_ptr<yixStorage> ownedStorage_;

@@ -3,12 +3,11 @@
 // stop ends those waits, and a refused login ends the role at once.
 #include <stdlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 
 #include "rabbitmq_test/broker_server.h"
-#include "roles/tests/role_fixture.h"
+#include "roles/tests/connecting_role.h"
 #include "vela_test/poll_within.h"
 
 namespace {
@@ -17,34 +16,7 @@ using namespace yix_test;
 using vela_test::within;
 
 constexpr auto kPatience = std::chrono::seconds(60);
-constexpr int kNotYet = 1;
-
-// Connects as the client element on its own thread, as a role's body does.
-class ConnectingRole : public yixRecoverable {
- public:
-  ConnectingRole(yixStorageDescriptor* descriptor, yixUserIFData* status)
-      : yixRecoverable(descriptor, nullptr), status_(status) {}
-  ~ConnectingRole() override {
-    end(false);
-    joinWorker();
-    HPYL opened = connection();
-    if (opened) pylTerminate(&opened);
-  }
-  int procedure(void*) override {
-    result_ = connectToVela("Exporter", "YIXRLCLIENT", false, true, status_, storage_);
-    return 0;
-  }
-  int process_event(yixTriggerEvent*, yixComponent*) override { return 0; }
-  int launch() { return yixTriggerable::start(nullptr); }
-  int result() const { return result_; }
-
- protected:
-  bool carriesWork(int32_t) const override { return false; }
-
- private:
-  yixUserIFData* status_;
-  std::atomic<int> result_{kNotYet};
-};
+constexpr int kNotYet = ConnectingRole::kNotYet;
 
 class BrokerConnectTest : public RoleTest {
  protected:

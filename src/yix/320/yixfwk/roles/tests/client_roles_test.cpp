@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pylxtra/no_room_reason.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "roles/tests/role_fixture.h"
 #include "roles/threads/exporter.h"
 #include "roles/threads/responder.h"
@@ -419,6 +421,39 @@ TEST_F(ClientRolesTest, AStoppedResponderEndsItsClient) {
   ASSERT_EQ(0, responder->end(true));
   EXPECT_TRUE(sink_.waitFor(YIX_CLIENT_ENDED));
   EXPECT_EQ(clientConfig_->GetState(), yixStateStop);
+}
+
+// A put the queue manager has no room for (its transport's MQSeries reason
+// 2056, as on a full disk; the test reads every failure so) waits for room
+// as the work queue's writes do, and the client's stop ends the wait at
+// once instead of failing the transaction at the first try.
+TEST_F(ClientRolesTest, APutWithoutRoomWaitsForRoomAndAStopEndsTheWait) {
+  yixExcept::instance().setErrorSourceForTesting([](PYLERRINFO_1* info) {
+    if (!pylGetError(info)) return false;
+    info->Status |= PYLERRSTAT_SUB;
+    info->Sub.LastOpType = PYLOPTYPE_MQSERIES;
+    info->Sub.LastReason = MQRC_Q_SPACE_NOT_AVAILABLE;
+    return true;
+  });
+  const auto reported = [&](const std::string& text) {
+    for (const std::string& report : taken())
+      if (report.find(text) != std::string::npos) return true;
+    return false;
+  };
+  storeOutbound("T1");
+  startClient(3);
+  // No queue serves this service: the put fails every time.
+  auto request = message(yixPlugInRequest, "one", "YIXRLNOSUCHSVC");
+  ASSERT_EQ(0, client_->event(work(4, "T1", request.get())));
+  ASSERT_EQ(0, client_->event(control(20, "T1", 4)));
+  EXPECT_TRUE(pollUntil([&] {
+    return reported("Exporter C1: its queue manager has no room for ExptPutRequest");
+  })) << testing::PrintToString(taken());
+  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+  client_.reset();
+  EXPECT_TRUE(reported("Exporter C1: a stop ended the wait for room"))
+      << testing::PrintToString(taken());
+  yixExcept::instance().setErrorSourceForTesting({});
 }
 
 }  // namespace

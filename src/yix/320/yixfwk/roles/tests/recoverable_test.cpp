@@ -1,13 +1,17 @@
 // The role base: the connection's checks and retries, the user data held
 // back until the commit, and a stop that waits for the transaction in
 // progress.
+#include <atomic>
+#include <chrono>
 #include <ostream>
+#include <string>
 
 #include "oslayer/clock.h"
 #include "pyl/pyl_own_options.h"
-#include "roles/tests/role_fixture.h"
+#include "roles/tests/connecting_role.h"
 #include "roles/threads/cancelled_get.h"
 #include "roles/threads/reporter.h"
+#include "vela_test/poll_within.h"
 
 namespace {
 
@@ -128,6 +132,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, InitRetryTest,
                          ::testing::Values(RetryCase{"Consecutive", false, {5000, 5000, 60000}},
                                            RetryCase{
                                                "OtherLabelBetween", true, {5000, 5000, 5000}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WaitCase {
+  const char* name;
+  const char* rate;  // RetryRate1, or none: the element has no error options
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class InitRetryWaitTest : public RecoverableTest, public ::testing::WithParamInterface<WaitCase> {
+ protected:
+  void SetUp() override {
+    RecoverableTest::SetUp();
+    // Named, so that the retry report writes the element's status text.
+    yixExcept::instance().setConnector("RoleConnect", "", false, nullptr);
+  }
+  void TearDown() override {
+    yixExcept::instance().setConnector("", "", false, nullptr);
+    RecoverableTest::TearDown();
+  }
+};
+
+// On the role's thread the wait before another initialize lasts (without
+// options the default 10 s, not none), and a stop ends it at once.
+TEST_P(InitRetryWaitTest, TheRoleWaitsBeforeTryingAgainAndAStopEndsTheWait) {
+  if (GetParam().rate) errorOptions(*clientConfig_, {{"RetryRate1", GetParam().rate}});
+  // Each failed initialize reads the core's error once.
+  std::atomic<int> tries{0};
+  yixExcept::instance().setErrorSourceForTesting([&](PYLERRINFO_1* info) {
+    ++tries;
+    return pylGetError(info) != 0;
+  });
+  ConnectingRole role(descriptor_.get(), clientConfig_, "YIXRLMISSING");
+  ASSERT_EQ(0, role.launch());
+  const auto retried = [&] {
+    const std::string status = static_cast<const char*>(clientConfig_->GetStatusText());
+    return status.find("attempting to initialize") != std::string::npos;
+  };
+  ASSERT_TRUE(vela_test::within(std::chrono::seconds(60), retried));
+  ASSERT_EQ(0, role.end(true));
+  ASSERT_TRUE(vela_test::within(std::chrono::seconds(60),
+                                [&] { return role.result() != ConnectingRole::kNotYet; }));
+  EXPECT_EQ(-3, role.result());
+  EXPECT_EQ(0u, role.connection());
+  // The stop came within the first wait: no second try, or one at most
+  // when the first report and the next try were close.
+  EXPECT_LE(tries.load(), 2);
+  EXPECT_TRUE(sleeps_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, InitRetryWaitTest,
+                         ::testing::Values(WaitCase{"None", nullptr}, WaitCase{"AnHour", "3600"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothingPending) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "roles/threads/role_messages.h"
+#include "workqueue/room_wait.h"
 
 namespace {
 
@@ -39,9 +40,11 @@ int yixExporter::sendRequest(yixVelaMessage& message) {
                 message.getService() ? message.getService() : "");
   message.encodeVelaData(hpyl_, &record);
   setILSData(message);
-  const bool sent = pylPutRequest(hpyl_, &service, &record, &putOptions_, &sync_, &theme_) != 0;
+  const yixfwk::RoomOutcome sent = callWithRoom("ExptPutRequest", [&] {
+    return pylPutRequest(hpyl_, &service, &record, &putOptions_, &sync_, &theme_) != 0;
+  });
   closeILS();
-  if (sent) return YIX_DONE;
-  reportVela("ExptPutRequest", true);
+  if (sent == yixfwk::RoomOutcome::Done) return YIX_DONE;
+  if (sent == yixfwk::RoomOutcome::Failed) reportVela("ExptPutRequest", true);
   return YIX_FAILED;
 }

@@ -9,12 +9,14 @@
 #include "roles/threads/commit_reply.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
+#include "workqueue/room_wait.h"
 #include "yixfw320/yix_id_generator.h"
 #include "yixfw320/yix_storage.h"
 
 namespace {
 
 using yixfwk::emptyMessage;
+using yixfwk::RoomOutcome;
 using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
@@ -191,8 +193,12 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   releaseRequest();
   request_ = emptyMessage();
   getOptions_.WaitLen = wait;
-  if (!pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_)) {
-    if (yixfwk::getEndedByCancel()) return YIX_DONE;  // stopping: nothing taken, nothing to report
+  const RoomOutcome got = callWithRoom("ImptGet", [&] {
+    return pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_) != 0;
+  });
+  if (got != RoomOutcome::Done) {
+    // Stopping: nothing taken, nothing to report.
+    if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel()) return YIX_DONE;
     int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
     // Nothing arrived within the wait: not a failure.
     if (rc == YIX_SKIP) rc = YIX_DONE;
@@ -288,19 +294,21 @@ int yixImporter::putResponse(yixTriggerEvent& event, yixVelaComponent& server) {
   const auto* carrier = dynamic_cast<const yixMessageEvent*>(&event);
   if (carrier && flushOf(carrier->flushLater) == yixFlush::Later)
     putOptions_.Options |= PYLPOPT_FLUSHLATER;
-  const bool put = pylPutResponse(hpyl_, &response_, &putOptions_, &sync_, &theme_) != 0;
+  const RoomOutcome put = callWithRoom("ImptPutResponse", [&] {
+    return pylPutResponse(hpyl_, &response_, &putOptions_, &sync_, &theme_) != 0;
+  });
   putOptions_.Options = base;
   if (putOptions_.hToILS) {
     PYLHANDLE handle = putOptions_.hToILS;
     putOptions_.hToILS = 0;
     pylCloseHandle(hpyl_, &handle);
   }
-  if (put) {
+  if (put == RoomOutcome::Done) {
     ++responses_;
     reply(server, event, YIX_REPLY_DONE);
     return YIX_DONE;
   }
-  reportVela("ImptPutResponse");
+  if (put == RoomOutcome::Failed) reportVela("ImptPutResponse");
   reply(server, event, YIX_REPLY_FAILED);
   return YIX_FAILED;
 }

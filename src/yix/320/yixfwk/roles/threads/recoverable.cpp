@@ -10,6 +10,7 @@
 #include "pyl/pyl_exit.h"
 #include "roles/threads/error_analysis.h"
 #include "roles/threads/role_messages.h"
+#include "workqueue/room_wait.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_events.h"
 #include "yixfw320/yix_fwk_report.h"
@@ -61,6 +62,11 @@ bool yixfwk::hasErrorAnalysis(const PYLBUFFER& result) {
 
 namespace {
 
+// The connector events of an initialize that is tried again.
+bool retriedInitialize(uint32_t event) {
+  return event == 0x80000004 || event == 0x80000006 || event == 0x80000009;
+}
+
 const char* nameOf(yixUserIFData* status) {
   return status ? static_cast<const char*>(status->getName()) : "";
 }
@@ -102,12 +108,9 @@ int yixRecoverable::requireErrorAnalysis(const char* element) {
   return YIX_ABORT;
 }
 
-bool yixRecoverable::waitToRetry(int attempt, yixUserIFData* status) {
-  yixErrConfig* options = nullptr;
-  const int seconds = status && status->getErrOptConfig(&options) && options
-                          ? options->retryDelaySeconds(attempt)
-                          : yixErrConfig::kDefaultRetrySeconds;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+bool yixRecoverable::waitBeforeRetry(std::chrono::milliseconds pause) {
+  if (!thread().isOwnThread()) return yixExceptionCounter::waitBeforeRetry(pause);
+  const auto until = std::chrono::steady_clock::now() + pause;
   // Events wake the thread too: the wait goes on until its end or a stop.
   while (keepRunning()) {
     const auto left =
@@ -118,12 +121,20 @@ bool yixRecoverable::waitToRetry(int attempt, yixUserIFData* status) {
   return false;
 }
 
+yixfwk::RoomOutcome yixRecoverable::callWithRoom(const char* operation,
+                                                 const std::function<bool()>& call) {
+  return yixfwk::callWithRoom(
+      [this](std::chrono::milliseconds pause) { return waitBeforeRetry(pause); }, hpyl_, roleName_,
+      operation, call);
+}
+
 int yixRecoverable::connectToVela(const char* label, const char* element, bool server,
                                   bool checkExit, yixUserIFData* status, yixStorage* storage) {
   appDef_ = PYLAPPDEF{};
   appDef_.Signature = PYLAPPDEF_SIGNATURE;
   appDef_.Version = 3;
   std::snprintf(appDef_.Name, sizeof appDef_.Name, "%s", element ? element : "");
+  roleName_ = std::string(label ? label : "") + " " + nameOf(status);
   auto& except = yixExcept::instance();
   for (;;) {
     const int32_t ok =
@@ -132,20 +143,13 @@ int yixRecoverable::connectToVela(const char* label, const char* element, bool s
     uint32_t returnCode = 0;
     const uint32_t rc = except.recordLastVelaError(&returnCode);
     // A broker not yet reachable, or busy, may be so only for a while.
-    if (returnCode == PYLRC_TRANSPORT_UNAVAILABLE) {
+    if (returnCode == PYLRC_TRANSPORT_UNAVAILABLE || retriedInitialize(rc)) {
       except.reportRetry(kInitializeRetry, label, nameOf(status), status);
-      if (waitToRetry(getExceptionCount("Init", 4), status)) continue;
+      if (waitBeforeRetry(yixRetryDelay(status, getExceptionCount("Init", 4)))) continue;
       thread().set_thread_status(true, yixThread::kStopped);
       return YIX_ABORT;
     }
     switch (rc) {
-      case 0x80000004:
-      case 0x80000006:
-      case 0x80000009:
-        // Waits the retry delay of the element's error options.
-        except.retry(0, "Init", 4, kInitializeRetry, label, nameOf(status), nullptr, nullptr, this,
-                     status);
-        continue;
       case 0x80000001:
       case 0x80000005:
       case 0x80000008:

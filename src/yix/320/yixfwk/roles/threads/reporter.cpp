@@ -1,6 +1,7 @@
 #include "roles/threads/reporter.h"
 
 #include "roles/threads/role_messages.h"
+#include "workqueue/room_wait.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ int yixReporter::sendResponse(yixVelaMessage& message) {
   message.encodeVelaData(hpyl_, &record);
   correlate(putOptions_, record, transaction() ? transaction()->getVelaMID() : nullptr);
   setILSData(message);
-  const bool sent = pylPutResponse(hpyl_, &record, &putOptions_, &sync_, &theme_) != 0;
+  const yixfwk::RoomOutcome sent = callWithRoom("ReptPutResponse", [&] {
+    return pylPutResponse(hpyl_, &record, &putOptions_, &sync_, &theme_) != 0;
+  });
   closeILS();
-  if (sent) {
+  if (sent == yixfwk::RoomOutcome::Stopped) return YIX_FAILED;
+  if (sent == yixfwk::RoomOutcome::Done) {
     // Its commit may yet find the reply queue gone.
     keepAnswer(message);
     return YIX_DONE;

@@ -11,11 +11,13 @@
 #include "roles/threads/cancelled_get.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
+#include "workqueue/room_wait.h"
 #include "yixfw320/yix_storage.h"
 
 namespace {
 
 using yixfwk::emptyMessage;
+using yixfwk::RoomOutcome;
 using yixfwk::tidOf;
 
 constexpr int kBoth = kYixSelectTid | kYixSelectCid;
@@ -102,8 +104,12 @@ int yixResponder::getVela(yixVelaComponent& client) {
   releaseResponse();
   response_ = emptyMessage();
   getOptions_.WaitLen = receiveWait_;
-  if (!pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_)) {
-    if (yixfwk::getEndedByCancel()) return YIX_DONE;  // stopping: nothing taken, nothing to report
+  const RoomOutcome got = callWithRoom("RspdGet", [&] {
+    return pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_) != 0;
+  });
+  if (got != RoomOutcome::Done) {
+    // Stopping: nothing taken, nothing to report.
+    if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel()) return YIX_DONE;
     int rc = reportVela("RspdGet");
     if (rc == YIX_SKIP) rc = YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);

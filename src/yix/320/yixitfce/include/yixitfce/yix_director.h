@@ -58,5 +58,7 @@ class YIXITFCE_EXPORT yixDirector {
 };
 
 // The program name and the configuration id; stopRequest goes to every
-// userDialog. 0 after a normal end; every other case ends the process.
+// userDialog and ends the pauses of a restart whose start failed. 0 after a
+// normal end (a stop during such a pause is one); every other case ends the
+// process.
 YIXITFCE_EXPORT int yixMain(const KStringArray& args, bool* stopRequest);

@@ -1,4 +1,4 @@
-#include "manager/restart_pause.h"
+#include "yixshr/yix_restart_pause.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -19,13 +19,13 @@ struct Step {
 
 // Runs in order and the pause each one's restart waits.
 void expectPauses(const std::vector<Step>& steps) {
-  yixfwk::RestartPause pauses;
+  yixRestartPause pauses;
   for (size_t i = 0; i < steps.size(); ++i)
     EXPECT_EQ(pauses.after(steps[i].run).count(), steps[i].pause.count()) << "run " << i;
 }
 
 const milliseconds kShort{200};
-const milliseconds kLasting = yixfwk::RestartPause::kLastingRun;
+const milliseconds kLasting = yixRestartPause::kLastingRun;
 
 TEST(RestartPause, ShortRunsWaitLongerEachTimeUpToTheLongest) {
   expectPauses({{kShort, milliseconds{0}},
@@ -56,14 +56,14 @@ void raiseStop(int) { stopRaised = true; }
 
 TEST(WaitOutPause, APauseWithNoStopIsWaitedOut) {
   bool stop = false;
-  EXPECT_TRUE(yixfwk::waitOutPause(milliseconds{0}, &stop));
-  EXPECT_TRUE(yixfwk::waitOutPause(milliseconds{150}, &stop));
-  EXPECT_TRUE(yixfwk::waitOutPause(milliseconds{150}, nullptr));
+  EXPECT_TRUE(yixWaitOutPause(milliseconds{0}, &stop));
+  EXPECT_TRUE(yixWaitOutPause(milliseconds{150}, &stop));
+  EXPECT_TRUE(yixWaitOutPause(milliseconds{150}, nullptr));
 }
 
 TEST(WaitOutPause, AStopRaisedBeforeEndsTheLongestPauseAtOnce) {
   bool stop = true;
-  EXPECT_FALSE(yixfwk::waitOutPause(yixfwk::RestartPause::kLongest, &stop));
+  EXPECT_FALSE(yixWaitOutPause(yixRestartPause::kLongest, &stop));
 }
 
 // As in the program: a stop signal's handler raises the flag while the
@@ -77,7 +77,7 @@ TEST(WaitOutPause, AStopSignalDuringTheLongestPauseEndsIt) {
   stopRaised = false;
   const pthread_t waiter = pthread_self();
   std::thread signaller([waiter] { pthread_kill(waiter, SIGUSR1); });
-  EXPECT_FALSE(yixfwk::waitOutPause(yixfwk::RestartPause::kLongest, &stopRaised));
+  EXPECT_FALSE(yixWaitOutPause(yixRestartPause::kLongest, &stopRaised));
   signaller.join();
   sigaction(SIGUSR1, &before, nullptr);
 }

@@ -1,11 +1,9 @@
-#include "manager/restart_pause.h"
+#include "yixshr/yix_restart_pause.h"
 
 #include <algorithm>
 #include <thread>
 
-namespace yixfwk {
-
-std::chrono::milliseconds RestartPause::after(std::chrono::milliseconds run) {
+std::chrono::milliseconds yixRestartPause::after(std::chrono::milliseconds run) {
   if (run >= kLastingRun) {
     next_ = kFirst;
     return std::chrono::milliseconds{0};
@@ -15,7 +13,7 @@ std::chrono::milliseconds RestartPause::after(std::chrono::milliseconds run) {
   return pause;
 }
 
-bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
+bool yixWaitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
   using Clock = std::chrono::steady_clock;
   // A handler cannot wake a sleeper safely: the flag is looked at in short
   // slices, so a stop is taken within one.
@@ -28,5 +26,3 @@ bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
     std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSlice));
   }
 }
-
-}  // namespace yixfwk

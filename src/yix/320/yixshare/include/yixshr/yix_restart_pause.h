@@ -1,14 +1,15 @@
-// How long a connector whose dispatchers all ended by themselves waits
-// before it restarts. A plug-in that can never be created ends its
-// dispatcher at once after every start: without a pause the connector
-// restarts in a loop that burns a CPU and floods its log.
+// How long a connector whose dispatchers all ended by themselves, or whose
+// restart did not start, waits before it starts again. A plug-in that can
+// never be created ends its dispatcher at once after every start: without a
+// pause the connector restarts in a loop that burns a CPU and floods its
+// log.
 #pragma once
 
 #include <chrono>
 
-namespace yixfwk {
+#include "yixshr_export.h"
 
-class RestartPause {
+class YIXSHR_EXPORT yixRestartPause {
  public:
   // A run at least this long was not a failing start: its restart is
   // prompt and the pauses begin again from the shortest.
@@ -28,6 +29,4 @@ class RestartPause {
 // Waits out a restart's pause with no control dialogue to serve: false as
 // soon as *stopRequest is raised (a stop signal's handler raises it), true
 // once the pause is over.
-bool waitOutPause(std::chrono::milliseconds pause, const bool* stopRequest);
-
-}  // namespace yixfwk
+YIXSHR_EXPORT bool yixWaitOutPause(std::chrono::milliseconds pause, const bool* stopRequest);
