@@ -2,7 +2,9 @@
 // own: "client N" sends N requests to the connector's server and waits for
 // one response to each (matched by the correlation id, which is the
 // request's message id); "server N" answers N requests of the connector's
-// client. Prints what it saw; status 0 when every one was answered once.
+// client, with "rising" each answer one priority above the one before.
+// Prints what it saw; status 0 when every one was answered once.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +104,7 @@ int runClient(HPYL handle, int count, const char* service) {
   return matched == count && twice == 0 && strays == 0 ? 0 : 1;
 }
 
-int runServer(HPYL handle, int count) {
+int runServer(HPYL handle, int count, bool rising) {
   PYLSYNC sync = localSync();
   int served = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -118,6 +120,7 @@ int runServer(HPYL handle, int count) {
     PYLMSG_3 response = defaultMessage();
     response.MsgLen = static_cast<int32_t>(answer.size());
     response.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(answer.size()), answer.data()};
+    if (rising) response.Priority = std::min(served, 9);
     if (!pylPutResponse(handle, &response, nullptr, &sync, &theme)) closeTheme(handle, theme);
     pylCommit(handle, &sync);
     ++served;
@@ -129,8 +132,9 @@ int runServer(HPYL handle, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: role_peer client|server count element\n");
+  const bool rising = argc == 5 && std::strcmp(argv[4], "rising") == 0;
+  if (argc != 4 && !rising) {
+    std::fprintf(stderr, "usage: role_peer client|server count element [rising]\n");
     return 2;
   }
   const bool client = std::strcmp(argv[1], "client") == 0;
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
   }
   std::printf("connected\n");
   std::fflush(stdout);
-  const int rc = client ? runClient(handle, count, "YIXRLSVC") : runServer(handle, count);
+  const int rc = client ? runClient(handle, count, "YIXRLSVC") : runServer(handle, count, rising);
   pylTerminate(&handle);
   return rc;
 }

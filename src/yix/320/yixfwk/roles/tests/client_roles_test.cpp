@@ -289,16 +289,7 @@ TEST_F(ClientRolesTest, ResponseTheDispatcherFindsNoTransactionForIsJettisonedAn
   nameConnector();
   EchoServer peer("YIXRLPEERSERVER");
   startRecordingClient(2);
-  yixClient* client = client_.get();
-  sink_.setHandler([client](yixTriggerEvent& event) {
-    auto* stored = dynamic_cast<yixTransactionEvent*>(&event);
-    if (event.type != 12 || !stored) return;
-    auto* none = new yixTransactionEvent;
-    none->type = 13;
-    none->code = YIX_NOTHING;
-    std::memcpy(none->tid, stored->tid, kYixIdLength);
-    if (client->event(none) != 0) delete none;
-  });
+  answerLookups(YIX_NOTHING);
   putStray(hpyl_, sync_);
   ASSERT_TRUE(sink_.waitFor(62));
   sink_.setHandler(nullptr);
@@ -362,15 +353,7 @@ TEST_P(ResponderModeTest, TheModeDecidesWhereTheResponseGoes) {
   storeOutbound("T1");
   startRecordingClient(c.mode);
   // The dispatcher's answer to a response-stored event: found.
-  yixClient* client = client_.get();
-  sink_.setHandler([client](yixTriggerEvent& event) {
-    auto* stored = dynamic_cast<yixTransactionEvent*>(&event);
-    if (event.type != 12 || !stored) return;
-    auto* found = new yixTransactionEvent;
-    found->type = 13;
-    std::memcpy(found->tid, stored->tid, kYixIdLength);
-    if (client->event(found) != 0) delete found;
-  });
+  answerLookups();
   auto one = message(yixPlugInRequest, "one");
   ASSERT_EQ(0, client_->event(work(4, "T1", one.get())));
   ASSERT_EQ(0, client_->event(control(20, "T1", 4)));

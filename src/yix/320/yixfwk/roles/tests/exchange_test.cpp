@@ -1,12 +1,14 @@
 // The role threads against a client and a server in another process
 // (tests/role_exchange): a thousand requests answered through the importer
 // and the reporter, and a thousand sent by the exporter and answered to the
-// responder; none twice, none lost. Built twice: over pylmqs5, and over the
+// responder; none twice, none lost; a rollback of a response in progress
+// while later ones wait. Built twice: over pylmqs5, and over the
 // broker (tests/role_exchange) with the in-memory work queue.
 #include <sys/wait.h>
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -37,6 +39,7 @@ std::string tidOf(const yixTriggerEvent& event) {
 // Over the broker the same tests run under a name of their own.
 #ifdef YIX_ROLES_OVER_BROKER
 #define ExchangeTest ExchangeOverBrokerTest
+#define RollbackExchangeTest RollbackExchangeOverBrokerTest
 #endif
 
 class ExchangeTest : public RoleTest {
@@ -121,5 +124,75 @@ TEST_F(ExchangeTest, ExporterAndResponderExchangeWithAFarServer) {
   EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
   EXPECT_EQ(std::vector<std::string>{"re:q7"}, storedMessages("X100007", yixClientResponse));
 }
+
+// A Synchronous transaction rolled back without ending while the far
+// server's later answer waits, at the same or a higher priority: each
+// response reaches the plug-in under its own TID only, is committed once,
+// and none is lost.
+class RollbackExchangeTest : public ExchangeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RollbackExchangeTest, OfAResponseInProgressLeavesTheNextForItsOwnTransaction) {
+  std::vector<std::string> arguments{ROLE_PEER, "server", "2", "YIXRLPEERSERVER"};
+  if (GetParam()) arguments.push_back("rising");
+  const pid_t peer = peers_->start("server", arguments);
+  ASSERT_TRUE(peers_->waitForOutput(peer, "server", "connected", std::chrono::seconds(30)))
+      << peers_->output("server");
+  startClient(2);
+  answerLookups();
+  yixClient* client = client_.get();
+  const std::map<std::string, std::string> answers{{text(id("R1")), "re:one"},
+                                                   {text(id("R2")), "re:two"}};
+  const auto replies = [&] {
+    return sink_.ofType(YIX_REPLY_DONE).size() + sink_.ofType(YIX_REPLY_FAILED).size();
+  };
+  const auto send = [&](const std::string& tid, const std::string& data) {
+    storeOutbound(tid);
+    auto request = std::make_unique<yixVelaMessage>();
+    request->setVelaMsg(yixPlugInRequest, data.data(), static_cast<uint32_t>(data.size()),
+                        "YIXRLPEERSVC");
+    post(client, work(4, tid, keep(std::move(request))));
+    post(client, control(20, tid, 4));
+  };
+  send("R1", "one");
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE));
+  ASSERT_EQ(text(id("R1")), sink_.ofType(YIX_CLIENT_RESPONSE).front().tid);
+  send("R2", "two");
+  const int status = peers_->finish(peer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("server");
+  ASSERT_TRUE(pollUntil([&] { return replies() == 4; }));
+  auto* rollback = new yixRollbackEvent;
+  std::memcpy(rollback->tid, id("R1").data(), kYixIdLength);
+  rollback->code = 3;
+  post(client, rollback);
+  ASSERT_TRUE(pollUntil([&] { return replies() == 5; }));
+  // Whatever the plug-in is handed next it commits, until both ended.
+  std::set<std::string> committed;
+  for (size_t seen = 1; committed.size() < answers.size() && seen <= 2 * answers.size(); ++seen) {
+    ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, seen + 1));
+    const Posted arrived = sink_.ofType(YIX_CLIENT_RESPONSE)[seen];
+    ASSERT_TRUE(arrived.hasMessage);
+    EXPECT_EQ(answers.at(arrived.tid), arrived.data) << "handed over under another TID";
+    ASSERT_TRUE(committed.insert(arrived.tid).second) << "answered twice";
+    const size_t before = replies();
+    post(client, control(20, arrived.tid, 3));
+    ASSERT_TRUE(pollUntil([&] { return replies() == before + 1; }));
+  }
+  EXPECT_EQ(answers.size(), committed.size());
+  EXPECT_EQ("re:one", sink_.ofType(YIX_CLIENT_RESPONSE).front().data);
+  EXPECT_TRUE(sink_.ofType(62).empty());
+  // Only the rollback may fail: when the re-read met the other answer first
+  // (always so for the higher priority), R1 is dropped and taken anew.
+  const std::vector<Posted> failed = sink_.ofType(YIX_REPLY_FAILED);
+  ASSERT_LE(failed.size(), 1u);
+  if (GetParam()) {
+    ASSERT_EQ(1u, failed.size());
+  }
+  if (!failed.empty()) {
+    EXPECT_EQ(text(id("R1")), failed.front().tid);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterAnswer, RollbackExchangeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Rising" : "Level"; });
 
 }  // namespace

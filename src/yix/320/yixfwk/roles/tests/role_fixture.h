@@ -276,6 +276,20 @@ class RoleTest : public ReportingTest {
     ASSERT_TRUE(client_->running());
     ASSERT_EQ(0, client_->event(new yixStartEvent));
   }
+  // As a dispatcher that looks transactions up: each response-stored
+  // event (12) is answered (13) with the lookup result.
+  void answerLookups(int32_t lookup = YIX_DONE) {
+    yixClient* client = client_.get();
+    sink_.setHandler([client, lookup](yixTriggerEvent& event) {
+      auto* stored = dynamic_cast<yixTransactionEvent*>(&event);
+      if (event.type != 12 || !stored) return;
+      auto* answer = new yixTransactionEvent;
+      answer->type = 13;
+      answer->code = lookup;
+      std::memcpy(answer->tid, stored->tid, kYixIdLength);
+      if (client->event(answer) != 0) delete answer;
+    });
+  }
 
   // An outbound transaction as the shell makes it, committed.
   void storeOutbound(const std::string& tid, const char* agent = nullptr,

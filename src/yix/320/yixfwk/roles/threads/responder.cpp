@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +37,22 @@ bool storesResponse(int mode) { return mode == 0 || mode == 3; }
 // The mode whose dispatcher hands a response given back to the responder
 // to a synchronizer again.
 constexpr int kSynchronous = 2;
+
+// The identifiers a get gave: a response taken again must carry both.
+struct ReceivedIds {
+  std::array<uint8_t, PYL_ID_SIZE> msgId{};
+  std::array<uint8_t, PYL_ID_SIZE> correlId{};
+  bool operator==(const ReceivedIds& other) const {
+    return msgId == other.msgId && correlId == other.correlId;
+  }
+};
+
+ReceivedIds idsOf(const PYLMSG_3& message) {
+  ReceivedIds ids;
+  std::memcpy(ids.msgId.data(), message.MsgId, PYL_ID_SIZE);
+  std::memcpy(ids.correlId.data(), message.CorrelId, PYL_ID_SIZE);
+  return ids;
+}
 
 std::string tidText(const uint8_t* tid) {
   return std::string(reinterpret_cast<const char*>(tid), kYixIdLength);
@@ -358,6 +375,7 @@ void yixResponder::dropTransaction() {
 }
 
 int yixResponder::rereadMsg(yixVelaComponent& client) {
+  const ReceivedIds rolledBack = idsOf(response_);
   closeTheme("RspdCloseHandle");
   releaseResponse();
   response_ = emptyMessage();
@@ -366,7 +384,10 @@ int yixResponder::rereadMsg(yixVelaComponent& client) {
   getOptions_.ReceiveOptions &= ~PYLGOPT_CANCELWAIT;
   const bool got = pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_) != 0;
   getOptions_.ReceiveOptions |= PYLGOPT_CANCELWAIT;
-  if (got) {
+  // Another transaction's response may come first (a higher priority, or a
+  // delivery the consumer held before the returned one): the rollback below
+  // leaves it on the queue for its own transaction.
+  if (got && idsOf(response_) == rolledBack) {
     if (!dispatcherLooksUp(opMode_)) {
       if (current_) current_->decodeVelaData(hpyl_, &response_, false);
       return YIX_DONE;
@@ -381,7 +402,7 @@ int yixResponder::rereadMsg(yixVelaComponent& client) {
       current_ = std::move(again);
       if (opMode_ != kSynchronous || announce(client) == YIX_DONE) return YIX_DONE;
     }
-  } else {
+  } else if (!got) {
     // The responder's re-read reports under the importer's label.
     reportVela("ImptGet");
   }
