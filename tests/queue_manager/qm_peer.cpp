@@ -18,6 +18,11 @@
 //                                       whose queue went (its client gone)
 //                                       is counted, the request taken
 //   qm_peer put-only <element> <data>  puts one request, commits, ends
+//   qm_peer put-fields <element> <Field=value>...
+//                                       puts one request for each argument,
+//                                       its data the argument, the message
+//                                       field (Expiry, Priority, Persistence)
+//                                       set to the value, and commits each
 //   qm_peer two-connections             one thread, two client connections:
 //                                       put "first" on one, "second" on the
 //                                       other, roll that back, put "third",
@@ -31,13 +36,15 @@
 // trailers damaged), "take-damaged" (a get takes a message whose trailers
 // are odd but readable, answers it if it can and commits),
 // "serve-one-then-wait-for:PATH" (answer one request, then wait until PATH
-// exists).
+// exists), "print-fields" (get one request, print its data and the fields
+// it arrived with, commit).
 // Exit status 0 when every step behaved.
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -188,6 +195,17 @@ bool serverStep(HPYL server, const std::string& step) {
       std::printf("answer refused with %u\n", lastReturnCode());
     return pylCommit(server, &sync) || fail("commit of the damaged one");
   }
+  if (step == "print-fields") {
+    PYLMSG request = message();
+    PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, kWaitMillis);
+    if (!pylGetRequest(server, &request, &options, nullptr, &theme)) return fail("fields get");
+    std::printf("%s Expiry=%d Priority=%d Persistence=%d\n", dataOf(request).c_str(),
+                request.Expiry, request.Priority, request.Persistence);
+    std::fflush(stdout);
+    pylFreeBuffer(server, &request.MsgBuffer);
+    pylFreeBuffer(server, &request.TagBuffer);
+    return pylCommit(server, &sync) || fail("commit of the fields get");
+  }
   if (step == "small-buffer-first") {
     char small[4];
     PYLMSG request = message();
@@ -252,14 +270,20 @@ int runServer(int count, char** steps, int stepCount) {
   return 0;
 }
 
-bool putRequest(HPYL client, const std::string& data, HTHEME& theme) {
+// Puts the request to the echo service; its data must outlive the call.
+bool putMessage(HPYL client, PYLMSG& request, HTHEME& theme) {
   PYLSERVICE service{};
   service.Signature = PYLSERVICE_SIGNATURE;
   service.Version = 1;
   std::strcpy(service.ServiceName, "ECHO");
+  return pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) ||
+         fail("put " + dataOf(request));
+}
+
+bool putRequest(HPYL client, const std::string& data, HTHEME& theme) {
   PYLMSG request = message();
   setData(request, data);
-  return pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) || fail("put " + data);
+  return putMessage(client, request, theme);
 }
 
 int runTwoConnections() {
@@ -376,6 +400,40 @@ int runPutOnly(const char* element, const std::string& data) {
   return 0;
 }
 
+// The message field an argument "Field=value" names, or null.
+int32_t* namedField(PYLMSG& m, const std::string& name) {
+  const std::pair<const char*, int32_t*> fields[] = {
+      {"Expiry", &m.Expiry}, {"Priority", &m.Priority}, {"Persistence", &m.Persistence}};
+  for (const auto& [field, target] : fields)
+    if (name == field) return target;
+  return nullptr;
+}
+
+int runPutFields(const char* element, char** settings, int count) {
+  PYLAPPDEF def = appDef(element);
+  HPYL client = 0;
+  if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
+  PYLSYNC sync = syncRecord();
+  for (int i = 0; i < count; ++i) {
+    const std::string setting = settings[i];
+    const size_t equals = setting.find('=');
+    PYLMSG request = message();
+    int32_t* field =
+        equals == std::string::npos ? nullptr : namedField(request, setting.substr(0, equals));
+    if (!field) {
+      std::fprintf(stderr, "unknown field setting %s\n", setting.c_str());
+      return 1;
+    }
+    *field = static_cast<int32_t>(std::strtol(setting.c_str() + equals + 1, nullptr, 10));
+    setData(request, setting);
+    HTHEME theme = 0;
+    if (!putMessage(client, request, theme)) return 1;
+    if (!pylCommit(client, &sync)) return fail("commit of " + setting), 1;
+  }
+  if (!pylTerminate(&client)) return fail("client terminate"), 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,6 +449,8 @@ int main(int argc, char** argv) {
     return runClient(argv[2], std::atoi(argv[3]),
                      argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);
   if (argc == 4 && std::strcmp(argv[1], "put-only") == 0) return runPutOnly(argv[2], argv[3]);
+  if (argc >= 3 && std::strcmp(argv[1], "put-fields") == 0)
+    return runPutFields(argv[2], argv + 3, argc - 3);
   if (argc == 2 && std::strcmp(argv[1], "two-connections") == 0) return runTwoConnections();
   if (argc >= 3 && std::strcmp(argv[1], "server") == 0)
     return runServer(std::atoi(argv[2]), argv + 3, argc - 3);
