@@ -44,7 +44,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -52,6 +51,7 @@
 #include <utility>
 
 #include "pyl/pyl.h"
+#include "pyl_test/message_field_settings.h"
 
 namespace {
 
@@ -199,9 +199,7 @@ bool serverStep(HPYL server, const std::string& step) {
     PYLMSG request = message();
     PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, kWaitMillis);
     if (!pylGetRequest(server, &request, &options, nullptr, &theme)) return fail("fields get");
-    std::printf("%s Expiry=%d Priority=%d Persistence=%d\n", dataOf(request).c_str(),
-                request.Expiry, request.Priority, request.Persistence);
-    std::fflush(stdout);
+    pyl_test::printArrivedFields(dataOf(request), request);
     pylFreeBuffer(server, &request.MsgBuffer);
     pylFreeBuffer(server, &request.TagBuffer);
     return pylCommit(server, &sync) || fail("commit of the fields get");
@@ -400,15 +398,6 @@ int runPutOnly(const char* element, const std::string& data) {
   return 0;
 }
 
-// The message field an argument "Field=value" names, or null.
-int32_t* namedField(PYLMSG& m, const std::string& name) {
-  const std::pair<const char*, int32_t*> fields[] = {
-      {"Expiry", &m.Expiry}, {"Priority", &m.Priority}, {"Persistence", &m.Persistence}};
-  for (const auto& [field, target] : fields)
-    if (name == field) return target;
-  return nullptr;
-}
-
 int runPutFields(const char* element, char** settings, int count) {
   PYLAPPDEF def = appDef(element);
   HPYL client = 0;
@@ -416,16 +405,8 @@ int runPutFields(const char* element, char** settings, int count) {
   PYLSYNC sync = syncRecord();
   for (int i = 0; i < count; ++i) {
     const std::string setting = settings[i];
-    const size_t equals = setting.find('=');
     PYLMSG request = message();
-    int32_t* field =
-        equals == std::string::npos ? nullptr : namedField(request, setting.substr(0, equals));
-    if (!field) {
-      std::fprintf(stderr, "unknown field setting %s\n", setting.c_str());
-      return 1;
-    }
-    *field = static_cast<int32_t>(std::strtol(setting.c_str() + equals + 1, nullptr, 10));
-    setData(request, setting);
+    if (!pyl_test::fieldMessage(request, setting)) return 1;
     HTHEME theme = 0;
     if (!putMessage(client, request, theme)) return 1;
     if (!pylCommit(client, &sync)) return fail("commit of " + setting), 1;

@@ -11,13 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "pyl_test/message_field_arrivals.h"
 #include "qmgr/queue_manager.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/small_disk.h"
@@ -323,43 +322,14 @@ TEST_F(QueueManagerProcesses, ARolledBackRequestShowsItsBackoutCount) {
 }
 
 // The fields a request was put with arrive as the queue manager gives them
-// back: the expiry counts down from the value put, never past it.
+// back.
 TEST_F(QueueManagerProcesses, ARequestArrivesWithTheFieldsItWasPutWith) {
-  struct Carried {
-    const char* setting;  // the field and the value put
-    int32_t lowest;       // what it may arrive as
-    int32_t highest;
-  };
-  const Carried table[] = {
-      {"Expiry=100000", 99000, 100000},
-      {"Expiry=-1", -1, -1},
-      {"Priority=7", 7, 7},
-      {"Persistence=0", 0, 0},
-  };
   std::vector<std::string> client = {"put-fields", "QMCLIENT1"};
   std::vector<std::string> server = {"server", "0"};
-  for (const Carried& row : table) {
-    client.emplace_back(row.setting);
-    server.emplace_back("print-fields");
-  }
+  pyl_test::addCarriedFields(client, server);
   expectSuccess(start("client", client), "client");
   expectSuccess(start("server", server), "server");
-  // Each line: the request's data, then the fields it arrived with.
-  std::istringstream printed(output("server"));
-  std::map<std::string, std::string> arrivals;
-  for (std::string line; std::getline(printed, line);)
-    arrivals[line.substr(0, line.find(' '))] = line;
-  for (const Carried& row : table) {
-    const std::string setting = row.setting;
-    const std::string field = " " + setting.substr(0, setting.find('=') + 1);
-    ASSERT_TRUE(arrivals.count(setting)) << setting << " never arrived: " << output("server");
-    const std::string& line = arrivals[setting];
-    const size_t value = line.find(field);
-    ASSERT_NE(value, std::string::npos) << line;
-    const long arrived = std::strtol(line.c_str() + value + field.size(), nullptr, 10);
-    EXPECT_GE(arrived, row.lowest) << setting;
-    EXPECT_LE(arrived, row.highest) << setting;
-  }
+  EXPECT_EQ(pyl_test::unexpectedArrivals(output("server")), "") << output("server");
   expectQueuesEmpty({"QSRV"});
 }
 
