@@ -4,6 +4,7 @@
 //                      [rollback-end]
 //   broker_peer server <count> [persistent] [retry] [notify] [step...]
 //   broker_peer select-shared
+//   broker_peer put-fields <element> <Field=value>...
 // A client sends <count> requests of the sample service and checks each
 // response; it prints "answered <n>" as it goes. With "anytheme" it takes
 // the next response on any theme instead of selecting it by the request's. A server answers <count>
@@ -14,7 +15,10 @@
 // the client rolls the get of each response back, so the responses are
 // left on its reply queue when it ends.
 // Server step, done before serving: "die-before-commit" (get, put the
-// response, print what it got and SIGKILL itself). "select-shared" is a
+// response, print what it got and SIGKILL itself), "print-fields" (get one
+// request, print its data and the fields it arrived with, commit). A
+// put-fields client puts one request for each setting, the message field
+// (Expiry, Priority, Persistence) set to its value. "select-shared" is a
 // server whose get with selection by correlation identifier on its shared
 // request queue must be refused.
 // Exit status 0 when every step behaved.
@@ -29,6 +33,7 @@
 #include <string>
 
 #include "pyl/pyl.h"
+#include "pyl_test/message_field_settings.h"
 
 namespace {
 
@@ -187,6 +192,18 @@ bool serverStep(HPYL server, const std::string& step) {
     std::fflush(stdout);
     kill(getpid(), SIGKILL);
   }
+  if (step == "print-fields") {
+    const auto start = std::chrono::steady_clock::now();
+    PYLMSG request = message();
+    PYLGETOPT options = getOptions(0);
+    while (!pylGetRequest(server, &request, &options, nullptr, &theme)) {
+      if (lastReturnCode() != PYLRC_NO_MSG_AVAILABLE || pastDeadline(start))
+        return fail("print-fields");
+      request = message();
+    }
+    pyl_test::printArrivedFields(takeData(server, request), request);
+    return commit(server) || fail("commit of the fields get");
+  }
   std::fprintf(stderr, "unknown step %s\n", step.c_str());
   return false;
 }
@@ -232,6 +249,30 @@ int runServer(long count, int argc, char** argv) {
   return 0;
 }
 
+// Puts the request to the sample service; its data must outlive the call.
+bool putRequest(HPYL client, PYLMSG& request, HTHEME& theme) {
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "DEMOSERVICE");
+  return pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) != 0;
+}
+
+// Puts one request for each setting, its data the setting, and commits each.
+int runPutFields(const char* element, int count, char** settings) {
+  PYLAPPDEF def = appDef(element, 0);
+  HPYL client = 0;
+  if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
+  for (int i = 0; i < count; ++i) {
+    const std::string setting = settings[i];
+    PYLMSG request = message();
+    if (!pyl_test::fieldMessage(request, setting)) return 1;
+    HTHEME theme = 0;
+    if (!putRequest(client, request, theme) || !commit(client)) return fail("put " + setting), 1;
+  }
+  return pylTerminate(&client) ? 0 : (fail("client terminate"), 1);
+}
+
 // Sends one request and waits for its response; a request whose commit
 // failed is sent again.
 bool exchange(HPYL client, const std::string& data) {
@@ -239,14 +280,10 @@ bool exchange(HPYL client, const std::string& data) {
   HTHEME theme = 0;
   for (;;) {
     if (pastDeadline(start)) return fail("request " + data + " in time");
-    PYLSERVICE service{};
-    service.Signature = PYLSERVICE_SIGNATURE;
-    service.Version = 1;
-    std::strcpy(service.ServiceName, "DEMOSERVICE");
     PYLMSG request = message();
     setData(request, data);
     theme = 0;
-    if (!pylPutRequest(client, &service, &request, nullptr, nullptr, &theme)) {
+    if (!putRequest(client, request, theme)) {
       if (brokerDown()) continue;
       return fail("put request " + data);
     }
@@ -321,6 +358,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   signal(SIGTERM, onStop);
   if (argc == 2 && std::strcmp(argv[1], "select-shared") == 0) return runSelectShared();
+  if (argc >= 3 && std::strcmp(argv[1], "put-fields") == 0)
+    return runPutFields(argv[2], argc - 3, argv + 3);
   const bool isClient = argc >= 4 && std::strcmp(argv[1], "client") == 0;
   const bool isServer = argc >= 3 && std::strcmp(argv[1], "server") == 0;
   if (!isClient && !isServer) {

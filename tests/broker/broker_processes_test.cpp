@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "exit_driver.h"
+#include "pyl_test/message_field_arrivals.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
 #include "vela_test/peer_processes.h"
@@ -158,6 +159,21 @@ TEST_F(BrokerProcesses, AServerKilledBeforeCommitLosesNothing) {
   const pid_t server = start("server", {"server", "1", "persistent"});
   expectSuccess(client, "client");
   expectSuccess(server, "server");
+}
+
+// The fields a request was put with arrive as the broker gives them back.
+TEST_F(BrokerProcesses, ARequestArrivesWithTheFieldsItWasPutWith) {
+  std::vector<std::string> client = {"put-fields", "DEMOCLIENT"};
+  std::vector<std::string> steps = {"server", "0"};
+  pyl_test::addCarriedFields(client, steps);
+  expectSuccess(start("client", client), "client");
+  const pid_t server = start("server", steps);
+  for (const pyl_test::CarriedField& row : pyl_test::kCarriedFields)
+    ASSERT_TRUE(waitForOutput(server, "server", "\n" + std::string(row.setting) + " "))
+        << output("server");
+  kill(server, SIGTERM);
+  expectSuccess(server, "server");
+  EXPECT_EQ(pyl_test::unexpectedArrivals(output("server")), "") << output("server");
 }
 
 TEST_F(BrokerProcesses, AClientKilledMidRunLeavesNoReplyQueue) {

@@ -18,6 +18,11 @@
 //                                       whose queue went (its client gone)
 //                                       is counted, the request taken
 //   qm_peer put-only <element> <data>  puts one request, commits, ends
+//   qm_peer put-fields <element> <Field=value>...
+//                                       puts one request for each argument,
+//                                       its data the argument, the message
+//                                       field (Expiry, Priority, Persistence)
+//                                       set to the value, and commits each
 //   qm_peer two-connections             one thread, two client connections:
 //                                       put "first" on one, "second" on the
 //                                       other, roll that back, put "third",
@@ -31,7 +36,8 @@
 // trailers damaged), "take-damaged" (a get takes a message whose trailers
 // are odd but readable, answers it if it can and commits),
 // "serve-one-then-wait-for:PATH" (answer one request, then wait until PATH
-// exists).
+// exists), "print-fields" (get one request, print its data and the fields
+// it arrived with, commit).
 // Exit status 0 when every step behaved.
 #include <signal.h>
 #include <unistd.h>
@@ -45,6 +51,7 @@
 #include <utility>
 
 #include "pyl/pyl.h"
+#include "pyl_test/message_field_settings.h"
 
 namespace {
 
@@ -188,6 +195,15 @@ bool serverStep(HPYL server, const std::string& step) {
       std::printf("answer refused with %u\n", lastReturnCode());
     return pylCommit(server, &sync) || fail("commit of the damaged one");
   }
+  if (step == "print-fields") {
+    PYLMSG request = message();
+    PYLGETOPT options = getOptions(PYLGOPT_AUTOALLOC, kWaitMillis);
+    if (!pylGetRequest(server, &request, &options, nullptr, &theme)) return fail("fields get");
+    pyl_test::printArrivedFields(dataOf(request), request);
+    pylFreeBuffer(server, &request.MsgBuffer);
+    pylFreeBuffer(server, &request.TagBuffer);
+    return pylCommit(server, &sync) || fail("commit of the fields get");
+  }
   if (step == "small-buffer-first") {
     char small[4];
     PYLMSG request = message();
@@ -252,14 +268,20 @@ int runServer(int count, char** steps, int stepCount) {
   return 0;
 }
 
-bool putRequest(HPYL client, const std::string& data, HTHEME& theme) {
+// Puts the request to the echo service; its data must outlive the call.
+bool putMessage(HPYL client, PYLMSG& request, HTHEME& theme) {
   PYLSERVICE service{};
   service.Signature = PYLSERVICE_SIGNATURE;
   service.Version = 1;
   std::strcpy(service.ServiceName, "ECHO");
+  return pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) ||
+         fail("put " + dataOf(request));
+}
+
+bool putRequest(HPYL client, const std::string& data, HTHEME& theme) {
   PYLMSG request = message();
   setData(request, data);
-  return pylPutRequest(client, &service, &request, nullptr, nullptr, &theme) || fail("put " + data);
+  return putMessage(client, request, theme);
 }
 
 int runTwoConnections() {
@@ -376,6 +398,23 @@ int runPutOnly(const char* element, const std::string& data) {
   return 0;
 }
 
+int runPutFields(const char* element, char** settings, int count) {
+  PYLAPPDEF def = appDef(element);
+  HPYL client = 0;
+  if (!pylClientInitialize(&def, &client)) return fail("client initialise"), 1;
+  PYLSYNC sync = syncRecord();
+  for (int i = 0; i < count; ++i) {
+    const std::string setting = settings[i];
+    PYLMSG request = message();
+    if (!pyl_test::fieldMessage(request, setting)) return 1;
+    HTHEME theme = 0;
+    if (!putMessage(client, request, theme)) return 1;
+    if (!pylCommit(client, &sync)) return fail("commit of " + setting), 1;
+  }
+  if (!pylTerminate(&client)) return fail("client terminate"), 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,6 +430,8 @@ int main(int argc, char** argv) {
     return runClient(argv[2], std::atoi(argv[3]),
                      argc >= 5 && std::strcmp(argv[4], "die-after-response") == 0);
   if (argc == 4 && std::strcmp(argv[1], "put-only") == 0) return runPutOnly(argv[2], argv[3]);
+  if (argc >= 3 && std::strcmp(argv[1], "put-fields") == 0)
+    return runPutFields(argv[2], argv + 3, argc - 3);
   if (argc == 2 && std::strcmp(argv[1], "two-connections") == 0) return runTwoConnections();
   if (argc >= 3 && std::strcmp(argv[1], "server") == 0)
     return runServer(std::atoi(argv[2]), argv + 3, argc - 3);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pyl_test/message_field_arrivals.h"
 #include "qmgr/queue_manager.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/small_disk.h"
@@ -318,6 +319,18 @@ TEST_F(QueueManagerProcesses, ARolledBackRequestShowsItsBackoutCount) {
   const pid_t client = start("client", {"client", "QMCLIENT1", "1"});
   expectSuccess(client, "client");
   expectSuccess(server, "server");
+}
+
+// The fields a request was put with arrive as the queue manager gives them
+// back.
+TEST_F(QueueManagerProcesses, ARequestArrivesWithTheFieldsItWasPutWith) {
+  std::vector<std::string> client = {"put-fields", "QMCLIENT1"};
+  std::vector<std::string> server = {"server", "0"};
+  pyl_test::addCarriedFields(client, server);
+  expectSuccess(start("client", client), "client");
+  expectSuccess(start("server", server), "server");
+  EXPECT_EQ(pyl_test::unexpectedArrivals(output("server")), "") << output("server");
+  expectQueuesEmpty({"QSRV"});
 }
 
 TEST_F(QueueManagerProcesses, AGetWithoutWaitFindsNothingAtOnce) {

@@ -30,7 +30,10 @@ void copyMessageInfo(const PylMsgTrailer& trailer, const PylTransportReport& tra
                      PYLMSG& message) {
   PYL_TRACE_FUNCTION_NO_ARGS();
   message.MsgType = trailer.msgType;
+  // Priority, expiry and backout count travel in the transport's
+  // descriptor, not in the trailer.
   message.Priority = transport.priority;
+  message.Expiry = transport.expiry;
   message.BackoutCount = transport.backoutCount;
   message.Persistence = trailer.persistence;
   message.Feedback = trailer.feedback;
