@@ -211,8 +211,14 @@ WUB_Status WUB_TransferPlugin::dispatchDatagram(yixTransaction* transaction,
     consoleMessage("Null Datagram Received\n");
     return WUB_TraceExit(&trace, __LINE__, jettisonInvalidMessage(tidOf(transaction)));
   }
-  // Datagrams of another form are not this plug-in's.
-  if (!isWireMessage(message)) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  // Datagrams of another form (the records of a request sent as messages)
+  // are not this plug-in's. Left untaken, the server would hold the first
+  // of them for good and nothing behind it would arrive: it goes to the
+  // exception service instead.
+  if (!isWireMessage(message)) {
+    jettisonInvalidMessage(tidOf(transaction));
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
   WUB_Hdr header{};
   WUB_Status status = translateInputMsgHdr(static_cast<uint8_t*>(message->getData()),
                                            message->getSize(), &header, true);

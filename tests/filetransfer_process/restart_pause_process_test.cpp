@@ -19,12 +19,6 @@ constexpr const char* kExited = "The Connector has exited.";
 // the restarts the tests wait for take minutes under the sanitizers.
 constexpr auto kRestartsPatience = std::chrono::seconds(240);
 
-int occurrences(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
 class NeverCreatedPlugIn : public TransferConnectors {
  protected:
   NeverCreatedPlugIn() { receiverMode_ = "MessageForward"; }

@@ -51,6 +51,13 @@ inline std::string readAll(const std::filesystem::path& path) {
   return all.str();
 }
 
+// How often the text holds this part.
+inline int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // The file exists and holds these bytes; else where it parts from them (no
 // dump of binary data).
 inline ::testing::AssertionResult holdsBytes(const std::string& got, const std::string& want) {
@@ -305,10 +312,7 @@ class TransferConnectors : public testing::Test {
   std::string connectorOutput(const std::string& name) { return peers_->output(name); }
   // How often a connector's transfer log holds this text.
   int logged(const std::string& service, const std::string& text) {
-    const std::string log = readAll(folder_ + "/logs/" + service + ".log");
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-    return count;
+    return occurrences(readAll(folder_ + "/logs/" + service + ".log"), text);
   }
   // The files of this name the receiving connector completed without error.
   int completedFiles(const std::string& name) {
