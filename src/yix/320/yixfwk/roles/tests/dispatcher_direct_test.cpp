@@ -288,7 +288,11 @@ TEST_F(DirectTest, HandOversDuringAStopReachNothingThatIsGone) {
     }
   });
   go = true;
-  ASSERT_TRUE(pollUntil([&] { return accepted.load() > 200; }));
+  // The stop falls among hand-overs of both kinds: on a loaded machine the
+  // first replies may still wait in the queue when 200 are accepted.
+  ASSERT_TRUE(pollUntil([&] {
+    return accepted.load() > 200 && syncCount(22) > 0 && !given(yixRole::Importer, 20).empty();
+  }));
   auto* stop = new yixTriggerEvent;
   stop->type = 48;
   post(stop);
