@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 #include <ctime>
+#include <system_error>
 
 #include "oslayer/futex_word.h"
 #include "oslayer/process_identity.h"
@@ -63,7 +64,13 @@ DeathWatch::DeathWatch(SharedState& state, std::function<bool()> recover)
     table_.enterMissing();
     return;
   }
-  thread_ = std::make_unique<std::thread>([this] { run(); });
+  try {
+    thread_ = std::make_unique<std::thread>([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the gets look for dead owners themselves.
+    table_.enterMissing();
+    return;
+  }
   // A get made right after the open is covered already.
   std::unique_lock lock(startMutex_);
   started_.wait(lock, [this] { return entered_; });
@@ -93,19 +100,19 @@ void DeathWatch::pause(int64_t millis) {
 
 bool DeathWatch::seeTo(int entry) {
   const osl::ProcessIdentity owner = table_.holder(entry);
+  if (!table_.claim(entry, owner)) return true;  // another sees to it, or it was taken anew
   waitUntilGone(owner);
-  if (!recover_()) {
-    pause(kRetryMillis);
-    return false;
-  }
-  table_.free(entry, !osl::processAlive(owner));
-  return true;
+  const bool recovered = recover_();
+  table_.release(entry, recovered, !osl::processAlive(owner));
+  if (!recovered) pause(kRetryMillis);
+  return recovered;
 }
 
 void DeathWatch::run() {
   pthread_setname_np(pthread_self(), kThreadName);
   entry_ = table_.enter();
-  covering_.store(entry_ >= 0, std::memory_order_release);
+  const bool canSleep = LifeTable::canSleep();
+  covering_.store(entry_ >= 0 && canSleep, std::memory_order_release);
   {
     std::lock_guard lock(startMutex_);
     entered_ = true;
@@ -115,8 +122,9 @@ void DeathWatch::run() {
   if (entry_ < 0) return;
   LifeTable::Mourned mourned;
   while (__atomic_load_n(&stop_, __ATOMIC_SEQ_CST) == 0) {
-    const LifeTable::Scan scan = table_.sleep(entry_, &stop_, 0, kLooseMillis, mourned);
-    if (scan.unsupported) {
+    const LifeTable::Scan scan =
+        canSleep ? table_.sleep(entry_, &stop_, 0, kLooseMillis, mourned) : LifeTable::Scan{};
+    if (!canSleep || scan.unsupported) {
       covering_.store(false, std::memory_order_release);
       while (__atomic_load_n(&stop_, __ATOMIC_SEQ_CST) == 0)
         osl::futexWaitPrivate(&stop_, 0, nullptr);

@@ -105,19 +105,35 @@ osl::ProcessIdentity LifeTable::holder(int entry) const {
   return {load(entries_[entry].pid), load(entries_[entry].start)};
 }
 
-void LifeTable::free(int entry, bool processEnded) {
+bool LifeTable::claim(int entry, const osl::ProcessIdentity& owner) {
   LifeEntry& at = entries_[entry];
   const osl::RobustTake take = osl::tryLockRobust(&at.lock);
-  if (take.error != 0) return;  // taken again already
-  if (processEnded) {
+  if (take.error != 0) return false;
+  // The kernel's mark is gone once the lock is taken: a left mark keeps
+  // the entry to be seen to until it is.
+  if (take.ownerDied) store(at.left, 1u);
+  const osl::ProcessIdentity now = holder(entry);
+  if (now.pid == owner.pid && now.start == owner.start) return true;
+  pthread_mutex_unlock(&at.lock);
+  changed();
+  return false;
+}
+
+void LifeTable::release(int entry, bool recovered, bool processEnded) {
+  LifeEntry& at = entries_[entry];
+  if (recovered && processEnded) {
     store(at.left, 0u);
     store(at.pid, int64_t{0});
     store(at.start, int64_t{0});
-  } else {
-    store(at.left, 1u);
   }
   pthread_mutex_unlock(&at.lock);
   changed();
+}
+
+bool LifeTable::canSleep() {
+  // No words: a kernel with the call refuses them as invalid; one without
+  // it, or a filter that forbids it, answers otherwise.
+  return syscall(SYS_futex_waitv, nullptr, 0, 0, nullptr, 0) < 0 && errno == EINVAL;
 }
 
 LifeTable::Scan LifeTable::sleep(int own, uint32_t* stop, uint32_t stopSeen, int64_t looseMillis,
@@ -156,7 +172,7 @@ LifeTable::Scan LifeTable::sleep(int own, uint32_t* stop, uint32_t stopSeen, int
   const timespec deadline = monotonicAfter(looseMillis);
   const long rc = syscall(SYS_futex_waitv, waiters, count, 0, scan.loose ? &deadline : nullptr,
                           CLOCK_MONOTONIC);
-  if (rc < 0 && errno == ENOSYS) scan.unsupported = true;
+  if (rc < 0 && errno != EAGAIN && errno != ETIMEDOUT && errno != EINTR) scan.unsupported = true;
   return scan;
 }
 

@@ -66,10 +66,19 @@ class LifeTable {
 
   // Who held or left the entry.
   osl::ProcessIdentity holder(int entry) const;
-  // The owner's work recovered: an ended entry, or a left one whose
-  // process has ended, is free again. An ended entry whose process still
-  // runs (its thread ended, the process did not) becomes left instead.
-  void free(int entry, bool processEnded);
+  // Takes an ended or left entry's lock for seeing to it, while it is
+  // still `owner`'s: false where another watcher sees to it already or a
+  // new process took it since. Held, it keeps the other watchers asleep
+  // and new processes out; the kernel's mark hands it on if this thread
+  // ends first, and a left mark keeps it to be seen to.
+  bool claim(int entry, const osl::ProcessIdentity& owner);
+  // Lets go of a claimed entry. The owner's work recovered: an ended
+  // entry, or a left one whose process has ended, is free again; an
+  // ended entry whose process still runs (its thread ended, the process
+  // did not) becomes left instead. Not recovered: still to be seen to.
+  void release(int entry, bool recovered, bool processEnded);
+  // Whether the kernel lets the watch sleep on the words (futex_waitv).
+  static bool canSleep();
   // Whether processes have the queue manager open that no entry covers.
   bool missing() const;
 
