@@ -504,11 +504,16 @@ WUB_Status WUB_VelaFTServer::folderSyncFailed(int error) {
 }
 
 WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
-  if (bytesOnDisk_ || !awaitsPlacing()) return WUB_Success;
+  if (bytesOnDisk_) return WUB_Success;
   int error = 0;
+  const char* call = "fdatasync";
+  // A started sync is waited for whatever the file's placing: an appended
+  // file has no temporary, yet its bytes are the set's too.
   if (bytesSync_) {
     error = bytesSync_->wait();
     bytesSync_.reset();
+  } else if (!awaitsPlacing()) {
+    return WUB_Success;
   } else {
     // Written before a stop: opened again where its name was checked.
     std::string target;
@@ -521,14 +526,19 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
     std::string temporary;
     WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
     const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    // A temporary that is gone is the rename's to find.
-    if (fd < 0) return errno == ENOENT ? WUB_Success : folderSyncFailed(errno);
-    if (fdatasync(fd) != 0) error = errno;
-    close(fd);
+    if (fd < 0) {
+      // A temporary that is gone is the rename's to find.
+      if (errno == ENOENT) return WUB_Success;
+      error = errno;
+      call = "openat";
+    } else {
+      if (fdatasync(fd) != 0) error = errno;
+      close(fd);
+    }
   }
   if (error != 0) {
     return setError(WUB_FileIOError, __FILE__, "putBytesOnDisk", __LINE__, 0, 0, qualifiedBuffer(),
-                    osl::cStrerror(error), "fdatasync", error);
+                    osl::cStrerror(error), call, error);
   }
   bytesOnDisk_ = true;
   return WUB_Success;

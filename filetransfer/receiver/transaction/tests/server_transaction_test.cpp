@@ -922,6 +922,25 @@ TEST_F(ServerTransactionTest, TheSetsEndWaitsForItsFilesSyncsAndFailsWithOne) {
   }
 }
 
+// A set's file appended to its target has no temporary to place, yet its
+// sync is the set's too: one that failed fails the set.
+TEST_F(ServerTransactionTest, AnAppendedFilesFailedSyncFailsItsSet) {
+  start();
+  const ScopedWrapHook<SyncSignature> hook(
+      dataSyncHook(), [&](int fd) { return heldBy(fd) == "first file" ? EIO : 0; });
+  TransferMessages set("TRANSACTION-SYNCS-APPENDED", 2);
+  set.requestFlags = kTransactional;
+  const WUB_FileDescriptor appended = set.descriptor("a.dat", "", WUB_FD_APPEND);
+  sendRequest(set.request(0, appended));
+  sendDatagram(set.datagram(0, appended, 1, 1, {{"first file"}}));
+  sendFile(set, 1, "b.dat", "second file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].status, WUB_FileIOError);
+  EXPECT_NE(std::string(got[1].errorValue).find("a.dat"), std::string::npos) << got[1].errorValue;
+  EXPECT_NE(got[0].status, WUB_Success);
+}
+
 // A file restored by a restart may have been written by a receiver killed
 // before its sync ended: the set's end syncs it again, through its folder,
 // before it places it.
