@@ -402,7 +402,11 @@ int yixResponder::rereadMsg(yixVelaComponent& client) {
       current_ = std::move(again);
       if (opMode_ != kSynchronous || announce(client) == YIX_DONE) return YIX_DONE;
     }
-  } else if (!got) {
+  } else if (got) {
+    // Another transaction's response: the inline-service data its get
+    // gave goes too.
+    closeILSHandle(getOptions_.hFromILS);
+  } else {
     // The responder's re-read reports under the importer's label.
     reportVela("ImptGet");
   }
