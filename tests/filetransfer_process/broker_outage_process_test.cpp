@@ -24,13 +24,7 @@ class BrokerOutageTransfer : public OwnBrokerConnectors,
  protected:
   // The starts the connector's output tells of.
   int starts(const std::string& name) {
-    const std::string output = connectorOutput(name);
-    const std::string started = "The Connector has started.";
-    int count = 0;
-    for (size_t at = output.find(started); at != std::string::npos;
-         at = output.find(started, at + 1))
-      ++count;
-    return count;
+    return occurrences(connectorOutput(name), "The Connector has started.");
   }
 };
 
