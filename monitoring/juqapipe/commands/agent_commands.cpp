@@ -44,14 +44,23 @@ struct Options {
   hoz::TraceControl trace;
 };
 
-// A trace count or period is read as atoi reads it; one below 0 or past
-// the 32 bits it is kept in (which atoi would wrap) is no option.
-uint32_t traceNumber(Options* o, const char* argument) {
+// A number read as atoi reads it (leading blanks, text after it left),
+// but one outside [low, high], where atoi's result is undefined and glibc's
+// wrapped, is no number: false, and *read 0.
+bool readNumber(const char* argument, long long low, long long high, long long* read) {
   errno = 0;
-  const long long read = std::strtoll(argument, nullptr, 10);
-  if (errno == 0 && read >= 0 && read <= UINT32_MAX) return static_cast<uint32_t>(read);
-  o->traceValid = false;
-  return 0;
+  *read = std::strtoll(argument, nullptr, 10);
+  if (errno == 0 && *read >= low && *read <= high) return true;
+  *read = 0;
+  return false;
+}
+
+// A trace count or period below 0 or past the 32 bits it is kept in is no
+// option.
+uint32_t traceNumber(Options* o, const char* argument) {
+  long long read = 0;
+  if (!readNumber(argument, 0, UINT32_MAX, &read)) o->traceValid = false;
+  return static_cast<uint32_t>(read);
 }
 
 int fail(int result, const char* detail) {
@@ -102,12 +111,9 @@ void apply(Options* o, int letter, const char* argument) {
       break;
     case 'v': {
       o->valueGiven = true;
-      // Read as atoi reads it, but a number past 32 bits (where atoi's
-      // result is undefined and glibc's a wrapped cost) is no value.
-      errno = 0;
-      const long long read = std::strtoll(argument, nullptr, 10);
-      const bool fits = errno == 0 && read >= INT32_MIN && read <= INT32_MAX;
-      o->value = fits ? static_cast<int>(read) : 0;
+      long long read = 0;
+      const bool fits = readNumber(argument, INT32_MIN, INT32_MAX, &read);
+      o->value = static_cast<int>(read);
       o->valueValid = fits && (o->value != 0 || argument[0] == '0');
       HOZ_NOTE("Value = %d", o->value);
       break;
