@@ -35,6 +35,13 @@ void ZemEncoding::setCodePage(const char* codePage) {
   impl_->codePage[length] = '\0';
 }
 
+bool ZemEncoding::setCodePageWhole(std::string_view codePage) {
+  if (codePage.size() > kCodePageLength || codePage.find('\0') != codePage.npos) return false;
+  std::memcpy(impl_->codePage, codePage.data(), codePage.size());
+  impl_->codePage[codePage.size()] = '\0';
+  return true;
+}
+
 bool ZemEncoding::isNativeCodePage() const {
   return osl::asciiCaseCompare(impl_->codePage, "native") == 0;
 }

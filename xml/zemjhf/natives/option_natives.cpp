@@ -17,17 +17,11 @@ RAS1_DEFINE_UNIT("ZEMJHF");
 
 namespace {
 
-// A name goes into the encoding whole or not at all: the encoding's field
-// would cut a long one, and a C text would end at a NUL inside, either way
-// naming another code page than the one asked for.
 void setEncodingWhole(ZemEncoding& encoding, const ZemStr& name, jint byteOrder, const char* unit) {
-  const std::string_view native(name.getNative(), name.getNativeLen());
-  if (native.size() > ZemEncoding::kCodePageLength || native.find('\0') != native.npos)
+  if (!encoding.setCodePageWhole(std::string_view(name.getNative(), name.getNativeLen())))
     zemThrow(ZEMRC_INVALID_ENCODING, zemGetRcName(ZEMRC_INVALID_ENCODING), ZEMOP_HFAPI,
-             "ZEMOP_HFAPI", "Code page name holds a NUL or is longer than 64 bytes", 0, __LINE__,
-             "jniSetEncoding", "$Revision: 1.2 $", unit, zemBuildDate(), nullptr, VobError::ERROR,
-             0, nullptr);
-  encoding.setCodePage(name.getNative());
+             "ZEMOP_HFAPI", ZemEncoding::kCodePageRefused, 0, __LINE__, "jniSetEncoding",
+             "$Revision: 1.2 $", unit, zemBuildDate(), nullptr, VobError::ERROR, 0, nullptr);
   encoding.setByteOrder(static_cast<ZemEncoding::ByteOrder>(byteOrder));
 }
 

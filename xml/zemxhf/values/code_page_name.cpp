@@ -7,11 +7,7 @@
 namespace zemxhf {
 
 bool setCodePageName(ZemEncoding& encoding, BSTR name) {
-  const std::string native = nativeOf(name);
-  if (native.size() > ZemEncoding::kCodePageLength) return false;
-  if (native.find('\0') != std::string::npos) return false;
-  encoding.setCodePage(native.c_str());
-  return true;
+  return encoding.setCodePageWhole(nativeOf(name));
 }
 
 }  // namespace zemxhf

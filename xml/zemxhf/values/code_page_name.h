@@ -14,7 +14,6 @@ namespace zemxhf {
 bool setCodePageName(ZemEncoding& encoding, BSTR name);
 
 // The detail a refused name is traced with.
-inline constexpr const char* kBadCodePageName =
-    "Code page name holds a NUL or is longer than 64 bytes";
+inline constexpr const char* kBadCodePageName = ZemEncoding::kCodePageRefused;
 
 }  // namespace zemxhf

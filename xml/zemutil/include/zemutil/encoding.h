@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "zem_export.h"
 
@@ -31,6 +32,13 @@ class ZEM_EXPORT ZemEncoding {
   const char* getCodePage() const;
   // Null stores the empty name; longer names are cut to 64 characters.
   void setCodePage(const char* codePage);
+  // A client's name goes in whole or not at all (a cut name, or one ended
+  // at a NUL inside, would name another code page): false, the encoding
+  // unchanged, for one longer than kCodePageLength bytes or with a NUL.
+  bool setCodePageWhole(std::string_view codePage);
+  // The detail a name setCodePageWhole refuses is reported with.
+  static constexpr const char* kCodePageRefused =
+      "Code page name holds a NUL or is longer than 64 bytes";
   bool isNativeCodePage() const;
   bool isDefaultCodePage() const;
   ByteOrder getByteOrder() const;
