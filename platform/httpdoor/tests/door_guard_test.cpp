@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -283,20 +284,25 @@ TEST(DoorGuardGate, AFailedWaitStopsTheListeningAndSaysSo) {
   DescriptorLimit none(1);
   ASSERT_TRUE(none.lowered());
   // The connection wakes the gate, which can take it on no descriptor and
-  // may then wait on no more than one.
+  // may then wait on no more than one. On a busy machine the gate's thread
+  // may reach its first wait only now and stop before the connection comes:
+  // then the connection is refused, which is as sound.
   const int connected = connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  const int connectError = errno;
   const bool stopped =
       vela_test::within(std::chrono::seconds(20), [&] { return !listener.guard.listening(); });
   none.restore();
   const std::string said = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(connected, 0) << std::strerror(errno);
+  ASSERT_TRUE(connected == 0 || connectError == ECONNREFUSED) << std::strerror(connectError);
   EXPECT_TRUE(stopped);
   EXPECT_NE(said.find("httpdoor: port " + std::to_string(listener.port) + " stopped listening"),
             std::string::npos)
       << said;
   // The waiting client is let go, and a new one refused.
   char byte;
-  EXPECT_LE(recv(client, &byte, 1, 0), 0);
+  if (connected == 0) {
+    EXPECT_LE(recv(client, &byte, 1, 0), 0);
+  }
   close(client);
   EXPECT_LT(vela_test::connectToLoopback(listener.port), 0);
 }
