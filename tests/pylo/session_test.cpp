@@ -267,6 +267,30 @@ TEST_F(Sessions, ReplacingReceivedDataHandsTheLibraryBufferBackOnce) {
   EXPECT_EQ(std::string(static_cast<const char*>(request->msgBuffer()), 4), "more");
 }
 
+// Ending the connection frees what the library handed out on it: a
+// received message, and a copy sharing it, keep their data as their own.
+TEST_F(Sessions, ReceivedDataOutliveTheConnectionTheyCameOn) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  ASSERT_TRUE(putRequest(client, "kept data")) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(options));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  const PYLBUFFER& data = VelaImplAccess::impl(*request)->record().MsgBuffer;
+  ASSERT_EQ(data.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
+  const VelaBeRequest sharing(*request);
+  ASSERT_TRUE(element.commitLocal());
+  ASSERT_TRUE(element.disconnect());
+  EXPECT_EQ(data.Status, 0u);
+  EXPECT_EQ(dataOf(*request), "kept data");
+  EXPECT_EQ(dataOf(sharing), "kept data");
+  // A new connection of the session leaves it whole too.
+  ASSERT_TRUE(element.connect("OmServer")) << textOf(element.error());
+  EXPECT_EQ(dataOf(*request), "kept data");
+}
+
 TEST_F(Sessions, ReportsAlertsAndExceptionsReachTheCore) {
   VelaClient client("OmClient");
   VelaBusinessElement element("OmServer");

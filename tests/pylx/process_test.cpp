@@ -89,5 +89,48 @@ TEST_F(ComProcesses, AClientRequestIsAnsweredByAComBusinessElement) {
   EXPECT_NE(environment.output("server").find("served 2"), std::string::npos);
 }
 
+// A response keeps what it arrived with after its client disconnected and
+// the script let go of the client: theme, ids and the data, which the
+// library handed out on the connection that ended.
+TEST_F(ComProcesses, AResponseKeepsItsValuesAfterItsClientIsGone) {
+  const pid_t server = environment.start("server", {PYLX_PEER, "serve", "1"});
+  ASSERT_TRUE(environment.waitForOutput(server, "server", "ready")) << environment.output("server");
+  com::ComScript response;
+  int32_t theme = 0;
+  std::vector<int32_t> correlId;
+  {
+    com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+    com::ComScript request = make(u"Vela.VelaClientRequest");
+    ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
+    ASSERT_EQ(request.call(u"SetMsgBuffer", {bytesVariant("kept")}), S_OK);
+    ASSERT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
+    ASSERT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
+    ASSERT_EQ(request.put(u"CorrelId", bytesVariant("corr-kept")), S_OK);
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK);
+    theme = getI4(request, u"Theme");
+    ASSERT_NE(theme, 0);
+    correlId = idOf(request, u"CorrelId");
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    com::ComScript options = make(u"Vela.VelaGetOptions");
+    ASSERT_EQ(options.put(u"Theme", com::Variant::ofI4(theme)), S_OK);
+    ASSERT_EQ(options.put(u"UseTheme", boolOf(VARIANT_TRUE)), S_OK);
+    ASSERT_EQ(options.put(u"RetainTheme", boolOf(VARIANT_TRUE)), S_OK);
+    ASSERT_EQ(options.put(u"WaitInterval", com::Variant::ofI4(20000)), S_OK);
+    com::Variant got;
+    ASSERT_EQ(client.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK);
+    ASSERT_EQ(got.vt, VT_DISPATCH);
+    ASSERT_NE(got.pdispVal, nullptr) << environment.output("server");
+    response = com::ComScript(got.pdispVal);
+    ASSERT_EQ(getI4(response, u"Theme"), theme);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    ASSERT_EQ(client.call(u"Disconnect", {}), S_OK);
+  }
+  EXPECT_EQ(getI4(response, u"Theme"), theme);
+  EXPECT_EQ(getText(response, u"MsgBufferAsString"), u"echo:kept");
+  EXPECT_EQ(idOf(response, u"CorrelId"), correlId);
+  const int status = environment.finish(server);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << environment.output("server");
+}
+
 }  // namespace
 }  // namespace pylx_test

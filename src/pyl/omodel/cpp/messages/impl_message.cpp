@@ -115,6 +115,7 @@ void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
   context->lockInstance();
   m_context = context;
   m_connection = context->connectionHandle();
+  context->enlist(*this);
 }
 
 void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
@@ -136,8 +137,23 @@ void VelaImplMessage::clear() {
   m_msg.MsgLen = m_msg.TagLen = 0;
   m_ils = 0;
   m_connection = 0;
+  if (m_context) m_context->delist(*this);
   VelaImplShareable::release(m_context);
   m_context = nullptr;
+}
+
+void VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned) {
+  if (owned || !(buffer.Status & PYLBUFFER_LIBRARY)) return;
+  const bool whole =
+      dataLength > 0 && buffer.pBuffer && buffer.BufLen >= static_cast<uint32_t>(dataLength);
+  if (copyInto(buffer, dataLength, owned, buffer.pBuffer, whole ? dataLength : 0)) return;
+  release(buffer, owned);
+  dataLength = 0;
+}
+
+void VelaImplMessage::keepOwnCopies() {
+  keepOwnCopy(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy);
+  keepOwnCopy(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy);
 }
 
 bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,
