@@ -132,12 +132,14 @@ void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
 }
 
 void VelaImplMessage::clear() {
+  // Off the session's list first: an ending connection must not copy data
+  // that are going here.
+  if (m_context) m_context->delist(*this);
   release(m_msg.MsgBuffer, m_msgCopy);
   release(m_msg.TagBuffer, m_tagCopy);
   m_msg.MsgLen = m_msg.TagLen = 0;
   m_ils = 0;
   m_connection = 0;
-  if (m_context) m_context->delist(*this);
   VelaImplShareable::release(m_context);
   m_context = nullptr;
 }
