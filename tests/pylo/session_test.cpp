@@ -32,6 +32,18 @@ class Sessions : public ::testing::Test {
     options.setWaitInterval(pylo_test::kWaitMillis);
     return options;
   }
+  // A request with data put by client, committed and received by element;
+  // null, and the test failed, when a step did not succeed.
+  std::unique_ptr<VelaBeRequest> sentAndReceived(VelaClient& client, VelaBusinessElement& element,
+                                                 const std::string& data) {
+    EXPECT_TRUE(client.isConnected() && element.isConnected());
+    EXPECT_TRUE(putRequest(client, data)) << textOf(client.error());
+    EXPECT_TRUE(client.commitLocal());
+    VelaGetOptions options = waiting();
+    std::unique_ptr<VelaBeRequest> request(element.get(options));
+    if (!request) ADD_FAILURE() << textOf(element.error());
+    return request;
+  }
   static VelaGetOptions noWait() {
     VelaGetOptions options;
     options.setWaitInterval(0);
@@ -250,12 +262,8 @@ TEST_F(Sessions, ARefusingMarshalHookStopsThePut) {
 TEST_F(Sessions, ReplacingReceivedDataHandsTheLibraryBufferBackOnce) {
   VelaClient client("OmClient");
   VelaBusinessElement element("OmServer");
-  ASSERT_TRUE(client.isConnected() && element.isConnected());
-  ASSERT_TRUE(putRequest(client, "library data")) << textOf(client.error());
-  ASSERT_TRUE(client.commitLocal());
-  VelaGetOptions options = waiting();
-  std::unique_ptr<VelaBeRequest> request(element.get(options));
-  ASSERT_NE(request, nullptr) << textOf(element.error());
+  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "library data");
+  ASSERT_NE(request, nullptr);
   VelaImplMsgIncoming& impl = *VelaImplAccess::impl(*request);
   const PYLBUFFER library = impl.record().MsgBuffer;
   ASSERT_EQ(library.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
@@ -265,6 +273,26 @@ TEST_F(Sessions, ReplacingReceivedDataHandsTheLibraryBufferBackOnce) {
   ASSERT_TRUE(impl.setMsgBuffer("more", 4));
   EXPECT_EQ(impl.record().MsgBuffer.Status, 0u);
   EXPECT_EQ(std::string(static_cast<const char*>(request->msgBuffer()), 4), "more");
+}
+
+// Ending the connection frees what the library handed out on it: a
+// received message, and a copy sharing it, keep their data as their own.
+TEST_F(Sessions, ReceivedDataOutliveTheConnectionTheyCameOn) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "kept data");
+  ASSERT_NE(request, nullptr);
+  const PYLBUFFER& data = VelaImplAccess::impl(*request)->record().MsgBuffer;
+  ASSERT_EQ(data.Status & PYLBUFFER_LIBRARY, PYLBUFFER_LIBRARY);
+  const VelaBeRequest sharing(*request);
+  ASSERT_TRUE(element.commitLocal());
+  ASSERT_TRUE(element.disconnect());
+  EXPECT_EQ(data.Status, 0u);
+  EXPECT_EQ(dataOf(*request), "kept data");
+  EXPECT_EQ(dataOf(sharing), "kept data");
+  // A new connection of the session leaves it whole too.
+  ASSERT_TRUE(element.connect("OmServer")) << textOf(element.error());
+  EXPECT_EQ(dataOf(*request), "kept data");
 }
 
 TEST_F(Sessions, ReportsAlertsAndExceptionsReachTheCore) {

@@ -381,6 +381,52 @@ TEST_F(ComDispatch, HookAnswersItsDispidsAheadOfTheTable) {
   EXPECT_EQ(c.invoke(94, DISPATCH_METHOD, none, &state), DISP_E_MEMBERNOTFOUND);  // the table's
 }
 
+// The interface id of GetIDsOfNames and Invoke is reserved: anything but
+// IID_NULL is refused on every road (fast, hooked, table), and the call
+// leaves the object and the caller's result alone.
+TEST_F(ComDispatch, ANonNullInterfaceIdIsRefusedOnEveryEntry) {
+  com::ComScript c = counter();
+  ASSERT_EQ(c.put(u"Value", Variant::ofI4(8)), S_OK);
+  const IID someIid = com::guid("12345678-1234-1234-1234-123456789ABC");
+  for (const IID* iid : {&IID_IDispatch, &IID_IUnknown, &someIid}) {
+    std::u16string value = u"Value";
+    LPOLESTR names[] = {value.data()};
+    DISPID id = 12345;
+    EXPECT_EQ(c.object()->GetIDsOfNames(*iid, names, 1, 0, &id), DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(id, 12345);
+    struct {
+      const char* road;
+      DISPID id;
+      WORD flags;
+      std::vector<VARIANT> args;
+      std::vector<DISPID> named;
+    } cases[] = {
+        {"fast get", 0, DISPATCH_PROPERTYGET, {}, {}},
+        {"hooked get", 94, DISPATCH_PROPERTYGET, {}, {}},
+        {"table method", 1, DISPATCH_METHOD, {Variant::ofI4(5)}, {}},
+        {"table put", 0, DISPATCH_PROPERTYPUT, {Variant::ofI4(3)}, {DISPID_PROPERTYPUT}},
+    };
+    for (auto& each : cases) {
+      DISPPARAMS params{each.args.data(), each.named.data(), static_cast<UINT>(each.args.size()),
+                        static_cast<UINT>(each.named.size())};
+      VARIANT result;
+      result.vt = VT_I2;
+      result.iVal = 77;
+      UINT argError = 99;
+      EXPECT_EQ(
+          c.object()->Invoke(each.id, *iid, 0, each.flags, &params, &result, nullptr, &argError),
+          DISP_E_UNKNOWNINTERFACE)
+          << each.road;
+      EXPECT_EQ(result.vt, VT_I2) << each.road;
+      EXPECT_EQ(result.iVal, 77) << each.road;
+      EXPECT_EQ(argError, 99u) << each.road;
+    }
+  }
+  Variant value;
+  ASSERT_EQ(c.get(u"Value", &value), S_OK);
+  EXPECT_EQ(value.lVal, 8) << "no refused call reached the object";
+}
+
 TEST_F(ComDispatch, ExceptionsBecomeUnexpected) {
   com::ComScript c = counter();
   EXPECT_EQ(c.call(u"Throw", {}), E_UNEXPECTED);

@@ -62,7 +62,9 @@ class Dispatch : public I {
   HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
     return tableTypeInfo(I::typeInfo(), index, out);
   }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+  // The interface id is reserved and must be IID_NULL, as COM answers.
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     try {
       const HRESULT hr = tableGetIDsOfNames(I::typeInfo(), names, count, ids);
       return hr == DISP_E_UNKNOWNNAME ? unknownNamesHook(names, count, ids) : hr;
@@ -70,8 +72,9 @@ class Dispatch : public I {
       return hresultOfException(std::current_exception());
     }
   }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+  HRESULT Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) override {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     // An error object an earlier call left untaken is not this call's: a
     // failure without one of its own must not be read as that error.
     SetErrorInfo(0, nullptr);

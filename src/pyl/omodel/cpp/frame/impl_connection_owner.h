@@ -4,10 +4,41 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "frame/impl_shareable.h"
+
+// Something that may hold data the library allocated on the session's
+// connection. Ending the connection frees those data, so the session asks
+// each holder to take copies of its own first.
+class VelaImplConnectionData {
+ public:
+  virtual void keepOwnCopies() = 0;
+
+ protected:
+  ~VelaImplConnectionData() = default;
+
+ private:
+  friend class VelaImplConnectionOwner;
+  VelaImplConnectionData* m_previousHolder = nullptr;
+  VelaImplConnectionData* m_nextHolder = nullptr;
+  bool m_listed = false;
+};
 
 class VelaImplConnectionOwner : public VelaImplShareable {
  public:
   virtual uint32_t connectionHandle() const = 0;
+
+  // A holder is listed while it holds the session; a message may be let go
+  // on another thread than the session's, hence the lock.
+  void enlist(VelaImplConnectionData& holder);
+  void delist(VelaImplConnectionData& holder);
+
+ protected:
+  // Before the connection ends: every listed holder keeps copies.
+  void keepHoldersData();
+
+ private:
+  std::mutex m_holdersLock;
+  VelaImplConnectionData* m_firstHolder = nullptr;
 };

@@ -115,6 +115,7 @@ void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
   context->lockInstance();
   m_context = context;
   m_connection = context->connectionHandle();
+  context->enlist(*this);
 }
 
 void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
@@ -131,6 +132,9 @@ void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
 }
 
 void VelaImplMessage::clear() {
+  // Off the session's list first: an ending connection must not copy data
+  // that are going here.
+  if (m_context) m_context->delist(*this);
   release(m_msg.MsgBuffer, m_msgCopy);
   release(m_msg.TagBuffer, m_tagCopy);
   m_msg.MsgLen = m_msg.TagLen = 0;
@@ -138,6 +142,20 @@ void VelaImplMessage::clear() {
   m_connection = 0;
   VelaImplShareable::release(m_context);
   m_context = nullptr;
+}
+
+void VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned) {
+  if (owned || !(buffer.Status & PYLBUFFER_LIBRARY)) return;
+  const bool whole =
+      dataLength > 0 && buffer.pBuffer && buffer.BufLen >= static_cast<uint32_t>(dataLength);
+  if (copyInto(buffer, dataLength, owned, buffer.pBuffer, whole ? dataLength : 0)) return;
+  release(buffer, owned);
+  dataLength = 0;
+}
+
+void VelaImplMessage::keepOwnCopies() {
+  keepOwnCopy(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy);
+  keepOwnCopy(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy);
 }
 
 bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,

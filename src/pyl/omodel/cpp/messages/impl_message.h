@@ -14,7 +14,7 @@
 
 class VelaImplMsgId;
 
-class VelaImplMessage : public VelaImplShareable {
+class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData {
  public:
   // The COM server's state arrays read and restore every field.
   friend class PylxMessageAccess;
@@ -33,6 +33,9 @@ class VelaImplMessage : public VelaImplShareable {
   // Drops the data (owned copies freed, library buffers handed back), the
   // inline-service data handle and the session.
   virtual void clear();
+  // Library data become copies of the message's own, handed back while
+  // their connection still lives; memory running out drops them.
+  void keepOwnCopies() override;
 
   bool setMsgBuffer(const void* data, int length);
   bool setTagBuffer(const void* data, int length);
@@ -75,6 +78,7 @@ class VelaImplMessage : public VelaImplShareable {
   bool copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
   // Hands a library buffer back or frees an owned copy, then forgets it.
   void release(PYLBUFFER& buffer, bool& owned);
+  void keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned);
 
  private:
   bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);

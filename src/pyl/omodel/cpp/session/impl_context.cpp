@@ -161,6 +161,8 @@ bool VelaImplContext::disconnect() {
   m_ils = 0;
   if (m_handle == 0) return true;
   HPYL handle = m_handle;
+  // Ending the connection frees the data the library gave its messages.
+  keepHoldersData();
   const int32_t result = pylTerminate(&handle);
   // The connection is gone either way: a handle that failed to end is not
   // used again.
