@@ -515,6 +515,8 @@ SHOWN
       "05 U-L BINARY-LONG SIGNED.|u.cpy\":   3,|found/expected"
       "05 U-N USAGE NATIONAL PIC N(2).|u.cpy\":   3,|found/expected"
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
+      "05 U-P PIC S9(32) COMP-3.|(U-P)|Packed or zoned number should have at most 31 digits, P positions included."
+      "05 U-Z PIC 9(30)PP.|(U-Z)|Packed or zoned number should have at most 31 digits, P positions included."
       "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
       "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
       "05 U-Y PIC S99 COMP-5 VALUE 200.|(U-Y)|VALUE 200 does not fit the item: 1 byte, -128 to 127."
