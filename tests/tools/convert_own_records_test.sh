@@ -9,7 +9,7 @@
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
 #   that no 8-byte field holds, or a fraction, is refused, naming the
-#   field.
+#   field; an integer written in exponent form is written back exactly.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
@@ -348,8 +348,27 @@ case $case_name in
       "W-SIGNED|0|-0.5|Number -0.5 does not fit Int64."
       "W-SIGNED|0|9007199254740993.5|Number 9007199254740993.5 does not fit Int64."
       "W-UNSIGNED|1.0E0|2.5E0|Number Double(2.5E0) does not fit UInt64."
+      "W-SIGNED|0|9.0071992547409925E15|Number 9.0071992547409925E15 does not fit Int64."
     )
     refused_back WIDE
+    # An integer in exponent form is the integer it writes, not the double
+    # nearest to it: each row the field, its value in the first record,
+    # the new text, the field's bytes in the record written back.
+    exponents=(
+      "W-SIGNED|0|9.007199254740993E15|0020000000000001"
+      "W-SIGNED|0|-9.223372036854775808E18|8000000000000000"
+      "W-UNSIGNED|0|1.23456789012345678E17|01b69b4ba630f34e"
+      "W-UNSIGNED|0|1.8446744073709551615E19|ffffffffffffffff"
+    )
+    for row in "${exponents[@]}"; do
+      IFS='|' read -r field value new bytes <<<"$row"
+      back_edited "exponent$field$new" WIDE "$field" "$value" "$new"
+      ((status == 0)) || { cat "$work/exponent$field$new.log" >&2; fail "$new for $field gave $status"; }
+      offset=0
+      [[ $field == W-UNSIGNED ]] && offset=8
+      written=$(od -An -tx1 -j "$offset" -N 8 "$work/exponent$field$new/back_0.dat" | tr -d ' \n')
+      [[ $written == "$bytes" ]] || fail "$new for $field was written as $written, not $bytes"
+    done
     ;;
   clauses | usages)
     # Each row, one record; bytes as printf takes them.
