@@ -9,8 +9,10 @@
 #include <string>
 
 #include "fields/tests/schema_doc_base.h"
+#include "vobutil/error.h"
 #include "vobutil/rc.h"
 #include "zemdata/number_values.h"
+#include "zemutil/return_codes.h"
 
 namespace {
 
@@ -51,14 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xml += c;
   }
   xml += "</n>";
-  VobRc rc;
-  ZemDcRef<DoubleDoc> doc(new DoubleDoc(rc, xml));
-  if (rc.isError() || !doc->getRoot()) return 0;
+  ZemDcRef<DoubleDoc> doc;
+  try {
+    VobRc rc;
+    doc = ZemDcRef<DoubleDoc>(new DoubleDoc(rc, xml));
+    if (rc.isError() || !doc->getRoot()) return 0;
+  } catch (const VobError& error) {
+    if (error.getReturnCode() == ZEMRC_INTERNAL_ERROR) abort();
+    return 0;  // not a document: a character XML has no place for
+  }
   ZemDcObjectRef asDouble = read(*doc, ZEMDC_DOUBLE);
   ZemDcObjectRef asSigned = read(*doc, ZEMDC_INT64);
   ZemDcObjectRef asUnsigned = read(*doc, ZEMDC_UINT64);
   if ((asSigned || asUnsigned) && !asDouble) abort();  // an integer read of no double text
-  const double nearest = asDouble ? static_cast<ZemDcDouble*>(asDouble->cast(ZEMDC_DOUBLE))->get() : 0;
+  const double nearest =
+      asDouble ? static_cast<ZemDcDouble*>(asDouble->cast(ZEMDC_DOUBLE))->get() : 0;
   if (asSigned) {
     const int64_t v = static_cast<ZemDcInt64*>(asSigned->cast(ZEMDC_INT64))->get();
     if (static_cast<double>(v) != nearest) abort();
