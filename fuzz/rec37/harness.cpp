@@ -2,15 +2,14 @@
 // back to an 8-byte binary field asks for them: an integer read is the
 // exact value the text writes, so the double the text names is the double
 // nearest to that integer, and the signed and unsigned reads agree.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "fields/tests/schema_doc_base.h"
 #include "vobutil/error.h"
 #include "vobutil/rc.h"
+#include "xmltypes/tests/double_doc.h"
 #include "zemdata/number_values.h"
 #include "zemutil/return_codes.h"
 
@@ -18,22 +17,6 @@ namespace {
 
 // A text longer than any number a field takes is refused as a whole.
 constexpr size_t kMaxText = 4096;
-
-constexpr const char* kDoubleXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>
-  <xs:element name='n' type='xs:double'/>
-</xs:schema>)";
-
-class DoubleDoc : public SchemaDocBase {
- public:
-  DoubleDoc(VobRc& rc, const std::string& xml)
-      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
-                      0, nullptr) {
-    if (rc.isError()) return;
-    auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kDoubleXsd);
-    schema->adoptGlobals();
-    adoptSchema(schema, u"n");
-  }
-};
 
 // The element's value read as the type, if it reads.
 ZemDcObjectRef read(DoubleDoc& doc, ZemDcTypeId type) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/tests/schema_doc_base.h"
+#include "double_doc.h"
 #include "type_fixture.h"
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
@@ -15,21 +15,6 @@
 #include "zemutil/return_codes.h"
 
 namespace {
-
-constexpr const char* kDoubleXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>
-  <xs:element name='n' type='xs:double'/>
-</xs:schema>)";
-
-class DoubleDoc : public SchemaDocBase {
- public:
-  DoubleDoc(VobRc& rc, const std::string& xml)
-      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
-                      0, nullptr) {
-    auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kDoubleXsd);
-    schema->adoptGlobals();
-    adoptSchema(schema, u"n");
-  }
-};
 
 ZemDcRef<DoubleDoc> doubleDoc(const std::string& text) {
   VobRc rc;
