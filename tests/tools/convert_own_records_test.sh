@@ -9,7 +9,7 @@
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
 #   that no 8-byte field holds, or a fraction, is refused, naming the
-#   field.
+#   field; an integer written in exponent form is written back exactly.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
@@ -119,6 +119,13 @@
 #   the text's bytes as the values the program stored; one the slack
 #   makes longer than the text is refused when the formats are fitted,
 #   named, and converts with the slack declared as a FILLER.
+# readback: values no program wrote (every binary usage at the ends of
+#   its digits and of its bytes, packed numbers of odd and even digit
+#   counts and of 31 digits, folded and separate signs, negative zeros,
+#   fractions rounded, leading zeros, texts of windows-1252's upper half,
+#   a table's rows, a redefined date), given in the XML and written back
+#   as records, are the values a GnuCOBOL program READs from them, in
+#   both binary byte orders.
 # refusals: a file that is not a whole number of records, a record the
 #   copybook does not describe, records of a varying length, blanks in a
 #   signed number (the field named), LOW-VALUES and HIGH-VALUES a
@@ -341,8 +348,27 @@ case $case_name in
       "W-SIGNED|0|-0.5|Number -0.5 does not fit Int64."
       "W-SIGNED|0|9007199254740993.5|Number 9007199254740993.5 does not fit Int64."
       "W-UNSIGNED|1.0E0|2.5E0|Number Double(2.5E0) does not fit UInt64."
+      "W-SIGNED|0|9.0071992547409925E15|Number 9.0071992547409925E15 does not fit Int64."
     )
     refused_back WIDE
+    # An integer in exponent form is the integer it writes, not the double
+    # nearest to it: each row the field, its value in the first record,
+    # the new text, the field's bytes in the record written back.
+    exponents=(
+      "W-SIGNED|0|9.007199254740993E15|0020000000000001"
+      "W-SIGNED|0|-9.223372036854775808E18|8000000000000000"
+      "W-UNSIGNED|0|1.23456789012345678E17|01b69b4ba630f34e"
+      "W-UNSIGNED|0|1.8446744073709551615E19|ffffffffffffffff"
+    )
+    for row in "${exponents[@]}"; do
+      IFS='|' read -r field value new bytes <<<"$row"
+      back_edited "exponent$field$new" WIDE "$field" "$value" "$new"
+      ((status == 0)) || { cat "$work/exponent$field$new.log" >&2; fail "$new for $field gave $status"; }
+      offset=0
+      [[ $field == W-UNSIGNED ]] && offset=8
+      written=$(od -An -tx1 -j "$offset" -N 8 "$work/exponent$field$new/back_0.dat" | tr -d ' \n')
+      [[ $written == "$bytes" ]] || fail "$new for $field was written as $written, not $bytes"
+    done
     ;;
   clauses | usages)
     # Each row, one record; bytes as printf takes them.
@@ -515,6 +541,8 @@ SHOWN
       "05 U-L BINARY-LONG SIGNED.|u.cpy\":   3,|found/expected"
       "05 U-N USAGE NATIONAL PIC N(2).|u.cpy\":   3,|found/expected"
       "05 U-E PIC 9(20) COMP.|(U-E)|Binary number should have from 1 to 18 digits."
+      "05 U-P PIC S9(32) COMP-3.|(U-P)|Packed or zoned number should have at most 31 digits, P positions included."
+      "05 U-Z PIC 9(30)PP.|(U-Z)|Packed or zoned number should have at most 31 digits, P positions included."
       "05 U-V PIC S9(4) COMP-5 VALUE 32768.|(U-V)|VALUE 32768 does not fit the item: 2 bytes, -32768 to 32767."
       "05 U-W PIC S9(4) COMP VALUE 32767.|(U-W)|VALUE 32767 does not fit the item: 4 integer digits."
       "05 U-Y PIC S99 COMP-5 VALUE 200.|(U-Y)|VALUE 200 does not fit the item: 1 byte, -128 to 127."
@@ -1193,6 +1221,45 @@ ROW
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
+    ;;
+  readback)
+    # Values no program wrote, given in the XML, written back as records
+    # and read by a GnuCOBOL program: each row the numbers in the XML's
+    # order (the fields, the rows of R-ROW, R-DATE), GIVEN=SEEN where the
+    # program sees another text of the value (signs, leading zeros,
+    # rounding, exponents), and a text, in windows-1252. Big-endian
+    # binaries, then native ones (-fbinary-byteorder=native, named to the
+    # recipe).
+    rows=(
+      "-1 42 -1234 4321 -123456789 987654321 -1.23456789012345678E17=-123456789012345678 9.87654321098765432E17=987654321098765432 -4321 123456789 1234567890123456 -12345 -12.34 1234 -12345678901234567 -1234567890123456789012345678901 -1 12.3 -1 -0.01 123456 1234567890123456789012345.123456 -1 0 1 20270104"
+      "-0=0 +7=7 -0=0 0 +0=0 0009=9 -0=0 0 -0=0 0 -0=0 -0=0 -0.004=0 0 -0=0 -0=0 -0=0 -0.04=0 -0=0 -0.004=0 000001=1 -0.0000004=0 -0=0 +0=0 -0.4=0 00000000"
+      "9 99 9999 9999 999999999 999999999 999999999999999999 999999999999999999 32767 4294967295 9223372036854775807 99999 1.005=1.01 9999 999999999999999999 9999999999999999999999999999999 99999 999.94=999.9 9999 0.005=0.01 999999 9999999999999999999999999.999999 999 -999 -2 99991231"
+      "-9 0 -9999 0 -999999999 0 -999999999999999999 0 -32768 0 -9223372036854775808 -99999 -9999.99 0 -999999999999999999 -9999999999999999999999999999999 -99999 -999.9 -9999 -999.99 0 -9999999999999999999999999.999999 -999 0.4=0 -1.4=-1 00010101"
+    )
+    texts=("é ÿ x" "" "  ab" "~€Œœ™ ")
+    for order in big-endian native; do
+      cobc_options=() recipe_options=()
+      if [[ $order == native ]]; then
+        cobc_options=(-fbinary-byteorder=native)
+        recipe_options=(--binary-byteorder native)
+      fi
+      program=readback cobol_road "readback_$order" readback.cpy 2 160 "${cobc_options[@]}" -- "${recipe_options[@]}"
+      "${COBC:-cobc}" -x "${cobc_options[@]}" -I "$records" -o "$work/read_readback_$order" "$records/read_readback.cbl"
+      given=$work/readback_$order.given
+      python3 "$here/readback_values.py" write "$work/readback_$order/xml.xml" "$given.xml" "${#rows[@]}" \
+        "${rows[@]}" "${texts[@]}" || fail "no XML of the given values ($order)"
+      mkdir "$given"
+      (cd "$work/readback_$order" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
+        "$bin/zemtest" -q -ns demo -i "$given.xml" -m READBACK_fromXml -o "$given/back.xml") \
+        >"$given.log" 2>&1 || { cat "$given.log" >&2; fail "the given values did not convert back ($order)"; }
+      for ((i = 0; i < ${#rows[@]}; i++)); do
+        cat "$given/back_$i.dat"
+      done >"$given.dat"
+      "$work/read_readback_$order" "$given.dat" >"$given.read" ||
+        fail "the program could not read the records written back ($order)"
+      python3 "$here/readback_values.py" check "$given.read" "${#rows[@]}" "${rows[@]}" "${texts[@]}" ||
+        fail "the program read other values than the XML gave ($order)"
+    done
     ;;
   *)
     fail "unknown case $case_name"

@@ -1,5 +1,7 @@
 #include "vobmf/number_def.h"
 
+#include <algorithm>
+
 VOB_RTTI_DEFINE(VobNumberDefImpl, VobPrimitiveDefImpl)
 VOB_RTTI_DEFINE(VobNumberDef, VobPrimitiveDef)
 
@@ -70,6 +72,10 @@ void VobNumberDefImpl::setSignPosition(int32_t position) {
 }
 
 void VobNumberDefImpl::setFixedWidth(int32_t width) { resetWidth(VobRange(width)); }
+
+int64_t VobNumberDefImpl::decimalPlaces(int32_t digits, int32_t location) {
+  return location < 0 ? int64_t{digits} - location : std::max<int64_t>(digits, location);
+}
 
 void VobNumberDefImpl::updatePackedZonedWidth() {
   if (m_numberOfDigits.hasError()) return;

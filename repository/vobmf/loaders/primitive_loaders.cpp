@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "loader_support.h"
 #include "vobcore/rdf/model.h"
 #include "vobmf/mf_error_msg.h"
@@ -123,8 +121,7 @@ void VobMfFactory::checkDigits(VobNumberDefImpl& number, const VobTypeHolder<int
     return;
   }
   const int32_t p = location.hasValue() ? location.value() : 0;
-  const int64_t places = p < 0 ? int64_t{n} - p : std::max(n, p);
-  if (places > 31)
+  if (VobNumberDefImpl::decimalPlaces(n, p) > VobNumberDefImpl::kMaxDecimalPlaces)
     propertyError(P_DECIMAL_POINT_LOCATION, VobMfErrorMsg::pointLocInconsistent(p, n));
   number.updatePackedZonedWidth();
 }

@@ -2,6 +2,7 @@
 // rounding. A double holds every integer up to 2^53 only; a binary
 // record field of 8 bytes reaches the XML as a double field and must come
 // back as the same integer.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -36,14 +37,21 @@ bool wideInteger(ZemDcObject& value, uint64_t& magnitude) {
 
 bool xmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
+// The text's bounds without XML white space around it.
+void trimmedBounds(const VobUniString& text, const char16_t*& at, const char16_t*& end) {
+  at = text.begin();
+  end = text.end();
+  while (at != end && xmlBlank(*at)) ++at;
+  while (end != at && xmlBlank(end[-1])) --end;
+}
+
 // The text without XML white space around it, when it is an integer's
 // lexical form (a sign and digits); a '+' is dropped, and so is the '-'
 // of a zero.
 bool integerText(const VobUniString& text, VobUniString& digits) {
-  const char16_t* at = text.begin();
-  const char16_t* end = text.end();
-  while (at != end && xmlBlank(*at)) ++at;
-  while (end != at && xmlBlank(end[-1])) --end;
+  const char16_t* at = nullptr;
+  const char16_t* end = nullptr;
+  trimmedBounds(text, at, end);
   const char16_t* first = at;
   if (at != end && (*at == u'-' || *at == u'+')) ++at;
   if (at == end) return false;
@@ -67,12 +75,16 @@ ZemDcObjectRef noFit(VobRc& rc, const std::string& number, const char* name) {
 
 const char* wideName(ZemDcTypeId type) { return type == ZEMDC_INT64 ? "Int64" : "UInt64"; }
 
-template <typename Value>
-ZemDcObjectRef exactInteger(VobRc& rc, const VobFastHeapRef& heap, const VobUniString& digits,
-                            const char* name) {
-  typename Value::ValueType n{};
-  if (ZemDcNumHelper::fromString(digits, n)) return ZemDcObjectRef(zemDcCreate<Value>(heap, n));
-  return noFit(rc, digits.toString(), name);
+// The integer of the digits as a 64-bit value of the type asked for; none
+// when it does not fit.
+ZemDcObjectRef wideValue(ZemDcTypeId type, const VobFastHeapRef& heap, const VobUniString& digits) {
+  int64_t s = 0;
+  uint64_t u = 0;
+  if (type == ZEMDC_INT64 && ZemDcNumHelper::fromString(digits, s))
+    return ZemDcObjectRef(zemDcCreate<ZemDcInt64>(heap, s));
+  if (type == ZEMDC_UINT64 && ZemDcNumHelper::fromString(digits, u))
+    return ZemDcObjectRef(zemDcCreate<ZemDcUInt64>(heap, u));
+  return ZemDcObjectRef();
 }
 
 // Whether a number read for an integer field has a fraction, which the
@@ -102,6 +114,59 @@ bool fractionWritten(const VobUniString& text) {
     fraction = fraction || (afterPoint && c >= u'1' && c <= u'9');
   }
   return fraction;
+}
+
+// The integer a text in exponent form writes ("1.23456789012345678E17"),
+// read exactly where the double it names would round it to a neighbour:
+// false when the text is no such form or its integer has more digits than
+// 64 bits hold; fraction set when a digit other than 0 stays after the
+// point. A zero is "0", its sign dropped.
+bool exponentInteger(const VobUniString& text, VobUniString& digits, bool& fraction) {
+  const char16_t* at = nullptr;
+  const char16_t* end = nullptr;
+  trimmedBounds(text, at, end);
+  const bool negative = at != end && *at == u'-';
+  if (at != end && (*at == u'-' || *at == u'+')) ++at;
+  std::u16string mantissa;
+  int64_t integerDigits = -1;
+  for (; at != end && *at != u'e' && *at != u'E'; ++at) {
+    if (*at == u'.' && integerDigits < 0) {
+      integerDigits = static_cast<int64_t>(mantissa.size());
+    } else if (*at >= u'0' && *at <= u'9') {
+      mantissa.push_back(*at);
+    } else {
+      return false;
+    }
+  }
+  if (mantissa.empty() || at == end) return false;
+  if (integerDigits < 0) integerDigits = static_cast<int64_t>(mantissa.size());
+  ++at;
+  const bool below = at != end && *at == u'-';
+  if (at != end && (*at == u'-' || *at == u'+')) ++at;
+  if (at == end) return false;
+  // Past this the integer has more digits than 64 bits hold, or none.
+  constexpr int64_t kExponentCap = 1 << 20;
+  int64_t exponent = 0;
+  for (; at != end; ++at) {
+    if (*at < u'0' || *at > u'9') return false;
+    exponent = std::min(kExponentCap, exponent * 10 + (*at - u'0'));
+  }
+  const int64_t point = integerDigits + (below ? -exponent : exponent);
+  const size_t first = mantissa.find_first_not_of(u'0');
+  fraction = false;
+  if (first == std::u16string::npos) {
+    digits = VobUniString(u"0");
+    return true;
+  }
+  const int64_t last = static_cast<int64_t>(mantissa.find_last_not_of(u'0'));
+  fraction = last >= point;
+  const int64_t length = point - static_cast<int64_t>(first);
+  if (length > 20) return false;
+  std::u16string integer(negative ? 1 : 0, u'-');
+  for (int64_t i = static_cast<int64_t>(first); i < point; ++i)
+    integer.push_back(i < static_cast<int64_t>(mantissa.size()) ? mantissa[i] : u'0');
+  digits = VobUniString(integer.size() > (negative ? 1u : 0u) ? integer : std::u16string(u"0"));
+  return true;
 }
 
 // Whether the integer's text is one a set writes in the double's form:
@@ -146,14 +211,20 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
     return number ? number->getObjectOfType(rc, ZEMDC_STRING, options, valueHeap(field)) : number;
   }
   if (wide && integerText(text, digits)) {
-    const VobFastHeapRef heap = valueHeap(field);
-    return type == ZEMDC_INT64 ? exactInteger<ZemDcInt64>(rc, heap, digits, wideName(type))
-                               : exactInteger<ZemDcUInt64>(rc, heap, digits, wideName(type));
+    ZemDcObjectRef exact = wideValue(type, valueHeap(field), digits);
+    return exact ? exact : noFit(rc, digits.toString(), wideName(type));
   }
   ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
   if (!wide || !number) return number;
   if (fractionWritten(text)) return noFit(rc, text.trimWs().toString(), wideName(type));
   if (hasFraction(*number)) return noFit(rc, zemDcTraceForm(*number), wideName(type));
-  // A text in exponent form is the double it names, converted as before.
+  // A text in exponent form is the integer it writes, as one without; a
+  // fraction the double rounded away is refused all the same.
+  bool fraction = false;
+  if (exponentInteger(text, digits, fraction)) {
+    if (fraction) return noFit(rc, text.trimWs().toString(), wideName(type));
+    if (ZemDcObjectRef exact = wideValue(type, valueHeap(field), digits)) return exact;
+  }
+  // Beyond the field's range: refused by the double it names.
   return number->getObjectOfType(rc, type, options, valueHeap(field));
 }

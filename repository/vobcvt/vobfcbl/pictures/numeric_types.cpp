@@ -43,6 +43,18 @@ NumScope::BinaryPresentation integerBySize(int size, bool isSigned) {
   return isSigned ? NumScope::INT64 : NumScope::UINT64;
 }
 
+// The repository refuses a packed or zoned definition of more decimal
+// places than it holds (COBOL allows 38 digits): refused here, at the
+// item, rather than stored unusable.
+void checkDecimalPlaces(const VobNumberDefImpl& number) {
+  const int32_t location = number.pointLocation().hasValue() ? number.pointLocation().value() : 0;
+  if (VobNumberDefImpl::decimalPlaces(number.numberOfDigits().value(), location) >
+      VobNumberDefImpl::kMaxDecimalPlaces)
+    VobCvtLog::instance().fail("Packed or zoned number should have at most " +
+                               std::to_string(VobNumberDefImpl::kMaxDecimalPlaces) +
+                               " digits, P positions included.");
+}
+
 int32_t zonedSignPosition(int32_t sign, int sCount) {
   switch (sign) {
     case SIGN_LEADING:
@@ -134,6 +146,7 @@ VobCblPrimitiveRef vobCblCreateTextNum(VobCblGrpCtx& group, VobCblObjCtx& item) 
     number->setSignPosition(zonedSignPosition(sign, sCount));
     if (item.blankWhenZero) number->setBlankWhenZero(true);
     vobCblCheckPointLoc(picture ? picture->picProps() : nullptr, *number);
+    checkDecimalPlaces(*number);
     return number.get();
   }
   if (sign == SIGN_LEADING || sign == SIGN_TRAILING || (sign == SIGN_NONE && sCount > 0)) {
@@ -199,6 +212,7 @@ VobCblPrimitiveRef vobCblCreateBinNum(VobCblGrpCtx& group, VobCblObjCtx& item) {
       // Without S the sign half-byte is F; the record engine writes it so.
       if (prop(picture, Props::S) == 0) number->setSignPosition(0);
       vobCblCheckPointLoc(picture->picProps(), *number);
+      checkDecimalPlaces(*number);
       return number.get();
     }
     case USAGE_COMP_1:

@@ -91,6 +91,11 @@ class VOBMF_EXPORT VobNumberDefImpl : public VobPrimitiveDefImpl {
   }
   // Packed and zoned decimals: the width (not set) from the digits and sign.
   void updatePackedZonedWidth();
+  // The decimal places a digit count and point location span: a location
+  // below zero (positions after the digits) adds to the digits. A stored
+  // definition spanning more than kMaxDecimalPlaces is refused.
+  static constexpr int64_t kMaxDecimalPlaces = 31;
+  static int64_t decimalPlaces(int32_t digits, int32_t location);
 
  private:
   VobObjectImpl* makeClone() const override { return new VobNumberDefImpl(*this); }

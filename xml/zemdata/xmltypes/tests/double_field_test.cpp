@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/tests/schema_doc_base.h"
+#include "double_doc.h"
 #include "type_fixture.h"
 #include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
@@ -15,21 +15,6 @@
 #include "zemutil/return_codes.h"
 
 namespace {
-
-constexpr const char* kDoubleXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>
-  <xs:element name='n' type='xs:double'/>
-</xs:schema>)";
-
-class DoubleDoc : public SchemaDocBase {
- public:
-  DoubleDoc(VobRc& rc, const std::string& xml)
-      : SchemaDocBase(rc, VobFastHeapRef(), xml.data(), static_cast<uint32_t>(xml.size()), nullptr,
-                      0, nullptr) {
-    auto* schema = new GrammarSchema(GrammarSchema::Kind::Xsd, kDoubleXsd);
-    schema->adoptGlobals();
-    adoptSchema(schema, u"n");
-  }
-};
 
 ZemDcRef<DoubleDoc> doubleDoc(const std::string& text) {
   VobRc rc;
@@ -103,8 +88,25 @@ TEST(DoubleField, TextsAskedForAsSixtyFourBitIntegers) {
       {"-9223372036854775808", ZEMDC_INT64, "Int64(-9223372036854775808)", true},
       {"18446744073709551615", ZEMDC_UINT64, "UInt64(18446744073709551615)", true},
       {"-0", ZEMDC_UINT64, "UInt64(0)", true},
-      // A text in exponent form is the double it names.
+      // A text in exponent form is the integer it writes, not the double
+      // nearest to it.
       {"1.0E3", ZEMDC_INT64, "Int64(1000)", true},
+      {"9.007199254740993E15", ZEMDC_INT64, "Int64(9007199254740993)", true},
+      {" 1.23456789012345678e+17 ", ZEMDC_UINT64, "UInt64(123456789012345678)", true},
+      {"-9.223372036854775808E18", ZEMDC_INT64, "Int64(-9223372036854775808)", true},
+      {"1.8446744073709551615E19", ZEMDC_UINT64, "UInt64(18446744073709551615)", true},
+      {"18446744073709551615000E-3", ZEMDC_UINT64, "UInt64(18446744073709551615)", true},
+      {".5E1", ZEMDC_INT64, "Int64(5)", true},
+      {"-0.0E7", ZEMDC_UINT64, "UInt64(0)", true},
+      {"0E99999999999999999999", ZEMDC_INT64, "Int64(0)", true},
+      {"9.2233720368547758E18", ZEMDC_INT64, "Int64(9223372036854775800)", true},
+      {"1.8446744073709552E19", ZEMDC_UINT64,
+       "Number Double(1.8446744073709552E19) does not fit UInt64.", false},
+      {"1E99999999999999999999", ZEMDC_INT64, "String contains an invalid number", false},
+      // So is its fraction, also where the double has none.
+      {"9.0071992547409925E15", ZEMDC_INT64, "Number 9.0071992547409925E15 does not fit Int64.",
+       false},
+      {"12345E-2", ZEMDC_INT64, "Number Double(1.2345E2) does not fit Int64.", false},
       // No other number instead of one that does not fit.
       {"9223372036854775808", ZEMDC_INT64, "Number 9223372036854775808 does not fit Int64.", false},
       {"18446744073709551616", ZEMDC_UINT64, "Number 18446744073709551616 does not fit UInt64.",

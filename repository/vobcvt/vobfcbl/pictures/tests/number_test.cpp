@@ -20,6 +20,8 @@ constexpr const char* kImplicit =
     "\n\tWarning: The binary number is implicit decimal. \n\tThe V symbol is ignored.\n";
 constexpr const char* kNoPicture = "\n\tError: Picture is not specified.\n";
 constexpr const char* kUnknownUsage = "\n\tError: Unknown usage is specified.\n";
+constexpr const char* kTooManyPlaces =
+    "\n\tError: Packed or zoned number should have at most 31 digits, P positions included.\n";
 constexpr const char* kBlankOrNo9 =
     "\n\tWarning: BLANK WHEN ZERO keyword or the picture \n\twithout 9 is not supported. String "
     "primitive was generated.\n";
@@ -94,6 +96,13 @@ TEST_F(NumberTest, DefinitionsByUsagePictureAndSign) {
       {"PPP999", USAGE_NONE, 0, false, 300, false,
        "DECIMAL_IMPLICIT pattern '0;0' point 6 width 3 right 1",
        "\n\tWarning: The picture contains P symbols. \n\tP symbols were ignored.\n"},
+      // 31 places at most, as stored definitions hold them.
+      {"S9(31)", USAGE_COMP_3, 0, false, 0, false, "PACKED_DECIMAL digits 31 width 16 right 1",
+       kNoLog},
+      {"9(29)PP", USAGE_NONE, 0, false, 0, false,
+       "ZONED_DECIMAL digits 29 point -2 sign 0 width 29 right 1", kNoLog},
+      {"SV9(31)", USAGE_NONE, SIGN_LEADING_SEPARATE, false, 0, false,
+       "ZONED_DECIMAL digits 31 point 31 sign 3 width 32 right 1", kNoLog},
       {"ZZ9.99", USAGE_NONE, 0, false, 0, false,
        "DECIMAL_EXPLICIT pattern '##0.00;##0.00' dp '.' width 6 pad ' ' right 1", kNoLog},
       // Errors end the conversion.
@@ -110,6 +119,12 @@ TEST_F(NumberTest, DefinitionsByUsagePictureAndSign) {
        "\n\tError: Binary number should have from 1 to 18 digits.\n"},
       {"S", USAGE_COMP, 0, false, 0, false, "error",
        "\n\tError: Binary number should have from 1 to 18 digits.\n"},
+      {"S9(32)", USAGE_COMP_3, 0, false, 0, false, "error", kTooManyPlaces},
+      {"9(38)", USAGE_PACKED_DECIMAL, 0, false, 0, false, "error", kTooManyPlaces},
+      {"S9(20)V9(18)", USAGE_NONE, 0, false, 0, false, "error", kTooManyPlaces},
+      {"9(30)PP", USAGE_NONE, 0, false, 0, false, "error", kTooManyPlaces},
+      {"VPP9(30)", USAGE_COMP_3, 0, false, 0, false, "error", kTooManyPlaces},
+      {"S9(32)", USAGE_NONE, SIGN_TRAILING_SEPARATE, false, 0, false, "error", kTooManyPlaces},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.picture ? c.picture : "(none)") + " usage " +
