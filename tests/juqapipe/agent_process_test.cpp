@@ -286,6 +286,47 @@ TEST_F(AgentProcess, EndsOnSigtermWithItsAliveObjectRemoved) {
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
+// A line the agent's handler could not take is refused as such, before the
+// environment is looked at: no home, no instance name, no agent needed.
+TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
+  unsetenv("ORVANE_HOME");
+  unsetenv("ORVANE_QUVO_HOME");
+  setenv("HOZINSTANCE", "not an instance name", 1);
+  const std::string usage = " (juqapipe -h shows the usage)\n";
+  const struct {
+    std::vector<std::string> words;
+    std::string said;
+  } cases[] = {
+      {{"--bogus"}, "juqapipe: unknown option '--bogus'"},
+      {{"-x"}, "juqapipe: unknown option '-x'"},
+      {{"-start", "-qz", "-n", "A"}, "juqapipe: unknown option -z in '-qz'"},
+      {{"-start", "-n", "A", "-\xc3\xa9"}, "juqapipe: unknown option -\xc3 in '-\xc3\xa9'"},
+      {{"-start", "-n"}, "juqapipe: option -n needs a value"},
+      {{"-trace", "-n", "A", "-e", "-m"}, "juqapipe: option -m needs a value"},
+      {{"-trace", "-n", "A", "-e", "-m", "4294967296"},
+       "juqapipe: option -m takes a number from 0 to 4294967295, not '4294967296'"},
+      {{"-trace", "-n", "A", "-i", "-p", "-1"},
+       "juqapipe: option -p takes a number from 0 to 4294967295, not '-1'"},
+      {{"-cost", "-n", "A", "-v", "2147483648"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not '2147483648'"},
+      {{"-cost", "-n", "A", "-v", "-99999999999999999999"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not "
+       "'-99999999999999999999'"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{JUQTEST_AGENT};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const std::string tag = "bad" + std::to_string(n++);
+    EXPECT_EQ(exitCode(run(tag, argv)), 1) << c.said;
+    EXPECT_EQ(peers->output(tag), c.said + usage);
+  }
+  // A sound line goes on to the environment, which refuses it.
+  EXPECT_EQ(exitCode(run("sound", {JUQTEST_AGENT, "-trace", "-n", "A", "-e", "-m", "4294967295"})),
+            1);
+  EXPECT_EQ(peers->output("sound"), "HOZINSTANCE is refused: at most 16 letters and digits\n");
+}
+
 // A forwarding start ends with the agent's answer in words: 0 only when
 // the command was carried out.
 TEST_F(AgentProcess, ForwardedCommandsSayHowTheyWent) {
@@ -298,7 +339,7 @@ TEST_F(AgentProcess, ForwardedCommandsSayHowTheyWent) {
       {{"-start", "-n", "NOSUCH"},
        1,
        "juqapipe: no element of that name is known to the agent (result 40)\n"},
-      {{"--bogus-arg"},
+      {{"-n", "NOSUCH"},
        1,
        "juqapipe: no command: -start, -stop, -cost, -avail, -unavail or -trace was expected "
        "(result 20)\n"},

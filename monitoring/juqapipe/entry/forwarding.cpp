@@ -199,6 +199,16 @@ int distributed_main(int argc, char** argv) {
     HOZ_ERROR_NOTE("Unexpected number of arguments, %d", argc);
     return 0;
   }
+  // A line the agent could not take is refused as such, before the
+  // environment is looked at.
+  if (argc >= 2 && osl::asciiCaseCompare(argv[1], "fast") != 0 && !endsAgent(argv[1])) {
+    std::string why;
+    if (!CheckAgentCommand(argc, argv, &why)) {
+      const std::string program = baseName(argv[0]);
+      say((program + ": " + why + " (" + program + " -h shows the usage)").c_str());
+      return 1;
+    }
+  }
   if (!hoz::PlatformInitialize(argv[0], IsProgram(argv[0], "juqapipe"))) {
     say("HOZINSTANCE is refused: at most 16 letters and digits");
     return 1;
