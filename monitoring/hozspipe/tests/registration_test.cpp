@@ -887,6 +887,76 @@ TEST_F(Registration, QueuedRecordsMoveOnTheTimerWithoutACall) {
   EXPECT_TRUE(state.connected);
 }
 
+// The agent found gone with records queued in the process, by a record, a
+// check or the timer's look: they are kept, ahead of the record that found
+// it gone, and reach the agent found next; none is lost or read twice.
+TEST_F(Registration, RecordsQueuedWhenTheAgentGoesAreKeptForTheNextAgent) {
+  const std::vector<unsigned char> record(100, 9);
+  const struct {
+    const char* call;
+    void (*make)(ExitState&, const std::vector<unsigned char>&);
+    size_t added;  // the call's own record, kept behind the queued ones
+  } calls[] = {
+      {"record",
+       [](ExitState& state, const std::vector<unsigned char>& r) {
+         DataOutput(state, 4, r.data(), static_cast<uint32_t>(r.size()));
+       },
+       1},
+      {"status check",
+       [](ExitState& state, const std::vector<unsigned char>&) {
+         PYLETESTATUS status{};
+         CheckStatus(state, &status);
+       },
+       0},
+      {"timer", [](ExitState& state, const std::vector<unsigned char>&) { MoveOnTimer(state); }, 0},
+  };
+  int64_t now = 5'000'000;
+  ClockAt clock(now);
+  const hoz::ProcInfo gone = endedProcess();
+  for (const auto& c : calls) {
+    ExitState& state = registered();
+    ASSERT_TRUE(state.connected) << c.call;
+    // The agent reads nothing until the ring is full and a few wait in the
+    // process; what the ring holds it reads later, as a live agent would.
+    const int readBefore = recordsRead;
+    readsHeld = true;
+    int sent = 0;
+    unsigned char alert[hoz::kAlertHeaderBytes] = {};
+    for (; sent < 10000 && cachedUnderGuard(state) < 5; ++sent) {
+      const std::lock_guard held(state.guard);
+      DataOutput(state, 4, alert, sizeof alert);
+    }
+    const size_t queued = static_cast<size_t>(cachedUnderGuard(state));
+    ASSERT_EQ(queued, 5u) << c.call;
+    hoz::ProcInfo running;
+    underAnchorLock([&](hoz::Anchor& view) {
+      running = hoz::LoadProcInfo(view.common_shm->AgentProcess);
+      hoz::StoreProcInfo(view.common_shm->AgentProcess, gone);
+    });
+    {
+      const std::lock_guard held(state.guard);
+      c.make(state, record);
+      EXPECT_FALSE(state.connected) << c.call;
+      EXPECT_EQ(state.kept.count(), queued + c.added) << c.call;
+      EXPECT_EQ(state.kept.lost(), 0u) << c.call;
+      EXPECT_TRUE(TimerWorkWaiting(state)) << c.call;
+    }
+    underAnchorLock(
+        [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, running); });
+    readsHeld = false;
+    now += kRegistrationRetryMillis;
+    testing::RegisterUntilAnswered(state);
+    ASSERT_TRUE(state.connected) << c.call;
+    EXPECT_TRUE(state.kept.empty()) << c.call;
+    EXPECT_TRUE(eventually([&] {
+      const std::lock_guard held(state.guard);
+      MoveQueuedRecords(state);
+      return recordsRead - readBefore == sent + static_cast<int>(c.added);
+    })) << c.call
+        << ": " << recordsRead - readBefore << " of " << sent + c.added;
+  }
+}
+
 // While no connection has records queued the timer sleeps through its
 // intervals (it woke five times in the span at two a second), and the
 // first records queued wake it.
