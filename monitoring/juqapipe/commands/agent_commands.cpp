@@ -26,6 +26,7 @@ namespace juq {
 namespace {
 
 constexpr int kOriginNodeChars = 32;
+constexpr uint32_t kLatestSecond = UINT32_MAX - 1;
 
 enum class Command { None, Avail, Cost, Start, Stop, Trace, Unavail };
 
@@ -110,7 +111,13 @@ void apply(Options* o, int letter, const char* argument) {
       o->trace.Period = traceNumber(o, 'p', argument);
       hoz::TimeValue now;
       hoz::GetTimeNow(&now);
-      o->trace.EndTime = hoz::AddTime(now, hoz::TimeValue{o->trace.Period, 0});
+      const hoz::TimeValue period{o->trace.Period, 0};
+      // A period past the time value's range ends at its last second, not
+      // at a wrapped time already past (all bits set means unset).
+      o->trace.EndTime = hoz::AddTimeOverflows(now, period) ||
+                                 hoz::AddTime(now, period).seconds == kLatestSecond + 1
+                             ? hoz::TimeValue{kLatestSecond, 0}
+                             : hoz::AddTime(now, period);
       HOZ_NOTE("Time Period = %d", o->trace.Period);
       break;
     }
