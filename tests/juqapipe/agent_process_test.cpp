@@ -24,6 +24,7 @@
 #include "vela_test/named_objects.h"
 #include "vela_test/other_user.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 #include "vela_test/shell_command.h"
 #include "vela_test/small_disk.h"
 
@@ -325,6 +326,23 @@ TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
   EXPECT_EQ(exitCode(run("sound", {JUQTEST_AGENT, "-trace", "-n", "A", "-e", "-m", "4294967295"})),
             1);
   EXPECT_EQ(peers->output("sound"), "HOZINSTANCE is refused: at most 16 letters and digits\n");
+}
+
+// A killed agent leaves its single-instance object behind, unheld: a
+// command is not sent to it, and one it had been sent is not waited for
+// to the end of the answer's time limit.
+TEST_F(AgentProcess, AKilledAgentIsNoAgentToForwardTo) {
+  const pid_t agent = startAgent("agent");
+  ASSERT_EQ(kill(agent, SIGSTOP), 0);
+  const pid_t waiting = peers->start("waiting", {JUQTEST_AGENT, "-start", "-n", "X"});
+  ASSERT_TRUE(vela_test::within(60s, [&] { return fs::exists(home + "/AGX/HOZARGS"); }));
+  ASSERT_EQ(kill(agent, SIGKILL), 0);
+  peers->finish(agent);
+  EXPECT_NE(objectsLeft(), "") << "the killed agent's objects stay until the next start";
+  EXPECT_EQ(exitCode(peers->finish(waiting)), 1);
+  EXPECT_EQ(peers->output("waiting"), "juqapipe: the agent ended before it answered\n");
+  EXPECT_EQ(exitCode(run("after", {JUQTEST_AGENT, "-start", "-n", "X"})), 1);
+  EXPECT_EQ(peers->output("after"), "juqapipe: no agent is running to take the command\n");
 }
 
 // A forwarding start ends with the agent's answer in words: 0 only when

@@ -124,6 +124,18 @@ bool aliveObjectThere() {
   return osl::NamedObjectPath(hoz::Key(kAliveKind).text()).probe() != ENOENT;
 }
 
+// An agent runs while a live thread holds its single-instance lock: a
+// killed one leaves the object behind, unheld. One look at the lock word and
+// no take, so an agent starting meanwhile never finds it held by this
+// process. An object this process cannot open is taken as an agent's.
+bool agentRuns() {
+  if (!aliveObjectThere()) return false;
+  osl::NamedMutex alive;
+  const int opened = osl::NamedMutex::open(hoz::Key(kAliveKind).text(), alive);
+  if (opened == ENOENT) return false;
+  return opened != 0 || alive.held();
+}
+
 std::string baseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
@@ -144,7 +156,7 @@ int awaitAnswer(const std::string& forwardPath, const char* program) {
   ArgNotify();
   ForwardAnswer answer;
   const std::string forwarded = baseName(program) + ":";
-  switch (WaitForAnswer(answerPath(), question, kAnswerLimit, aliveObjectThere, &answer)) {
+  switch (WaitForAnswer(answerPath(), question, kAnswerLimit, agentRuns, &answer)) {
     case AnswerWait::kAgentGone:
       say((forwarded + " the agent ended before it answered").c_str());
       return 1;
@@ -224,7 +236,7 @@ int distributed_main(int argc, char** argv) {
       say(why.c_str());
       return 1;
     }
-    if (!aliveObjectThere()) {
+    if (!agentRuns()) {
       say((baseName(argv[0]) + ": no agent is running to take the command").c_str());
       return 1;
     }
