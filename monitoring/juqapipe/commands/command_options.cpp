@@ -61,8 +61,8 @@ bool ReadOptionNumber(char letter, const char* argument, long long* read) {
 }
 
 bool CheckCommandOptions(int argc, char** argv, std::string* why) {
-  // The complaint is ours, not getopt's.
   std::lock_guard<std::mutex> hold(CommandScanLock());
+  // The complaint is ours, not getopt's.
   const int32_t saidErrors = hoz_opterr;
   hoz_opterr = 0;
   hoz_optarg = nullptr;
