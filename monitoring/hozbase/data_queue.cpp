@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "hozbase/data_queue.h"
 #include "hozbase/time_value.h"
@@ -217,6 +219,38 @@ int DataQueue::write_queued(ChannelReporter* context) {
     delete cache->PopFront();
   }
   return kDqOk;
+}
+
+int DataQueue::take_queued(const QueuedRecordTaker& take) {
+  int broken = 0;
+  std::vector<std::unique_ptr<SingleUserItem>> record;
+  // Behind a continuation whose start is not here: the rest of that record.
+  bool skipping = false;
+  while (SingleUserItem* front = cache->PopFront()) {
+    std::unique_ptr<SingleUserItem> item(front);
+    const uint32_t kind = item->dataType & kDqSegmentMask;
+    const bool continuation = kind == kDqSegmentMiddle || kind == kDqSegmentLast;
+    if (!continuation) {
+      // A record begun and never ended is as broken as one begun elsewhere.
+      if (!record.empty()) ++broken;
+      record.clear();
+      skipping = false;
+    } else if (record.empty()) {
+      if (!skipping) ++broken;
+      skipping = kind == kDqSegmentMiddle;
+      continue;
+    }
+    record.push_back(std::move(item));
+    if (kind == kDqSegmentFirst || kind == kDqSegmentMiddle) continue;
+    std::vector<RecordPart> parts;
+    parts.reserve(record.size());
+    for (const auto& piece : record) parts.push_back({piece->data, piece->length});
+    take(record.front()->dataType & kDqTypeMask, parts);
+    record.clear();
+  }
+  if (!record.empty()) ++broken;
+  cache_size = 0;
+  return broken;
 }
 
 int DataQueue::flush_queued(ChannelReporter* context, uint32_t limitSeconds) {

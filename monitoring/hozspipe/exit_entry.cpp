@@ -6,6 +6,7 @@
 
 #include "exit_settings.h"
 #include "exit_state.h"
+#include "hozbase/hozrc.h"
 #include "hozbase/kernel_names.h"
 #include "hozbase/trace_note.h"
 #include "init_details.h"
@@ -83,9 +84,14 @@ void terminate(PYLXCTL* ctl) {
   if (!state->platformRefused) ForgetConnection(*state);
   // The records kept meanwhile reach an agent found by now.
   EndUnconnected(*state);
-  if (state->connected && state->registration) {
+  // An agent that went unseen since the last call leaves what the queue
+  // holds to one found since, which is then told of the end in turn.
+  for (int pass = 0; pass < 2 && state->connected && state->registration; ++pass) {
     HOZ_NOTE("calling MVS_Deregister");
-    state->registration->raiseTerminate(*state);
+    const int result = state->registration->raiseTerminate(*state);
+    if (result != hoz::HOZRC_FAILED_TERMINATED - 10000) break;
+    ConnectionLost(*state, result);
+    EndUnconnected(*state);
   }
   state->registration.reset();
   state->connected = 0;

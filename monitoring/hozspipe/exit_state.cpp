@@ -122,6 +122,15 @@ void EndUnconnected(ExitState& state) {
                    state.kept.count(), state.kept.lost());
 }
 
+void ConnectionLost(ExitState& state, int result) {
+  state.connected = 0;
+  if (result != hoz::HOZRC_FAILED_TERMINATED - 10000 || !state.registration ||
+      !state.registration->dataQueue)
+    return;
+  state.kept.keepQueued(*state.registration->dataQueue);
+  if (!state.kept.empty()) TimerWorkArrived();
+}
+
 void DataOutput(ExitState& state, uint32_t dataType, const void* record, uint32_t length) {
   const hoz::RecordPart whole{record, length};
   DataOutput(state, dataType, std::span<const hoz::RecordPart>(&whole, 1));
@@ -152,7 +161,7 @@ void DataOutput(ExitState& state, uint32_t dataType, std::span<const hoz::Record
       // The agent went before the record was written: the next one takes
       // it with the records kept while unconnected.
       HOZ_NOTE("Data kept, the agent is gone");
-      state.connected = 0;
+      ConnectionLost(state, result);
       state.kept.keep(dataType, parts);
       TimerWorkArrived();
       return;

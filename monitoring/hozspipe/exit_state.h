@@ -126,6 +126,12 @@ void RetryRegistration(ExitState& state);
 // takes is said, with its count, in the exit's trace.
 void EndUnconnected(ExitState& state);
 
+// The end of a connection's attachment after a failed call (`result`, a
+// status code): one that found its agent gone (3) keeps what its local
+// queue still holds for the agent found next, which the timer then looks
+// for without waiting for a call.
+void ConnectionLost(ExitState& state, int result);
+
 // Writes one record with its data type into the connection's queue,
 // registering first when not connected; still unconnected, it is kept for
 // the queue (within the local queue's bound). Lost connections clear the

@@ -27,6 +27,13 @@ void KeptRecords::keep(uint32_t dataType, std::span<const hoz::RecordPart> parts
   records_.emplace_back(dataType, std::move(bytes));
 }
 
+void KeptRecords::keepQueued(hoz::DataQueue& queue) {
+  const int broken = queue.take_queued(
+      [this](uint32_t dataType, std::span<const hoz::RecordPart> parts) { keep(dataType, parts); });
+  if (broken) HOZ_NOTE("Data lost, %d queued records in segments that the ring had begun", broken);
+  lost_ += static_cast<uint32_t>(broken);
+}
+
 void KeptRecords::writeInto(hoz::DataQueue& queue, hoz::ChannelReporter* reporter) {
   for (const auto& [dataType, bytes] : records_)
     queue.write(reporter, dataType, bytes.data(), static_cast<uint32_t>(bytes.size()));

@@ -19,6 +19,10 @@ class KeptRecords {
   // Keeps a copy of the record, or counts it lost when it does not fit the
   // bound; a full keep costs no copy.
   void keep(uint32_t dataType, std::span<const hoz::RecordPart> parts);
+  // The records a queue's local queue still holds when its reader went,
+  // taken whole (its segments joined) for the queue opened next; one that
+  // cannot be made whole is counted lost.
+  void keepQueued(hoz::DataQueue& queue);
   // Writes what is kept into the queue, oldest first, and flags the losses.
   void writeInto(hoz::DataQueue& queue, hoz::ChannelReporter* reporter);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "hozbase/hozrc.h"
 #include "hozbase/record_trace.h"
 #include "hozbase/record_types.h"
 #include "hozbase/trace_note.h"
@@ -141,6 +142,11 @@ void MoveQueuedRecords(ExitState& state) {
   if (state.registration->dataQueue->CachedCount() == 0) return;
   const int result = state.registration->writeQueued(state);
   if (result == 0 || result == hoz::kDqQueued) return;
+  if (result == hoz::HOZRC_FAILED_TERMINATED - 10000) {
+    HOZ_NOTE("Queued data kept, the agent is gone");
+    ConnectionLost(state, result);
+    return;
+  }
   HOZ_NOTE("Queued data lost, reason %d", result);
   state.registration->dataQueue->RemoveList();
   state.connected = 0;
@@ -154,14 +160,15 @@ void CheckStatus(ExitState& state, PYLETESTATUS* status) {
   HOZ_NOTE("Performance Flag = %X", status->PerfType);
   HOZ_NOTE("ETE Style        = %X", status->EteStyle);
   HOZ_NOTE("Inflight Style   = %X", status->InFlightStyle);
-  if (result != 0) state.connected = 0;
+  if (result != 0) ConnectionLost(state, result);
 }
 
 void CheckTerm(ExitState& state, uint32_t* terminate) {
   MoveQueuedRecords(state);
   if (!state.connected) RetryRegistration(state);
   if (!state.connected) return;
-  if (state.registration->CheckTerm(state, terminate) != 0) state.connected = 0;
+  if (const int result = state.registration->CheckTerm(state, terminate))
+    ConnectionLost(state, result);
 }
 
 void SetTag(ExitState& state, PYLETETAG* request) {

@@ -1,6 +1,7 @@
 #include "traffic_settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,27 @@ int32_t toMillis(double seconds) {
   return static_cast<int32_t>(millis);
 }
 
+// The texts of -s and -c are read with %d, whose result past an int is
+// undefined: every number in them must fit one.
+bool numbersFit(const char* value, char option, Reading& r, std::FILE* out) {
+  for (const char* p = value; *p;) {
+    if (!std::isdigit(static_cast<unsigned char>(*p))) {
+      ++p;
+      continue;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(p, &end, 10);
+    if (errno == ERANGE || n > INT32_MAX) {
+      std::fprintf(out, "hozclnt: a number of -%c is past %d\n", option, INT32_MAX);
+      ++r.errors;
+      return false;
+    }
+    p = end;
+  }
+  return true;
+}
+
 void readKind(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
   switch (std::tolower(static_cast<unsigned char>(value[0]))) {
     case 't':
@@ -49,6 +71,7 @@ void readKind(const char* value, TrafficSettings& s, Reading& r, std::FILE* out)
 }
 
 void readSize(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
+  if (!numbersFit(value, 's', r, out)) return;
   int start = 0, end = 0, delta = 0, count = 0;
   const int n = std::sscanf(value, "%d-%d:%d:%d", &start, &end, &delta, &count);
   if (n <= 1) {
@@ -108,8 +131,14 @@ void readCount(const char* value, TrafficSettings& s, Reading& r, std::FILE* out
     refuse(r, out, "You can not specify a ramp value and -c\n");
     return;
   }
+  if (!numbersFit(value, 'c', r, out)) return;
   int count = 0, set = 0;
   const int n = std::sscanf(value, "%d:%d", &count, &set);
+  // A count below -1 would never reach 0: it would run as -1 does, unasked.
+  if (count < -1 || (n == 2 && set < 0)) {
+    refuse(r, out, "hozclnt: -c takes a count of -1 or more and a set size of 0 or more\n");
+    return;
+  }
   s.count = count;
   if (n == 2) {
     s.setSize = set;

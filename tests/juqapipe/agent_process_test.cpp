@@ -24,6 +24,7 @@
 #include "vela_test/named_objects.h"
 #include "vela_test/other_user.h"
 #include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 #include "vela_test/shell_command.h"
 #include "vela_test/small_disk.h"
 
@@ -286,6 +287,64 @@ TEST_F(AgentProcess, EndsOnSigtermWithItsAliveObjectRemoved) {
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
+// A line the agent's handler could not take is refused as such, before the
+// environment is looked at: no home, no instance name, no agent needed.
+TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
+  unsetenv("ORVANE_HOME");
+  unsetenv("ORVANE_QUVO_HOME");
+  setenv("HOZINSTANCE", "not an instance name", 1);
+  const std::string usage = " (juqapipe -h shows the usage)\n";
+  const struct {
+    std::vector<std::string> words;
+    std::string said;
+  } cases[] = {
+      {{"--bogus"}, "juqapipe: unknown option '--bogus'"},
+      {{"-x"}, "juqapipe: unknown option '-x'"},
+      {{"-start", "-qz", "-n", "A"}, "juqapipe: unknown option -z in '-qz'"},
+      {{"-start", "-n", "A", "-\xc3\xa9"}, "juqapipe: unknown option -\xc3 in '-\xc3\xa9'"},
+      {{"-start", "-n"}, "juqapipe: option -n needs a value"},
+      {{"-trace", "-n", "A", "-e", "-m"}, "juqapipe: option -m needs a value"},
+      {{"-trace", "-n", "A", "-e", "-m", "4294967296"},
+       "juqapipe: option -m takes a number from 0 to 4294967295, not '4294967296'"},
+      {{"-trace", "-n", "A", "-i", "-p", "-1"},
+       "juqapipe: option -p takes a number from 0 to 4294967295, not '-1'"},
+      {{"-cost", "-n", "A", "-v", "2147483648"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not '2147483648'"},
+      {{"-cost", "-n", "A", "-v", "-99999999999999999999"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not "
+       "'-99999999999999999999'"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{JUQTEST_AGENT};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const std::string tag = "bad" + std::to_string(n++);
+    EXPECT_EQ(exitCode(run(tag, argv)), 1) << c.said;
+    EXPECT_EQ(peers->output(tag), c.said + usage);
+  }
+  // A sound line goes on to the environment, which refuses it.
+  EXPECT_EQ(exitCode(run("sound", {JUQTEST_AGENT, "-trace", "-n", "A", "-e", "-m", "4294967295"})),
+            1);
+  EXPECT_EQ(peers->output("sound"), "HOZINSTANCE is refused: at most 16 letters and digits\n");
+}
+
+// A killed agent leaves its single-instance object behind, unheld: a
+// command is not sent to it, and one it had been sent is not waited for
+// to the end of the answer's time limit.
+TEST_F(AgentProcess, AKilledAgentIsNoAgentToForwardTo) {
+  const pid_t agent = startAgent("agent");
+  ASSERT_EQ(kill(agent, SIGSTOP), 0);
+  const pid_t waiting = peers->start("waiting", {JUQTEST_AGENT, "-start", "-n", "X"});
+  ASSERT_TRUE(vela_test::within(60s, [&] { return fs::exists(home + "/AGX/HOZARGS"); }));
+  ASSERT_EQ(kill(agent, SIGKILL), 0);
+  peers->finish(agent);
+  EXPECT_NE(objectsLeft(), "") << "the killed agent's objects stay until the next start";
+  EXPECT_EQ(exitCode(peers->finish(waiting)), 1);
+  EXPECT_EQ(peers->output("waiting"), "juqapipe: the agent ended before it answered\n");
+  EXPECT_EQ(exitCode(run("after", {JUQTEST_AGENT, "-start", "-n", "X"})), 1);
+  EXPECT_EQ(peers->output("after"), "juqapipe: no agent is running to take the command\n");
+}
+
 // A forwarding start ends with the agent's answer in words: 0 only when
 // the command was carried out.
 TEST_F(AgentProcess, ForwardedCommandsSayHowTheyWent) {
@@ -298,7 +357,7 @@ TEST_F(AgentProcess, ForwardedCommandsSayHowTheyWent) {
       {{"-start", "-n", "NOSUCH"},
        1,
        "juqapipe: no element of that name is known to the agent (result 40)\n"},
-      {{"--bogus-arg"},
+      {{"-n", "NOSUCH"},
        1,
        "juqapipe: no command: -start, -stop, -cost, -avail, -unavail or -trace was expected "
        "(result 20)\n"},

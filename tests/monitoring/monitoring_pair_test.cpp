@@ -347,6 +347,51 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
   stopAgent(second, "agent2");
 }
 
+// The server's records queued in the process while its agent gets no CPU,
+// and the agent then killed and a new one started while the server waits
+// for its next request: the new agent gets them, and the server
+// registers with it, without a call of the server's.
+TEST_F(MonitoringPair, RecordsQueuedWhenTheAgentIsKilledReachTheNextAgentWithoutACall) {
+  constexpr int kRequests = 60;
+  const pid_t first = startAgent("agent1");
+  fs::create_directories(folder + "/qmgr");
+  setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+  const pid_t server =
+      peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", std::to_string(kRequests + 1)});
+  ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
+  const auto serverAttached = [&](const std::string& agent) {
+    for (const Record& r : linesOf(peers->output(agent), "attached"))
+      if (r["name"] == "DEMOSERVER") return true;
+    return false;
+  };
+  ASSERT_TRUE(vela_test::within(60s, [&] { return serverAttached("agent1"); }))
+      << peers->output("agent1");
+  // The ring of 20 KB holds about fifteen of the server's performance
+  // records: the rest of its two a request wait in its local queue.
+  ASSERT_EQ(kill(first, SIGSTOP), 0);
+  const int served = peers->finish(
+      peers->start("client", {HOZTEST_CLIENT, "-n", std::to_string(kRequests), "-b", "1024"}));
+  EXPECT_TRUE(WIFEXITED(served) && WEXITSTATUS(served) == 0) << peers->output("client");
+  kill(first, SIGKILL);
+  peers->finish(first);
+  const pid_t second = startAgent("agent2");
+  const auto serverRecords = [&] {
+    return countOf(linesOf(peers->output("agent2"), "record"), "DEMOSERVER", "3");
+  };
+  // All but what the killed agent's ring held arrives, long before the
+  // server's get (a minute's wait) would end and make a call.
+  EXPECT_TRUE(vela_test::within(30s, [&] { return serverRecords() >= 2u * kRequests - 30; }))
+      << peers->output("agent2");
+  EXPECT_TRUE(serverAttached("agent2")) << peers->output("agent2");
+  // The server's last request, now reported to the new agent as well.
+  EXPECT_EQ(peers->finish(peers->start("last", {HOZTEST_CLIENT, "-n", "1", "-b", "1024"})), 0);
+  const int serverStatus = peers->finish(server);
+  unsetenv("PYLMQS_QMGRDIR");
+  EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << peers->output("server");
+  EXPECT_LE(serverRecords(), 2u * kRequests + 2) << peers->output("agent2");
+  stopAgent(second, "agent2");
+}
+
 // The pair against the agent itself, juqapipe, tracing its worker threads.
 class AgentPair : public MonitoringPair {
  protected:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,55 @@ TEST_F(DataQueueTest, AFullRingQueuesLocallyAndDeliversLaterInOrder) {
   }
   EXPECT_EQ(received, sent);
   EXPECT_EQ(q.writer.CachedBytes(), 0u);
+}
+
+// A writer whose reader went gives up its local queue as whole records,
+// oldest first, a record queued in segments made of them again; a record
+// whose first segments went into the ring cannot be, and is counted.
+TEST_F(DataQueueTest, AWriterWhoseReaderWentTakesItsQueuedRecordsWhole) {
+  struct Taken {
+    uint32_t type;
+    std::vector<unsigned char> bytes;
+    bool operator==(const Taken&) const = default;
+  };
+  const auto takeAll = [](DataQueue& writer, std::vector<Taken>& taken) {
+    return writer.take_queued([&](uint32_t type, std::span<const RecordPart> parts) {
+      Taken record{type, {}};
+      for (const RecordPart& part : parts) {
+        const auto* bytes = static_cast<const unsigned char*>(part.data);
+        record.bytes.insert(record.bytes.end(), bytes, bytes + part.length);
+      }
+      taken.push_back(std::move(record));
+    });
+  };
+  struct Case {
+    bool ringFirst;  // small records fill the ring before the large one
+    int broken;
+  };
+  for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+    QueuePair q(kDqLocalQueue | kDqSegments);
+    std::vector<Taken> queued;
+    unsigned char start = 0;
+    const auto send = [&](uint32_t type, uint32_t length) {
+      const auto record = pattern(length, ++start);
+      const int result = q.writer.write(&q.writerReports, type, record.data(), length);
+      ASSERT_TRUE(result == 0 || result == kDqQueued) << result;
+      if (result == kDqQueued) queued.push_back({type, record});
+    };
+    if (c.ringFirst)
+      for (int i = 0; i < 12; ++i) send(1, 200);
+    // Larger than the ring: it goes in segments.
+    send(5, kRing + 300);
+    if (!c.ringFirst) queued.clear();  // begun in the ring: not whole here
+    send(2, 100);
+    send(3, 50);
+    ASSERT_GT(q.writer.CachedCount(), 2);
+    std::vector<Taken> taken;
+    EXPECT_EQ(takeAll(q.writer, taken), c.broken);
+    EXPECT_EQ(taken, queued);
+    EXPECT_EQ(q.writer.CachedCount(), 0);
+    EXPECT_EQ(q.writer.CachedBytes(), 0u);
+  }
 }
 
 // A record in pieces reads back as the same record written whole: straight

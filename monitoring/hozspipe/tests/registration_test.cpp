@@ -693,6 +693,79 @@ TEST_F(Registration, AConnectionsEndHandsItsKeptRecordsToAnAgentFoundSince) {
   }
 }
 
+// The identity of a live process other than this one, which stands for a
+// restarted agent until `stop` is called.
+struct OtherProcess {
+  OtherProcess() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      unsigned char bytes[hoz::kProcInfoBytes] = {};
+      hoz::StoreProcInfo(bytes, hoz::ProcInfo());
+      if (write(pipeEnds[1], bytes, sizeof bytes) != sizeof bytes) _exit(1);
+      pause();
+      _exit(0);
+    }
+    close(pipeEnds[1]);
+    unsigned char bytes[hoz::kProcInfoBytes] = {};
+    if (pid > 0 && read(pipeEnds[0], bytes, sizeof bytes) == sizeof bytes)
+      identity = hoz::LoadProcInfo(bytes);
+    close(pipeEnds[0]);
+  }
+  ~OtherProcess() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  pid_t pid = -1;
+  hoz::ProcInfo identity;
+};
+
+// A connection that ends without a call since its agent was replaced:
+// what its queue holds goes to the new agent, which is told of the end.
+TEST_F(Registration, AConnectionsEndHandsItsQueueToAnAgentThatReplacedTheOld) {
+  int64_t now = 5'000'000;
+  ClockAt clock(now);
+  const PYLXIT* descriptor = nullptr;
+  ASSERT_EQ(pylExitEntry(&descriptor), 1);
+  auto* state = new ExitState;
+  state->info.ElementType = hoz::kElementClient;
+  std::memcpy(state->info.ObjName, "CLIENT", 6);
+  testing::RegisterUntilAnswered(*state);
+  ASSERT_TRUE(state->connected);
+  const int readBefore = recordsRead;
+  readsHeld = true;
+  int sent = 0;
+  unsigned char alert[hoz::kAlertHeaderBytes] = {};
+  for (; sent < 10000 && cachedUnderGuard(*state) < 5; ++sent)
+    DataOutput(*state, 4, alert, sizeof alert);
+  ASSERT_EQ(cachedUnderGuard(*state), 5);
+  // The anchor now names another live process: the agent restarted.
+  const OtherProcess restarted;
+  ASSERT_GT(restarted.pid, 0);
+  hoz::ProcInfo running;
+  underAnchorLock([&](hoz::Anchor& view) {
+    running = hoz::LoadProcInfo(view.common_shm->AgentProcess);
+    hoz::StoreProcInfo(view.common_shm->AgentProcess, restarted.identity);
+  });
+  readsHeld = false;
+  const int endsBefore = ends.load();
+  PYLXCTL ctl{};
+  ctl.HandleContext = reinterpret_cast<uintptr_t>(state);
+  using Terminate = int32_t (*)(PYLXCTL*, uint32_t);
+  hoz::testing::TraceCapture trace;
+  reinterpret_cast<Terminate>(descriptor->FunctionTable[1])(&ctl, 0);
+  EXPECT_FALSE(trace.saw("Data lost at the end"));
+  // The new agent's queue is told of the end.
+  EXPECT_TRUE(eventually([&] { return ends.load() > endsBefore; }));
+  EXPECT_TRUE(eventually([&] { return recordsRead - readBefore == sent; }))
+      << recordsRead - readBefore << " of " << sent;
+  underAnchorLock(
+      [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, running); });
+}
+
 TEST_F(Registration, ControlsCountDownOneMessageAtATime) {
   ExitState& state = registered();
   ASSERT_TRUE(state.connected);
@@ -885,6 +958,76 @@ TEST_F(Registration, QueuedRecordsMoveOnTheTimerWithoutACall) {
   ForgetConnection(state);
   const std::lock_guard held(state.guard);
   EXPECT_TRUE(state.connected);
+}
+
+// The agent found gone with records queued in the process, by a record, a
+// check or the timer's look: they are kept, ahead of the record that found
+// it gone, and reach the agent found next; none is lost or read twice.
+TEST_F(Registration, RecordsQueuedWhenTheAgentGoesAreKeptForTheNextAgent) {
+  const std::vector<unsigned char> record(100, 9);
+  const struct {
+    const char* call;
+    void (*make)(ExitState&, const std::vector<unsigned char>&);
+    size_t added;  // the call's own record, kept behind the queued ones
+  } calls[] = {
+      {"record",
+       [](ExitState& state, const std::vector<unsigned char>& r) {
+         DataOutput(state, 4, r.data(), static_cast<uint32_t>(r.size()));
+       },
+       1},
+      {"status check",
+       [](ExitState& state, const std::vector<unsigned char>&) {
+         PYLETESTATUS status{};
+         CheckStatus(state, &status);
+       },
+       0},
+      {"timer", [](ExitState& state, const std::vector<unsigned char>&) { MoveOnTimer(state); }, 0},
+  };
+  int64_t now = 5'000'000;
+  ClockAt clock(now);
+  const hoz::ProcInfo gone = endedProcess();
+  for (const auto& c : calls) {
+    ExitState& state = registered();
+    ASSERT_TRUE(state.connected) << c.call;
+    // The agent reads nothing until the ring is full and a few wait in the
+    // process; what the ring holds it reads later, as a live agent would.
+    const int readBefore = recordsRead;
+    readsHeld = true;
+    int sent = 0;
+    unsigned char alert[hoz::kAlertHeaderBytes] = {};
+    for (; sent < 10000 && cachedUnderGuard(state) < 5; ++sent) {
+      const std::lock_guard held(state.guard);
+      DataOutput(state, 4, alert, sizeof alert);
+    }
+    const size_t queued = static_cast<size_t>(cachedUnderGuard(state));
+    ASSERT_EQ(queued, 5u) << c.call;
+    hoz::ProcInfo running;
+    underAnchorLock([&](hoz::Anchor& view) {
+      running = hoz::LoadProcInfo(view.common_shm->AgentProcess);
+      hoz::StoreProcInfo(view.common_shm->AgentProcess, gone);
+    });
+    {
+      const std::lock_guard held(state.guard);
+      c.make(state, record);
+      EXPECT_FALSE(state.connected) << c.call;
+      EXPECT_EQ(state.kept.count(), queued + c.added) << c.call;
+      EXPECT_EQ(state.kept.lost(), 0u) << c.call;
+      EXPECT_TRUE(TimerWorkWaiting(state)) << c.call;
+    }
+    underAnchorLock(
+        [&](hoz::Anchor& view) { hoz::StoreProcInfo(view.common_shm->AgentProcess, running); });
+    readsHeld = false;
+    now += kRegistrationRetryMillis;
+    testing::RegisterUntilAnswered(state);
+    ASSERT_TRUE(state.connected) << c.call;
+    EXPECT_TRUE(state.kept.empty()) << c.call;
+    EXPECT_TRUE(eventually([&] {
+      const std::lock_guard held(state.guard);
+      MoveQueuedRecords(state);
+      return recordsRead - readBefore == sent + static_cast<int>(c.added);
+    })) << c.call
+        << ": " << recordsRead - readBefore << " of " << sent + c.added;
+  }
 }
 
 // While no connection has records queued the timer sleeps through its

@@ -1,9 +1,8 @@
 #include "commands/agent_commands.h"
+#include "commands/command_options.h"
 #include "commands/command_result_text.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -26,13 +25,10 @@ RAS1_DEFINE_UNIT("juqapipe");
 namespace juq {
 namespace {
 
-constexpr const char* kOptions = "a:c:deim:n:p:qs:t:ru:v:";
 constexpr int kOriginNodeChars = 32;
+constexpr uint32_t kLatestSecond = UINT32_MAX - 1;
 
 enum class Command { None, Avail, Cost, Start, Stop, Trace, Unavail };
-
-// hoz_getopt keeps one scan state for the process: one scan at a time.
-std::mutex scanLock;
 
 struct Options {
   Command command = Command::None;
@@ -44,22 +40,11 @@ struct Options {
   hoz::TraceControl trace;
 };
 
-// A number read as atoi reads it (leading blanks, text after it left),
-// but one outside [low, high], where atoi's result is undefined and glibc's
-// wrapped, is no number: false, and *read 0.
-bool readNumber(const char* argument, long long low, long long high, long long* read) {
-  errno = 0;
-  *read = std::strtoll(argument, nullptr, 10);
-  if (errno == 0 && *read >= low && *read <= high) return true;
-  *read = 0;
-  return false;
-}
-
 // A trace count or period below 0 or past the 32 bits it is kept in is no
 // option.
-uint32_t traceNumber(Options* o, const char* argument) {
+uint32_t traceNumber(Options* o, char letter, const char* argument) {
   long long read = 0;
-  if (!readNumber(argument, 0, UINT32_MAX, &read)) o->traceValid = false;
+  if (!ReadOptionNumber(letter, argument, &read)) o->traceValid = false;
   return static_cast<uint32_t>(read);
 }
 
@@ -112,21 +97,27 @@ void apply(Options* o, int letter, const char* argument) {
     case 'v': {
       o->valueGiven = true;
       long long read = 0;
-      const bool fits = readNumber(argument, INT32_MIN, INT32_MAX, &read);
+      const bool fits = ReadOptionNumber('v', argument, &read);
       o->value = static_cast<int>(read);
       o->valueValid = fits && (o->value != 0 || argument[0] == '0');
       HOZ_NOTE("Value = %d", o->value);
       break;
     }
     case 'm':
-      o->trace.Number = traceNumber(o, argument);
+      o->trace.Number = traceNumber(o, 'm', argument);
       HOZ_NOTE("Number = %d", o->trace.Number);
       break;
     case 'p': {
-      o->trace.Period = traceNumber(o, argument);
+      o->trace.Period = traceNumber(o, 'p', argument);
       hoz::TimeValue now;
       hoz::GetTimeNow(&now);
-      o->trace.EndTime = hoz::AddTime(now, hoz::TimeValue{o->trace.Period, 0});
+      const hoz::TimeValue period{o->trace.Period, 0};
+      // A period past the time value's range ends at its last second, not
+      // at a wrapped time already past (all bits set means unset).
+      o->trace.EndTime = hoz::AddTimeOverflows(now, period) ||
+                                 hoz::AddTime(now, period).seconds == kLatestSecond + 1
+                             ? hoz::TimeValue{kLatestSecond, 0}
+                             : hoz::AddTime(now, period);
       HOZ_NOTE("Time Period = %d", o->trace.Period);
       break;
     }
@@ -227,10 +218,10 @@ int AgentCommandHandler(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) HOZ_NOTE("argv[%d] = %s", i, argv[i]);
   Options options;
   {
-    std::lock_guard<std::mutex> hold(scanLock);
+    std::lock_guard<std::mutex> hold(CommandScanLock());
     hoz_optarg = nullptr;
     hoz_optind = 0;
-    for (int c; (c = hoz_getopt(argc, argv, kOptions)) != -1;) {
+    for (int c; (c = hoz_getopt(argc, argv, kCommandOptions)) != -1;) {
       HOZ_NOTE("Option = -%c%s", c, hoz_optarg ? hoz_optarg : "");
       apply(&options, c, hoz_optarg ? hoz_optarg : "");
     }

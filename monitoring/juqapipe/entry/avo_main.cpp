@@ -4,6 +4,7 @@
 
 #include "agentfw/avo.h"
 #include "commands/agent_commands.h"
+#include "commands/command_options.h"
 #include "commands/command_result_text.h"
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
@@ -33,6 +34,11 @@ void SetAgentRoutines(const AgentRoutines& given) { routines = given; }
 
 int RunAgentCommand(int argc, char** argv) {
   return routines.command ? routines.command(argc, argv) : AgentCommandHandler(argc, argv);
+}
+
+bool CheckAgentCommand(int argc, char** argv, std::string* why) {
+  return routines.checkCommand ? routines.checkCommand(argc, argv, why)
+                               : CheckCommandOptions(argc, argv, why);
 }
 
 const char* AgentCommandResultText(int result) {

@@ -124,6 +124,18 @@ bool aliveObjectThere() {
   return osl::NamedObjectPath(hoz::Key(kAliveKind).text()).probe() != ENOENT;
 }
 
+// An agent runs while a live thread holds its single-instance lock: a
+// killed one leaves the object behind, unheld. One look at the lock word and
+// no take, so an agent starting meanwhile never finds it held by this
+// process. An object this process cannot open is taken as an agent's.
+bool agentRuns() {
+  if (!aliveObjectThere()) return false;
+  osl::NamedMutex alive;
+  const int opened = osl::NamedMutex::open(hoz::Key(kAliveKind).text(), alive);
+  if (opened == ENOENT) return false;
+  return opened != 0 || alive.held();
+}
+
 std::string baseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
@@ -144,7 +156,7 @@ int awaitAnswer(const std::string& forwardPath, const char* program) {
   ArgNotify();
   ForwardAnswer answer;
   const std::string forwarded = baseName(program) + ":";
-  switch (WaitForAnswer(answerPath(), question, kAnswerLimit, aliveObjectThere, &answer)) {
+  switch (WaitForAnswer(answerPath(), question, kAnswerLimit, agentRuns, &answer)) {
     case AnswerWait::kAgentGone:
       say((forwarded + " the agent ended before it answered").c_str());
       return 1;
@@ -199,6 +211,16 @@ int distributed_main(int argc, char** argv) {
     HOZ_ERROR_NOTE("Unexpected number of arguments, %d", argc);
     return 0;
   }
+  // A line the agent could not take is refused as such, before the
+  // environment is looked at.
+  if (argc >= 2 && osl::asciiCaseCompare(argv[1], "fast") != 0 && !endsAgent(argv[1])) {
+    std::string why;
+    if (!CheckAgentCommand(argc, argv, &why)) {
+      const std::string program = baseName(argv[0]);
+      say((program + ": " + why + " (" + program + " -h shows the usage)").c_str());
+      return 1;
+    }
+  }
   if (!hoz::PlatformInitialize(argv[0], IsProgram(argv[0], "juqapipe"))) {
     say("HOZINSTANCE is refused: at most 16 letters and digits");
     return 1;
@@ -214,7 +236,7 @@ int distributed_main(int argc, char** argv) {
       say(why.c_str());
       return 1;
     }
-    if (!aliveObjectThere()) {
+    if (!agentRuns()) {
       say((baseName(argv[0]) + ": no agent is running to take the command").c_str());
       return 1;
     }

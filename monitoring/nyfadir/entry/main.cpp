@@ -4,6 +4,7 @@
 #include "entry/service_form.h"
 
 int main(int argc, char** argv) {
-  juq::SetAgentRoutines({nyf::hoz_main, nyf::AgentCommandHandler, nyf::CommandResultText});
+  juq::SetAgentRoutines(
+      {nyf::hoz_main, nyf::AgentCommandHandler, nyf::CommandResultText, nyf::CheckCommand});
   return juq::RunProgram(argc, argv);
 }

@@ -90,6 +90,11 @@ const char* CommandResultText(int result) {
   return result == 0 ? "done" : "the directory-server agent carries out no commands";
 }
 
+bool CheckCommand(int, char**, std::string* why) {
+  *why = CommandResultText(1);
+  return false;
+}
+
 long YFCommandCallback(TavoAutomationCapsule* capsule) {
   const char* text = capsule->Command() ? capsule->Command() : "";
   HOZ_NOTE("Automation Command = %s", text);

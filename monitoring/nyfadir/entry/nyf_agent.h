@@ -2,6 +2,8 @@
 // its main routine, loader, start-up thread, end and command entries.
 #pragma once
 
+#include <string>
+
 #include "agentfw/tavo.h"
 
 namespace nyf {
@@ -14,6 +16,8 @@ void Terminate();
 int AgentCommandHandler(int argc, char** argv);
 // The handler's result in words: it carries out no command.
 const char* CommandResultText(int result);
+// A forwarding start's check: no command line is one this agent takes.
+bool CheckCommand(int argc, char** argv, std::string* why);
 long YFCommandCallback(TavoAutomationCapsule* capsule);
 void Print();
 

@@ -97,6 +97,21 @@ class NyfAgentProcess : public ::testing::Test {
   std::unique_ptr<vela_test::PeerProcesses> peers;
 };
 
+// The directory-server agent carries out no commands: a command line is
+// refused as such at once, before its home is looked for.
+TEST_F(NyfAgentProcess, ACommandLineIsRefusedBeforeTheEnvironment) {
+  unsetenv("ORVANE_HOME");
+  unsetenv("ORVANE_QUVO_HOME");
+  for (const char* word : {"--bogus", "-start", "x"}) {
+    const std::string tag = std::string("command") + word;
+    const int status = peers->finish(peers->start(tag, {bin + "nyfadir", word, "-n", "X"}));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << word;
+    EXPECT_EQ(peers->output(tag),
+              "nyfadir: the directory-server agent carries out no commands (nyfadir -h shows the "
+              "usage)\n");
+  }
+}
+
 TEST_F(NyfAgentProcess, PublishesTheTestSlapdAndShutsDownAlone) {
   const std::string host = loopbackHostName();
   if (host.empty()) GTEST_SKIP() << "this node's name does not resolve to 127.0.0.1";

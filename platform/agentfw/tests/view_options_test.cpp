@@ -61,6 +61,7 @@ TEST(ViewOptions, HelpIsAnOptionOfItsOwn) {
 }
 
 TEST(ViewOptions, RefusesBadCommandLines) {
+  const std::string kAddress = "--address takes HOST:PORT with a port from 1 to 65535";
   struct Case {
     std::vector<std::string> words;
     std::string error;
@@ -80,6 +81,13 @@ TEST(ViewOptions, RefusesBadCommandLines) {
       {{"--all-columns", "--tables"}, "--columns and --all-columns go with a table"},
       {{"--all-columns", "--columns", "node", "A.B"}, "--columns or --all-columns, not both"},
       {{"--columns", "", "A.B"}, "--columns takes COLUMN[,COLUMN]..."},
+      {{"--address", "127.0.0.1:99999", "A.B"}, kAddress},
+      {{"--address", "127.0.0.1:0", "A.B"}, kAddress},
+      {{"--address", "127.0.0.1:-1", "A.B"}, kAddress},
+      {{"--address", "127.0.0.1", "A.B"}, kAddress},
+      {{"--address", ":80", "A.B"}, kAddress},
+      {{"--address", "", "A.B"}, kAddress},
+      {{"--address", "host/path:80", "A.B"}, kAddress},
   };
   for (const Case& c : cases) {
     std::string error;

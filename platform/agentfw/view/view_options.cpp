@@ -22,6 +22,16 @@ std::optional<long> wholeNumber(const std::string& text, long low, long high) {
   return value;
 }
 
+// HOST:PORT, the port a number from 1 to 65535 and the host a name or
+// address with no part of a path in it.
+bool soundAddress(const std::string& address) {
+  const size_t colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const std::string host = address.substr(0, colon);
+  if (host.find_first_of("/?#@ \t\r\n") != std::string::npos) return false;
+  return wholeNumber(address.substr(colon + 1), 1, 65535).has_value();
+}
+
 }  // namespace
 
 std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& error) {
@@ -54,6 +64,8 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
         return error = "bad agent name " + options.agent, std::nullopt;
     } else if (word == "--address") {
       options.address = value();
+      if (!soundAddress(options.address))
+        return error = "--address takes HOST:PORT with a port from 1 to 65535", std::nullopt;
     } else if (word == "--token-file") {
       options.tokenFile = value();
     } else if (word == "--filter") {

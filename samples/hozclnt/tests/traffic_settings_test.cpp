@@ -33,6 +33,8 @@ Read readWords(std::vector<std::string> words) {
 }
 
 TEST(TrafficCommandLine, RefusalsTable) {
+  const char* const kCountRefused =
+      "hozclnt: -c takes a count of -1 or more and a set size of 0 or more\n";
   struct Case {
     std::vector<std::string> words;
     ReadOutcome outcome;
@@ -68,6 +70,16 @@ TEST(TrafficCommandLine, RefusalsTable) {
       {{"--bogus"}, ReadOutcome::Errors, "hozclnt: unknown option '--bogus'\n"},
       {{"-c"}, ReadOutcome::Errors, "hozclnt: option -c needs a value\n"},
       {{"-s", "256-1000", "-i", "5-1:2:10"}, ReadOutcome::Run, ""},
+      // Numbers past what they are kept in, and counts that never end.
+      {{"-s", "99999999999"}, ReadOutcome::Errors, "hozclnt: a number of -s is past 2147483647\n"},
+      {{"-s", "300-4294967296"},
+       ReadOutcome::Errors,
+       "hozclnt: a number of -s is past 2147483647\n"},
+      {{"-c", "4294967297"}, ReadOutcome::Errors, "hozclnt: a number of -c is past 2147483647\n"},
+      {{"-c", "-5"}, ReadOutcome::Errors, kCountRefused},
+      {{"-c", "5:-3"}, ReadOutcome::Errors, kCountRefused},
+      {{"-c", "-1"}, ReadOutcome::Run, ""},
+      {{"-c", "2147483647:0"}, ReadOutcome::Run, ""},
   };
   for (const Case& c : cases) {
     const Read r = readWords(c.words);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -165,6 +166,13 @@ class DataQueue {
   // with one atomic step after the bytes are there.
   int write(ChannelReporter* context, uint32_t typeWord, std::span<const RecordPart> parts);
   int write_queued(ChannelReporter* context);
+  // A writer whose reader is gone: each record of the local queue, oldest
+  // first, handed to `take` in its pieces (a record queued in segments is
+  // made of them again), and the local queue emptied. A record whose first
+  // segments went into the ring cannot be made whole: the count of those.
+  using QueuedRecordTaker =
+      std::function<void(uint32_t dataType, std::span<const RecordPart> parts)>;
+  int take_queued(const QueuedRecordTaker& take);
   // Records the writer lost before they reached the queue: the lost flag
   // tells the reader, as for a record a full ring lost.
   void FlagLost() { word(dqi_ptr->flags).fetch_or(kDqLost); }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "agentfw/automation_capsule.h"
+#include "hozbase/time_value.h"
 #include "recording_model.h"
 #include "settings/global_info.h"
 
@@ -76,6 +78,31 @@ TEST_F(AgentCommands, Table) {
       EXPECT_EQ(model.calls[0].rfind(c.call, 0), 0u) << model.calls[0];
     } else {
       EXPECT_TRUE(model.calls.empty()) << line;
+    }
+  }
+}
+
+// A trace period ends that many seconds from now, or at the last second a
+// time value holds when the sum passes it: never at a wrapped time already
+// past, which would end the trace at its first message.
+TEST_F(AgentCommands, ATracePeriodEndsAheadOfNow) {
+  hoz::TimeValue now;
+  hoz::GetTimeNow(&now);
+  const struct {
+    std::string period;
+    uint32_t end;  // 0: now plus the period
+  } cases[] = {{"60", 0},
+               {"86400", 0},
+               {"4294967295", UINT32_MAX - 1},
+               {std::to_string(UINT32_MAX - now.seconds), UINT32_MAX - 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(runLine({"-trace", "-n", "X", "-e", "-p", c.period}), 0) << c.period;
+    const uint32_t end = model.lastTrace.EndTime.seconds;
+    if (c.end != 0) {
+      EXPECT_EQ(end, c.end) << c.period;
+    } else {
+      EXPECT_GE(end, now.seconds + std::stoul(c.period)) << c.period;
+      EXPECT_LE(end, now.seconds + std::stoul(c.period) + 60) << c.period;
     }
   }
 }

@@ -84,6 +84,7 @@ class RecordingModel : public juq::AgentModel {
   std::vector<std::string> subsystemCalls;
   std::vector<std::string> calls;
   std::map<std::string, int> results;  // by element name; 0 when absent
+  hoz::TraceControl lastTrace{};
 
  private:
   void record(const std::string& call) {
@@ -100,6 +101,7 @@ class RecordingModel : public juq::AgentModel {
     return found == results.end() ? 0 : found->second;
   }
   int trace(const char* kind, const char* name, const hoz::TraceControl& c) {
+    lastTrace = c;
     record(std::string(kind) + " " + name + " style=" + std::to_string(c.Style) +
            " number=" + std::to_string(c.Number) + " period=" + std::to_string(c.Period));
     auto found = results.find(name);
