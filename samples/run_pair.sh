@@ -49,7 +49,13 @@ status=0
 # The client starts once the server's connections are open.
 deadline=$((SECONDS + patience))
 until grep -q ready "$folder/server.out"; do
-  kill -0 "$server_pid" 2>/dev/null || break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    # A server that ended before it was ready serves no client.
+    grep -q ready "$folder/server.out" && break
+    echo "the server ended before it was ready" >&2
+    status=1
+    break
+  fi
   if ((SECONDS >= deadline)); then
     echo "the server was not ready within $patience s" >&2
     status=1
