@@ -63,14 +63,26 @@ struct PylServiceWorkflowCache {
   char name[PYL_TEXT_FIELD];
 };
 
-// The last answer to whether a format needs transforming for a route: a
-// server asks it for every response.
-struct PylTransformAnswerCache {
+// An answer to whether a format needs transforming for a route.
+struct PylTransformAnswer {
   uint32_t filled;
   PylKeptStamp stamp;
   int32_t needed;
+  uint32_t formatLength;
   char format[PYL_TEXT_FIELD];
   PYLWROUTE_4 route;  // the first route of the workflow asked about
+};
+
+// Room for the answers of this many routes: a server asks it for every
+// response, and the responses of one thread go to the reply queues of
+// every client that shares its request queue.
+inline constexpr uint32_t PYL_KEPT_TRANSFORM_ANSWERS = 8;
+
+// The connection's last answers, one a route and format; a new one takes
+// the place kept longest.
+struct PylTransformAnswerCache {
+  PylTransformAnswer answers[PYL_KEPT_TRANSFORM_ANSWERS];
+  uint32_t next;  // the place the next new answer takes
 };
 
 // The modification count the stamps of one call read, while a call that

@@ -234,6 +234,33 @@ TEST_F(LookUpTest, TransformationAnswerIsKeptUntilTheCountMoves) {
   EXPECT_EQ(askedAfter("ORDERS"), 3u);
 }
 
+// A server's responses go to the reply queues of all its clients in turn:
+// the answer of each route stands beside the others', and the place kept
+// longest makes room for a route past the last.
+TEST_F(LookUpTest, TransformationAnswersOfSeveralRoutesAreKeptAtOnce) {
+  ASSERT_TRUE(loadDirectory());
+  configureFormatCache(connection().directory.formatCache, 0, 5);
+  ASSERT_EQ(lookUpService("PAYMENTS", 0), 1);
+  PYLWROUTE_4& first = *pylWorkflowRoute(workflow_, 0);
+  const auto askedFor = [&](int element) {
+    copyField(first.TargetElement, ("PAYSRV" + std::to_string(element)).c_str());
+    int32_t needed = -1;
+    EXPECT_EQ(pylTransformLookUp(handle_, workflow_, "ORDERS", &needed), 1) << element;
+    EXPECT_EQ(needed, 1) << element;
+    return control().calls[PYLXDIR_TRANSFORM];
+  };
+  const int routes = static_cast<int>(PYL_KEPT_TRANSFORM_ANSWERS);
+  for (int round = 0; round < 3; ++round)
+    for (int element = 0; element < routes; ++element)
+      EXPECT_EQ(askedFor(element), static_cast<uint32_t>(round == 0 ? element + 1 : routes))
+          << "round " << round << " route " << element;
+  EXPECT_EQ(askedFor(routes), static_cast<uint32_t>(routes + 1));
+  EXPECT_EQ(askedFor(0), static_cast<uint32_t>(routes + 2));  // the longest kept went
+  EXPECT_EQ(askedFor(routes), static_cast<uint32_t>(routes + 2));
+  ++control().modCount;
+  EXPECT_EQ(askedFor(routes), static_cast<uint32_t>(routes + 3));
+}
+
 struct NamedCase {
   const char* name;
   int32_t (*lookUp)(HPYL, const char*);
