@@ -3,20 +3,26 @@
 // files of fixconnectors, the command-line readers of the command
 // libraries and the status report.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "connector_directory.h"
 #include "control_documents.h"
 #include "status_report.h"
 #include "tool_runner.h"
+#include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 #include "yixctrld/yix_ctrl_command.h"
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
@@ -196,12 +202,58 @@ TEST_F(StartTool, RunsTheConnectorProcessBesideItWithTheIdAsItsOneArgument) {
   EXPECT_FALSE(fs::exists(bin_ + "/args"));
 }
 
-TEST_F(StartTool, TheExitStatusFollowsTheConnectorProcess) {
-  setenv("RECORDER_EXIT", "3", 1);
-  EXPECT_EQ(start({"-n", "TestCon"}).status, 1);
-  fs::remove(bin_ + "/yix");
-  unsetenv("RECORDER_EXIT");
-  EXPECT_EQ(start({"-n", "TestCon"}).status, 1);
+TEST_F(StartTool, TheExitStatusFollowsTheConnectorProcessAndAnEndItCannotSayIsSaid) {
+  const std::string yix = bin_ + "/yix";
+  const struct {
+    const char* script;  // the connector process; null: none there
+    const char* said;    // the tool's last line after its two of the start
+  } cases[] = {
+      // The process says itself why it failed.
+      {"#!/bin/sh\nexit 3\n", ""},
+      {nullptr, "could not be run: No such file or directory.\n"},
+      {"#!/bin/sh\nkill -KILL $$\n", "was ended by signal 9 (SIGKILL).\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(yix);
+    if (c.script) writeScript(yix, c.script);
+    const ToolRun run = start({"-n", "TestCon"});
+    EXPECT_EQ(run.status, 1) << c.said;
+    const std::string started =
+        "Connector to start is....TestCon.\nAbout to start connector.....TestCon.\n";
+    EXPECT_EQ(run.out, started + (*c.said ? "Error: " + yix + " " + c.said : "")) << c.said;
+  }
+}
+
+// Stands for the connector process: ready once its traps are set, and on
+// a stop signal records the signal and its id, then ends normally.
+constexpr char kStoppableConnector[] =
+    "#!/bin/sh\nhere=$(dirname \"$0\")\n"
+    "for s in TERM INT HUP; do trap \"echo $s $1 > $here/args; exit 0\" $s; done\n"
+    "echo $$ > \"$here/ready\"\nwhile :; do sleep 1 & wait $!; done\n";
+
+TEST_F(StartTool, AStopSignalToTheToolStopsTheConnectorItStartedAndTheToolEndsWithIt) {
+  writeScript(bin_ + "/yix", kStoppableConnector);
+  for (const auto& [signal, word] :
+       {std::pair{SIGTERM, "TERM"}, {SIGINT, "INT"}, {SIGHUP, "HUP"}}) {
+    fs::remove(bin_ + "/ready");
+    fs::remove(bin_ + "/args");
+    vela_test::PeerProcesses peers(folder_);
+    const pid_t tool = peers.start("start", {bin_ + "/yixstart", "-n", "TestCon"});
+    std::string connector;
+    ASSERT_TRUE(vela_test::within(std::chrono::seconds(30), [&] {
+      connector = vela_test::fileContents(bin_ + "/ready");
+      return !connector.empty();
+    })) << peers.output("start");
+    kill(tool, signal);
+    int status = 0;
+    const bool ended = peers.finishWithin(tool, std::chrono::seconds(30), status);
+    // Never left behind, whatever the tool did.
+    const pid_t left = static_cast<pid_t>(std::stol(connector));
+    if (kill(left, 0) == 0) kill(left, SIGKILL);
+    ASSERT_TRUE(ended) << word;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << word << " " << status;
+    EXPECT_EQ(recorded(bin_), std::string(word) + " TestCon\n");
+  }
 }
 
 TEST_F(StartTool, AFixConnectorStartsThroughItsCommandFileWithTheIdUninterpreted) {
