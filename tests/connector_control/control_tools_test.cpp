@@ -145,10 +145,24 @@ TEST_F(ControlTools, UsageTextsFollowTheBuildLine) {
 }
 
 TEST_F(ControlTools, ANameNoConnectorHasIsReportedAndNothingRuns) {
-  for (const char* name : {"yixstart", "yixstop", "yixstats"}) {
-    const ToolRun run = tool(name, {"-n", "Nobody"});
-    EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.out, "Error: Connector configuration not found in Vela directory.\n") << name;
+  const struct {
+    const char* tool;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"yixstart", {"-n", "Nobody"}},
+      {"yixstop", {"-n", "Nobody"}},
+      {"yixstats", {"-n", "Nobody"}},
+      {"yixstart", {"-n", ""}},
+      {"yixstop", {"-n", ""}},
+      {"yixstats", {"-n", ""}},
+      {"yixctrl", {"-n", "", "-a", "Purge"}},
+      {"yixctrl", {"-n", "", "-r", "D", "-a", "Stop"}},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = tool(c.tool, c.args);
+    EXPECT_EQ(run.status, 1) << c.tool << " " << c.args[1];
+    EXPECT_EQ(run.out, "Error: Connector configuration not found in Vela directory.\n")
+        << c.tool << " " << c.args[1];
   }
   // The prefix belongs to the listed name only for the stop and status
   // tools; the start tool drops it.
