@@ -176,6 +176,40 @@ TEST_F(ControlTools, ANameNoConnectorHasIsReportedAndNothingRuns) {
   EXPECT_EQ(none.out.substr(none.out.size() - 2), "]\n") << none.out;
 }
 
+// A configuration the control client cannot take is named with the
+// loader's own words on a line of their own.
+TEST_F(ControlTools, AConfigurationTheClientCannotTakeIsNamedWithTheLoadersWords) {
+  const std::string settings = directory_->settings();
+  const size_t file = settings.find(".ldif/") + 5;
+  std::string entries = vela_test::fileContents(settings.substr(7, file - 7));
+  const std::string commBs = "entry: CommBS=ControlService\n";
+  ASSERT_NE(entries.find(commBs), std::string::npos);
+  entries.replace(entries.find(commBs), commBs.size(), "entry: CommBS=\n");
+  std::ofstream(folder_ + "/valueless.ldif") << entries;
+  const std::string valueless = "file://" + folder_ + "/valueless.ldif" + settings.substr(file);
+  const struct {
+    std::string directory;
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {valueless,
+       {"yixstats", "-n", "TestCon"},
+       "Failed to load connector object\n"
+       "  Invalid Entry Value within expected range on Connectors list.\n"},
+      {settings,
+       {"yixctrl", "-n", "Nobody", "-r", "D", "-a", "Stop"},
+       "Failed to setup connector object\n"
+       "  Connector configuration 'YixConNobody' missing in directory\n"},
+  };
+  for (const auto& c : cases) {
+    setenv("PYLDIR", c.directory.c_str(), 1);
+    const ToolRun run = tool(c.args[0], {c.args.begin() + 1, c.args.end()});
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    EXPECT_EQ(run.out,
+              std::string("Error: Problem accessing connector.\n Configuration error: ") + c.said);
+  }
+}
+
 // The start tool copied into a folder of its own, beside a recorder named
 // yix and the command file of fixconnectors.
 class StartTool : public ControlTools {

@@ -21,6 +21,14 @@ void copyName(char* field, size_t size, const char* name) {
 
 bool nonEmpty(const char* text) { return text && *text; }
 
+// A configuration failure with the loader's own words, when it has any,
+// on a line of their own.
+KString withLoaderText(const char* failure, const char* loaderText) {
+  KString text(failure);
+  if (nonEmpty(loaderText)) text += KString("\n  ") + loaderText;
+  return text;
+}
+
 // The request's life in the transports' unit, tenths of a second; none
 // (0 or less) goes out as it is.
 int32_t transportExpiry(int32_t seconds) { return seconds > 0 ? seconds * 10 : seconds; }
@@ -41,7 +49,8 @@ ClientConnector::ClientConnector(const char* name) {
   loaded_ = list->SetUp(entry);
   if (!loaded_) {
     yixTraceError("ERROR: Failed to setup connector object: [%s]", given);
-    ProcessError("Failed to setup connector object", YIXC_CONFIGURATION_ERROR);
+    ProcessError(withLoaderText("Failed to setup connector object", list->GetErrorText()),
+                 YIXC_CONFIGURATION_ERROR);
   }
   delete list;
   if (GetErrorCode() == 0) getBSData();
@@ -63,7 +72,9 @@ ClientConnector::~ClientConnector() {
 void ClientConnector::getBSData() {
   if (!loaded_ || !loaded_->Load(true)) {
     yixTraceError("ERROR: Failed to load connector object");
-    ProcessError("Failed to load connector object", YIXC_CONFIGURATION_ERROR);
+    ProcessError(withLoaderText("Failed to load connector object",
+                                loaded_ ? loaded_->GetErrorText() : nullptr),
+                 YIXC_CONFIGURATION_ERROR);
     return;
   }
   urdConnectorConfig* connector = nullptr;
