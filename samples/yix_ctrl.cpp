@@ -5,6 +5,7 @@
 //   yixctrl [-c client] [-n connector] [-w ms] [-r dispatcher]
 //           [-v server | -t client | -p plug-in] [-a action]
 #include <cstdint>
+#include <cstdio>
 
 #include "tool_common.h"
 #include "yixctrld/yix_ctrl_command.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   int action = 0;
   if (!yixGetCtrlParms(argc, argv, &client, &connector, &dispatcher, &component, &waitMs, &action))
     return yixAskedForHelp(argc, argv) ? 0 : 1;
+  // An empty name is no connector's; the command library refuses it unsaid.
+  if (connector && !*connector) {
+    std::printf("Error: Connector configuration not found in Vela directory.\n");
+    return 1;
+  }
   if (connector && action != 0)
     return yixCtrlBatch(waitMs, client, connector, dispatcher, component, action) ? 0 : 1;
   ClientConnector* control = nullptr;

@@ -69,7 +69,7 @@ TEST_F(ControlClient, AnUnknownConnectorIsReportedByConnect) {
   EXPECT_FALSE(client.Connect(1000, "ControlClient"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Error: Problem accessing connector.\n Configuration error: Failed to setup connector "
-            "object\n");
+            "object\n  Connector configuration 'YixConNone' missing in directory\n");
 }
 
 TEST_F(ControlClient, CommandBeforeConnectIsRefusedSilently) {

@@ -3,20 +3,26 @@
 // files of fixconnectors, the command-line readers of the command
 // libraries and the status report.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "connector_directory.h"
 #include "control_documents.h"
 #include "status_report.h"
 #include "tool_runner.h"
+#include "vela_test/peer_processes.h"
+#include "vela_test/poll_within.h"
 #include "yixctrld/yix_ctrl_command.h"
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_client_connector.h"
@@ -139,10 +145,24 @@ TEST_F(ControlTools, UsageTextsFollowTheBuildLine) {
 }
 
 TEST_F(ControlTools, ANameNoConnectorHasIsReportedAndNothingRuns) {
-  for (const char* name : {"yixstart", "yixstop", "yixstats"}) {
-    const ToolRun run = tool(name, {"-n", "Nobody"});
-    EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.out, "Error: Connector configuration not found in Vela directory.\n") << name;
+  const struct {
+    const char* tool;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"yixstart", {"-n", "Nobody"}},
+      {"yixstop", {"-n", "Nobody"}},
+      {"yixstats", {"-n", "Nobody"}},
+      {"yixstart", {"-n", ""}},
+      {"yixstop", {"-n", ""}},
+      {"yixstats", {"-n", ""}},
+      {"yixctrl", {"-n", "", "-a", "Purge"}},
+      {"yixctrl", {"-n", "", "-r", "D", "-a", "Stop"}},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = tool(c.tool, c.args);
+    EXPECT_EQ(run.status, 1) << c.tool << " " << c.args[1];
+    EXPECT_EQ(run.out, "Error: Connector configuration not found in Vela directory.\n")
+        << c.tool << " " << c.args[1];
   }
   // The prefix belongs to the listed name only for the stop and status
   // tools; the start tool drops it.
@@ -154,6 +174,40 @@ TEST_F(ControlTools, ANameNoConnectorHasIsReportedAndNothingRuns) {
   EXPECT_EQ(none.out.rfind("Error: No Connectors retrieved from Vela directory. [", 0), 0u)
       << none.out;
   EXPECT_EQ(none.out.substr(none.out.size() - 2), "]\n") << none.out;
+}
+
+// A configuration the control client cannot take is named with the
+// loader's own words on a line of their own.
+TEST_F(ControlTools, AConfigurationTheClientCannotTakeIsNamedWithTheLoadersWords) {
+  const std::string settings = directory_->settings();
+  const size_t file = settings.find(".ldif/") + 5;
+  std::string entries = vela_test::fileContents(settings.substr(7, file - 7));
+  const std::string commBs = "entry: CommBS=ControlService\n";
+  ASSERT_NE(entries.find(commBs), std::string::npos);
+  entries.replace(entries.find(commBs), commBs.size(), "entry: CommBS=\n");
+  std::ofstream(folder_ + "/valueless.ldif") << entries;
+  const std::string valueless = "file://" + folder_ + "/valueless.ldif" + settings.substr(file);
+  const struct {
+    std::string directory;
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {valueless,
+       {"yixstats", "-n", "TestCon"},
+       "Failed to load connector object\n"
+       "  Invalid Entry Value within expected range on Connectors list.\n"},
+      {settings,
+       {"yixctrl", "-n", "Nobody", "-r", "D", "-a", "Stop"},
+       "Failed to setup connector object\n"
+       "  Connector configuration 'YixConNobody' missing in directory\n"},
+  };
+  for (const auto& c : cases) {
+    setenv("PYLDIR", c.directory.c_str(), 1);
+    const ToolRun run = tool(c.args[0], {c.args.begin() + 1, c.args.end()});
+    EXPECT_EQ(run.status, 1) << c.args[0];
+    EXPECT_EQ(run.out,
+              std::string("Error: Problem accessing connector.\n Configuration error: ") + c.said);
+  }
 }
 
 // The start tool copied into a folder of its own, beside a recorder named
@@ -196,12 +250,58 @@ TEST_F(StartTool, RunsTheConnectorProcessBesideItWithTheIdAsItsOneArgument) {
   EXPECT_FALSE(fs::exists(bin_ + "/args"));
 }
 
-TEST_F(StartTool, TheExitStatusFollowsTheConnectorProcess) {
-  setenv("RECORDER_EXIT", "3", 1);
-  EXPECT_EQ(start({"-n", "TestCon"}).status, 1);
-  fs::remove(bin_ + "/yix");
-  unsetenv("RECORDER_EXIT");
-  EXPECT_EQ(start({"-n", "TestCon"}).status, 1);
+TEST_F(StartTool, TheExitStatusFollowsTheConnectorProcessAndAnEndItCannotSayIsSaid) {
+  const std::string yix = bin_ + "/yix";
+  const struct {
+    const char* script;  // the connector process; null: none there
+    const char* said;    // the tool's last line after its two of the start
+  } cases[] = {
+      // The process says itself why it failed.
+      {"#!/bin/sh\nexit 3\n", ""},
+      {nullptr, "could not be run: No such file or directory.\n"},
+      {"#!/bin/sh\nkill -KILL $$\n", "was ended by signal 9 (SIGKILL).\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(yix);
+    if (c.script) writeScript(yix, c.script);
+    const ToolRun run = start({"-n", "TestCon"});
+    EXPECT_EQ(run.status, 1) << c.said;
+    const std::string started =
+        "Connector to start is....TestCon.\nAbout to start connector.....TestCon.\n";
+    EXPECT_EQ(run.out, started + (*c.said ? "Error: " + yix + " " + c.said : "")) << c.said;
+  }
+}
+
+// Stands for the connector process: ready once its traps are set, and on
+// a stop signal records the signal and its id, then ends normally.
+constexpr char kStoppableConnector[] =
+    "#!/bin/sh\nhere=$(dirname \"$0\")\n"
+    "for s in TERM INT HUP; do trap \"echo $s $1 > $here/args; exit 0\" $s; done\n"
+    "echo $$ > \"$here/ready\"\nwhile :; do sleep 1 & wait $!; done\n";
+
+TEST_F(StartTool, AStopSignalToTheToolStopsTheConnectorItStartedAndTheToolEndsWithIt) {
+  writeScript(bin_ + "/yix", kStoppableConnector);
+  for (const auto& [signal, word] :
+       {std::pair{SIGTERM, "TERM"}, {SIGINT, "INT"}, {SIGHUP, "HUP"}}) {
+    fs::remove(bin_ + "/ready");
+    fs::remove(bin_ + "/args");
+    vela_test::PeerProcesses peers(folder_);
+    const pid_t tool = peers.start("start", {bin_ + "/yixstart", "-n", "TestCon"});
+    std::string connector;
+    ASSERT_TRUE(vela_test::within(std::chrono::seconds(30), [&] {
+      connector = vela_test::fileContents(bin_ + "/ready");
+      return !connector.empty();
+    })) << peers.output("start");
+    kill(tool, signal);
+    int status = 0;
+    const bool ended = peers.finishWithin(tool, std::chrono::seconds(30), status);
+    // Never left behind, whatever the tool did.
+    const pid_t left = static_cast<pid_t>(std::stol(connector));
+    if (kill(left, 0) == 0) kill(left, SIGKILL);
+    ASSERT_TRUE(ended) << word;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << word << " " << status;
+    EXPECT_EQ(recorded(bin_), std::string(word) + " TestCon\n");
+  }
 }
 
 TEST_F(StartTool, AFixConnectorStartsThroughItsCommandFileWithTheIdUninterpreted) {

@@ -4,7 +4,9 @@
 // Prints "ready", then per request "code <action> error <code>" and, after
 // an error, the error text's first line; after an invalid request (103)
 // also "kept <n> bytes" for the request data left for the exception service.
-//   test_connector <name> <count>
+// With "expiry", each request's line is followed by "life <n>": the tenths
+// of a second it had left when it was taken (the transport's count).
+//   test_connector <name> <count> [expiry]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,8 @@
 #include "yixshr/yix_server_connector.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "expiry") == 0)) return 2;
+  const bool showLife = argc == 4;
   ConfigurationData list;
   list.LoadandGetNumConnectorConfigs(true);
   ExtConfigurationData* loaded = list.SetUp(argv[1]);
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
       const bool handled = server.ReceiveRequest(20000);
       const int32_t code = server.getAction()->actionCode;
       std::printf("code %d error %d\n", code, server.GetErrorCode());
+      if (showLife) std::printf("life %d\n", server.GetMessage()->message.Expiry);
       if (!handled && server.GetErrorCode() != 100) {
         const std::string text = server.GetStatusErrorText();
         std::printf("%s\n", text.substr(0, text.find('\n')).c_str());

@@ -9,9 +9,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "connector_directory.h"
 #include "tool_runner.h"
@@ -150,6 +153,34 @@ TEST_P(ToolExchange, StatusControlAndStopReachTheRunningConnector) {
   EXPECT_EQ(after.out,
             "\nConnector does not appear to be running.\n(Or did not respond in the time "
             "allocated).\n");
+}
+
+// A request lives on the transport for the tool's wait less two seconds
+// (in its tenths of a second), so a connector that takes it late within
+// the wait still answers, and one later still never acts on it.
+TEST_P(ToolExchange, ARequestLivesOnTheTransportForTheWaitLessTwoSeconds) {
+  const pid_t connector =
+      peers_->start("connector", {TEST_CONNECTOR, "YixConTestCon", "2", "expiry"});
+  ASSERT_TRUE(peers_->waitForOutput(connector, "connector", "ready\n", kPatience))
+      << peers_->output("connector");
+  const struct {
+    const char* wait;
+    int life;  // at most; taken at once, well over half of it left
+  } cases[] = {{"10000", 80}, {"5000", 30}};
+  for (const auto& c : cases) {
+    const yix_test::ToolRun run = tool("yixstats", {"-n", "TestCon", "-w", c.wait});
+    EXPECT_EQ(run.status, 0) << c.wait << run.out << peers_->output("connector");
+  }
+  peers_->finish(connector);
+  std::istringstream lines(peers_->output("connector"));
+  std::vector<int> lives;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("life ", 0) == 0) lives.push_back(std::stoi(line.substr(5)));
+  ASSERT_EQ(lives.size(), std::size(cases)) << peers_->output("connector");
+  for (size_t i = 0; i < lives.size(); ++i) {
+    EXPECT_LE(lives[i], cases[i].life) << cases[i].wait;
+    EXPECT_GT(lives[i], cases[i].life / 2) << cases[i].wait;
+  }
 }
 
 // Over the broker one directory is enough: the road through the directory

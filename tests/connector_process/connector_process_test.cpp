@@ -86,12 +86,16 @@ class ConnectorProcess : public testing::Test {
     args.insert(args.begin(), toolPath(name));
     return runTool(folder_, std::move(args));
   }
-  pid_t startConnector() {
-    const pid_t pid = peers_->start("start", {toolPath("yixstart"), "-n", id_});
+  // Started by yixstart (the peer "start"), or as yix itself (the peer
+  // "yix"); returns once it answers.
+  pid_t startConnector(bool byItself = false) {
+    const char* peer = byItself ? "yix" : "start";
+    const pid_t pid = byItself ? peers_->start(peer, {toolPath("yix"), id_})
+                               : peers_->start(peer, {toolPath("yixstart"), "-n", id_});
     started_ = true;
     EXPECT_TRUE(within(kPatience, [this] {
       return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
-    })) << peers_->output("start");
+    })) << peers_->output(peer);
     return pid;
   }
   // Stops the connector with yixstop; its process (started as the peer
@@ -293,11 +297,7 @@ TEST_F(ConnectorProcess, AnInMemoryWorkQueueNeedsNoQueueName) {
 // One configuration runs once: a second yix of it is refused and names
 // the process that runs it, yixstart says so, and the first goes on.
 TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) {
-  const pid_t first = peers_->start("yix", {toolPath("yix"), id_});
-  started_ = true;
-  ASSERT_TRUE(within(kPatience, [this] {
-    return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
-  })) << peers_->output("yix");
+  const pid_t first = startConnector(true);
   const yix_test::ToolRun second = tool("yix", {id_});
   EXPECT_EQ(second.status, 40) << second.err;
   EXPECT_NE(second.err.find("ERROR: The connector configuration TestCon already runs in process " +
@@ -314,6 +314,46 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:after"}) << peers_->output("yix");
   EXPECT_EQ(answer(500), "");
   stopConnector(first, "yix");
+}
+
+namespace fs = std::filesystem;
+
+// The run-lock file that holds pid, found by its contents.
+std::string runLockOf(pid_t pid) {
+  const std::string id = std::to_string(pid) + "\n";
+  for (const char* folder : {"/dev/shm", "/tmp"}) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("yix-run-TestCon-", 0) == 0 &&
+          vela_test::fileContents(entry.path().string()) == id)
+        return entry.path().string();
+    }
+  }
+  return {};
+}
+
+// A run lock that cannot be used (a folder, say, where its file goes) is a
+// failed start-up: neither yix nor yixstart takes it for a running run.
+TEST_F(ConnectorProcess, ARunLockThatCannotBeUsedIsAFailedStartNotARunningConnector) {
+  const pid_t first = startConnector(true);
+  const std::string lock = runLockOf(first);
+  ASSERT_FALSE(lock.empty());
+  stopConnector(first, "yix");
+  ASSERT_TRUE(within(kPatience, [&] { return !fs::exists(lock); }));
+  ASSERT_TRUE(fs::create_directory(lock));
+  const yix_test::ToolRun refused = tool("yix", {id_});
+  const yix_test::ToolRun started = tool("yixstart", {"-n", id_});
+  fs::remove(lock);
+  EXPECT_EQ(refused.status, 38) << refused.err;
+  EXPECT_NE(
+      refused.err.find("ERROR: The connector configuration TestCon cannot take its run lock (" +
+                       lock + ": "),
+      std::string::npos)
+      << refused.err;
+  EXPECT_EQ(started.status, 1) << started.out << started.err;
+  EXPECT_EQ(started.out.find("already running"), std::string::npos) << started.out;
+  EXPECT_NE(started.err.find("cannot take its run lock"), std::string::npos) << started.err;
 }
 
 // The connectors whose synchronizer receives its requests itself: Coupled

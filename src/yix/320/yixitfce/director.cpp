@@ -31,22 +31,25 @@ const char* runLockFolder() {
   return stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
 }
 
-// False, after saying which process runs the configuration, when another
-// holds it.
-bool holdRunLock(const char* configId) {
+// 0 when the lock is this run's; otherwise, said on standard error, the
+// exit status: another process holds it, or it cannot be used at all (a
+// start-up failure, not a running connector).
+int holdRunLock(const char* configId) {
   const yixitfce::RunLockResult lock =
       yixitfce::takeRunLock(yixitfce::runLockPath(runLockFolder(), configId));
-  if (lock.taken) return true;
-  if (!lock.problem.empty())
+  if (lock.taken) return 0;
+  if (!lock.problem.empty()) {
     std::fprintf(stderr, "ERROR: The connector configuration %s cannot take its run lock (%s).\n",
                  configId, lock.problem.c_str());
-  else if (lock.holder > 0)
+    return kYixExitStartFailed;
+  }
+  if (lock.holder > 0)
     std::fprintf(stderr, "ERROR: The connector configuration %s already runs in process %ld.\n",
                  configId, lock.holder);
   else
     std::fprintf(stderr, "ERROR: The connector configuration %s already runs in another process.\n",
                  configId);
-  return false;
+  return kYixExitAlreadyRunning;
 }
 
 // The event gives the system's error number alone: the loader's own words
@@ -157,7 +160,7 @@ int yixMain(const KStringArray& args, bool* stopRequest) {
   if (!manager) std::exit(kYixExitStartFailed);
   // A second run of one configuration would answer requests twice and
   // lose others: the one that runs keeps it.
-  if (!holdRunLock(text(id))) std::exit(kYixExitAlreadyRunning);
+  if (const int refused = holdRunLock(text(id))) std::exit(refused);
   if (manager->start() != 0) std::exit(kYixExitStartFailed);
   while (manager->userDialog(stopRequest) != 0) {
     if (manager->stop() != 0) std::exit(kYixExitStopFailed);

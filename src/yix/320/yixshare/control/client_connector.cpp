@@ -21,6 +21,18 @@ void copyName(char* field, size_t size, const char* name) {
 
 bool nonEmpty(const char* text) { return text && *text; }
 
+// A configuration failure with the loader's own words, when it has any,
+// on a line of their own.
+KString withLoaderText(const char* failure, const char* loaderText) {
+  KString text(failure);
+  if (nonEmpty(loaderText)) text += KString("\n  ") + loaderText;
+  return text;
+}
+
+// The request's life in the transports' unit, tenths of a second; none
+// (0 or less) goes out as it is.
+int32_t transportExpiry(int32_t seconds) { return seconds > 0 ? seconds * 10 : seconds; }
+
 }  // namespace
 
 ClientConnector::ClientConnector(const char* name) {
@@ -37,7 +49,8 @@ ClientConnector::ClientConnector(const char* name) {
   loaded_ = list->SetUp(entry);
   if (!loaded_) {
     yixTraceError("ERROR: Failed to setup connector object: [%s]", given);
-    ProcessError("Failed to setup connector object", YIXC_CONFIGURATION_ERROR);
+    ProcessError(withLoaderText("Failed to setup connector object", list->GetErrorText()),
+                 YIXC_CONFIGURATION_ERROR);
   }
   delete list;
   if (GetErrorCode() == 0) getBSData();
@@ -59,7 +72,9 @@ ClientConnector::~ClientConnector() {
 void ClientConnector::getBSData() {
   if (!loaded_ || !loaded_->Load(true)) {
     yixTraceError("ERROR: Failed to load connector object");
-    ProcessError("Failed to load connector object", YIXC_CONFIGURATION_ERROR);
+    ProcessError(withLoaderText("Failed to load connector object",
+                                loaded_ ? loaded_->GetErrorText() : nullptr),
+                 YIXC_CONFIGURATION_ERROR);
     return;
   }
   urdConnectorConfig* connector = nullptr;
@@ -131,6 +146,8 @@ bool ClientConnector::putRequest(PYLMSG* request, HTHEME* theme, int32_t waitMs)
   // conversation ends, so a request held for a commit would never arrive.
   options.Options |= PYLPOPT_NOSYNC;
   request->Format = PYLFMT_STRING;
+  // Gone before the tool stops waiting: a late connector never acts on it.
+  request->Expiry = transportExpiry(yixRequestExpiry(waitMs));
   const PutDeadline deadline(waitMs);
   if (pylPutRequest(connection_, &service, request, &options, nullptr, theme) != 0) return true;
   if (deadline.passed())
@@ -187,7 +204,7 @@ bool ClientConnector::Connect(int32_t waitMs, const char* clientName) {
   const char* name = config_->getName();
   if (!GenerateMessage(YIXC_CONNECTOR_STATUS, &request, name, nullptr, nullptr)) {
     std::printf("Error: Building status request.\n %s", GetStatusErrorText());
-  } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme, waitMs)) {
+  } else if (!putRequest(&request, &theme, waitMs)) {
     ProcessError("Failed to put connector status request.", YIXC_VELA_ERROR);
     std::printf("Error: Sending status request.\n %s", GetStatusErrorText());
   } else if (!getAnswer(&answer, waitMs, &theme)) {
@@ -263,7 +280,7 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
                               level == Level::Connector ? nullptr : dispatcher,
                               level == Level::Component ? component : nullptr)) {
     yixTraceError("%s", generationTrace(level));
-  } else if ((request.Expiry = yixRequestExpiry(waitMs)), !putRequest(&request, &theme, waitMs)) {
+  } else if (!putRequest(&request, &theme, waitMs)) {
     yixTraceError("ERROR: Failed to put command request messaage.");
     ProcessError("Failed to put the request.", YIXC_VELA_ERROR);
     std::printf("Error: Sending the request.\n %s", GetStatusErrorText());

@@ -39,7 +39,8 @@ std::string yixProgramFolder();
 
 // Runs argv[0] (a path, never looked up) with argv as its arguments and
 // waits for it: its exit status, or -1 when it did not run or did not end
-// by itself. Nothing is interpreted by a shell.
+// by itself, each said on standard output. A SIGTERM, SIGINT or SIGHUP to
+// the tool meanwhile goes on to it. Nothing is interpreted by a shell.
 int yixRunAndWait(const std::vector<std::string>& argv);
 
 // Reads argv with the option string; each letter (in lower case) goes to

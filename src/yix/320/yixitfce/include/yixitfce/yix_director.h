@@ -24,7 +24,8 @@ class yixPlugInLib;
 inline constexpr int kYixExitUsage = 37;
 inline constexpr int kYixExitStartFailed = 38;
 inline constexpr int kYixExitStopFailed = 39;
-// Another process runs the same configuration (or its run lock is unusable).
+// Another process runs the same configuration (a run lock that cannot be
+// used at all is a start-up failure).
 inline constexpr int kYixExitAlreadyRunning = 40;
 
 class YIXITFCE_EXPORT yixDirector {
