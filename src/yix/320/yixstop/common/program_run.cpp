@@ -1,6 +1,10 @@
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/pidfd.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,74 +31,43 @@ namespace {
 // never leaves that program running without it.
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-volatile sig_atomic_t runningChild = 0;
-
-void passOn(int signal) {
-  if (runningChild > 0) kill(static_cast<pid_t>(runningChild), signal);
-}
-
+// Those the tool does not ignore: one a shell set aside for a background
+// run stays set aside for the child too.
 sigset_t stopSignals() {
   sigset_t stops;
   sigemptyset(&stops);
-  for (const int stop : kStopSignals) sigaddset(&stops, stop);
+  for (const int stop : kStopSignals) {
+    struct sigaction now {};
+    if (sigaction(stop, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&stops, stop);
+  }
   return stops;
 }
 
-// Holds the stop signals back over the spawn until the handlers that pass
-// them on are in place; puts the tool's own ways back at its end.
-class PassedOnSignals {
- public:
-  PassedOnSignals() {
-    const sigset_t stops = stopSignals();
-    sigprocmask(SIG_BLOCK, &stops, &before_);
+// Waits for the child's end, passing each stop signal the tool gets on to
+// it. The signals are read from a descriptor, not caught, and sent through
+// the child's own process descriptor, which no other process can take
+// over; the child is reaped only after. Without those descriptors the wait
+// passes nothing on.
+void awaitEndPassingStops(pid_t child, const sigset_t& stops) {
+  const int process = pidfd_open(child, 0);
+  const int signals = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (process >= 0 && signals >= 0) {
+    pollfd waits[] = {{process, POLLIN, 0}, {signals, POLLIN, 0}};
+    for (;;) {
+      if (poll(waits, std::size(waits), -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if ((waits[1].revents & POLLIN) != 0) {
+        signalfd_siginfo got{};
+        while (read(signals, &got, sizeof got) == static_cast<ssize_t>(sizeof got))
+          pidfd_send_signal(process, static_cast<int>(got.ssi_signo), nullptr, 0);
+      }
+      if (waits[0].revents != 0) break;
+    }
   }
-  PassedOnSignals(const PassedOnSignals&) = delete;
-  PassedOnSignals& operator=(const PassedOnSignals&) = delete;
-  ~PassedOnSignals() {
-    const sigset_t stops = stopSignals();
-    sigprocmask(SIG_BLOCK, &stops, nullptr);
-    runningChild = 0;
-    if (handled_)
-      for (size_t i = 0; i < std::size(kStopSignals); ++i)
-        sigaction(kStopSignals[i], &previous_[i], nullptr);
-    sigprocmask(SIG_SETMASK, &before_, nullptr);
-  }
-  // The mask the child starts with: the tool's own before the spawn.
-  const sigset_t& childMask() const { return before_; }
-  // From now on a stop signal goes to child (until it has ended).
-  void passTo(pid_t child) {
-    runningChild = child;
-    struct sigaction action {};
-    action.sa_handler = passOn;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(kStopSignals); ++i)
-      sigaction(kStopSignals[i], &action, &previous_[i]);
-    handled_ = true;
-    sigprocmask(SIG_SETMASK, &before_, nullptr);
-  }
-  // The child has ended: its id may be reused once it is reaped.
-  void ended() {
-    const sigset_t stops = stopSignals();
-    sigprocmask(SIG_BLOCK, &stops, nullptr);
-    runningChild = 0;
-  }
-
- private:
-  sigset_t before_{};
-  struct sigaction previous_[std::size(kStopSignals)]{};
-  bool handled_ = false;
-};
-
-// The child's end, seen before it is reaped so that no signal passed on
-// can reach another process given its id.
-bool awaitEnd(pid_t child, PassedOnSignals& signals) {
-  siginfo_t info{};
-  while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0) {
-    if (errno != EINTR) return false;
-  }
-  signals.ended();
-  return true;
+  if (signals >= 0) close(signals);
+  if (process >= 0) close(process);
 }
 
 }  // namespace
@@ -105,25 +78,32 @@ int yixRunAndWait(const std::vector<std::string>& argv) {
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
   words.push_back(nullptr);
   std::fflush(nullptr);
-  PassedOnSignals signals;
+  // Held back from the spawn on: one that comes before the wait is taken
+  // is still pending for it.
+  const sigset_t stops = stopSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stops, &before);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &signals.childMask());
+  posix_spawnattr_setsigmask(&attributes, &before);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
   const int spawned = posix_spawn(&child, words[0], nullptr, &attributes, words.data(), environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     std::printf("Error: %s could not be run: %s.\n", words[0], osl::cStrerror(spawned));
     return -1;
   }
-  signals.passTo(child);
-  const bool ended = awaitEnd(child, signals);
+  awaitEndPassingStops(child, stops);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  pid_t reaped;
+  while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
-  if (!ended) return -1;
+  // A stop signal that came after the child's end ends the tool as it would
+  // have without a child.
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (reaped < 0) return -1;
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
     const char* name = sigabbrev_np(signal);
