@@ -7,6 +7,7 @@
 
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/namespace_domain.h"
+#include "vobcore/impl/rdf_factory.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobtool/stanza_dir_ex.h"
@@ -115,6 +116,9 @@ const VobStanzaDir& VobImporter::dir() const {
 
 void VobImporter::addToLdap() {
   VOB_TRACE_ENTRY(<< "stanzas(" << m_stanzaList.size() << ") ");
+  // Each definition loads here as it would at use, before any is written:
+  // one the repository would refuse fails the import and nothing is stored.
+  for (const VobStanza* stanza : m_stanzaList) VobRdfFactory::checkDefinition(*stanza);
   for (VobStanza* stanza : m_stanzaList) {
     const VobId id = stanza->id();
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - id " << id.print() << std::flush;

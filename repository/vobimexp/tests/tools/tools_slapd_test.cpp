@@ -238,6 +238,64 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
   EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
+// A definition the repository's loader would refuse at use is refused by
+// the import, named with the reason; the good entries before it are not
+// stored either. The same file without it imports.
+TEST_F(ToolsTest, ImportRefusesWhatTheLoaderRefuses) {
+  struct Case {
+    const char* definitions;
+    const char* refused;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"<MessageFormats><Group name=\"g\" type=\"fixedWidth\"><items><item name=\"p\">"
+       "<definition rdf:parseType=\"Inline\"><Number format=\"binary\" "
+       "presentation=\"packedDecimal\" numberOfDigits=\"32\"/></definition></item></items>"
+       "</Group></MessageFormats>",
+       ":h:g", "exceed decimal places limit (31)"},
+      {"<MessageFormats><Record name=\"r\"/></MessageFormats>", ":h:r",
+       "Unknown message format type: 'Record'"},
+      {"<MessageFormats><Number name=\"n\" format=\"binary\" presentation=\"int32\" "
+       "width=\"3\"/></MessageFormats>",
+       ":h:n", "property 'width' error: not supported"},
+      {"<MessageFormats><String name=\"w\" format=\"text\" width=\"abc\"/></MessageFormats>",
+       ":h:w", "invalid integer number: (abc)"},
+      {"<MessageMaps><Map name=\"m\" source=\":h:s\" target=\":h:s\" bogus=\"1\"/>"
+       "</MessageMaps>",
+       ":h:m", "unexpected property 'bogus'"},
+      {"<XmlSchemas><XmlSchema name=\"x\"/></XmlSchemas>", ":h:x",
+       "property 'document' error: 'invalid document structure"},
+  };
+  const std::string good = "<MessageFormats><String name=\"s\" format=\"text\"/></MessageFormats>";
+  const auto file = [&](const std::string& definitions) {
+    const std::string path = folder + "/in.xml";
+    std::ofstream(path)
+        << "<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<Namespace name=\"h\">"
+        << good << definitions << "</Namespace></VelaDirectory>";
+    return path;
+  };
+  const std::vector<std::string> store = emptyLdif({});
+  const std::string before = harness::readFile(store[1]);
+  for (const Case& c : cases) {
+    const harness::Result bad = run("vobimp", emptyLdif({"-f", file(c.definitions)}));
+    EXPECT_EQ(bad.code, 1) << c.refused << bad.out;
+    EXPECT_NE(bad.out.find("ERROR: VOBRC_INVALID_OBJECT"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find(std::string("Invalid object: '") + c.refused + "'\n"), std::string::npos)
+        << bad.out;
+    EXPECT_NE(bad.out.find(c.why), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
+              std::string::npos)
+        << bad.out;
+    EXPECT_EQ(harness::readFile(store[1]), before) << c.refused;
+  }
+  const harness::Result fine = run("vobimp", emptyLdif({"-f", file("")}));
+  EXPECT_EQ(fine.code, 0) << fine.out;
+  EXPECT_NE(fine.out.find("Import has finished successfully\n     2 entries added\n"),
+            std::string::npos)
+      << fine.out;
+}
+
 // A store that does not hold the repository's root (no context record
 // names one, or the file is not the repository's at all) is named by the
 // root's DN, and the run fails: nothing was selected, none of it is done.
