@@ -57,6 +57,19 @@ std::string fill(const std::string& format, const std::string& first, const std:
   return out;
 }
 
+// The definition is stored as it stands, so that an export always imports
+// again; one the repository would refuse at use is named here, with why.
+void warnIfNotLoadable(const VobStanza& stanza) {
+  try {
+    VobRdfFactory::checkDefinition(stanza);
+  } catch (const VobErrorFull& error) {
+    if (error.getReturnCode() != VOBRC_INVALID_OBJECT) throw;
+    std::string text = error.what();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    VobImpError::error(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", text, VobImpError::Warning);
+  }
+}
+
 }  // namespace
 
 using vobtool::mbcs;
@@ -116,9 +129,6 @@ const VobStanzaDir& VobImporter::dir() const {
 
 void VobImporter::addToLdap() {
   VOB_TRACE_ENTRY(<< "stanzas(" << m_stanzaList.size() << ") ");
-  // Each definition loads here as it would at use, before any is written:
-  // one the repository would refuse fails the import and nothing is stored.
-  for (const VobStanza* stanza : m_stanzaList) VobRdfFactory::checkDefinition(*stanza);
   for (VobStanza* stanza : m_stanzaList) {
     const VobId id = stanza->id();
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - id " << id.print() << std::flush;
@@ -129,6 +139,7 @@ void VobImporter::addToLdap() {
       addNamespace(*stanza, typeName, entryName);
     else
       addEntry(*stanza, typeName, entryName);
+    warnIfNotLoadable(*stanza);
   }
 }
 

@@ -8,26 +8,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "harness/repository_base.h"
 #include "harness/run_harness.h"
-#include "vobcore/impl/domain.h"
-#include "vobcore/stanza/definition_stanza.h"
-#include "vobcore/stanza/free_form.h"
-#include "vobcore/stanza/stanza_dir.h"
-#include "vobmf/def_domains.h"
-#include "vobmf/msg_format_module.h"
-#include "vobutil/error.h"
 
 namespace {
 
 // "clean" holds valid definitions only, one level down too; "cleaner", a
 // name that begins with it, one more; "faulty" a delimited group without
-// its delimiter (written into the store directly, as the import refuses
-// it); "maps" a map whose format is missing and a map that calls
+// its delimiter; "maps" a map whose format is missing and a map that calls
 // itself.
 constexpr const char* kContent =
     "<VelaDirectory><Namespace name=\"clean\"><MessageFormats>"
@@ -38,7 +29,8 @@ constexpr const char* kContent =
     "<Namespace name=\"cleaner\"><MessageFormats><String name=\"c\" format=\"text\"/>"
     "</MessageFormats></Namespace>"
     "<Namespace name=\"faulty\"><MessageFormats><String name=\"ok\" format=\"text\"/>"
-    "</MessageFormats></Namespace>"
+    "<Group name=\"g\" type=\"delimited\"><items><item definition=\":faulty:ok\"/></items>"
+    "</Group></MessageFormats></Namespace>"
     "<Namespace name=\"maps\"><MessageFormats><String name=\"s\" format=\"text\"/>"
     "</MessageFormats><MessageMaps>"
     "<Map name=\"lost\" source=\":maps:gone\" target=\":maps:s\" type=\"user\"/>"
@@ -56,25 +48,6 @@ class CheckToolTest : public ::testing::Test {
     const harness::Result imported = harness::runProgram(
         harness::toolPath("vobimp"), conn({"-f", folder + "/content.xml", "-q"}));
     ASSERT_EQ(imported.code, 0) << imported.out;
-    try {
-      storeFaultyGroup();
-    } catch (const VobError& error) {
-      FAIL() << error.getErrorMessage();
-    }
-  }
-  static void storeFaultyGroup() {
-    vobInitMsgFormatApi();
-    std::unique_ptr<VobStanzaDir> dir(VobStanzaDir::makeInterface(
-        nullptr, "", "file://" + folder + "/store.ldif/" + harness::kContext));
-    dir->setUtilMode(true);
-    const VobId id = VobDataDefDomain::getInstance().parseId(u":faulty:g");
-    std::unique_ptr<VobStanza> stanza = id.domain().createStanza(id, "320");
-    stanza->setFreeForm(id.domain().createFreeForm());
-    stanza->setAttrValue("mdrtype", u"Group");
-    static_cast<VobDefinitionStanza&>(*stanza).setDefinition(
-        u"<Group type=\"delimited\"><items><item definition=\":faulty:ok\"/></items></Group>");
-    dir->add(*stanza);
-    dir->disconnect();
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 

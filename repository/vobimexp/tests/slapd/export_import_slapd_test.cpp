@@ -1,7 +1,6 @@
 // The export/import round trip: a selection exported from one slapd,
 // imported into an empty slapd and into an empty LDIF store, and exported
-// again gives the same file byte for byte, less the definitions that do
-// not load, which the import refuses. Also the importer's rules for
+// again gives the same file byte for byte. Also the importer's rules for
 // entries that exist already, and the selections the filters make.
 #include <gtest/gtest.h>
 
@@ -74,16 +73,6 @@ void importInto(VobImportFile& importer, const std::string& text) {
   importer.store();
 }
 
-// The export text less the lines of one message format's element.
-std::string withoutDefinition(const std::string& text, const std::string& name) {
-  const size_t at = text.find("<Group name=\"" + name + "\"");
-  if (at == std::string::npos) return text;
-  const size_t begin = text.rfind('\n', at) + 1;
-  const size_t close = text.find("</Group>", at);
-  const size_t end = close == std::string::npos ? text.find('\n', at) : text.find('\n', close);
-  return text.substr(0, begin) + text.substr(end + 1);
-}
-
 void storeSource(VobStanzaDir& dir) {
   fixtures::store(dir);
   const VobId sub = VobNamespaceDomain::getInstance().parseId(u":fixtures.sub");
@@ -146,31 +135,12 @@ TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
   EXPECT_NE(exported.find("<description>inner namespace</description>"), std::string::npos)
       << exported;
 
-  // The placeholders of the definitions that do not load are refused
-  // whole: nothing of the file is stored.
-  std::unique_ptr<VobStanzaDir> to = connect(at(target->url()));
-  {
-    VobImportFile refused(to.get());
-    refused.setVerboseMode(false);
-    try {
-      importInto(refused, exported);
-      ADD_FAILURE() << "the placeholders were imported";
-    } catch (const VobError& error) {
-      EXPECT_EQ(error.getReturnCode(), VOBRC_INVALID_OBJECT);
-      EXPECT_NE(std::string(error.getErrorMessage()).find("Invalid object: ':fixtures.sub:"),
-                std::string::npos)
-          << error.getErrorMessage();
-    }
-    EXPECT_EQ(refused.addedCount(), 0);
-  }
-  const std::string loadable = withoutDefinition(withoutDefinition(exported, "broken"), "empty");
-  ASSERT_NE(loadable, exported);
-
   // Into an empty slapd.
+  std::unique_ptr<VobStanzaDir> to = connect(at(target->url()));
   VobImportFile slapdImport(to.get());
   slapdImport.setVerboseMode(false);
-  importInto(slapdImport, loadable);
-  EXPECT_EQ(exportFrom(*to), loadable);
+  importInto(slapdImport, exported);
+  EXPECT_EQ(exportFrom(*to), exported);
   EXPECT_GT(slapdImport.addedCount(), 15);
 
   // Into an empty LDIF store.
@@ -182,8 +152,8 @@ TEST_F(ExportImportTest, RoundTripIsByteIdentical) try {
     std::unique_ptr<VobStanzaDir> store = connect(at("file://" + folder + "/store.ldif"));
     VobImportFile ldifImport(store.get());
     ldifImport.setVerboseMode(false);
-    importInto(ldifImport, loadable);
-    EXPECT_EQ(exportFrom(*store), loadable);
+    importInto(ldifImport, exported);
+    EXPECT_EQ(exportFrom(*store), exported);
   }
   std::filesystem::remove_all(folder);
 } catch (const VobError& error) {

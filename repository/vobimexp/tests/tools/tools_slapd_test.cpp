@@ -238,13 +238,14 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
   EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
-// A definition the repository's loader would refuse at use is refused by
-// the import, named with the reason; the good entries before it are not
-// stored either. The same file without it imports.
-TEST_F(ToolsTest, ImportRefusesWhatTheLoaderRefuses) {
+// A definition the repository's loader would refuse at use is stored as
+// it stands, so that any export imports again, and is named with the
+// reason before the totals; the good definition beside it is stored too.
+// A file of good definitions gives no warning.
+TEST_F(ToolsTest, ImportNamesWhatTheLoaderRefuses) {
   struct Case {
     const char* definitions;
-    const char* refused;
+    const char* name;
     const char* why;
   };
   const Case cases[] = {
@@ -252,45 +253,53 @@ TEST_F(ToolsTest, ImportRefusesWhatTheLoaderRefuses) {
        "<definition rdf:parseType=\"Inline\"><Number format=\"binary\" "
        "presentation=\"packedDecimal\" numberOfDigits=\"32\"/></definition></item></items>"
        "</Group></MessageFormats>",
-       ":h:g", "exceed decimal places limit (31)"},
-      {"<MessageFormats><Record name=\"r\"/></MessageFormats>", ":h:r",
+       "g", "exceed decimal places limit (31)"},
+      {"<MessageFormats><Record name=\"r\"/></MessageFormats>", "r",
        "Unknown message format type: 'Record'"},
       {"<MessageFormats><Number name=\"n\" format=\"binary\" presentation=\"int32\" "
        "width=\"3\"/></MessageFormats>",
-       ":h:n", "property 'width' error: not supported"},
-      {"<MessageFormats><String name=\"w\" format=\"text\" width=\"abc\"/></MessageFormats>",
-       ":h:w", "invalid integer number: (abc)"},
+       "n", "property 'width' error: not supported"},
+      {"<MessageFormats><String name=\"w\" format=\"text\" width=\"abc\"/></MessageFormats>", "w",
+       "invalid integer number: (abc)"},
       {"<MessageMaps><Map name=\"m\" source=\":h:s\" target=\":h:s\" bogus=\"1\"/>"
        "</MessageMaps>",
-       ":h:m", "unexpected property 'bogus'"},
-      {"<XmlSchemas><XmlSchema name=\"x\"/></XmlSchemas>", ":h:x",
+       "m", "unexpected property 'bogus'"},
+      {"<XmlSchemas><XmlSchema name=\"x\"/></XmlSchemas>", "x",
        "property 'document' error: 'invalid document structure"},
   };
   const std::string good = "<MessageFormats><String name=\"s\" format=\"text\"/></MessageFormats>";
-  const auto file = [&](const std::string& definitions) {
+  const auto import = [&](const std::string& definitions) {
     const std::string path = folder + "/in.xml";
     std::ofstream(path)
         << "<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
            "<Namespace name=\"h\">"
         << good << definitions << "</Namespace></VelaDirectory>";
-    return path;
+    std::filesystem::remove(folder + "/store.ldif");
+    return run("vobimp", emptyLdif({"-f", path}));
   };
-  const std::vector<std::string> store = emptyLdif({});
-  const std::string before = harness::readFile(store[1]);
   for (const Case& c : cases) {
-    const harness::Result bad = run("vobimp", emptyLdif({"-f", file(c.definitions)}));
-    EXPECT_EQ(bad.code, 1) << c.refused << bad.out;
-    EXPECT_NE(bad.out.find("ERROR: VOBRC_INVALID_OBJECT"), std::string::npos) << bad.out;
-    EXPECT_NE(bad.out.find(std::string("Invalid object: '") + c.refused + "'\n"), std::string::npos)
-        << bad.out;
-    EXPECT_NE(bad.out.find(c.why), std::string::npos) << bad.out;
-    EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
-              std::string::npos)
-        << bad.out;
-    EXPECT_EQ(harness::readFile(store[1]), before) << c.refused;
+    const harness::Result imported = import(c.definitions);
+    EXPECT_EQ(imported.code, 0) << c.name << imported.out;
+    const std::string named = std::string("\nWARNING: Invalid object: ':h:") + c.name + "'\n\t";
+    const size_t warning = imported.out.find(named);
+    const size_t totals =
+        imported.out.find("\nImport has finished successfully\n     3 entries added\n");
+    ASSERT_NE(warning, std::string::npos) << imported.out;
+    ASSERT_NE(totals, std::string::npos) << imported.out;
+    const size_t why = imported.out.find(c.why, warning);
+    EXPECT_LT(why, totals) << imported.out;
+    EXPECT_EQ(imported.out.find("WARNING:", warning + named.size()), std::string::npos)
+        << imported.out;
+
+    const harness::Result exported = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
+    EXPECT_EQ(exported.code, 0) << exported.out;
+    EXPECT_NE(exported.out.find("name=\"s\""), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find(std::string("name=\"") + c.name + "\""), std::string::npos)
+        << exported.out;
   }
-  const harness::Result fine = run("vobimp", emptyLdif({"-f", file("")}));
+  const harness::Result fine = import("");
   EXPECT_EQ(fine.code, 0) << fine.out;
+  EXPECT_EQ(fine.out.find("WARNING"), std::string::npos) << fine.out;
   EXPECT_NE(fine.out.find("Import has finished successfully\n     2 entries added\n"),
             std::string::npos)
       << fine.out;

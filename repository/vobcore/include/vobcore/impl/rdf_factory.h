@@ -42,8 +42,8 @@ class VOBCORE_EXPORT VobRdfFactory : public RdfErrorHandler {
   static VobCountRef<VobObjectImpl> loadObj(std::unique_ptr<VobStanza>& stanza,
                                             std::unique_ptr<Rdf>& rdf, bool ignoreRdfErrors);
   // Loads a definition stanza as loadObj does and raises as it would, so
-  // that what the repository would refuse at use is refused before it is
-  // stored. Namespaces and generic objects hold no definition to load.
+  // that what the repository would refuse at use is known when it is
+  // imported. Namespaces and generic objects hold no definition to load.
   static void checkDefinition(const VobStanza& stanza);
 
   // The module's vocabulary, read for unprefixed names; empty here.
