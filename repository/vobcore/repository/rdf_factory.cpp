@@ -35,6 +35,12 @@ bool isDefinitionFailure(uint32_t code) {
          code == VOBRC_DOM_INVALID_XML_DOCUMENT;
 }
 
+[[noreturn]] void raiseInvalid(const VobId& id, const VobErrorFull& error) {
+  vobRaise(VOB_RC(VOBRC_INVALID_OBJECT), 1, VobError::ERROR,
+           {"VobRdfFactory::loadObj", __LINE__, __FILE__, "$Revision: 1.1 $"},
+           VobCoreErrorMsg::objInvalid(id, error.what()));
+}
+
 }  // namespace
 
 VobRdfFactory::~VobRdfFactory() = default;
@@ -104,30 +110,56 @@ VobCountRef<VobObjectImpl> VobRdfFactory::loadObj(std::unique_ptr<VobStanza>& st
   VOBCORE_CHECK(stanza != nullptr, "Internal error: stz.get()");
   const VobId id = stanza->id();
   VOB_TRACE_ENTRY(<< "id(" << id.print() << ") ");
-  VobCountRef<VobObjectImpl> object;
-  try {
+  VobCountRef<VobObjectImpl> object = loadChecked(id, [&]() -> VobCountRef<VobObjectImpl> {
     switch (id.domain().type()) {
       case VOB_DOMAIN_NAMESPACE:
-        object = new VobNamespaceImpl;
-        break;
+        return new VobNamespaceImpl;
       case VOB_DOMAIN_GENERIC:
-        object = new VobGenObjectImpl(std::move(stanza));
-        break;
-      default: {
-        std::unique_ptr<VobRdfFactory> factory = get(id.domain(), *stanza);
-        VOBCORE_CHECK(factory != nullptr, "Internal error: f.get()");
-        if (!rdf) rdf = factory->parseRdf(*stanza);
-        object = factory->loadRdf(*rdf, *stanza);
-        if (!ignoreRdfErrors) factory->checkError();
-      }
+        return new VobGenObjectImpl(std::move(stanza));
+      default:
+        return loadDefinition(*stanza, rdf, ignoreRdfErrors);
     }
+  });
+  object->validate();
+  return object;
+}
+
+void VobRdfFactory::checkDefinition(const VobStanza& stanza) {
+  const VobId id = stanza.id();
+  VOB_TRACE_ENTRY(<< "id(" << id.print() << ") ");
+  const VobDomainType type = id.domain().type();
+  if (type == VOB_DOMAIN_NAMESPACE || type == VOB_DOMAIN_GENERIC) return;
+  std::unique_ptr<Rdf> rdf;
+  const VobCountRef<VobObjectImpl> object =
+      loadChecked(id, [&] { return loadDefinition(stanza, rdf, false); });
+  try {
+    object->validate();
+  } catch (const VobErrorFull& error) {
+    // The validation's own text names no object; the refusal must.
+    raiseInvalid(id, error);
+  }
+}
+
+VobCountRef<VobObjectImpl> VobRdfFactory::loadDefinition(const VobStanza& stanza,
+                                                         std::unique_ptr<Rdf>& rdf,
+                                                         bool ignoreRdfErrors) {
+  std::unique_ptr<VobRdfFactory> factory = get(stanza.id().domain(), stanza);
+  VOBCORE_CHECK(factory != nullptr, "Internal error: f.get()");
+  if (!rdf) rdf = factory->parseRdf(stanza);
+  VobCountRef<VobObjectImpl> object = factory->loadRdf(*rdf, stanza);
+  if (!ignoreRdfErrors) factory->checkError();
+  return object;
+}
+
+VobCountRef<VobObjectImpl> VobRdfFactory::loadChecked(
+    const VobId& id, const std::function<VobCountRef<VobObjectImpl>()>& load) {
+  VobCountRef<VobObjectImpl> object;
+  try {
+    object = load();
   } catch (const VobErrorFull& error) {
     if (!isDefinitionFailure(error.getReturnCode())) throw;
-    vobRaise(VOB_RC(VOBRC_INVALID_OBJECT), 1, VobError::ERROR,
-             {"VobRdfFactory::loadObj", __LINE__, __FILE__, "$Revision: 1.1 $"},
-             VobCoreErrorMsg::objInvalid(id, error.what()));
+    raiseInvalid(id, error);
   }
   object->setId(id);
-  object->validate();
   return object;
 }

@@ -7,6 +7,7 @@
 
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/namespace_domain.h"
+#include "vobcore/impl/rdf_factory.h"
 #include "vobcore/stanza/stanza.h"
 #include "vobcore/stanza/stanza_dir.h"
 #include "vobtool/stanza_dir_ex.h"
@@ -54,6 +55,19 @@ std::string fill(const std::string& format, const std::string& first, const std:
     }
   }
   return out;
+}
+
+// The definition is stored as it stands, so that an export always imports
+// again; one the repository would refuse at use is named here, with why.
+void warnIfNotLoadable(const VobStanza& stanza) {
+  try {
+    VobRdfFactory::checkDefinition(stanza);
+  } catch (const VobErrorFull& error) {
+    if (error.getReturnCode() != VOBRC_INVALID_OBJECT) throw;
+    std::string text = error.what();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    VobImpError::error(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", text, VobImpError::Warning);
+  }
 }
 
 }  // namespace
@@ -125,6 +139,7 @@ void VobImporter::addToLdap() {
       addNamespace(*stanza, typeName, entryName);
     else
       addEntry(*stanza, typeName, entryName);
+    warnIfNotLoadable(*stanza);
   }
 }
 

@@ -238,6 +238,73 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
   EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
+// A definition the repository's loader would refuse at use is stored as
+// it stands, so that any export imports again, and is named with the
+// reason before the totals; the good definition beside it is stored too.
+// A file of good definitions gives no warning.
+TEST_F(ToolsTest, ImportNamesWhatTheLoaderRefuses) {
+  struct Case {
+    const char* definitions;
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"<MessageFormats><Group name=\"g\" type=\"fixedWidth\"><items><item name=\"p\">"
+       "<definition rdf:parseType=\"Inline\"><Number format=\"binary\" "
+       "presentation=\"packedDecimal\" numberOfDigits=\"32\"/></definition></item></items>"
+       "</Group></MessageFormats>",
+       "g", "exceed decimal places limit (31)"},
+      {"<MessageFormats><Record name=\"r\"/></MessageFormats>", "r",
+       "Unknown message format type: 'Record'"},
+      {"<MessageFormats><Number name=\"n\" format=\"binary\" presentation=\"int32\" "
+       "width=\"3\"/></MessageFormats>",
+       "n", "property 'width' error: not supported"},
+      {"<MessageFormats><String name=\"w\" format=\"text\" width=\"abc\"/></MessageFormats>", "w",
+       "invalid integer number: (abc)"},
+      {"<MessageMaps><Map name=\"m\" source=\":h:s\" target=\":h:s\" bogus=\"1\"/>"
+       "</MessageMaps>",
+       "m", "unexpected property 'bogus'"},
+      {"<XmlSchemas><XmlSchema name=\"x\"/></XmlSchemas>", "x",
+       "property 'document' error: 'invalid document structure"},
+  };
+  const std::string good = "<MessageFormats><String name=\"s\" format=\"text\"/></MessageFormats>";
+  const auto import = [&](const std::string& definitions) {
+    const std::string path = folder + "/in.xml";
+    std::ofstream(path)
+        << "<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<Namespace name=\"h\">"
+        << good << definitions << "</Namespace></VelaDirectory>";
+    std::filesystem::remove(folder + "/store.ldif");
+    return run("vobimp", emptyLdif({"-f", path}));
+  };
+  for (const Case& c : cases) {
+    const harness::Result imported = import(c.definitions);
+    EXPECT_EQ(imported.code, 0) << c.name << imported.out;
+    const std::string named = std::string("\nWARNING: Invalid object: ':h:") + c.name + "'\n\t";
+    const size_t warning = imported.out.find(named);
+    const size_t totals =
+        imported.out.find("\nImport has finished successfully\n     3 entries added\n");
+    ASSERT_NE(warning, std::string::npos) << imported.out;
+    ASSERT_NE(totals, std::string::npos) << imported.out;
+    const size_t why = imported.out.find(c.why, warning);
+    EXPECT_LT(why, totals) << imported.out;
+    EXPECT_EQ(imported.out.find("WARNING:", warning + named.size()), std::string::npos)
+        << imported.out;
+
+    const harness::Result exported = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
+    EXPECT_EQ(exported.code, 0) << exported.out;
+    EXPECT_NE(exported.out.find("name=\"s\""), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find(std::string("name=\"") + c.name + "\""), std::string::npos)
+        << exported.out;
+  }
+  const harness::Result fine = import("");
+  EXPECT_EQ(fine.code, 0) << fine.out;
+  EXPECT_EQ(fine.out.find("WARNING"), std::string::npos) << fine.out;
+  EXPECT_NE(fine.out.find("Import has finished successfully\n     2 entries added\n"),
+            std::string::npos)
+      << fine.out;
+}
+
 // A store that does not hold the repository's root (no context record
 // names one, or the file is not the repository's at all) is named by the
 // root's DN, and the run fails: nothing was selected, none of it is done.

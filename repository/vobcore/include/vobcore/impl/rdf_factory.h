@@ -5,6 +5,7 @@
 // loaders' reports into one error. A factory lives for one load.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 class Rdf;
 class VobDomain;
+class VobId;
 class VobObjectImpl;
 class VobStanza;
 
@@ -39,6 +41,10 @@ class VOBCORE_EXPORT VobRdfFactory : public RdfErrorHandler {
   // loaders' reports are dropped.
   static VobCountRef<VobObjectImpl> loadObj(std::unique_ptr<VobStanza>& stanza,
                                             std::unique_ptr<Rdf>& rdf, bool ignoreRdfErrors);
+  // Loads a definition stanza as loadObj does and raises as it would, so
+  // that what the repository would refuse at use is known when it is
+  // imported. Namespaces and generic objects hold no definition to load.
+  static void checkDefinition(const VobStanza& stanza);
 
   // The module's vocabulary, read for unprefixed names; empty here.
   virtual std::u16string schemaId() const;
@@ -56,6 +62,13 @@ class VOBCORE_EXPORT VobRdfFactory : public RdfErrorHandler {
   virtual VobCountRef<VobObjectImpl> doLoadRdf(const Rdf& rdf, const VobStanza& stanza) = 0;
 
  private:
+  static VobCountRef<VobObjectImpl> loadDefinition(const VobStanza& stanza,
+                                                   std::unique_ptr<Rdf>& rdf, bool ignoreRdfErrors);
+  // Runs the load; a faulty definition raises VOBRC_INVALID_OBJECT naming
+  // the identifier. The object is then given its identifier.
+  static VobCountRef<VobObjectImpl> loadChecked(
+      const VobId& id, const std::function<VobCountRef<VobObjectImpl>()>& load);
+
   VobDomainType m_domainType = VOB_DOMAIN_NULL;
   std::unique_ptr<std::ostringstream> m_errors;
 };
