@@ -660,6 +660,36 @@ TEST_F(ConnectorProcess, APartitionedWorkQueueOverTheBrokerIsRefusedAloud) {
 }
 #endif
 
+// A restart whose start fails waits before it tries again, each pause
+// longer; the control tools still reach the connector through the pause:
+// the status tells of the restart, and a stop ends the pause and the
+// connector, as a stop signal does, rather than wait for a start that
+// never comes.
+TEST_F(ConnectorProcess, AStopDuringAFailedRestartsPauseEndsTheConnector) {
+  id_ = "FaultyCon";
+  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+  started_ = true;
+  ASSERT_TRUE(within(kPatience, [this] {
+    return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
+  })) << peers_->output("yix");
+  connectClient();
+  send("unstartable:1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:unstartable:1"}) << peers_->output("yix");
+  ASSERT_TRUE(within(kPatience, [this] {
+    return peers_->output("yix").find("did not start again; it tries again in 2 s") !=
+           std::string::npos;
+  })) << peers_->output("yix");
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", id_, "-w", "10000"});
+  EXPECT_EQ(stats.status, 0) << stats.out << stats.err << peers_->output("yix");
+  EXPECT_NE(stats.out.find("State          : Restart"), std::string::npos) << stats.out;
+  const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "10000"});
+  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  int status = 0;
+  ASSERT_TRUE(peers_->finishWithin(yix, kPatience, status)) << peers_->output("yix");
+  stopped_ = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+}
+
 // A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
 // (SIGHUP) end the connector as a stop request, and it starts again at once.
 // The signal cancels the connector's waiting gets (the control dialogue's

@@ -10,10 +10,14 @@
 //   a buffer one byte short) and answers "re:keep:<n>" followed by what it
 //   found;
 // - YIXTESTFAULTY_CREATE=throw makes createPlugIn throw, =null makes it
-//   return no plug-in.
+//   return no plug-in;
+// - a request "unstartable:<text>" is answered, then the plug-in ends and
+//   the library gives another interface version from then on, so every
+//   start of the connector's restart fails.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -26,6 +30,8 @@
 #include "yixfw320/yix_transaction.h"
 
 namespace {
+
+std::atomic<bool> unstartable{false};
 
 // True the first time a marker of this name is made.
 bool firstTime(const std::string& marker) {
@@ -51,7 +57,7 @@ class FaultyPlugIn : public yixPlugIn {
   void start() override {
     for (;;) {
       const int rc = shell_->dispatch(1, setTimeOut(1000));
-      if (rc == YIX_ABORT) return;
+      if (rc == YIX_ABORT || unstartable.load()) return;
       if (rc == YIX_SUSPEND && shell_->suspend(nullptr) == YIX_ABORT) return;
     }
   }
@@ -69,6 +75,7 @@ class FaultyPlugIn : public yixPlugIn {
                         nullptr);
     if (shell_->sendResponse(tid, &response) == 0 && shell_->commit(tid) == 0)
       shell_->complete(tid);
+    if (data.rfind("unstartable:", 0) == 0) unstartable = true;
     return 0;
   }
   void receiveResponse(yixTransaction*, yixVelaMessage*) override {}
@@ -99,6 +106,9 @@ class FaultyPlugIn : public yixPlugIn {
 
 class FaultyLibrary : public yixPlugInLib {
  public:
+  KString& getVersion() override {
+    return unstartable.load() ? refused_ : yixPlugInLib::getVersion();
+  }
   yixPlugIn* createPlugIn(yixExtSysConfig* config, yixShell* shell) override {
     const char* fault = std::getenv("YIXTESTFAULTY_CREATE");
     if (fault && std::strcmp(fault, "throw") == 0 && firstTime("create"))
@@ -106,6 +116,9 @@ class FaultyLibrary : public yixPlugInLib {
     if (fault && std::strcmp(fault, "null") == 0 && firstTime("create")) return nullptr;
     return new FaultyPlugIn(config, shell);
   }
+
+ private:
+  KString refused_{"0000"};
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 bool stopRequested = false;
 
 void onTerminate(int) {
-  stopRequested = true;
+  // The kernel picks any thread for the handler; the main thread reads it.
+  __atomic_store_n(&stopRequested, true, __ATOMIC_RELEASE);
   pylCancelWaits();
 }
 

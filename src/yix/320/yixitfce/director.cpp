@@ -17,7 +17,6 @@
 #include "yixshr/configuration_data.h"
 #include "yixshr/yix_config_elements.h"
 #include "yixshr/yix_dynamic_lib.h"
-#include "yixshr/yix_restart_pause.h"
 
 namespace {
 
@@ -165,8 +164,8 @@ int yixMain(const KStringArray& args, bool* stopRequest) {
   while (manager->userDialog(stopRequest) != 0) {
     if (manager->stop() != 0) std::exit(kYixExitStopFailed);
     const yixitfce::RestartResult restarted =
-        yixitfce::startAgain(*manager, [stopRequest](std::chrono::milliseconds pause) {
-          return yixWaitOutPause(pause, stopRequest);
+        yixitfce::startAgain(*manager, [manager, stopRequest](std::chrono::milliseconds pause) {
+          return manager->waitOutRestartPause(pause, stopRequest);
         });
     if (restarted == yixitfce::RestartResult::StopFailed) std::exit(kYixExitStopFailed);
     if (restarted == yixitfce::RestartResult::Stopped) break;

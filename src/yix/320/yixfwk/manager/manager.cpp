@@ -73,15 +73,33 @@ void yixManager::startUpException(uint32_t code, const char* i1, const char* i2,
   std::fprintf(stderr, "ERROR: %s\n", buffer);
 }
 
-int yixManager::connect(const KString& element) {
+bool yixManager::initializeControl(const KString& element) {
   // A restart after a failed start opens a new connection: the old one goes.
   disconnect();
   appDef_ = PYLAPPDEF{};
   appDef_.Signature = PYLAPPDEF_SIGNATURE;
   appDef_.Version = 3;
   std::snprintf(appDef_.Name, sizeof appDef_.Name, "%s", text(element));
-  if (pylServerInitialize(&appDef_, &connection_)) return 0;
+  if (pylServerInitialize(&appDef_, &connection_)) return true;
   connection_ = 0;
+  return false;
+}
+
+bool yixManager::reopenControl() {
+  // Open still: the start failed after its checks of the connection.
+  if (connection_) return true;
+  KString element;
+  if (!connector_ || !connector_->GetCommBEName(&element) || !initializeControl(element))
+    return false;
+  // The dialogue reads the error-action exit's codes; the start that
+  // follows reports a connection without it.
+  if (yixfwk::runsErrorAnalysis(connection_)) return true;
+  disconnect();
+  return false;
+}
+
+int yixManager::connect(const KString& element) {
+  if (initializeControl(element)) return 0;
   PYLERRINFO_1 error{};
   error.Signature = PYLERRINFO_SIGNATURE;
   error.Version = 1;
@@ -133,12 +151,7 @@ int yixManager::start() {
   yixExcept::instance().setConnector(text(displayName_), text(logName), sendAlerts, nullptr);
   // A broker's alarm may hold the start itself (the work queues' first puts).
   if (!heldWaitNotices_) heldWaitNotices_ = std::make_unique<yixfwk::HeldWaitNotices>();
-  PYLBUFFER exits{};
-  bool analysed = false;
-  if (pylQueryContext(connection_, PYLQCOPT_EXITS, &exits))
-    analysed = yixfwk::hasErrorAnalysis(exits);
-  if (exits.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(connection_, &exits);
-  if (!analysed) {
+  if (!yixfwk::runsErrorAnalysis(connection_)) {
     startUpException(0x80000025);
     return failedStart();
   }

@@ -196,8 +196,20 @@ int yixManager::restartAfterPause(std::chrono::milliseconds run, bool* stopReque
   return yixWaitOutPause(pause, stopRequest) ? -1 : 0;
 }
 
-int yixManager::userDialog(bool* stopRequest) {
-  connector_->SetState(yixStateRun);
+int yixManager::userDialog(bool* stopRequest) { return dialogue(stopRequest, std::nullopt); }
+
+bool yixManager::waitOutRestartPause(std::chrono::milliseconds pause, bool* stopRequest) {
+  const Clock::time_point end = Clock::now() + pause;
+  // Without the control element (its broker not back, say) no tool reaches
+  // the connector: only a stop signal ends the pause.
+  if (!reopenControl()) return yixWaitOutPause(pause, stopRequest);
+  return dialogue(stopRequest, end) != 0;
+}
+
+int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> restartAt) {
+  // Through a restart's pause nothing runs: a status says so.
+  const bool pausing = restartAt.has_value();
+  connector_->SetState(pausing ? yixStateRestart : yixStateRun);
   auto server = std::make_unique<ServerConnector>(connector_);
   if (!server->ControlInitialize(connection_)) {
     std::string why = "Can not initialize UI connector ";
@@ -207,12 +219,15 @@ int yixManager::userDialog(bool* stopRequest) {
                    buffer, sizeof buffer);
     std::printf("Error: %s\n", why.c_str());
     server.reset();
+    if (pausing) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*restartAt - Clock::now());
+      return yixWaitOutPause(std::max(left, std::chrono::milliseconds{0}), stopRequest) ? -1 : 0;
+    }
     return restartAfterPause(std::chrono::milliseconds{0}, stopRequest);
   }
   const Clock::time_point began = Clock::now();
   // While the restart waits out its pause the dialogue goes on, so that a
   // stop (a request or a signal) is taken at once.
-  std::optional<Clock::time_point> restartAt;
   int retries = 0;
   for (;;) {
     if (stopRequest && *stopRequest) {
@@ -256,7 +271,8 @@ int yixManager::userDialog(bool* stopRequest) {
         if (yixExcept::instance().recordLastVelaError() == kNoMessage) {
           KString ended;
           const int active = reapEnded(&ended);
-          const bool idle = stopWhenIdle_ && active == 0;
+          // A restart's pause has nothing running by design: it is no end.
+          const bool idle = stopWhenIdle_ && active == 0 && !restartAt;
           // The last dispatcher ended by itself: nothing is served any more,
           // so the connector ends when it stops when idle and restarts
           // (which starts its dispatchers again) otherwise.

@@ -1,6 +1,7 @@
 // The plug-in's exceptions and the transactions the messaging core failed:
 // the jettison or rollback of a transaction's messages, the report of the
 // plug-in's code, and the plug-in's answer to a failed transaction.
+#include <chrono>
 #include <cstring>
 
 #include "common/fwk_trace.h"
@@ -93,8 +94,8 @@ int yixShell::exception(unsigned char tid[24], bool retry, unsigned long code, c
   if (retry) {
     yixErrConfig* options = nullptr;
     if (sync_->config()->getErrOptConfig(&options) && options)
-      options->prepareForRetry(
-          sync_->getExceptionCount(reinterpret_cast<const char*>(tid), kYixIdLength));
+      sync_->waitBeforeRetry(std::chrono::seconds(options->retryDelaySeconds(
+          sync_->getExceptionCount(reinterpret_cast<const char*>(tid), kYixIdLength))));
   }
   if (!owned) transaction->setStatus(finalStatus);
   return result;

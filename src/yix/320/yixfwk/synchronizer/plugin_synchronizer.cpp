@@ -143,6 +143,11 @@ bool PlugInSynchronizer::ending() {
   return status == 2 || status == 3 || thread().status() == yixThread::kStopRequested;
 }
 
+bool PlugInSynchronizer::waitBeforeRetry(std::chrono::milliseconds pause) {
+  if (!thread().isOwnThread()) return yixExceptionCounter::waitBeforeRetry(pause);
+  return waitOwnPause(pause, [this] { return !ending(); });
+}
+
 bool PlugInSynchronizer::endingOnRequest() {
   return trigger_status() == 2 || thread().status() == yixThread::kStopRequested;
 }

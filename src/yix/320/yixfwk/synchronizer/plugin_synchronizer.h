@@ -8,6 +8,7 @@
 // plug-in's whole life is on this thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   int stopInOrder() override { return askToStop(); }
   int procedure(void* argument) override;
   int process_event(yixTriggerEvent*, yixComponent*) override { return -1; }
+  // The plug-in's retries wait on this thread's signal: a stop of the
+  // synchronizer ends the wait at once.
+  bool waitBeforeRetry(std::chrono::milliseconds pause) override;
 
   // The wait for work: fills result_, current_, transaction_, error_.
   void operation(const long* wait);

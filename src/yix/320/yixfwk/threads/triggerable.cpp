@@ -89,6 +89,18 @@ int yixTriggerable::forceEnd() {
   return thread_.thread_stop(true);
 }
 
+bool yixTriggerable::waitOwnPause(std::chrono::milliseconds pause,
+                                  const std::function<bool()>& goesOn) {
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (goesOn()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    thread_.thread_wait(static_cast<long>(left.count()));
+  }
+  return false;
+}
+
 int yixTriggerable::askToStop() {
   std::lock_guard<std::mutex> lock(events_mutex_);
   if (trigger_status_ != 1 || thread_.isOwnThread()) return kNotStarted;

@@ -20,7 +20,8 @@ bool yixWaitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
   constexpr std::chrono::milliseconds kSlice{100};
   const Clock::time_point end = Clock::now() + pause;
   for (;;) {
-    if (stopRequest && *static_cast<const volatile bool*>(stopRequest)) return false;
+    // Read as an atomic: the handler may run on any thread of the process.
+    if (stopRequest && __atomic_load_n(stopRequest, __ATOMIC_ACQUIRE)) return false;
     const Clock::time_point now = Clock::now();
     if (now >= end) return true;
     std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSlice));

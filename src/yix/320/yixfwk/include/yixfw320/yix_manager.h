@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "pyl/pyl.h"
 #include "yixfw320/yix_side_arrays.h"
@@ -43,6 +44,11 @@ class YIXFW320_EXPORT yixManager {
   // Terminates the connection and unloads the message library. After the
   // three operations above, whose slots the director calls.
   virtual ~yixManager();
+  // The pause before a failed start is tried again: the dialogue goes on
+  // through it when the control element can be reached, so a tool's stop
+  // ends it as a stop signal does. False when a stop ended it (the
+  // connector stopped), true once it is over.
+  virtual bool waitOutRestartPause(std::chrono::milliseconds pause, bool* stopRequest);
 
   // Stops and destroys the dispatcher of the configuration, if it runs.
   void stopDispatcher(yixDispatcherConfig* config);
@@ -62,6 +68,14 @@ class YIXFW320_EXPORT yixManager {
   void startUpException(uint32_t code, const char* i1 = nullptr, const char* i2 = nullptr,
                         const char* i3 = nullptr, const char* i4 = nullptr);
   int connect(const KString& element);
+  // Opens the control connection without a report; false when it cannot.
+  bool initializeControl(const KString& element);
+  // The control connection of a failed start, opened again when it was
+  // closed; false when it cannot serve a dialogue.
+  bool reopenControl();
+  // The dialogue; with restartAt, through a restart's pause only: -1 when
+  // the pause is over, 0 when a stop ended it.
+  int dialogue(bool* stopRequest, std::optional<std::chrono::steady_clock::time_point> restartAt);
   int loadMessageLibrary();
   void disconnect();
   // A start that fails after connecting closes its connection again; -1.

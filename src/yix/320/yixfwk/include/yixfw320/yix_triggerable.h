@@ -4,6 +4,8 @@
 // own thread runs procedure and waits for the events it wants.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <mutex>
 
 #include "yixfw320/yix_events.h"
@@ -53,6 +55,10 @@ class YIXFW320_EXPORT yixTriggerable {
   // gone before the parts it uses.
   void joinWorker();
   yixThread& thread() { return thread_; }
+  // Waits out the pause on the worker's own thread, woken by its signal,
+  // while it should go on (events wake it too and the wait goes on): so a
+  // stop ends the wait at once. False when it ended the wait early.
+  bool waitOwnPause(std::chrono::milliseconds pause, const std::function<bool()>& goesOn);
 
   // A worker's own event loop. Only the worker's thread removes events, so
   // an event it found stays valid (and the queue's) until it removes it.

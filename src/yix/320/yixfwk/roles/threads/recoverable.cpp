@@ -110,15 +110,7 @@ int yixRecoverable::requireErrorAnalysis(const char* element) {
 
 bool yixRecoverable::waitBeforeRetry(std::chrono::milliseconds pause) {
   if (!thread().isOwnThread()) return yixExceptionCounter::waitBeforeRetry(pause);
-  const auto until = std::chrono::steady_clock::now() + pause;
-  // Events wake the thread too: the wait goes on until its end or a stop.
-  while (keepRunning()) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return true;
-    thread().thread_wait(static_cast<long>(left.count()));
-  }
-  return false;
+  return waitOwnPause(pause, [this] { return keepRunning(); });
 }
 
 yixfwk::RoomOutcome yixRecoverable::callWithRoom(const char* operation,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -58,6 +59,7 @@ class PlugInSynchronizerTest : public RoleTest {
       server(*config_, "SP", {{"VelaBE", "YIXRLSERVER"}});
     element_ = addPlugInSynchronizer(*config_, inheritedValues(*config_));
     if (receivesItself) yixConfigBuilder::setPair(*element_, "VelaBE", "YIXRLSERVER");
+    if (configureSynchronizer_) configureSynchronizer_(*element_);
     startPlugInDispatcher(dispatcher_, config_, &library_, "YIXRLSERVER");
   }
   bool plugInRuns() {
@@ -88,6 +90,8 @@ class PlugInSynchronizerTest : public RoleTest {
   const char* cacheSize_ = nullptr;
   // WorkQueueElement: the storage queues on a connection of their own.
   const char* workQueueElement_ = nullptr;
+  // Settings of the synchronizer's element a test adds before the start.
+  std::function<void(yixSynchronizerConfig&)> configureSynchronizer_;
   yixDispatcherConfig* config_ = nullptr;
   yixSynchronizerConfig* element_ = nullptr;
   std::unique_ptr<yixDispatcher> dispatcher_;

@@ -27,6 +27,7 @@ class YIXSHR_EXPORT yixRestartPause {
 };
 
 // Waits out a restart's pause with no control dialogue to serve: false as
-// soon as *stopRequest is raised (a stop signal's handler raises it), true
-// once the pause is over.
+// soon as *stopRequest is raised (a stop signal's handler raises it, with
+// an atomic store, on whichever thread it runs), true once the pause is
+// over.
 YIXSHR_EXPORT bool yixWaitOutPause(std::chrono::milliseconds pause, const bool* stopRequest);

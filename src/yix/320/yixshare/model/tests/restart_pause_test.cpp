@@ -1,12 +1,17 @@
 #include "yixshr/yix_restart_pause.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "vela_test/shell_command.h"
 
 namespace {
 
@@ -50,10 +55,6 @@ TEST(RestartPause, ALastingRunRestartsAtOnceAndStartsThePausesAgain) {
                 {kLasting, milliseconds{0}}});
 }
 
-bool stopRaised = false;
-
-void raiseStop(int) { stopRaised = true; }
-
 TEST(WaitOutPause, APauseWithNoStopIsWaitedOut) {
   bool stop = false;
   EXPECT_TRUE(yixWaitOutPause(milliseconds{0}, &stop));
@@ -66,20 +67,31 @@ TEST(WaitOutPause, AStopRaisedBeforeEndsTheLongestPauseAtOnce) {
   EXPECT_FALSE(yixWaitOutPause(yixRestartPause::kLongest, &stop));
 }
 
-// As in the program: a stop signal's handler raises the flag while the
-// pause is waited out on the thread it interrupts.
-TEST(WaitOutPause, AStopSignalDuringTheLongestPauseEndsIt) {
-  struct sigaction action {};
-  struct sigaction before {};
-  action.sa_handler = raiseStop;
-  sigemptyset(&action.sa_mask);
-  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
-  stopRaised = false;
-  const pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] { pthread_kill(waiter, SIGUSR1); });
-  EXPECT_FALSE(yixWaitOutPause(yixRestartPause::kLongest, &stopRaised));
-  signaller.join();
-  sigaction(SIGUSR1, &before, nullptr);
+// Whether the thread sleeps in the kernel (its state in /proc is S).
+bool threadSleeps(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && text.compare(close, 3, ") S") == 0;
+}
+
+// As in the program, where a stop signal's handler may run on any thread:
+// the flag is raised on another thread once the waiter sleeps in the
+// pause. (A signal sent to a running thread could be held back for good
+// by the thread sanitizer's runtime, and the test then waited out the
+// pause; the process tests send the real stop signals.)
+TEST(WaitOutPause, AStopRaisedDuringTheLongestPauseEndsIt) {
+  bool stop = false;
+  std::atomic<bool> waiting{false};
+  const pid_t waiter = gettid();
+  std::thread raiser([&] {
+    vela_test::waitUntil([&] { return waiting.load() && threadSleeps(waiter); });
+    __atomic_store_n(&stop, true, __ATOMIC_RELEASE);
+  });
+  waiting = true;
+  const bool waitedOut = yixWaitOutPause(yixRestartPause::kLongest, &stop);
+  raiser.join();
+  EXPECT_FALSE(waitedOut);
 }
 
 }  // namespace
