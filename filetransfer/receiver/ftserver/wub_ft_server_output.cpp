@@ -512,7 +512,7 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
   if (bytesSync_) {
     error = bytesSync_->wait();
     bytesSync_.reset();
-  } else if (!awaitsPlacing()) {
+  } else if (!awaitsPlacing() && !appendedBeforeStop()) {
     return WUB_Success;
   } else {
     // Written before a stop: opened again where its name was checked.
@@ -523,12 +523,14 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
     if (opened != WUB_Success) {
       return setError(opened, __FILE__, "putBytesOnDisk", __LINE__, 0, 0, qualifiedBuffer());
     }
-    std::string temporary;
-    WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
-    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // An appended file was written under its own name.
+    std::string written = target;
+    if (awaitsPlacing())
+      WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &written, 1);
+    const int fd = openat(dirFd, written.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       // A temporary that is gone is the rename's to find.
-      if (errno == ENOENT) return WUB_Success;
+      if (errno == ENOENT && awaitsPlacing()) return WUB_Success;
       error = errno;
       call = "openat";
     } else {
@@ -542,6 +544,13 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
   }
   bytesOnDisk_ = true;
   return WUB_Success;
+}
+
+bool WUB_VelaFTServer::appendedBeforeStop() const {
+  // The sync started before the stop may not have ended.
+  return restarted() && (transfer().fileDescriptor.flags & WUB_FD_APPEND) &&
+         names().temporaryFilename.empty() && !placedBeforeStop_ &&
+         (response_.status == WUB_Success || response_.status == WUB_FileTransferComplete);
 }
 
 WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
