@@ -272,8 +272,10 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
     return serverStatus();
   }
   if (placedBeforeStop_) return serverStatus();
-  // Appending changes an existing file too: only OverwriteFiles allows it.
-  if (existed && (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
+  // The peer's append asks to write the existing file: it needs no
+  // OverwriteFiles, which only lets a file replace it.
+  if (existed && !(fd.flags & WUB_FD_APPEND) &&
+      (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
     return setServerStatus(
         setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0, qualifiedBuffer()));
   }
@@ -410,8 +412,9 @@ WUB_Status WUB_VelaFTServer::openFile() {
   if (status == WUB_Success) {
     const WUB_LDAPParameters* parms = parameters();
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
-    const bool mustBeNew =
-        names().temporaryFilename.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
+    // An append writes behind what is there, whoever made it.
+    const bool mustBeNew = names().temporaryFilename.empty() && !overwrite &&
+                           openOptions_ != WUB_OPEN_UPDATE && openOptions_ != WUB_OPEN_APPEND;
     // A new file is no more open than its source; owner-only when the peer
     // does not say.
     const WUB_ExtendedParameters& ep = transfer().extendedParameters;
