@@ -3,13 +3,13 @@
 // the options make a request.
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "oslayer/ascii_text.h"
 #include "wub_file.h"
 #include "wub_file_transfer_driver.h"
+#include "wub_parameters.h"
 #include "wub_path.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
@@ -83,11 +83,8 @@ constexpr FlagOption kFlagOptions[] = {
     {'N', &Options::optionN, "Yes"},
 };
 
-int32_t millisOf(int32_t seconds) {
-  const long long millis = static_cast<long long>(seconds) * 1000;
-  return static_cast<int32_t>(millis > INT32_MAX ? INT32_MAX
-                                                 : (millis < INT32_MIN ? INT32_MIN : millis));
-}
+// The longest wait -w takes: its milliseconds fit the get's 32-bit wait.
+constexpr uint32_t kLongestWaitSeconds = INT32_MAX / 1000;
 
 }  // namespace
 
@@ -183,13 +180,19 @@ WUB_Status WUB_FileTransferDriver::parseYesNoOption(int argc, char** argv, int* 
 }
 
 WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* index,
-                                                    int32_t* value) {
+                                                    uint32_t most, int32_t* value) {
+  const char* option = argv[*index];
   const char* text = optionValue(argc, argv, index, 2);
   if (text == nullptr) return WUB_ParameterValueMissing;
-  // Decimal conversion without a check, kept inside 32 bits.
-  long long number = std::strtoll(text, nullptr, 10);
-  if (number > INT32_MAX) number = INT32_MAX;
-  if (number < INT32_MIN) number = INT32_MIN;
+  // Decimal digits alone: a sign, junk or an empty value would be taken as
+  // another number than the one meant.
+  uint32_t number = 0;
+  if (*text == '\0' || WUB_Parameters::validateNumeric(text, &number) != WUB_Success ||
+      number > most) {
+    std::fprintf(out_, "%.2s parameter value \"%s\" is not a whole number from 0 to %u\n", option,
+                 text, most);
+    return WUB_ParameterValueInvalid;
+  }
   *value = static_cast<int32_t>(number);
   return WUB_Success;
 }
@@ -228,11 +231,11 @@ WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index
     case 'k':
       return parseYesNoOption(argc, argv, index, &options_.persist);
     case 'w':
-      status = parseIntegerParm(argc, argv, index, &seconds);
-      if (status == WUB_Success) waitInterval_ = millisOf(seconds);
+      status = parseIntegerParm(argc, argv, index, kLongestWaitSeconds, &seconds);
+      if (status == WUB_Success) waitInterval_ = seconds * 1000;
       return status;
     case 'b':
-      return parseIntegerParm(argc, argv, index, &unusedB_);
+      return parseIntegerParm(argc, argv, index, INT32_MAX, &unusedB_);
     case 'v':
       driverFlags_ |= WUB_DRIVER_VERBOSE;
       return WUB_Success;

@@ -101,7 +101,8 @@ class WUB_FileTransferDriver : public WUB_Base {
   WUB_Status parseCommandLineParms(int argc, char** argv, int* index, const char* option);
   WUB_Status parseStringParm(int argc, char** argv, int* index, size_t skip, const char** slot);
   WUB_Status parseYesNoOption(int argc, char** argv, int* index, const char** slot);
-  WUB_Status parseIntegerParm(int argc, char** argv, int* index, int32_t* value);
+  // A whole number of at most most, in decimal digits alone.
+  WUB_Status parseIntegerParm(int argc, char** argv, int* index, uint32_t most, int32_t* value);
   const char* optionValue(int argc, char** argv, int* index, size_t skip);
   WUB_Status buildArg(char** cursor, char** token);
   WUB_Status readXML(int argc, char** argv, int* index);

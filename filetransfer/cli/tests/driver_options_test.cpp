@@ -41,6 +41,21 @@ const RunCase kRunCases[] = {
     {"PlainArgument", {"plain"}, 54, "Invalid parameter:   \"plain\"\n", nullptr},
     {"ValueMissing", {"-s"}, 53, "-s parameter value missing\n", nullptr},
     {"WaitValueMissing", {"-w"}, 53, nullptr, "missing"},
+    {"WaitNotANumber",
+     {"-w", "abc"},
+     49,
+     "-w parameter value \"abc\" is not a whole number from 0 to 2147483\n",
+     nullptr},
+    {"WaitNegative", {"-w", "-5"}, 49, "-w parameter value \"-5\" is not a whole number", nullptr},
+    {"WaitTrailingJunk", {"-w", "60s"}, 49, "-w parameter value \"60s\" is not", nullptr},
+    {"WaitJoinedJunk", {"-w6x"}, 49, "-w parameter value \"6x\" is not", nullptr},
+    {"WaitEmpty", {"-w", ""}, 49, "-w parameter value \"\" is not", nullptr},
+    {"WaitSigned", {"-w", "+5"}, 49, "-w parameter value \"+5\" is not", nullptr},
+    {"WaitBlank", {"-w", " 5"}, 49, "-w parameter value \" 5\" is not", nullptr},
+    {"WaitPastItsMilliseconds", {"-w", "2147484"}, 49, "from 0 to 2147483\n", nullptr},
+    {"WaitPast32Bits", {"-w", "4294967297"}, 49, "\"4294967297\" is not", nullptr},
+    {"UnusedNumberNotANumber", {"-b", "x"}, 49, "-b parameter value \"x\" is not", nullptr},
+    {"UnusedNumberPast32Bits", {"-b", "2147483648"}, 49, "from 0 to 2147483647\n", nullptr},
     {"NoFileOrPath",
      {"-s", "S", "-r", "R"},
      53,
@@ -126,9 +141,12 @@ TEST(ClientOptions, WaitIsGivenInSecondsAndDefaultsToThreeHours) {
   WUB_FileTransferDriver none(console.out(), console.in());
   ASSERT_EQ(parse(none, {"-f", "a"}), WUB_Success);
   EXPECT_EQ(none.waitInterval(), 10800000);
-  WUB_FileTransferDriver huge(console.out(), console.in());
-  ASSERT_EQ(parse(huge, {"-w", "99999999999"}), WUB_Success);
-  EXPECT_EQ(huge.waitInterval(), INT32_MAX);
+  WUB_FileTransferDriver longest(console.out(), console.in());
+  ASSERT_EQ(parse(longest, {"-w", "2147483"}), WUB_Success);
+  EXPECT_EQ(longest.waitInterval(), 2147483000);
+  WUB_FileTransferDriver zero(console.out(), console.in());
+  ASSERT_EQ(parse(zero, {"-w", "0"}), WUB_Success);
+  EXPECT_EQ(zero.waitInterval(), 0);
 }
 
 TEST(ClientOptions, JoinedAndSeparateValuesAreTheSame) {
