@@ -334,28 +334,40 @@ WUB_Status WUB_FileTransferDriver::displayMissingParm(const char* parameter, con
   return WUB_ParameterValueMissing;
 }
 
+WUB_Status WUB_FileTransferDriver::takeFolderOf(const char** name, const char** path) {
+  if (*name == nullptr) return WUB_Success;
+  std::string full = *name;
+  WUB_Path::correctSeparator(full.data());
+  std::string directory, leaf;
+  if (WUB_Path::stripFilename(full.c_str(), &directory, &leaf, 1) != WUB_Success)
+    return WUB_Success;
+  if (*path != nullptr) {
+    std::fprintf(out_, "Path specified with qualified filename\n");
+    return WUB_SyntaxError;
+  }
+  if (directory.empty()) directory.assign(1, '/');
+  try {
+    setOwned(name, leaf.c_str());
+    setOwned(path, directory.c_str());
+  } catch (const std::bad_alloc&) {
+    return WUB_NoMemory;
+  }
+  return WUB_Success;
+}
+
 WUB_Status WUB_FileTransferDriver::validateParms() {
   RAS1_DEFINE_FUNCTION(trace);
   if (driverFlags_ & WUB_DRIVER_PREBUILT_XML) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (options_.filename == nullptr && options_.senderPath == nullptr)
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Filename or Path", "-f or -p"));
-  if (options_.filename != nullptr) {
-    std::string full = options_.filename;
-    WUB_Path::correctSeparator(full.data());
-    std::string directory, name;
-    if (WUB_Path::stripFilename(full.c_str(), &directory, &name, 1) == WUB_Success) {
-      if (options_.senderPath != nullptr) {
-        std::fprintf(out_, "Path specified with qualified filename\n");
-        return WUB_TraceExit(&trace, __LINE__, WUB_SyntaxError);
-      }
-      if (directory.empty()) directory.assign(1, '/');
-      try {
-        setOwned(&options_.filename, name.c_str());
-        setOwned(&options_.senderPath, directory.c_str());
-      } catch (const std::bad_alloc&) {
-        return WUB_TraceExit(&trace, __LINE__, WUB_NoMemory);
-      }
-    }
+  WUB_Status status = takeFolderOf(&options_.filename, &options_.senderPath);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  // An absolute new name says where the file goes, as -o would: joined to
+  // the receiving folder it would name another place. A relative one's
+  // folder lies below the receiver's path.
+  if (options_.newFilename != nullptr && WUB_Path::isAbsolute(options_.newFilename)) {
+    status = takeFolderOf(&options_.newFilename, &options_.receiverPath);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
   if (options_.sender == nullptr)
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.BusinessService", "-s"));

@@ -108,6 +108,9 @@ class WUB_FileTransferDriver : public WUB_Base {
   WUB_Status readXML(int argc, char** argv, int* index);
   WUB_Status saveXML();
   WUB_Status displayMissingParm(const char* parameter, const char* option);
+  // A qualified *name keeps its last part; its folder becomes *path, which
+  // must not be given as well.
+  WUB_Status takeFolderOf(const char** name, const char** path);
   WUB_Status initializeVelaClient();
   WUB_Status copyRequestText(const char* data, uint32_t length);
   void printUsage();

@@ -202,6 +202,40 @@ TEST(ClientOptions, DirectoryOfTheFileNameBecomesTheSourcePath) {
   EXPECT_STREQ(backslash.options().senderPath, "in");
 }
 
+// An absolute new name names the receiver's path as -o does; a relative
+// one's folder stays in the name, below the receiver's path.
+TEST(ClientOptions, FolderOfAnAbsoluteNewNameBecomesTheReceiverPath) {
+  struct Case {
+    std::vector<std::string> given;
+    const char* name;
+    const char* path;  // null: no receiver path
+  };
+  const Case cases[] = {
+      {{"-n", "/abs/x.bin"}, "x.bin", "/abs"},
+      {{"-n", "/x.bin"}, "x.bin", "/"},
+      {{"-n", "\\abs\\x.bin"}, "x.bin", "/abs"},
+      {{"-n", "sub/x.bin"}, "sub/x.bin", nullptr},
+      {{"-n", "sub/x.bin", "-o", "o"}, "sub/x.bin", "o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given[1]);
+    Console console;
+    WUB_FileTransferDriver driver(console.out(), console.in());
+    std::vector<std::string> args = {"-f", "a", "-s", "S", "-r", "R"};
+    args.insert(args.end(), c.given.begin(), c.given.end());
+    ASSERT_EQ(parse(driver, args), WUB_Success);
+    ASSERT_EQ(driver.validateParms(), WUB_Success);
+    EXPECT_STREQ(driver.options().newFilename, c.name);
+    EXPECT_STREQ(driver.options().receiverPath, c.path);
+  }
+  Console console;
+  WUB_FileTransferDriver both(console.out(), console.in());
+  ASSERT_EQ(parse(both, {"-f", "a", "-s", "S", "-r", "R", "-n", "/abs/x.bin", "-o", "o"}),
+            WUB_Success);
+  EXPECT_EQ(both.validateParms(), WUB_SyntaxError);
+  EXPECT_EQ(console.text(), "Path specified with qualified filename\n");
+}
+
 TEST(ClientStandardInput, TokensReplaceTheCommandLine) {
   Console console("-f a.txt\n  -s\tSender\r\n-r Receiver\n");
   WUB_FileTransferDriver driver(console.out(), console.in());
