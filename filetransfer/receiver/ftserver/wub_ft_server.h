@@ -267,6 +267,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool restarted() const { return (transfer().serverFlags & WUB_SRV_RESTARTED) != 0; }
   // A file appended to in place by the run before a restart.
   bool appendedBeforeStop() const;
+  // Where an appended file's own bytes begin: what the target held before.
+  uint32_t appendedFrom() const;
   const WUB_LDAPParameters* parameters() const;
   // MaxDataMessageSize: no expanded record may be larger.
   uint32_t maxDataMessageSize() const;

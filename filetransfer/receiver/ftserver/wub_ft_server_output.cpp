@@ -458,6 +458,10 @@ WUB_Status WUB_VelaFTServer::openFile() {
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
     transfer().eofPosition = restartAppendPosition_;
+  } else if (openOptions_ == WUB_OPEN_APPEND) {
+    // A restart before the first write cuts the file back to here, never
+    // into what the target held.
+    transfer().eofPosition = appendBase_;
   } else if (!names().temporaryFilename.empty()) {
     WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
@@ -547,6 +551,14 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
   }
   bytesOnDisk_ = true;
   return WUB_Success;
+}
+
+uint32_t WUB_VelaFTServer::appendedFrom() const {
+  if (!restarted()) return appendBase_;
+  // A rebuilt receiver knows it from its record: the end written less what
+  // this transfer wrote.
+  const uint32_t written = transfer().totalDataBytesWritten;
+  return transfer().eofPosition >= written ? transfer().eofPosition - written : 0;
 }
 
 bool WUB_VelaFTServer::appendedBeforeStop() const {
@@ -671,7 +683,7 @@ WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
       name = names().temporaryFilename.c_str();  // only what this transfer wrote
     } else if ((transfer().serverFlags & WUB_SRV_FILE_EXISTED) && (fd.flags & WUB_FD_APPEND)) {
       // An appended-to file keeps what it held before.
-      status = cutBack(user, password.text, appendBase_);
+      status = cutBack(user, password.text, appendedFrom());
       if (status == WUB_Success) response_.status = WUB_FileDeleteSuccessful;
       if (sendResponse) status = sendRequestResponse(kResponseDelete);
       return WUB_TraceExit(&trace, __LINE__, status);
