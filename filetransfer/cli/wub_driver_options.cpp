@@ -179,22 +179,28 @@ WUB_Status WUB_FileTransferDriver::parseYesNoOption(int argc, char** argv, int* 
   return WUB_Success;
 }
 
+WUB_Status WUB_FileTransferDriver::checkWholeNumber(const char* option, const char* text,
+                                                    uint32_t most, uint32_t* number) {
+  // Decimal digits alone: a sign, junk or an empty value would be taken as
+  // another number than the one meant.
+  if (*text == '\0' || WUB_Parameters::validateNumeric(text, number) != WUB_Success ||
+      *number > most) {
+    std::fprintf(out_, "%.2s parameter value \"%s\" is not a whole number from 0 to %u\n", option,
+                 text, most);
+    return WUB_ParameterValueInvalid;
+  }
+  return WUB_Success;
+}
+
 WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* index,
                                                     uint32_t most, int32_t* value) {
   const char* option = argv[*index];
   const char* text = optionValue(argc, argv, index, 2);
   if (text == nullptr) return WUB_ParameterValueMissing;
-  // Decimal digits alone: a sign, junk or an empty value would be taken as
-  // another number than the one meant.
   uint32_t number = 0;
-  if (*text == '\0' || WUB_Parameters::validateNumeric(text, &number) != WUB_Success ||
-      number > most) {
-    std::fprintf(out_, "%.2s parameter value \"%s\" is not a whole number from 0 to %u\n", option,
-                 text, most);
-    return WUB_ParameterValueInvalid;
-  }
-  *value = static_cast<int32_t>(number);
-  return WUB_Success;
+  const WUB_Status status = checkWholeNumber(option, text, most, &number);
+  if (status == WUB_Success) *value = static_cast<int32_t>(number);
+  return status;
 }
 
 WUB_Status WUB_FileTransferDriver::parseCommandLineParms(int argc, char** argv, int* index,
@@ -218,6 +224,10 @@ WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index
     if (rule.letter != letter) continue;
     WUB_Status status = parseStringParm(argc, argv, index, 2, &(options_.*rule.slot));
     if (letter == 'i') options_.delimiterFormat = "Binary";
+    // The record length and checkpoint interval go as text, but are numbers.
+    uint32_t number = 0;
+    if (status == WUB_Success && (letter == 'l' || letter == 'C'))
+      status = checkWholeNumber(argument, options_.*rule.slot, UINT32_MAX, &number);
     return status;
   }
   for (const FlagOption& rule : kFlagOptions) {
