@@ -3,13 +3,13 @@
 // the options make a request.
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "oslayer/ascii_text.h"
 #include "wub_file.h"
 #include "wub_file_transfer_driver.h"
+#include "wub_parameters.h"
 #include "wub_path.h"
 #include "wub_trace.h"
 #include "wub_xml.h"
@@ -83,11 +83,8 @@ constexpr FlagOption kFlagOptions[] = {
     {'N', &Options::optionN, "Yes"},
 };
 
-int32_t millisOf(int32_t seconds) {
-  const long long millis = static_cast<long long>(seconds) * 1000;
-  return static_cast<int32_t>(millis > INT32_MAX ? INT32_MAX
-                                                 : (millis < INT32_MIN ? INT32_MIN : millis));
-}
+// The longest wait -w takes: its milliseconds fit the get's 32-bit wait.
+constexpr uint32_t kLongestWaitSeconds = INT32_MAX / 1000;
 
 }  // namespace
 
@@ -182,16 +179,28 @@ WUB_Status WUB_FileTransferDriver::parseYesNoOption(int argc, char** argv, int* 
   return WUB_Success;
 }
 
+WUB_Status WUB_FileTransferDriver::checkWholeNumber(const char* option, const char* text,
+                                                    uint32_t most, uint32_t* number) {
+  // Decimal digits alone: a sign, junk or an empty value would be taken as
+  // another number than the one meant.
+  if (*text == '\0' || WUB_Parameters::validateNumeric(text, number) != WUB_Success ||
+      *number > most) {
+    std::fprintf(out_, "%.2s parameter value \"%s\" is not a whole number from 0 to %u\n", option,
+                 text, most);
+    return WUB_ParameterValueInvalid;
+  }
+  return WUB_Success;
+}
+
 WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* index,
-                                                    int32_t* value) {
+                                                    uint32_t most, int32_t* value) {
+  const char* option = argv[*index];
   const char* text = optionValue(argc, argv, index, 2);
   if (text == nullptr) return WUB_ParameterValueMissing;
-  // Decimal conversion without a check, kept inside 32 bits.
-  long long number = std::strtoll(text, nullptr, 10);
-  if (number > INT32_MAX) number = INT32_MAX;
-  if (number < INT32_MIN) number = INT32_MIN;
-  *value = static_cast<int32_t>(number);
-  return WUB_Success;
+  uint32_t number = 0;
+  const WUB_Status status = checkWholeNumber(option, text, most, &number);
+  if (status == WUB_Success) *value = static_cast<int32_t>(number);
+  return status;
 }
 
 WUB_Status WUB_FileTransferDriver::parseCommandLineParms(int argc, char** argv, int* index,
@@ -215,6 +224,10 @@ WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index
     if (rule.letter != letter) continue;
     WUB_Status status = parseStringParm(argc, argv, index, 2, &(options_.*rule.slot));
     if (letter == 'i') options_.delimiterFormat = "Binary";
+    // The record length and checkpoint interval go as text, but are numbers.
+    uint32_t number = 0;
+    if (status == WUB_Success && (letter == 'l' || letter == 'C'))
+      status = checkWholeNumber(argument, options_.*rule.slot, UINT32_MAX, &number);
     return status;
   }
   for (const FlagOption& rule : kFlagOptions) {
@@ -228,11 +241,11 @@ WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index
     case 'k':
       return parseYesNoOption(argc, argv, index, &options_.persist);
     case 'w':
-      status = parseIntegerParm(argc, argv, index, &seconds);
-      if (status == WUB_Success) waitInterval_ = millisOf(seconds);
+      status = parseIntegerParm(argc, argv, index, kLongestWaitSeconds, &seconds);
+      if (status == WUB_Success) waitInterval_ = seconds * 1000;
       return status;
     case 'b':
-      return parseIntegerParm(argc, argv, index, &unusedB_);
+      return parseIntegerParm(argc, argv, index, INT32_MAX, &unusedB_);
     case 'v':
       driverFlags_ |= WUB_DRIVER_VERBOSE;
       return WUB_Success;
@@ -331,28 +344,40 @@ WUB_Status WUB_FileTransferDriver::displayMissingParm(const char* parameter, con
   return WUB_ParameterValueMissing;
 }
 
+WUB_Status WUB_FileTransferDriver::takeFolderOf(const char** name, const char** path) {
+  if (*name == nullptr) return WUB_Success;
+  std::string full = *name;
+  WUB_Path::correctSeparator(full.data());
+  std::string directory, leaf;
+  if (WUB_Path::stripFilename(full.c_str(), &directory, &leaf, 1) != WUB_Success)
+    return WUB_Success;
+  if (*path != nullptr) {
+    std::fprintf(out_, "Path specified with qualified filename\n");
+    return WUB_SyntaxError;
+  }
+  if (directory.empty()) directory.assign(1, '/');
+  try {
+    setOwned(name, leaf.c_str());
+    setOwned(path, directory.c_str());
+  } catch (const std::bad_alloc&) {
+    return WUB_NoMemory;
+  }
+  return WUB_Success;
+}
+
 WUB_Status WUB_FileTransferDriver::validateParms() {
   RAS1_DEFINE_FUNCTION(trace);
   if (driverFlags_ & WUB_DRIVER_PREBUILT_XML) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (options_.filename == nullptr && options_.senderPath == nullptr)
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Filename or Path", "-f or -p"));
-  if (options_.filename != nullptr) {
-    std::string full = options_.filename;
-    WUB_Path::correctSeparator(full.data());
-    std::string directory, name;
-    if (WUB_Path::stripFilename(full.c_str(), &directory, &name, 1) == WUB_Success) {
-      if (options_.senderPath != nullptr) {
-        std::fprintf(out_, "Path specified with qualified filename\n");
-        return WUB_TraceExit(&trace, __LINE__, WUB_SyntaxError);
-      }
-      if (directory.empty()) directory.assign(1, '/');
-      try {
-        setOwned(&options_.filename, name.c_str());
-        setOwned(&options_.senderPath, directory.c_str());
-      } catch (const std::bad_alloc&) {
-        return WUB_TraceExit(&trace, __LINE__, WUB_NoMemory);
-      }
-    }
+  WUB_Status status = takeFolderOf(&options_.filename, &options_.senderPath);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  // An absolute new name says where the file goes, as -o would: joined to
+  // the receiving folder it would name another place. A relative one's
+  // folder lies below the receiver's path.
+  if (options_.newFilename != nullptr && WUB_Path::isAbsolute(options_.newFilename)) {
+    status = takeFolderOf(&options_.newFilename, &options_.receiverPath);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
   if (options_.sender == nullptr)
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.BusinessService", "-s"));

@@ -231,6 +231,13 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
   char stamp[32] = {};
   asctime_r(&local, stamp);
   std::fprintf(out_, "Data Submitted to %s at %.19s\n", options_.sender, stamp);
+  // The results tell of the records sent, not of what took them.
+  if (!(driverFlags_ & WUB_DRIVER_PREBUILT_XML) && options_.output != nullptr) {
+    std::fprintf(out_,
+                 "Message output: the file goes to \"%s\" as messages of its own, for an "
+                 "application to take; a file transfer connector there rejects them\n",
+                 options_.receiver);
+  }
   // Shown before the wait, which may last hours.
   std::fflush(out_);
   if (!pylGetResponse(handle_, &response_, &getOptions_, noUnitOfWork(), &theme_)) {

@@ -101,12 +101,19 @@ class WUB_FileTransferDriver : public WUB_Base {
   WUB_Status parseCommandLineParms(int argc, char** argv, int* index, const char* option);
   WUB_Status parseStringParm(int argc, char** argv, int* index, size_t skip, const char** slot);
   WUB_Status parseYesNoOption(int argc, char** argv, int* index, const char** slot);
-  WUB_Status parseIntegerParm(int argc, char** argv, int* index, int32_t* value);
+  // A whole number of at most most, in decimal digits alone.
+  WUB_Status parseIntegerParm(int argc, char** argv, int* index, uint32_t most, int32_t* value);
+  // The same check of an option's text; the refusal names option and text.
+  WUB_Status checkWholeNumber(const char* option, const char* text, uint32_t most,
+                              uint32_t* number);
   const char* optionValue(int argc, char** argv, int* index, size_t skip);
   WUB_Status buildArg(char** cursor, char** token);
   WUB_Status readXML(int argc, char** argv, int* index);
   WUB_Status saveXML();
   WUB_Status displayMissingParm(const char* parameter, const char* option);
+  // A qualified *name keeps its last part; its folder becomes *path, which
+  // must not be given as well.
+  WUB_Status takeFolderOf(const char** name, const char** path);
   WUB_Status initializeVelaClient();
   WUB_Status copyRequestText(const char* data, uint32_t length);
   void printUsage();

@@ -104,7 +104,9 @@ WUB_Status WUB_FileListElement::resolveSourcePath(const char* sourcePath, bool r
     std::string resolved;
     const WUB_Status built =
         paths.buildRelativePath(sendPath, sourcePath ? sourcePath : "", nullptr, &resolved, &note);
-    texts_.set(kSourcePath, resolved);
+    // A refused path is named as it was given: the refusal says which.
+    texts_.set(kSourcePath,
+               built == WUB_Success ? resolved : std::string(sourcePath ? sourcePath : ""));
     return built != WUB_Success ? WUB_InvalidRelativeSendPath : WUB_Success;
   }
   if (present(sourcePath)) {

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kRuns = 20;
 constexpr int kEarlyRuns = 10;
+constexpr int kAppendRuns = 3;
 
 std::string roadName(const ::testing::TestParamInfo<SetRoad>& info) { return info.param.name; }
 
@@ -108,6 +109,41 @@ TEST_P(KilledInASet, ASenderKilledAmongTheFirstFilesGoesOnWithTheNext) {
 TEST_P(KilledInASet, AReceiverKilledWithItsFilesSyncsPendingEndsTheSetWhole) {
   for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run)
     killedRun(run, "FTReceive", std::uniform_int_distribution<size_t>(1, total_ / 2)(draws_));
+}
+
+// The receiver killed while the set is appended to targets that held bytes
+// before, and started again: without OverwriteFiles each target ends with
+// what it held and its file's bytes once behind them.
+TEST_P(KilledInASet, AReceiverKilledInAnAppendedSetAddsEachFileOnce) {
+  for (int run = 0; run < kAppendRuns && !HasFailure(); ++run) {
+    const size_t point = std::uniform_int_distribution<size_t>(1, total_ - 1)(draws_);
+    SCOPED_TRACE("run " + std::to_string(run) + ", FTReceive killed at " + std::to_string(point) +
+                 " bytes, draws from " + std::to_string(drawsFrom_));
+    emptyReceiveFolder();
+    std::vector<std::string> held;
+    size_t heldBytes = 0;
+    for (int i = 0; i < kSetFiles; ++i) {
+      held.push_back("held by " + setFileName(i) + " before\n");
+      std::ofstream(receivePath() + "/" + setFileName(i), std::ios::binary) << held.back();
+      heldBytes += held.back().size();
+    }
+    const std::string tag = "wubxfer-append" + std::to_string(run);
+    const pid_t client = requestSet(tag, 600, "<Append>Yes</Append>");
+    int status = 0;
+    const bool ended = endedBefore(client, heldBytes + point, &status);
+    killConnector("FTReceive");
+    startConnector("FTReceive");
+    if (!ended) status = peers_->finish(client);
+    const std::string shown = peers_->output(tag);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << shown << connectorOutput("FTSend") << connectorOutput("FTReceive");
+    for (int i = 0; i < kSetFiles; ++i) {
+      const std::string name = setFileName(i);
+      EXPECT_TRUE(holdsBytes(receivePath() + "/" + name, held[i] + contents_[i]));
+      EXPECT_EQ(listedStatus(shown, name), "WUB_Success") << name;
+    }
+    EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+  }
 }
 
 // The receiver killed once the sender has taken a first completion of the

@@ -1,7 +1,8 @@
 // A request whose file goes out as messages (wubxfer -m) leaves the pair
 // as it found it: the requests behind it, of either kind, are answered and
 // a file sent after it arrives whole. The receiving connector has no use
-// for such records: each goes to the exception service, once.
+// for such records: each goes to the exception service, once, and wubxfer
+// says so.
 #include <algorithm>
 
 #include "transfer_connectors.h"
@@ -25,6 +26,11 @@ void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 // The framework's report of one rejected record.
 constexpr const char* kRejected =
     "The File Transfer Connector rejected an empty, invalid or unknown message.";
+
+// What wubxfer -m tells of the records it sends to the receiving connector.
+constexpr const char* kToldOfMessages =
+    "Message output: the file goes to \"FTReceiveService\" as messages of its own, for an "
+    "application to take; a file transfer connector there rejects them\n";
 
 // The records a text file goes out as: one a line.
 int lineCount(const std::string& text) {
@@ -52,6 +58,9 @@ TEST_P(MessageOutputRequests, EachIsAnsweredOnceAndTheFilesArriveWhole) {
     EXPECT_EQ(run.status, 0) << step.file << run.out << run.err << connectorOutput("FTSend")
                              << connectorOutput("FTReceive");
     EXPECT_NE(run.out.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos)
+        << step.file << run.out;
+    // The requester is told where such records go, since its results cannot.
+    EXPECT_EQ(occurrences(run.out, kToldOfMessages), step.asMessages ? 1 : 0)
         << step.file << run.out;
   }
   // The last request's records may still be on their way.

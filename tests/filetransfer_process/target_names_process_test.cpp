@@ -1,7 +1,7 @@
 // Target names that name no file the receiver can make: a folder of the
-// name that is missing or is a file, a blank name. Each request fails
-// naming what the requester gave, nothing arrives (not under the source's
-// name either) and no temporary stays.
+// name that is missing or is a file, an absolute name, a blank name. Each
+// request fails naming what the requester gave, nothing arrives (not under
+// the source's name either) and no temporary stays.
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 
 struct TargetNameCase {
   const char* name;
-  const char* target;    // wubxfer's -n
+  const char* target;    // wubxfer's -n; "@" stands for the receive folder
   const char* standing;  // a file in the receive folder before, "" when none
   // What wubxfer shows; "@" stands for the receive folder.
   std::vector<std::string> shown;
@@ -36,6 +36,16 @@ const TargetNameCase kTargetNames[] = {
      "held",
      {"<ReturnCode>WUB_OutputFileOpenError</ReturnCode>", "<ErrorValue>@/held/x</ErrorValue>",
       "<ErrorInfo>Not a directory</ErrorInfo>"}},
+    // An absolute name names the folder as -o does, never one inside the
+    // receive folder.
+    {"AbsoluteName",
+     "/abs/x",
+     "",
+     {"<ReturnCode>WUB_PathSpecNotAccepted</ReturnCode>", "<ErrorValue>/abs</ErrorValue>"}},
+    {"AbsoluteNameInTheReceiveFolder",
+     "@/x",
+     "",
+     {"<ReturnCode>WUB_PathSpecNotAccepted</ReturnCode>", "<ErrorValue>@</ErrorValue>"}},
     {"BlankName", " ", "", {kBlankRefused}},
     {"BlanksAndTab", " \t ", "", {kBlankRefused}},
 };
@@ -50,9 +60,12 @@ TEST_P(TargetNames, FailNamingWhatWasGivenAndLeaveNothing) {
   if (*c.standing != '\0') std::ofstream(standing) << "kept";
   startBoth();
   std::vector<std::string> command = transferCommand("named.bin", 120);
-  command.insert(command.end(), {"-n", c.target});
+  std::string target = c.target;
+  replaceAll(target, "@", receivePath());
+  command.insert(command.end(), {"-n", target});
   const yix_test::ToolRun run = runTool(folder_, command);
   EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find(receivePath() + "//"), std::string::npos) << run.out;
   for (std::string text : c.shown) {
     replaceAll(text, "@", receivePath());
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;

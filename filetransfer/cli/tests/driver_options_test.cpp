@@ -41,6 +41,26 @@ const RunCase kRunCases[] = {
     {"PlainArgument", {"plain"}, 54, "Invalid parameter:   \"plain\"\n", nullptr},
     {"ValueMissing", {"-s"}, 53, "-s parameter value missing\n", nullptr},
     {"WaitValueMissing", {"-w"}, 53, nullptr, "missing"},
+    {"WaitNotANumber",
+     {"-w", "abc"},
+     49,
+     "-w parameter value \"abc\" is not a whole number from 0 to 2147483\n",
+     nullptr},
+    {"WaitNegative", {"-w", "-5"}, 49, "-w parameter value \"-5\" is not a whole number", nullptr},
+    {"WaitTrailingJunk", {"-w", "60s"}, 49, "-w parameter value \"60s\" is not", nullptr},
+    {"WaitJoinedJunk", {"-w6x"}, 49, "-w parameter value \"6x\" is not", nullptr},
+    {"WaitEmpty", {"-w", ""}, 49, "-w parameter value \"\" is not", nullptr},
+    {"WaitSigned", {"-w", "+5"}, 49, "-w parameter value \"+5\" is not", nullptr},
+    {"WaitBlank", {"-w", " 5"}, 49, "-w parameter value \" 5\" is not", nullptr},
+    {"WaitPastItsMilliseconds", {"-w", "2147484"}, 49, "from 0 to 2147483\n", nullptr},
+    {"WaitPast32Bits", {"-w", "4294967297"}, 49, "\"4294967297\" is not", nullptr},
+    {"RecordLengthNotANumber", {"-l", "80x"}, 49, "-l parameter value \"80x\" is not", nullptr},
+    {"RecordLengthEmpty", {"-l", ""}, 49, "-l parameter value \"\" is not", nullptr},
+    {"RecordLengthPast32Bits", {"-l", "4294967296"}, 49, "from 0 to 4294967295\n", nullptr},
+    {"CheckpointIntervalNegative", {"-C", "-3"}, 49, "-C parameter value \"-3\" is not", nullptr},
+    {"CheckpointIntervalEmpty", {"-C", ""}, 49, "-C parameter value \"\" is not", nullptr},
+    {"UnusedNumberNotANumber", {"-b", "x"}, 49, "-b parameter value \"x\" is not", nullptr},
+    {"UnusedNumberPast32Bits", {"-b", "2147483648"}, 49, "from 0 to 2147483647\n", nullptr},
     {"NoFileOrPath",
      {"-s", "S", "-r", "R"},
      53,
@@ -126,9 +146,12 @@ TEST(ClientOptions, WaitIsGivenInSecondsAndDefaultsToThreeHours) {
   WUB_FileTransferDriver none(console.out(), console.in());
   ASSERT_EQ(parse(none, {"-f", "a"}), WUB_Success);
   EXPECT_EQ(none.waitInterval(), 10800000);
-  WUB_FileTransferDriver huge(console.out(), console.in());
-  ASSERT_EQ(parse(huge, {"-w", "99999999999"}), WUB_Success);
-  EXPECT_EQ(huge.waitInterval(), INT32_MAX);
+  WUB_FileTransferDriver longest(console.out(), console.in());
+  ASSERT_EQ(parse(longest, {"-w", "2147483"}), WUB_Success);
+  EXPECT_EQ(longest.waitInterval(), 2147483000);
+  WUB_FileTransferDriver zero(console.out(), console.in());
+  ASSERT_EQ(parse(zero, {"-w", "0"}), WUB_Success);
+  EXPECT_EQ(zero.waitInterval(), 0);
 }
 
 TEST(ClientOptions, JoinedAndSeparateValuesAreTheSame) {
@@ -182,6 +205,40 @@ TEST(ClientOptions, DirectoryOfTheFileNameBecomesTheSourcePath) {
   ASSERT_EQ(backslash.validateParms(), WUB_Success);
   EXPECT_STREQ(backslash.options().filename, "b.txt");
   EXPECT_STREQ(backslash.options().senderPath, "in");
+}
+
+// An absolute new name names the receiver's path as -o does; a relative
+// one's folder stays in the name, below the receiver's path.
+TEST(ClientOptions, FolderOfAnAbsoluteNewNameBecomesTheReceiverPath) {
+  struct Case {
+    std::vector<std::string> given;
+    const char* name;
+    const char* path;  // null: no receiver path
+  };
+  const Case cases[] = {
+      {{"-n", "/abs/x.bin"}, "x.bin", "/abs"},
+      {{"-n", "/x.bin"}, "x.bin", "/"},
+      {{"-n", "\\abs\\x.bin"}, "x.bin", "/abs"},
+      {{"-n", "sub/x.bin"}, "sub/x.bin", nullptr},
+      {{"-n", "sub/x.bin", "-o", "o"}, "sub/x.bin", "o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given[1]);
+    Console console;
+    WUB_FileTransferDriver driver(console.out(), console.in());
+    std::vector<std::string> args = {"-f", "a", "-s", "S", "-r", "R"};
+    args.insert(args.end(), c.given.begin(), c.given.end());
+    ASSERT_EQ(parse(driver, args), WUB_Success);
+    ASSERT_EQ(driver.validateParms(), WUB_Success);
+    EXPECT_STREQ(driver.options().newFilename, c.name);
+    EXPECT_STREQ(driver.options().receiverPath, c.path);
+  }
+  Console console;
+  WUB_FileTransferDriver both(console.out(), console.in());
+  ASSERT_EQ(parse(both, {"-f", "a", "-s", "S", "-r", "R", "-n", "/abs/x.bin", "-o", "o"}),
+            WUB_Success);
+  EXPECT_EQ(both.validateParms(), WUB_SyntaxError);
+  EXPECT_EQ(console.text(), "Path specified with qualified filename\n");
 }
 
 TEST(ClientStandardInput, TokensReplaceTheCommandLine) {

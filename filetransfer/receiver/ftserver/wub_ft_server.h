@@ -78,7 +78,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status placeOutputFile(WUB_FolderSyncs* folders);
   // Before its set's placing marks: waits for the sync started as the file
   // ended, or syncs a temporary an earlier run wrote (a kill may have left
-  // its bytes in memory only), through its folder in folders.
+  // its bytes in memory only), through its folder in folders; so is a file
+  // an earlier run appended to.
   WUB_Status putBytesOnDisk(WUB_FolderSyncs* folders);
   // Records a failed sync of the folder this file was renamed into.
   WUB_Status folderSyncFailed(int error);
@@ -264,6 +265,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status setServerStatus(WUB_Status status);
   bool isRequest() const { return (transfer().serverFlags & WUB_SRV_REQUEST_RECEIVED) != 0; }
   bool restarted() const { return (transfer().serverFlags & WUB_SRV_RESTARTED) != 0; }
+  // A file appended to in place by the run before a restart.
+  bool appendedBeforeStop() const;
+  // Where an appended file's own bytes begin: what the target held before.
+  uint32_t appendedFrom() const;
   const WUB_LDAPParameters* parameters() const;
   // MaxDataMessageSize: no expanded record may be larger.
   uint32_t maxDataMessageSize() const;

@@ -272,8 +272,10 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
     return serverStatus();
   }
   if (placedBeforeStop_) return serverStatus();
-  // Appending changes an existing file too: only OverwriteFiles allows it.
-  if (existed && (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
+  // The peer's append asks to write the existing file: it needs no
+  // OverwriteFiles, which only lets a file replace it.
+  if (existed && !(fd.flags & WUB_FD_APPEND) &&
+      (parms == nullptr || !(parms->flags() & WUB_LDAP_OVERWRITE))) {
     return setServerStatus(
         setError(WUB_OutputFileExists, __FILE__, "verifyFile", __LINE__, 0, 0, qualifiedBuffer()));
   }
@@ -410,8 +412,9 @@ WUB_Status WUB_VelaFTServer::openFile() {
   if (status == WUB_Success) {
     const WUB_LDAPParameters* parms = parameters();
     const bool overwrite = parms != nullptr && (parms->flags() & WUB_LDAP_OVERWRITE);
-    const bool mustBeNew =
-        names().temporaryFilename.empty() && !overwrite && openOptions_ != WUB_OPEN_UPDATE;
+    // An append writes behind what is there, whoever made it.
+    const bool mustBeNew = names().temporaryFilename.empty() && !overwrite &&
+                           openOptions_ != WUB_OPEN_UPDATE && openOptions_ != WUB_OPEN_APPEND;
     // A new file is no more open than its source; owner-only when the peer
     // does not say.
     const WUB_ExtendedParameters& ep = transfer().extendedParameters;
@@ -455,6 +458,10 @@ WUB_Status WUB_VelaFTServer::openFile() {
     }
   } else if (openOptions_ == WUB_OPEN_UPDATE) {
     transfer().eofPosition = restartAppendPosition_;
+  } else if (openOptions_ == WUB_OPEN_APPEND) {
+    // A restart before the first write cuts the file back to here, never
+    // into what the target held.
+    transfer().eofPosition = appendBase_;
   } else if (!names().temporaryFilename.empty()) {
     WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
@@ -512,7 +519,7 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
   if (bytesSync_) {
     error = bytesSync_->wait();
     bytesSync_.reset();
-  } else if (!awaitsPlacing()) {
+  } else if (!awaitsPlacing() && !appendedBeforeStop()) {
     return WUB_Success;
   } else {
     // Written before a stop: opened again where its name was checked.
@@ -523,12 +530,14 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
     if (opened != WUB_Success) {
       return setError(opened, __FILE__, "putBytesOnDisk", __LINE__, 0, 0, qualifiedBuffer());
     }
-    std::string temporary;
-    WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &temporary, 1);
-    const int fd = openat(dirFd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // An appended file was written under its own name.
+    std::string written = target;
+    if (awaitsPlacing())
+      WUB_Path::stripFilename(names().temporaryFilename.c_str(), nullptr, &written, 1);
+    const int fd = openat(dirFd, written.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       // A temporary that is gone is the rename's to find.
-      if (errno == ENOENT) return WUB_Success;
+      if (errno == ENOENT && awaitsPlacing()) return WUB_Success;
       error = errno;
       call = "openat";
     } else {
@@ -542,6 +551,21 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
   }
   bytesOnDisk_ = true;
   return WUB_Success;
+}
+
+uint32_t WUB_VelaFTServer::appendedFrom() const {
+  if (!restarted()) return appendBase_;
+  // A rebuilt receiver knows it from its record: the end written less what
+  // this transfer wrote.
+  const uint32_t written = transfer().totalDataBytesWritten;
+  return transfer().eofPosition >= written ? transfer().eofPosition - written : 0;
+}
+
+bool WUB_VelaFTServer::appendedBeforeStop() const {
+  // The sync started before the stop may not have ended.
+  return restarted() && (transfer().fileDescriptor.flags & WUB_FD_APPEND) &&
+         names().temporaryFilename.empty() && !placedBeforeStop_ &&
+         (response_.status == WUB_Success || response_.status == WUB_FileTransferComplete);
 }
 
 WUB_Status WUB_VelaFTServer::readyToPlace(uint8_t* placing, bool* due) {
@@ -659,7 +683,7 @@ WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
       name = names().temporaryFilename.c_str();  // only what this transfer wrote
     } else if ((transfer().serverFlags & WUB_SRV_FILE_EXISTED) && (fd.flags & WUB_FD_APPEND)) {
       // An appended-to file keeps what it held before.
-      status = cutBack(user, password.text, appendBase_);
+      status = cutBack(user, password.text, appendedFrom());
       if (status == WUB_Success) response_.status = WUB_FileDeleteSuccessful;
       if (sendResponse) status = sendRequestResponse(kResponseDelete);
       return WUB_TraceExit(&trace, __LINE__, status);

@@ -197,6 +197,9 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
   writeFile("in/" + longest, "data");
   const std::string pastTheField = longest + "x";
   const std::string outside = std::filesystem::temp_directory_path().string();
+  // An absolute path, even the send folder's own, is refused naming it.
+  const std::string absolute = folder() + "/in";
+  const std::string absoluteNamed = "<ErrorValue>" + absolute + "</ErrorValue>";
   struct Case {
     Pairs values;
     const char* code;
@@ -217,6 +220,11 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
       {{{"Source.Filename", "../x"}, {"Source.Path", "in"}, {"Destination.BusinessService", kPeer}},
        "WUB_InvalidRelativeSendPath",
        "../x"},
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", absolute},
+        {"Destination.BusinessService", kPeer}},
+       "WUB_InvalidRelativeSendPath",
+       absoluteNamed.c_str()},
       {{{"Source.Filename", "*.none"},
         {"Source.Path", "in"},
         {"Destination.BusinessService", kPeer}},

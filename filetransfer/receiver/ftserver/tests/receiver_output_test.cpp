@@ -19,23 +19,32 @@
 namespace wub_test {
 namespace {
 
-TEST_F(ReceiverFlow, AnExistingTargetWithoutOverwriteGives103AndIsNotTouched) {
+// Without OverwriteFiles an existing target is never replaced; the peer's
+// append writes behind what it holds.
+TEST_F(ReceiverFlow, AnExistingTargetWithoutOverwriteGives103UnlessThePeerAppends) {
   startDispatcher();
-  write(path("exists.dat"), "kept as it was");
   struct Case {
     const char* tid;
     uint32_t flags;
+    int32_t status;
+    bool appended;
   };
-  // The peer's append bit does not open an existing file either.
-  for (const Case& c : {Case{"T-EXISTS", 0}, Case{"T-EXISTS-APPEND", WUB_FD_APPEND}}) {
+  const Case cases[] = {
+      {"T-EXISTS", 0, WUB_OutputFileExists, false},
+      {"T-EXISTS-APPEND", WUB_FD_APPEND, WUB_Success, true},
+      {"T-EXISTS-APPEND-TEXT", WUB_FD_APPEND | WUB_FD_TEXT_MODE, WUB_Success, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    write(path("exists.dat"), "kept as it was");
     TransferMessages t(c.tid, 1);
     const WUB_FileDescriptor fd = t.descriptor("exists.dat", "", c.flags);
     sendRequest(t.request(0, fd));
     sendDatagram(t.datagram(0, fd, 1, 1, records(1, 2)));
-    expectCompletion(WUB_OutputFileExists);
-    EXPECT_EQ(contents(path("exists.dat")), "kept as it was") << c.tid;
+    expectCompletion(c.status);
+    EXPECT_EQ(contents(path("exists.dat")),
+              std::string("kept as it was") + (c.appended ? joined(records(1, 2)) : ""));
+    EXPECT_EQ(names(), std::vector<std::string>{"exists.dat"});
   }
-  EXPECT_EQ(names(), std::vector<std::string>{"exists.dat"});
 }
 
 TEST_F(ReceiverFlow, OverwriteReplacesTheTargetOnlyWhenTheNewFileIsWhole) {

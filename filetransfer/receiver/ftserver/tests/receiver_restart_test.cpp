@@ -40,6 +40,48 @@ TEST_F(ReceiverFlow, ARestartInsideDatagram7Record3SkipsRecords0To3AndGoesOnAtTh
   }
 }
 
+// A receiver appending to a target, stopped after the request's record or
+// a datagram's and rebuilt from it: the restart goes on behind what the
+// target held and what came before the stop, and writes each byte once.
+TEST_F(ReceiverFlow, AnAppendRestartedGoesOnBehindWhatTheTargetHeld) {
+  startDispatcher();
+  struct Case {
+    uint32_t stoppedAfter;  // datagrams checkpointed before the stop
+    const char* held;       // the target before the transfer; null: none
+  };
+  const Case cases[] = {
+      {0, "held before;"}, {1, "held before;"}, {2, "held before;"}, {1, nullptr}};
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string name = "held" + std::to_string(run) + ".dat";
+    SCOPED_TRACE(name);
+    if (c.held != nullptr) write(path(name), c.held);
+    TransferMessages t(("T-APPEND-STOP-" + std::to_string(run++)).c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", WUB_FD_APPEND);
+    const File f = file(3, 2);
+    sendRequest(t.request(0, fd));
+    ASSERT_TRUE(handled(t, 1));
+    for (uint32_t n = 1; n <= c.stoppedAfter; ++n) {
+      sendDatagrams(t, fd, f, {n});
+      ASSERT_TRUE(received(t, n));
+    }
+    std::vector<uint8_t> stored;
+    WUB_TransferRecord record{};
+    ASSERT_TRUE(pollUntil([&] {
+      stored = storedRecord(t);
+      return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+             record.lastCompletedMsgNumber >= c.stoppedAfter;
+    }));
+    ASSERT_EQ(record.lastCompletedMsgNumber, c.stoppedAfter);
+    restartFrom(t, stored);
+    std::vector<uint32_t> rest;
+    for (uint32_t n = c.stoppedAfter + 1; n <= 3; ++n) rest.push_back(n);
+    sendDatagrams(t, fd, f, rest);
+    expectCompletion(WUB_Success);
+    EXPECT_EQ(contents(path(name)), std::string(c.held != nullptr ? c.held : "") + f.bytes());
+  }
+}
+
 // The only checkpoint of a datagram is the one after its last record: a
 // stop after datagram 7 is written, before its checkpoint, leaves the record
 // of datagram 6 and a file that holds 7 (whole or in part). The restart cuts

@@ -108,6 +108,42 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
     ASSERT_EQ(store(), WUB_Success);
   }
+  // Once the set's first file is stored whole: the set's and that file's
+  // TIDs and records, as a stop would leave them.
+  bool firstFileStored(TransferMessages& set, std::vector<std::vector<uint8_t>>* tids,
+                       std::vector<std::vector<uint8_t>>* records) {
+    if (!pollUntil([&] { return storedTIDs(set, 0, tids); })) return false;
+    return pollUntil([&] {
+      records->clear();
+      bool final = false;
+      plugIn().run([&](ServerTestPlugIn& p) {
+        for (const std::vector<uint8_t>& tid : *tids)
+          records->push_back(storedRecord(p, tid.data()));
+        WUB_TransferRecord file{};
+        final = WUB_DecodeTransferRecord(records->back().data(), records->back().size(), &file) ==
+                    WUB_Success &&
+                file.transferStatus == WUB_FileTransferComplete;
+      });
+      return final;
+    });
+  }
+  // The set and its first file rebuilt from those records, as a restarted
+  // connector does, on the plug-in's thread (its id into *receiver).
+  void restartSet(const std::vector<std::vector<uint8_t>>& tids,
+                  const std::vector<std::vector<uint8_t>>& records, std::thread::id* receiver) {
+    std::vector<WUB_Status> restarted;
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      *receiver = std::this_thread::get_id();
+      WUB_ServerTransaction::releaseTransactions(&p);
+      for (size_t i = 0; i < tids.size(); ++i) restore(p, tids[i], records[i]);
+      restarted.push_back(WUB_ServerTransaction::createRestartTransaction(
+          &p, records.front().data(), records.front().size()));
+      restarted.push_back(
+          WUB_ServerTransaction::createRestartServer(&p, records[1].data(), records[1].size()));
+      WUB_ServerTransaction::endRestoredSets(&p);
+    }));
+    EXPECT_EQ(restarted, std::vector<WUB_Status>(2, WUB_Success));
+  }
   // The next results notification the far server reader gets: the set a
   // success, each file's return code in file order (empty codes: any), and
   // each file's name when names are given.
@@ -943,57 +979,74 @@ TEST_F(ServerTransactionTest, AnAppendedFilesFailedSyncFailsItsSet) {
 
 // A file restored by a restart may have been written by a receiver killed
 // before its sync ended: the set's end syncs it again, through its folder,
-// before it places it.
+// before it places it or tells of it. So it does a file appended to in
+// place, which has no temporary to place.
 TEST_F(ServerTransactionTest, ARestoredFileIsSyncedAgainBeforeItsSetPlacesIt) {
   start();
-  TransferMessages set("TRANSACTION-SYNCS-RESTORED", 2);
-  set.requestFlags = kTransactional;
-  sendFile(set, 0, "a.dat", "first file");
-  std::vector<std::vector<uint8_t>> tids;
-  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
-  std::vector<std::vector<uint8_t>> records;
-  ASSERT_TRUE(pollUntil([&] {
-    records.clear();
-    bool final = false;
-    plugIn().run([&](ServerTestPlugIn& p) {
-      for (const std::vector<uint8_t>& tid : tids) records.push_back(storedRecord(p, tid.data()));
-      WUB_TransferRecord file{};
-      final = WUB_DecodeTransferRecord(records.back().data(), records.back().size(), &file) ==
-                  WUB_Success &&
-              file.transferStatus == WUB_FileTransferComplete;
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+  };
+  const Case cases[] = {{"T-SYNCS-RESTORED", 0}, {"T-SYNCS-RESTORED-APPEND", WUB_FD_APPEND}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    TransferMessages set(c.tid, 2);
+    set.requestFlags = kTransactional;
+    const WUB_FileDescriptor first = set.descriptor("a.dat", "", c.flags);
+    sendRequest(set.request(0, first));
+    sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
+    std::vector<std::vector<uint8_t>> tids;
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_TRUE(firstFileStored(set, &tids, &records));
+    std::mutex mutex;
+    std::vector<std::thread::id> synced;
+    const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+      if (heldBy(fd) != "first file") return 0;
+      std::lock_guard<std::mutex> lock(mutex);
+      synced.push_back(std::this_thread::get_id());
+      return 0;
     });
-    return final;
-  }));
-  std::mutex mutex;
-  std::vector<std::thread::id> synced;
-  const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
-    if (heldBy(fd) != "first file") return 0;
-    std::lock_guard<std::mutex> lock(mutex);
-    synced.push_back(std::this_thread::get_id());
-    return 0;
-  });
-  std::vector<WUB_Status> restarted;
+    std::thread::id receiver;
+    restartSet(tids, records, &receiver);
+    sendFile(set, 1, "b.dat", "second file");
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
+    EXPECT_EQ(contents(path("a.dat")), "first file");
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(synced, std::vector<std::thread::id>{receiver});
+    }
+    for (const char* name : {"a.dat", "b.dat"}) std::filesystem::remove(path(name));
+  }
+}
+
+// A set's file appended to a target that held bytes, rebuilt by a restart
+// after it was written whole: when the set then fails, the target is cut
+// back to what it held before the transfer, no further.
+TEST_F(ServerTransactionTest, ARestoredAppendedFileOfAFailedSetKeepsWhatItsTargetHeld) {
+  start();
+  write(path("a.dat"), "held before;");
+  write(path("b.dat"), "in the way");
+  TransferMessages set("T-APPEND-RESTORED-FAILS", 2);
+  set.requestFlags = kTransactional;
+  const WUB_FileDescriptor first = set.descriptor("a.dat", "", WUB_FD_APPEND);
+  sendRequest(set.request(0, first));
+  sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
+  std::vector<std::vector<uint8_t>> tids;
+  std::vector<std::vector<uint8_t>> records;
+  ASSERT_TRUE(firstFileStored(set, &tids, &records));
   std::thread::id receiver;
-  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
-    receiver = std::this_thread::get_id();
-    WUB_ServerTransaction::releaseTransactions(&p);
-    for (size_t i = 0; i < tids.size(); ++i) restore(p, tids[i], records[i]);
-    restarted.push_back(WUB_ServerTransaction::createRestartTransaction(&p, records.front().data(),
-                                                                        records.front().size()));
-    restarted.push_back(
-        WUB_ServerTransaction::createRestartServer(&p, records[1].data(), records[1].size()));
-    WUB_ServerTransaction::endRestoredSets(&p);
-  }));
-  EXPECT_EQ(restarted, std::vector<WUB_Status>(2, WUB_Success));
+  restartSet(tids, records, &receiver);
   sendFile(set, 1, "b.dat", "second file");
   const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
   ASSERT_EQ(got.size(), 2u);
-  for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+  EXPECT_EQ(got[1].status, WUB_OutputFileExists);
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-  EXPECT_EQ(names(), (std::vector<std::string>{"a.dat", "b.dat"}));
-  EXPECT_EQ(contents(path("a.dat")), "first file");
-  std::lock_guard<std::mutex> lock(mutex);
-  EXPECT_EQ(synced, std::vector<std::thread::id>{receiver});
+  EXPECT_EQ(contents(path("a.dat")), "held before;");
+  EXPECT_EQ(contents(path("b.dat")), "in the way");
 }
 
 TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
