@@ -220,15 +220,16 @@ for f in "$prefix"/bin/*; do
   out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
   [[ $out == *sage* || $out == *"command files"* ]] || fail "${f##*/} --help printed '$out'"
   # An option it does not know fails and is named, without a sanitizer's
-  # report. The agents hand a word to the running agent as its command, and
-  # the command files every argument to the control program they name: each
-  # fails and says that none is there.
+  # report. The agents refuse a command line they cannot take before they
+  # look for a running agent (the directory-server agent takes none), and
+  # the command files hand every argument to the control program they name:
+  # each fails and says why.
   status=0
   out=$(cd / && "${clean[@]}" ORVANE_HOME="$root/no-agent" timeout 60 "$f" --no-such-option \
     </dev/null 2>&1) || status=$?
   ((status != 0 && status != 124)) || fail "${f##*/} --no-such-option ended with $status: $out"
   [[ $out == *no-such-option* || $out == *"no agent is running to take the command"* ||
-    $out == *YIX_FIXCONNECTOR_CONTROL* ]] || fail "${f##*/} --no-such-option printed '$out'"
+    $out == *YIX_FIXCONNECTOR_CONTROL* || $out == *"carries out no commands"* ]] || fail "${f##*/} --no-such-option printed '$out'"
   [[ $out != *Sanitizer* && $out != *"runtime error"* ]] || fail "${f##*/} --no-such-option: $out"
 done
 
