@@ -221,36 +221,55 @@ int DataQueue::write_queued(ChannelReporter* context) {
   return kDqOk;
 }
 
+namespace {
+
+// One whole record handed over in its pieces.
+void handOver(const DataQueue::QueuedRecordTaker& take,
+              const std::vector<std::unique_ptr<SingleUserItem>>& record) {
+  std::vector<RecordPart> parts;
+  parts.reserve(record.size());
+  for (const auto& piece : record) parts.push_back({piece->data, piece->length});
+  take(record.front()->dataType & kDqTypeMask, parts);
+}
+
+}  // namespace
+
 int DataQueue::take_queued(const QueuedRecordTaker& take) {
-  int broken = 0;
+  int lost = 0;
   std::vector<std::unique_ptr<SingleUserItem>> record;
   // Behind a continuation whose start is not here: the rest of that record.
   bool skipping = false;
   while (SingleUserItem* front = cache->PopFront()) {
     std::unique_ptr<SingleUserItem> item(front);
+    // Counted off as it leaves, so the counters hold whatever happens next.
+    cache_size -= item->length;
     const uint32_t kind = item->dataType & kDqSegmentMask;
     const bool continuation = kind == kDqSegmentMiddle || kind == kDqSegmentLast;
+    const bool more = kind == kDqSegmentFirst || kind == kDqSegmentMiddle;
     if (!continuation) {
       // A record begun and never ended is as broken as one begun elsewhere.
-      if (!record.empty()) ++broken;
+      if (!record.empty()) ++lost;
       record.clear();
       skipping = false;
     } else if (record.empty()) {
-      if (!skipping) ++broken;
+      if (!skipping) ++lost;
       skipping = kind == kDqSegmentMiddle;
       continue;
     }
-    record.push_back(std::move(item));
-    if (kind == kDqSegmentFirst || kind == kDqSegmentMiddle) continue;
-    std::vector<RecordPart> parts;
-    parts.reserve(record.size());
-    for (const auto& piece : record) parts.push_back({piece->data, piece->length});
-    take(record.front()->dataType & kDqTypeMask, parts);
+    try {
+      record.push_back(std::move(item));
+      if (more) continue;
+      handOver(take, record);
+    } catch (const std::bad_alloc&) {
+      // Short of memory this record is lost; the rest are still handed over.
+      ++lost;
+      skipping = more;
+    }
     record.clear();
   }
-  if (!record.empty()) ++broken;
+  if (!record.empty()) ++lost;
   cache_size = 0;
-  return broken;
+  return lost;
 }
 
 int DataQueue::flush_queued(ChannelReporter* context, uint32_t limitSeconds) {

@@ -8,9 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "hozbase/trace_note.h"
 #include "inline_service_anchor.h"
 #include "oslayer/futex_word.h"
 #include "reporting.h"
+
+RAS1_DEFINE_UNIT("hozspipe");
 
 namespace hozspipe {
 namespace {
@@ -52,7 +55,12 @@ bool lookAtConnections(Timer& t) {
       workLeft = true;
       continue;
     }
-    MoveOnTimer(*state);
+    // An exception leaving this thread would end the host process.
+    try {
+      MoveOnTimer(*state);
+    } catch (...) {
+      HOZ_ERROR_NOTE("exception caught in the monitoring exit's timer");
+    }
     workLeft = workLeft || TimerWorkWaiting(*state);
   }
   return workLeft;

@@ -3,10 +3,12 @@
 // queue manager and the LDIF directory.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
@@ -293,6 +295,32 @@ TEST_F(Sessions, ReceivedDataOutliveTheConnectionTheyCameOn) {
   // A new connection of the session leaves it whole too.
   ASSERT_TRUE(element.connect("OmServer")) << textOf(element.error());
   EXPECT_EQ(dataOf(*request), "kept data");
+}
+
+// A received message let go on another thread while its session ends is
+// either copied whole by the session or gone from its list first, never
+// touched half destroyed (ThreadSanitizer sees any such touch).
+TEST_F(Sessions, AMessageLetGoWhileItsSessionEndsIsNotTouchedHalfGone) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  for (int round = 0; round < 24; ++round) {
+    std::unique_ptr<VelaBeRequest> request =
+        sentAndReceived(client, element, "round " + std::to_string(round));
+    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(element.commitLocal());
+    std::atomic<bool> go{false};
+    std::thread letGo([&] {
+      while (!go) std::this_thread::yield();
+      // A different start each round moves the destruction across the
+      // session's end.
+      for (int turn = 0; turn < round % 6; ++turn) std::this_thread::yield();
+      request.reset();
+    });
+    go = true;
+    EXPECT_TRUE(element.disconnect());
+    letGo.join();
+    ASSERT_TRUE(element.connect("OmServer")) << textOf(element.error());
+  }
 }
 
 TEST_F(Sessions, ReportsAlertsAndExceptionsReachTheCore) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <thread>
 #include <vector>
@@ -151,6 +152,44 @@ TEST_F(DataQueueTest, AWriterWhoseReaderWentTakesItsQueuedRecordsWhole) {
     std::vector<Taken> taken;
     EXPECT_EQ(takeAll(q.writer, taken), c.broken);
     EXPECT_EQ(taken, queued);
+    EXPECT_EQ(q.writer.CachedCount(), 0);
+    EXPECT_EQ(q.writer.CachedBytes(), 0u);
+  }
+}
+
+// Memory running out part-way through the hand-over loses the record it
+// ran out for, counted; the records behind it are still handed over, and
+// the local queue is left empty with its counters true.
+TEST_F(DataQueueTest, AHandOverShortOfMemoryCountsTheRecordItCouldNotTake) {
+  struct Case {
+    const char* name;
+    int failing;  // the record, counted from 1, whose taking runs out of memory
+  };
+  // 36 small records, the large one in segments, one small record more.
+  for (const Case c : {Case{"a whole record", 2}, Case{"one in segments", 37}}) {
+    SCOPED_TRACE(c.name);
+    QueuePair q(kDqLocalQueue | kDqSegments);
+    const auto small = pattern(200, 1);
+    while (q.writer.CachedCount() < 36)
+      ASSERT_GE(q.writer.write(&q.writerReports, 1, small.data(), 200), 0);
+    const auto large = pattern(kRing + 300, 2);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 2, large.data(), kRing + 300), kDqQueued);
+    ASSERT_EQ(q.writer.write(&q.writerReports, 1, small.data(), 200), kDqQueued);
+    int handed = 0;
+    int taken = 0;
+    bool failed = false;
+    const int lost = q.writer.take_queued([&](uint32_t type, std::span<const RecordPart>) {
+      if (++handed == c.failing) {
+        failed = true;
+        throw std::bad_alloc();
+      }
+      EXPECT_EQ(type, handed == 37 ? 2u : 1u);
+      ++taken;
+    });
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(taken, 37);
+    EXPECT_EQ(handed, 38);
     EXPECT_EQ(q.writer.CachedCount(), 0);
     EXPECT_EQ(q.writer.CachedBytes(), 0u);
   }

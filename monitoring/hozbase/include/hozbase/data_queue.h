@@ -169,7 +169,9 @@ class DataQueue {
   // A writer whose reader is gone: each record of the local queue, oldest
   // first, handed to `take` in its pieces (a record queued in segments is
   // made of them again), and the local queue emptied. A record whose first
-  // segments went into the ring cannot be made whole: the count of those.
+  // segments went into the ring cannot be made whole, and one that memory
+  // ran out for (here or in `take`, by std::bad_alloc) is not handed over:
+  // the count of those.
   using QueuedRecordTaker =
       std::function<void(uint32_t dataType, std::span<const RecordPart> parts)>;
   int take_queued(const QueuedRecordTaker& take);

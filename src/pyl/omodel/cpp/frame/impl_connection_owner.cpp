@@ -26,5 +26,5 @@ void VelaImplConnectionOwner::delist(VelaImplConnectionData& holder) {
 void VelaImplConnectionOwner::keepHoldersData() {
   std::lock_guard<std::mutex> guard(m_holdersLock);
   for (VelaImplConnectionData* holder = m_firstHolder; holder; holder = holder->m_nextHolder)
-    holder->keepOwnCopies();
+    holder->m_keep(*holder);
 }

@@ -13,13 +13,19 @@
 // each holder to take copies of its own first.
 class VelaImplConnectionData {
  public:
-  virtual void keepOwnCopies() = 0;
+  // Not a virtual call: a holder may be listed while its derived parts are
+  // still being built or already destroyed on another thread, when its
+  // vptr is being rewritten. The keeper touches only what is alive until
+  // the holder leaves the list.
+  using Keeper = void (*)(VelaImplConnectionData& holder);
+  explicit VelaImplConnectionData(Keeper keep) : m_keep(keep) {}
 
  protected:
   ~VelaImplConnectionData() = default;
 
  private:
   friend class VelaImplConnectionOwner;
+  const Keeper m_keep;
   VelaImplConnectionData* m_previousHolder = nullptr;
   VelaImplConnectionData* m_nextHolder = nullptr;
   bool m_listed = false;

@@ -21,13 +21,15 @@ PYLMSG newMessageRecord() {
 }
 
 VelaImplMessage::VelaImplMessage()
-    : m_msg(newMessageRecord()),
+    : VelaImplConnectionData(&keepCopiesOf),
+      m_msg(newMessageRecord()),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)) {}
 
 VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
                                  VelaImplConnectionOwner* context)
-    : m_msg(record),
+    : VelaImplConnectionData(&keepCopiesOf),
+      m_msg(record),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)),
       m_ils(ilsHandle) {
@@ -36,6 +38,7 @@ VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
 
 VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
     : VelaImplShareable(),
+      VelaImplConnectionData(&keepCopiesOf),
       m_msg(newMessageRecord()),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)) {
@@ -96,7 +99,6 @@ void VelaImplMessage::copyFrom(const VelaImplMessage& other) {
   rebindIds();
   m_smart = false;
   m_ils = other.m_ils;
-  if (m_ils != 0) holdContext(other.m_context);
   // Only data that are really there are copied: a length the buffer cannot
   // hold copies nothing.
   auto copyArea = [this](PYLBUFFER& mine, int32_t& length, bool& owned, const PYLBUFFER& theirs,
@@ -108,6 +110,9 @@ void VelaImplMessage::copyFrom(const VelaImplMessage& other) {
   };
   copyArea(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy, other.m_msg.MsgBuffer, other.m_msg.MsgLen);
   copyArea(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy, other.m_msg.TagBuffer, other.m_msg.TagLen);
+  // Listed once its buffers are written: the session's list reads them
+  // under its own lock only.
+  if (m_ils != 0) holdContext(other.m_context);
 }
 
 void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
@@ -151,6 +156,10 @@ void VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& 
   if (copyInto(buffer, dataLength, owned, buffer.pBuffer, whole ? dataLength : 0)) return;
   release(buffer, owned);
   dataLength = 0;
+}
+
+void VelaImplMessage::keepCopiesOf(VelaImplConnectionData& holder) {
+  static_cast<VelaImplMessage&>(holder).keepOwnCopies();
 }
 
 void VelaImplMessage::keepOwnCopies() {

@@ -34,8 +34,9 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   // inline-service data handle and the session.
   virtual void clear();
   // Library data become copies of the message's own, handed back while
-  // their connection still lives; memory running out drops them.
-  void keepOwnCopies() override;
+  // their connection still lives; memory running out drops them. Touches
+  // only this class's members, as the session's list requires.
+  void keepOwnCopies();
 
   bool setMsgBuffer(const void* data, int length);
   bool setTagBuffer(const void* data, int length);
@@ -88,6 +89,7 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   void rebindIds();
   void unbindIds();
   void copyFrom(const VelaImplMessage& other);
+  static void keepCopiesOf(VelaImplConnectionData& holder);
 
   PYLMSG m_msg{};
   // The bound ids, detached when the record goes.
