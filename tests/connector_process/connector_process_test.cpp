@@ -546,6 +546,42 @@ TEST_F(ConnectorProcess, APlugInStoppedAndStartedByNameWhileBusyAnswersEachReque
   stopConnector(start, "start");
 }
 
+// While its only dispatcher is stopped, a request to pause or continue it
+// or one of its components cannot be carried out: the tool is told so at
+// once instead of an acknowledgement for nothing done. A start starts the
+// dispatcher again, which then serves and can be paused.
+TEST_F(ConnectorProcess, RequestsAStoppedDispatcherCannotCarryOutAreRefused) {
+  const pid_t start = startConnector();
+  const yix_test::ToolRun stopped = tool("yixctrl", {"-n", id_, "-r", "D", "-a", "Stop"});
+  ASSERT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  const std::vector<std::vector<std::string>> refusedCases = {
+      {"-r", "D", "-v", "S", "-a", "Pause"},
+      {"-r", "D", "-v", "S", "-a", "Continue"},
+      {"-r", "D", "-p", "P", "-a", "Pause"},
+      {"-r", "D", "-p", "P", "-a", "Continue"},
+      {"-r", "D", "-a", "Pause"},
+      {"-r", "D", "-a", "Continue"}};
+  for (std::vector<std::string> args : refusedCases) {
+    const std::string asked = args[args.size() - 3] + " " + args.back();
+    args.insert(args.begin(), {"-n", id_, "-w", "120000"});
+    const yix_test::ToolRun refused = tool("yixctrl", args);
+    EXPECT_EQ(refused.status, 1) << asked << refused.out << refused.err;
+    EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
+                               "Dispatcher [D] is not running.\n"),
+              std::string::npos)
+        << asked << refused.out;
+  }
+  const yix_test::ToolRun restarted = tool("yixctrl", {"-n", id_, "-r", "D", "-a", "Start"});
+  EXPECT_EQ(restarted.status, 0) << restarted.out << restarted.err;
+  connectClient();
+  send("again");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:again"}) << peers_->output("start");
+  const yix_test::ToolRun paused =
+      tool("yixctrl", {"-n", id_, "-r", "D", "-v", "S", "-a", "Pause"});
+  EXPECT_EQ(paused.status, 0) << paused.out << paused.err;
+  stopConnector(start, "start");
+}
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});

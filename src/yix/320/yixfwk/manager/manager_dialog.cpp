@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "manager/control_server.h"
 #include "oslayer/clock.h"
 #include "workqueue/room_wait.h"
 #include "yixerf/yixerf.h"
@@ -210,7 +211,7 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
   // Through a restart's pause nothing runs: a status says so.
   const bool pausing = restartAt.has_value();
   connector_->SetState(pausing ? yixStateRestart : yixStateRun);
-  auto server = std::make_unique<ServerConnector>(connector_);
+  auto server = std::make_unique<yixfwk::ControlServer>(connector_);
   if (!server->ControlInitialize(connection_)) {
     std::string why = "Can not initialize UI connector ";
     why += server->GetStatusErrorText() ? server->GetStatusErrorText() : "";

@@ -44,9 +44,18 @@ bool ServerConnector::CheckAction() {
     refuse(message);
     return false;
   }
-  if (code >= YIXS_STOP_DISPATCHER && code <= YIXS_START_DISPATCHER) return ok;
-  return checkComponent(*found);
+  if (code >= YIXS_STOP_DISPATCHER && code <= YIXS_START_DISPATCHER) {
+    if (!ok) return false;
+  } else if (!checkComponent(*found)) {
+    return false;
+  }
+  const KString why = cannotCarryOut(*found, action_.actionCode);
+  if (why.IsEmpty()) return true;
+  refuse(why);
+  return false;
 }
+
+KString ServerConnector::cannotCarryOut(const yixDispatcherConfig&, int32_t) { return KString(""); }
 
 namespace {
 

@@ -59,6 +59,11 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   // Reads the request that GetMessage() holds into the action and answers
   // it as ReceiveRequest does; the message's buffers stay the caller's.
   void ReadRequest();
+  // Why a request that fits the configuration cannot be carried out now
+  // (its action code already tells the component's kind); empty when it
+  // can. Such a request is refused with that reason instead of being
+  // acknowledged. The connector's own server knows its running dispatchers.
+  virtual KString cannotCarryOut(const yixDispatcherConfig& dispatcher, int32_t actionCode);
 
  private:
   void handleDispatcherControl(ZEMHANDLE document);
