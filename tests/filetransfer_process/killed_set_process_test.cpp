@@ -115,11 +115,6 @@ TEST_P(KilledInASet, AReceiverKilledWithItsFilesSyncsPendingEndsTheSetWhole) {
 // before, and started again: without OverwriteFiles each target ends with
 // what it held and its file's bytes once behind them.
 TEST_P(KilledInASet, AReceiverKilledInAnAppendedSetAddsEachFileOnce) {
-  // Known fault, not yet mended: file by file, a receiver killed after it
-  // appended a whole file, before any record of that file was stored, takes
-  // the file sent again as a new append and the target holds it twice.
-  if (!GetParam().transactional)
-    GTEST_SKIP() << "a file appended whole before its first record is appended again";
   for (int run = 0; run < kAppendRuns && !HasFailure(); ++run) {
     const size_t point = std::uniform_int_distribution<size_t>(1, total_ - 1)(draws_);
     SCOPED_TRACE("run " + std::to_string(run) + ", FTReceive killed at " + std::to_string(point) +

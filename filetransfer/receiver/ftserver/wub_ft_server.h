@@ -300,6 +300,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status confineTarget(const std::string& root, const std::string& qualified);
   // The existing target is this transfer's file, placed before a stop.
   bool placedByThisTransfer() const;
+  // The existing target was appended this transfer's whole file before a
+  // stop, as its set's record says.
+  bool appendedWholeBefore() const;
   // The existing target has the size the sender gave (text and appended
   // files are not compared).
   bool holdsAnnouncedSize() const;

@@ -17,6 +17,7 @@
 #include "wub_placed_mark.h"
 #include "wub_plugin_base.h"
 #include "wub_recovery.h"
+#include "wub_server_transaction.h"
 #include "wub_stray_temporaries.h"
 #include "wub_trace.h"
 #include "yixfw320/yix_shell.h"
@@ -253,10 +254,13 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
   // the stop, finds it there whole, and what comes again is not written a
   // second time.
   const bool restart = fd.flags & WUB_FD_RESTART;
-  if (existed && !restarted() && placedByThisTransfer() && (restart || holdsAnnouncedSize())) {
+  const bool appended = existed && !restarted() && appendedWholeBefore();
+  if (existed && !restarted() && (appended || placedByThisTransfer()) &&
+      (restart || holdsAnnouncedSize())) {
     placedBeforeStop_ = true;
     placedByMark_ = true;
-    transfer().totalDataBytesWritten = transfer().fileStats.filesize;
+    // What the target held before is not this file's.
+    transfer().totalDataBytesWritten = appended ? fd.fileSize : transfer().fileStats.filesize;
     // The restart answer points the sender at the file's end, so it sends
     // only the last datagram. A text file's bytes here are not the
     // sender's, nor an appended one's: those come again from the start.
@@ -375,6 +379,14 @@ bool WUB_VelaFTServer::placedByThisTransfer() const {
   const bool same = WUB_CarriesPlacedMark(fd, placedMark());
   close(fd);
   return same;
+}
+
+bool WUB_VelaFTServer::appendedWholeBefore() const {
+  // An appended target carries no placing mark: the file's bytes went in
+  // under its own name, and a message of it that a stop brings again must
+  // not add them a second time.
+  return (transfer().fileDescriptor.flags & WUB_FD_APPEND) && names().temporaryFilename.empty() &&
+         owner_ != nullptr && owner_->heldWhole(transfer().transactionIndex);
 }
 
 WUB_Status WUB_VelaFTServer::openFile() {

@@ -555,6 +555,11 @@ bool WUB_ServerTransaction::endsSet(const WUB_VelaFTServer* server) const {
          record_.filesPosted + 1 >= record_.fileCount;
 }
 
+bool WUB_ServerTransaction::heldWhole(int16_t index) const {
+  return index >= 0 && static_cast<size_t>(index) < slots_ &&
+         elements_[index]->transferStatus() == WUB_FileTransferComplete;
+}
+
 void WUB_ServerTransaction::answerDeferred(bool lastFailed, bool lastAnswerFollows) {
   const bool failed = lastFailed || transactionStatus_ != WUB_Success;
   // The answered files' checkpoints are stored together, a unit for many

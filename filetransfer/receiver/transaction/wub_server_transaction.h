@@ -87,6 +87,8 @@ class WUB_ServerTransaction : public WUB_FileList {
 
   // Whether server's file is the last of the transaction's files to end.
   bool endsSet(const WUB_VelaFTServer* server) const;
+  // Whether the set's record holds file index as received whole.
+  bool heldWhole(int16_t index) const;
   // Answers the files whose completion waited for the set's end: as
   // successes, or, when the set failed (lastFailed: the file that ends it
   // did), as files removed with it, which their results then say too.
