@@ -71,8 +71,10 @@ TEST(CpuSeconds, ThisProcessAndNoneAtAll) {
   const double before = ownCpuSeconds();
   const double self = bench::cpuSeconds("self");
   const double after = ownCpuSeconds();
-  EXPECT_GE(self, before - 1e-6);
-  EXPECT_LE(self, after + 1e-6);
+  // The usage figures are the clock's, kept in microseconds and adjusted
+  // into user and system parts, so they may trail it by a little.
+  EXPECT_GE(self, before - 0.001);
+  EXPECT_LE(self, after + 0.001);
   EXPECT_EQ(bench::cpuSeconds("not-a-process"), -1);
 }
 
