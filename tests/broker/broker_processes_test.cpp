@@ -187,6 +187,10 @@ TEST_F(BrokerProcesses, AClientKilledMidRunLeavesNoReplyQueue) {
       count += std::regex_match(name, reply);
     return count;
   };
+  // The broker's list can come late on a busy machine: waited for.
+  auto patience = std::chrono::steady_clock::now() + kPatience;
+  while (replyQueues() != 1 && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(replyQueues(), 1);
   kill(client, SIGKILL);
   finish(client);
