@@ -19,7 +19,8 @@
 #   and fetch nothing (strace); entities nested in an attribute default, in
 #   a message list and in a DTD file, are refused at once; deep nesting is
 #   refused; UTF-16 with a mark and ISO-8859-1 are read, bytes that are no
-#   UTF-8 and a NUL character reference are refused, CDATA is text; very
+#   UTF-8, an encoding no converter reads (named) and a NUL character
+#   reference are refused, CDATA is text; very
 #   long values and many attributes are read.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
@@ -221,6 +222,7 @@ case $case_name in
       '\xff\xfe<\0m\0e\0m\0o\0>\0<\0t\0o\0>\0\xc4\0<\0/\0t\0o\0>\0<\0f\0r\0o\0m\0>\0a\0<\0/\0f\0r\0o\0m\0>\0<\0b\0o\0d\0y\0/\0>\0<\0/\0m\0e\0m\0o\0>\0|read|>Ä</to>'
       '<?xml version="1.0" encoding="ISO-8859-1"?><memo><to>M\xfcller</to><from>a</from><body/></memo>|read|>Müller</to>'
       '<?xml version="1.0" encoding="UTF-8"?><memo><to>M\xfcller</to><from>a</from><body/></memo>|refused|6-byte sequence'
+      "<?xml version=\"1.0\" encoding=\"no-such\"?><memo><to>a</to><from>a</from><body/></memo>|refused|unable to create converter for 'NO-SUCH' encoding"
       '<memo><to>a&#0;b</to><from>a</from><body/></memo>|refused|invalid character reference'
       '<memo><to><![CDATA[a<b>&c]]></to><from>a</from><body/></memo>|read|a<b>&c'
     )
@@ -228,6 +230,7 @@ case $case_name in
     for row in "${rows[@]}"; do
       IFS='|' read -r bytes expected named <<<"$row"
       n=$((n + 1))
+      # shellcheck disable=SC2059 # the row holds the bytes in printf form
       printf "$bytes" >"enc$n.xml"
       tool "enc$n" "$bin/zemtest" -q -ns own -id "enc$n.xml" -f MEMOTEXT -p
       if [[ $expected == refused ]]; then

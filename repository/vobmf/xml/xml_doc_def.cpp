@@ -3,10 +3,13 @@
 #include <mutex>
 
 #include "mf_raise.h"
+#include "vobdom/cnv_writer.h"
 #include "vobdom/xml_checks.h"
 #include "vobmf/inline_id.h"
 #include "vobmf/mf_error_msg.h"
 #include "vobmf/msg_format_manager.h"
+#include "vobutil/code_page.h"
+#include "vobutil/error.h"
 #include "vobutil/text_conversion.h"
 
 VOB_RTTI_DEFINE(VobXmlDocDefImpl, VobDataDefImpl)
@@ -35,6 +38,17 @@ void checkSet(XmlCheck check, const VobTypeHolder<std::u16string>& holder, bool 
   if (!holder.hasValue() || (emptyPasses && holder.value().empty())) return;
   const std::string reason = rejection(check, holder.value());
   if (!reason.empty()) VOBMF_RAISE(VOBRC_INVALID_VALUE, reason);
+}
+
+// Whether the writer finds a code page of the name (NATIVE is UTF-8 to it);
+// one too long for the lookup has none.
+bool knownCodePage(const std::u16string& name) {
+  try {
+    const std::string mbcs = vobToMbcs(name.c_str(), VOB_NUL_TERMINATED, false);
+    return vobGetCodePage(vobResolveEncodingName(mbcs.c_str()).c_str()) != nullptr;
+  } catch (const VobError&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -202,7 +216,12 @@ const VobTypeHolder<std::u16string>& VobXmlDocDefImpl::namespacePrefix() const {
 void VobXmlDocDefImpl::validate() const {
   VobObjectImpl::validate();
   if (!m_encoding.hasValue()) return;
-  const std::string reason = rejection(vobCheckXmlEncName, m_encoding.value());
+  std::string reason = rejection(vobCheckXmlEncName, m_encoding.value());
+  // Documents are read and written in the encoding through its code page:
+  // a name none has would fail only at the first conversion.
+  if (reason.empty() && !knownCodePage(m_encoding.value()))
+    reason = "No code page is named " +
+             vobToMbcs(m_encoding.value().c_str(), VOB_NUL_TERMINATED, false) + ".";
   if (!reason.empty()) {
     const std::u16string wide(reason.begin(), reason.end());
     VOBMF_RAISE(VOBRC_INVALID_VALUE, VobMfErrorMsg::invalidEncoding(wide));

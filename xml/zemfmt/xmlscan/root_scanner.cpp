@@ -10,6 +10,8 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
+#include <exception>
+
 namespace {
 constexpr XMLByte kNoBytes[] = {0};
 // Entity expansions one scan may make (only the root's attribute values
@@ -19,7 +21,8 @@ constexpr XMLSize_t kEntityExpansionLimit = 1000;
 std::u16string textOf(const XMLCh* text) { return text ? std::u16string(text) : std::u16string(); }
 }  // namespace
 
-ZemRootScanner::ZemRootScanner(bool namespaces, bool reportErrors) : namespaces_(namespaces) {
+ZemRootScanner::ZemRootScanner(bool namespaces, bool reportErrors)
+    : namespaces_(namespaces), reportErrors_(reportErrors) {
   setValidationScheme(Val_Never);
   setDoSchema(false);
   setLoadExternalDTD(false);
@@ -41,18 +44,22 @@ bool ZemRootScanner::scan(xercesc::InputSource& source) {
   info_ = ZemRootInfo();
   done_ = false;
   xercesc::XMLPScanToken token;
+  std::exception_ptr unreadable;
   try {
     if (!parseFirst(source, token)) return info_.rootSeen;
     bool going = true;
     while (going && !done_) going = parseNext(token);
   } catch (const xercesc::XMLException&) {
-    // Bytes the encoding cannot decode: the message has no root to find.
+    // An encoding no converter reads, or bytes it cannot decode: there is
+    // no root to find, and a caller that asked for errors hears why.
+    unreadable = std::current_exception();
   }
   // A scan that ended in an error has already let its token go.
   try {
     parseReset(token);
   } catch (const xercesc::XMLException&) {
   }
+  if (unreadable && reportErrors_) std::rethrow_exception(unreadable);
   return info_.rootSeen;
 }
 

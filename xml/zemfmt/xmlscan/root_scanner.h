@@ -25,7 +25,8 @@ struct ZemRootInfo {
 class ZemRootScanner : public xercesc::SAXParser {
  public:
   // reportErrors: well-formedness errors before the root are thrown as
-  // SAXParseException; otherwise they only end the scan.
+  // SAXParseException, and a text the encoding cannot read as the
+  // transcoder's XMLException; otherwise they only end the scan.
   ZemRootScanner(bool namespaces, bool reportErrors);
   ~ZemRootScanner() override;
 
@@ -59,6 +60,7 @@ class ZemRootScanner : public xercesc::SAXParser {
   ZemRootInfo info_;
   bool done_ = false;
   bool namespaces_;
+  bool reportErrors_;
   Events events_;
   Errors errors_;
   xercesc::SecurityManager security_;

@@ -266,6 +266,9 @@ TEST_F(ToolsTest, ImportNamesWhatTheLoaderRefuses) {
        "m", "unexpected property 'bogus'"},
       {"<XmlSchemas><XmlSchema name=\"x\"/></XmlSchemas>", "x",
        "property 'document' error: 'invalid document structure"},
+      {"<MessageFormats><XmlDocument name=\"e\" docName=\"e\" encoding=\"no-such\"/>"
+       "</MessageFormats>",
+       "e", "Invalid 'encoding' value: 'No code page is named no-such.'"},
   };
   const std::string good = "<MessageFormats><String name=\"s\" format=\"text\"/></MessageFormats>";
   const auto import = [&](const std::string& definitions) {

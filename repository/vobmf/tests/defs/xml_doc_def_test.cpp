@@ -71,6 +71,36 @@ TEST(XmlDocDefTest, NamespaceSetters) {
   EXPECT_TRUE(def.namespacePrefix().hasDefault());
 }
 
+// A document is read and written through its encoding's code page: a name
+// of the right form that no code page has is refused when the definition
+// is checked, as a wrong form is, not first at a conversion.
+TEST(XmlDocDefTest, EncodingsWithoutACodePageAreRefused) {
+  struct Case {
+    const char16_t* name;
+    const char* refusal;
+  } cases[] = {
+      {u"UTF-8", nullptr},
+      {u"utf-16", nullptr},
+      {u"windows-1252", nullptr},
+      {u"ISO-8859-1", nullptr},
+      {u"IBM-037", nullptr},
+      {u"native", nullptr},
+      {u"no-such", "21034: Invalid 'encoding' value: 'No code page is named no-such.'"},
+      {u"x-ebcdic-nowhere",
+       "21034: Invalid 'encoding' value: 'No code page is named x-ebcdic-nowhere.'"},
+      // Longer than any name the code page lookup reads.
+      {u"a-name-of-forty-letters-and-signs-0123456",
+       "21034: Invalid 'encoding' value: 'No code page is named "
+       "a-name-of-forty-letters-and-signs-0123456.'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vobToMbcs(c.name, VOB_NUL_TERMINATED, false));
+    VobXmlDocDefImpl def;
+    def.setEncoding(VobTypeHolder<std::u16string>(c.name));
+    EXPECT_EQ(raised([&] { def.validate(); }), c.refusal ? c.refusal : "none");
+  }
+}
+
 TEST(XmlDocDefTest, QualifiedDocumentName) {
   struct Case {
     bool handle;

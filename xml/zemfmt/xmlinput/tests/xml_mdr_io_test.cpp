@@ -117,6 +117,28 @@ TEST_F(XmlMdrIoTest, RootMismatchesWithoutValidation) {
   EXPECT_EQ(code, 0u);
 }
 
+// A document whose encoding nothing reads has no root to compare: the
+// parse says what it could not read instead of naming an empty root.
+TEST_F(XmlMdrIoTest, AnUnreadableEncodingIsNamedNotTakenForAnotherRoot) {
+  struct Case {
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"no-such\"?><order/>", "NO-SUCH"},
+      {"<?xml version=\"1.0\" encoding=\"no-such\"?>\n<other/>", "NO-SUCH"},
+      {"<?xml version='1.0' encoding='x-ebcdic-nowhere' standalone='yes'?><order/>",
+       "X-EBCDIC-NOWHERE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint32_t code = 0;
+    const std::string got = parse(u"order", c.text, &code);
+    EXPECT_EQ(code, ZEMRC_PARSE_ERROR) << got;
+    EXPECT_NE(got.find(c.named), std::string::npos) << got;
+    EXPECT_EQ(got.find("root XML element"), std::string::npos) << got;
+  }
+}
+
 TEST_F(XmlMdrIoTest, TheDoctypeGoesBeforeTheRootAfterTheMark) {
   zemDomInit();
   std::string text("\xFF\xFE", 2);
