@@ -307,6 +307,43 @@ TEST_F(ApiCallsTest, InlineServiceDataStoredReadAndClosed) {
   EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_HANDLE);
 }
 
+// Every handle the thread's list does not hold is refused, whatever the
+// list holds before it: each new handle is listed once.
+TEST_F(ApiCallsTest, InlineServiceHandlesNotListedAreRefused) {
+  char bytes[] = "listed";
+  PYLILSOPT options{};
+  options.Signature = PYLILSOPT_SIGNATURE;
+  options.Version = 1;
+  options.ILSType = PYLILSTYPE_SERVICE;
+  options.Method = 1;
+  options.DataBuf = PYLBUFFER{0, sizeof bytes, bytes};
+  options.DataLen = 6;
+  HPYLILS listed[3] = {};
+  for (HPYLILS& handle : listed) ASSERT_EQ(pylSetILSData(&options, &handle), 1) << lastError().text;
+  PYLHANDLE closing = listed[1];
+  ASSERT_EQ(pylCloseHandle(0, &closing), 1) << lastError().text;
+  const HPYLILS refused[] = {0x12345u, listed[1], listed[2] ^ 0x100000u};
+  for (HPYLILS handle : refused) {
+    PYLILSOPT read{};
+    read.Signature = PYLILSOPT_SIGNATURE;
+    read.ILSType = PYLILSTYPE_SERVICE;
+    read.Method = 1;
+    EXPECT_EQ(pylGetILSData(&read, handle), 0) << std::hex << handle;
+    EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_HANDLE) << std::hex << handle;
+  }
+  for (HPYLILS handle : {listed[0], listed[2]}) {
+    PYLILSOPT read{};
+    read.Signature = PYLILSOPT_SIGNATURE;
+    read.ILSType = PYLILSTYPE_SERVICE;
+    read.Method = 1;
+    ASSERT_EQ(pylGetILSData(&read, handle), 1) << lastError().text;
+    EXPECT_EQ(read.DataLen, 6u);
+    EXPECT_EQ(pylFreeBuffer(0, &read.DataBuf), 1) << lastError().text;
+    PYLHANDLE closed = handle;
+    EXPECT_EQ(pylCloseHandle(0, &closed), 1) << lastError().text;
+  }
+}
+
 TEST_F(ApiCallsTest, GetErrorFillsBothParts) {
   PYLERRINFO_1 wrong{};
   wrong.Signature = PYLERRINFO_SIGNATURE;
