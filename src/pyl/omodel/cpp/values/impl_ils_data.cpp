@@ -56,8 +56,9 @@ const void* VelaImplILSData::fetch(int& length) {
   const uint32_t size = m_record.DataLen;
   m_record.DataBuf = PYLBUFFER{};
   m_record.DataLen = 0;
-  if (got && library.pBuffer && size <= library.BufLen) {
-    // One byte at least: empty data got are not a failure.
+  const bool whole = size == 0 || (library.pBuffer && size <= library.BufLen);
+  if (got && whole) {
+    // One byte at least: empty data got are data, not a failure.
     m_copy = new (std::nothrow) uint8_t[size ? size : 1];
     if (m_copy && size) std::memcpy(m_copy, library.pBuffer, size);
   }
@@ -65,11 +66,11 @@ const void* VelaImplILSData::fetch(int& length) {
     PYLBUFFER handedBack = library;
     pylFreeBuffer(0, &handedBack);
   }
-  if (!got || (library.pBuffer && !m_copy)) {
+  if (!m_copy) {
     PYLO_WARN("Failed to get ILS data.");
     return nullptr;
   }
-  if (m_copy) length = static_cast<int>(size);
+  length = static_cast<int>(size);
   return m_copy;
 }
 
