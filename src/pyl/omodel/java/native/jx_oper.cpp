@@ -505,9 +505,11 @@ int VelaJxOper::setILSBuffer() {
       static_cast<unsigned long>(options.DataLen));
   PYLJNI_DUMP("ILS data", options.DataBuf.pBuffer, options.DataLen);
   HPYLILS handle = handleParam(3);
-  if (!pylSetILSData(&options, &handle)) return 1;
-  setHandleParam(3, handle);
-  return 0;
+  const bool stored = pylSetILSData(&options, &handle) == 1;
+  // A handle made by a set that then failed comes back too, for the caller
+  // to close.
+  if (stored || handle != handleParam(3)) setHandleParam(3, handle);
+  return stored ? 0 : 1;
 }
 
 }  // namespace pyljni

@@ -194,6 +194,17 @@ public final class SlotsTest {
       JCheck.check(get.op[39] != null && Arrays.equals(data, (byte[]) get.op[39]),
           "the data of " + data.length + " bytes");
     }
+    // A set that fails after making its handle hands the handle back, to be closed (11).
+    Slots refused = new Slots(42);
+    refused.ip[70] = 2;
+    refused.ip[69] = 7;
+    JCheck.eq(1, refused.run(), "a null array without the replace option");
+    JCheck.eq(2, refused.returnCode(), "an unknown option: " + refused.error());
+    JCheck.check(refused.lp[3] != 0, "the handle made comes back");
+    Slots close = new Slots(11);
+    close.lp[2] = refused.lp[3];
+    JCheck.eq(0, close.run(), "close");
+    JCheck.eq(0L, close.lp[2], "closed: " + close.error());
     Slots madeUp = new Slots(40);
     madeUp.lp[3] = 0x12345;
     madeUp.ip[70] = 2;
