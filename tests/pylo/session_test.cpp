@@ -378,4 +378,25 @@ TEST_F(Sessions, InlineServiceDataGoesToTheCoreAndComesBack) {
   EXPECT_EQ(length, 0);
 }
 
+// The library frees its blocks of a thread with the thread's last
+// connection: data got before stay the object's, and each get hands the
+// library's block back at once.
+TEST_F(Sessions, InlineServiceDataGotOutliveTheConnection) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaILSData data;
+  char bytes[] = "kept inline";
+  ASSERT_TRUE(data.setBuffer(bytes, 11, 4, Vela::IlsUser));
+  int length = 0;
+  const void* first = data.getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(first, nullptr);
+  const void* back = data.getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  PYLBUFFER claimed{PYLBUFFER_LIBRARY, static_cast<uint32_t>(length), const_cast<void*>(back)};
+  EXPECT_EQ(pylFreeBuffer(0, &claimed), 0) << "no library block is left behind";
+  ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)),
+            "kept inline");
+}
+
 }  // namespace

@@ -298,6 +298,29 @@ TEST_F(ConnectedThemes, ExceptionsAlertsAndInlineDataGoThroughTheSession) {
   ASSERT_EQ(ils.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
   EXPECT_EQ(length, 12);
   EXPECT_EQ(bytesOf(back).size(), 12u);
+  // A length of 0 stores empty data for its number and type, which the
+  // iteration then gives with its number and type.
+  ASSERT_EQ(ils.call(u"SetBuffer", {com::Variant::ofText(u"ignored"), com::Variant::ofI4(0),
+                                    com::Variant::ofI4(5), com::Variant::ofI4(2)}),
+            S_OK);
+  struct Next {
+    int32_t number;
+    int32_t length;
+  };
+  for (const Next& expected : {Next{4, 12}, Next{5, 0}}) {
+    int32_t number = -7, type = -7;
+    com::Variant numberRef, typeRef, next;
+    numberRef.vt = VT_BYREF | VT_INT;
+    numberRef.pintVal = &number;
+    typeRef.vt = VT_BYREF | VT_I4;
+    typeRef.plVal = &type;
+    length = -7;
+    ASSERT_EQ(ils.call(u"GetNextBuffer", {lengthRef, numberRef, typeRef}, &next), S_OK);
+    EXPECT_EQ(number, expected.number);
+    EXPECT_EQ(type, 2) << expected.number;
+    EXPECT_EQ(length, expected.length) << expected.number;
+    EXPECT_EQ(bytesOf(next).size(), static_cast<size_t>(expected.length));
+  }
 }
 
 // Copies, queries, builds and merges of the theme a request came on.

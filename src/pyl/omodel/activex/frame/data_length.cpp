@@ -20,7 +20,10 @@ HRESULT setBytes(const VARIANT& value, int32_t length, const CLSID& clsid, const
                            u"Data length must have a positive value.");
   }
   if (length == 0) {
-    set(nullptr, 0);
+    // Empty data, not a null buffer (which the messaging layer reads as
+    // "clear" for inline-service data).
+    static const uint8_t none = 0;
+    set(&none, 0);
     return S_OK;
   }
   std::vector<uint8_t> bytes;

@@ -2,59 +2,17 @@
 // back the items it made and offers them again, Reset and Clone keep the
 // position, and nothing stays locked.
 //
-// This program replaces the global allocation functions so that one object
-// size can be made to fail after a number of successes; it is a program of
-// its own so that no other test runs over these allocators.
+// One object size is made to fail after a number of successes
+// (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "themes/theme_lists.h"
+#include "vela_test/failing_allocations.h"
 
 namespace {
 
-thread_local size_t failingSize = 0;
-thread_local int successesLeft = 0;
-
-void* allocate(size_t size) {
-  if (failingSize && size == failingSize && successesLeft-- <= 0) return nullptr;
-  return std::malloc(size ? size : 1);
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-  if (void* p = allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  if (void* p = allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
+using vela_test::FailAfter;
 using RouteObject = com::ComObject<pylx::CVelaRoute>;
-
-// Allocations of `size` bytes fail after `successes` of them, for as long
-// as it lives.
-class FailAfter {
- public:
-  FailAfter(size_t size, int successes) {
-    failingSize = size;
-    successesLeft = successes;
-  }
-  ~FailAfter() { failingSize = 0; }
-};
 
 com::Ptr<IEnumVARIANT> enumeratorOver(int routes) {
   auto* list = com::ComObject<pylx::CVelaRouteList>::createRaw(pylx::module());

@@ -23,8 +23,10 @@ void VelaImplConnectionOwner::delist(VelaImplConnectionData& holder) {
   holder.m_listed = false;
 }
 
-void VelaImplConnectionOwner::keepHoldersData() {
+bool VelaImplConnectionOwner::keepHoldersData() {
   std::lock_guard<std::mutex> guard(m_holdersLock);
+  bool allKept = true;
   for (VelaImplConnectionData* holder = m_firstHolder; holder; holder = holder->m_nextHolder)
-    holder->m_keep(*holder);
+    allKept = holder->m_keep(*holder) && allKept;
+  return allKept;
 }

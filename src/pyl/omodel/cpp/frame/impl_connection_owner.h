@@ -17,7 +17,9 @@ class VelaImplConnectionData {
   // still being built or already destroyed on another thread, when its
   // vptr is being rewritten. The keeper touches only what is alive until
   // the holder leaves the list.
-  using Keeper = void (*)(VelaImplConnectionData& holder);
+  // A keeper gives false when memory ran out: the holder then still holds
+  // the library's data.
+  using Keeper = bool (*)(VelaImplConnectionData& holder);
   explicit VelaImplConnectionData(Keeper keep) : m_keep(keep) {}
 
  protected:
@@ -41,8 +43,9 @@ class VelaImplConnectionOwner : public VelaImplShareable {
   void delist(VelaImplConnectionData& holder);
 
  protected:
-  // Before the connection ends: every listed holder keeps copies.
-  void keepHoldersData();
+  // Before the connection ends: every listed holder keeps copies. False
+  // when one could not, whose data then live only while the connection does.
+  bool keepHoldersData();
 
  private:
   std::mutex m_holdersLock;

@@ -125,7 +125,7 @@ void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
 
 void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
   if (owned) {
-    std::free(buffer.pBuffer);
+    ::operator delete(buffer.pBuffer);
   } else if ((buffer.Status & PYLBUFFER_LIBRARY) && m_context && m_connection != 0 &&
              m_context->connectionHandle() == m_connection) {
     pylFreeBuffer(0, &buffer);
@@ -149,22 +149,21 @@ void VelaImplMessage::clear() {
   m_context = nullptr;
 }
 
-void VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned) {
-  if (owned || !(buffer.Status & PYLBUFFER_LIBRARY)) return;
+bool VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned) {
+  if (owned || !(buffer.Status & PYLBUFFER_LIBRARY)) return true;
   const bool whole =
       dataLength > 0 && buffer.pBuffer && buffer.BufLen >= static_cast<uint32_t>(dataLength);
-  if (copyInto(buffer, dataLength, owned, buffer.pBuffer, whole ? dataLength : 0)) return;
-  release(buffer, owned);
-  dataLength = 0;
+  return copyInto(buffer, dataLength, owned, buffer.pBuffer, whole ? dataLength : 0);
 }
 
-void VelaImplMessage::keepCopiesOf(VelaImplConnectionData& holder) {
-  static_cast<VelaImplMessage&>(holder).keepOwnCopies();
+bool VelaImplMessage::keepCopiesOf(VelaImplConnectionData& holder) {
+  return static_cast<VelaImplMessage&>(holder).keepOwnCopies();
 }
 
-void VelaImplMessage::keepOwnCopies() {
-  keepOwnCopy(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy);
-  keepOwnCopy(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy);
+bool VelaImplMessage::keepOwnCopies() {
+  const bool message = keepOwnCopy(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy);
+  const bool tag = keepOwnCopy(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy);
+  return message && tag;
 }
 
 bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,
@@ -172,7 +171,7 @@ bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& own
   if (length < 0 || (!data && length != 0)) return false;
   void* copy = nullptr;
   if (length > 0) {
-    copy = std::malloc(static_cast<size_t>(length));
+    copy = ::operator new(static_cast<size_t>(length), std::nothrow);
     if (!copy) return false;
     std::memcpy(copy, data, static_cast<size_t>(length));
   }

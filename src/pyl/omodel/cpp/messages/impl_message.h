@@ -34,9 +34,10 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   // inline-service data handle and the session.
   virtual void clear();
   // Library data become copies of the message's own, handed back while
-  // their connection still lives; memory running out drops them. Touches
-  // only this class's members, as the session's list requires.
-  void keepOwnCopies();
+  // their connection still lives. False when memory ran out: what could not
+  // be copied stays the library's. Touches only this class's members, as
+  // the session's list requires.
+  bool keepOwnCopies();
 
   bool setMsgBuffer(const void* data, int length);
   bool setTagBuffer(const void* data, int length);
@@ -79,7 +80,7 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   bool copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
   // Hands a library buffer back or frees an owned copy, then forgets it.
   void release(PYLBUFFER& buffer, bool& owned);
-  void keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned);
+  bool keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned);
 
  private:
   bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
@@ -89,7 +90,7 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   void rebindIds();
   void unbindIds();
   void copyFrom(const VelaImplMessage& other);
-  static void keepCopiesOf(VelaImplConnectionData& holder);
+  static bool keepCopiesOf(VelaImplConnectionData& holder);
 
   PYLMSG m_msg{};
   // The bound ids, detached when the record goes.

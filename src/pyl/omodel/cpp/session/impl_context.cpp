@@ -158,11 +158,17 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
 }
 
 bool VelaImplContext::disconnect() {
+  if (m_handle == 0) {
+    m_ils = 0;
+    return true;
+  }
+  // Ending the connection frees the data the library gave its messages: a
+  // message that could not copy its own keeps the connection alive.
+  if (!keepHoldersData())
+    return fail(PYLORC_BUFFER_ERROR, Vela::CallDisconnect, __LINE__, "VelaImplContext::disconnect",
+                "Out of memory for copies of received message data; still connected");
   m_ils = 0;
-  if (m_handle == 0) return true;
   HPYL handle = m_handle;
-  // Ending the connection frees the data the library gave its messages.
-  keepHoldersData();
   const int32_t result = pylTerminate(&handle);
   // The connection is gone either way: a handle that failed to end is not
   // used again.

@@ -31,6 +31,8 @@ class VelaImplContext : public VelaImplConnectionOwner {
   bool connect(uint32_t callType, const char* name, unsigned long options,
                const VelaSecurityDef& secDef, const char* model, const VelaILSData& ilsData,
                const VelaDirectoryAccess& auth);
+  // Ends the connection. Refused (PYLORC_BUFFER_ERROR, still connected) when
+  // a received message cannot copy the data the ending would free.
   bool disconnect();
 
   // False, with PYLORC_NOT_CONNECTED recorded and reported, when not

@@ -1,5 +1,8 @@
 #include "values/impl_ils_data.h"
 
+#include <cstring>
+#include <new>
+
 #include "frame/method_trace.h"
 #include "pyl/pyl.h"
 
@@ -12,7 +15,7 @@ VelaImplILSData::VelaImplILSData(uint32_t handle, VelaImplShareable* context, ui
 }
 
 VelaImplILSData::~VelaImplILSData() {
-  freeLibraryBuffer();
+  dropCopy();
   VelaImplShareable::release(m_context);
 }
 
@@ -24,14 +27,13 @@ void VelaImplILSData::reset(uint32_t options) {
   m_record.ILSType = PYLILSTYPE_SERVICE;
 }
 
-void VelaImplILSData::freeLibraryBuffer() {
-  if (m_record.DataBuf.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &m_record.DataBuf);
-  m_record.DataBuf = PYLBUFFER{};
-  m_record.DataLen = 0;
+void VelaImplILSData::dropCopy() {
+  delete[] m_copy;
+  m_copy = nullptr;
 }
 
 bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILSType type) {
-  freeLibraryBuffer();
+  dropCopy();
   m_record.ILSType = static_cast<uint32_t>(type);
   m_record.Method = static_cast<uint32_t>(method);
   m_record.DataBuf.Status = 0;
@@ -47,24 +49,40 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
 
 const void* VelaImplILSData::fetch(int& length) {
   PYLO_TRACE("VelaImplILSData::getBuffer");
-  if (pylGetILSData(&m_record, m_handle) != 1) {
+  length = 0;
+  m_record.DataBuf = PYLBUFFER{};
+  const bool got = pylGetILSData(&m_record, m_handle) == 1;
+  const PYLBUFFER library = m_record.DataBuf;
+  const uint32_t size = m_record.DataLen;
+  m_record.DataBuf = PYLBUFFER{};
+  m_record.DataLen = 0;
+  const bool whole = size == 0 || (library.pBuffer && size <= library.BufLen);
+  if (got && whole) {
+    // One byte at least: empty data got are data, not a failure.
+    m_copy = new (std::nothrow) uint8_t[size ? size : 1];
+    if (m_copy && size) std::memcpy(m_copy, library.pBuffer, size);
+  }
+  if (library.Status & PYLBUFFER_LIBRARY) {
+    PYLBUFFER handedBack = library;
+    pylFreeBuffer(0, &handedBack);
+  }
+  if (!m_copy) {
     PYLO_WARN("Failed to get ILS data.");
-    length = 0;
     return nullptr;
   }
-  length = static_cast<int>(m_record.DataLen);
-  return m_record.DataBuf.pBuffer;
+  length = static_cast<int>(size);
+  return m_copy;
 }
 
 const void* VelaImplILSData::getBuffer(int& length, int method, Vela::ILSType type) {
-  freeLibraryBuffer();
+  dropCopy();
   m_record.ILSType = static_cast<uint32_t>(type);
   m_record.Method = static_cast<uint32_t>(method);
   return fetch(length);
 }
 
 const void* VelaImplILSData::getNextBuffer(int& length, int& method, Vela::ILSType& type) {
-  freeLibraryBuffer();
+  dropCopy();
   reset(PYLIOPT_NEXT);
   const void* buffer = fetch(length);
   if (buffer) {
@@ -75,6 +93,6 @@ const void* VelaImplILSData::getNextBuffer(int& length, int& method, Vela::ILSTy
 }
 
 void VelaImplILSData::trace(VelaTraceStream& stream) const {
-  stream << "buffer=" << static_cast<const void*>(m_record.DataBuf.pBuffer)
-         << "; m_handle=" << m_handle << "; m_connection=" << m_connection << "; ";
+  stream << "buffer=" << static_cast<const void*>(m_copy) << "; m_handle=" << m_handle
+         << "; m_connection=" << m_connection << "; ";
 }

@@ -1,7 +1,8 @@
 // Inline-service data: the options record of pylSetILSData and
-// pylGetILSData, the handle the messaging layer gave, and the session it
-// came from (held with a reference, so the buffers it hands out can go back
-// through that session's connection).
+// pylGetILSData, the handle the messaging layer gave, the session it came
+// from (held with a reference) and a copy of the last data got. The
+// library's block of those data goes with the thread's last connection, so
+// it is handed back at once and the caller gets the copy.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +30,12 @@ class VelaImplILSData : public VelaImplShareable {
 
  private:
   void reset(uint32_t options);
-  void freeLibraryBuffer();
+  void dropCopy();
   const void* fetch(int& length);
 
   PYLILSOPT m_record{};
   uint32_t m_handle = 0;
   VelaImplShareable* m_context = nullptr;
   uint32_t m_connection = 0;
+  uint8_t* m_copy = nullptr;
 };

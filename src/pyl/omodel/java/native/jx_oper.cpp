@@ -492,7 +492,11 @@ int VelaJxOper::setILSBuffer() {
   options.ILSType = static_cast<uint32_t>(intParam(70));
   options.Method = static_cast<uint32_t>(intParam(69));
   byteArrayParam(39, m_data);
-  options.DataBuf = PYLBUFFER{0, m_data.size(), m_data.data()};
+  // An empty array is empty data to store; only a null array asks the core
+  // to clear the entry (with the replace option).
+  static uint8_t noData = 0;
+  uint8_t* data = m_data.isNull() ? nullptr : m_data.size() ? m_data.data() : &noData;
+  options.DataBuf = PYLBUFFER{0, m_data.size(), data};
   options.DataLen = m_data.size();
   PYLJNI_LINE(
       Args, "hILS=%lx options=%lu type=%lu method=%lu length=%lu",
@@ -501,9 +505,11 @@ int VelaJxOper::setILSBuffer() {
       static_cast<unsigned long>(options.DataLen));
   PYLJNI_DUMP("ILS data", options.DataBuf.pBuffer, options.DataLen);
   HPYLILS handle = handleParam(3);
-  if (!pylSetILSData(&options, &handle)) return 1;
-  setHandleParam(3, handle);
-  return 0;
+  const bool stored = pylSetILSData(&options, &handle) == 1;
+  // A handle made by a set that then failed comes back too, for the caller
+  // to close.
+  if (stored || handle != handleParam(3)) setHandleParam(3, handle);
+  return stored ? 0 : 1;
 }
 
 }  // namespace pyljni

@@ -50,8 +50,8 @@ int32_t setIlsBody(PYLILSOPT* options, HPYLILS* handle) {
   const bool create = *handle == 0;
   HPYLILS target = *handle;
   PYLILSDATA* block = nullptr;
+  // A new block comes listed on the calling thread.
   if (!pylILSDataAccess(create ? PYLILS_CREATE : 0, &target, &block)) return 0;
-  if (create) pylILSDataRegister(target);
   int32_t result = 1;
   if (options->DataBuf.pBuffer)
     result = pylILSDataSetBuff(block, options->ILSType, options->Method, options->Options,

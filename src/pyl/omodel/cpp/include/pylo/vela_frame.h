@@ -146,6 +146,7 @@ class PYLO_EXPORT Vela {
     CallCloseTheme = 506,
     CallCommit = 507,
     CallDeleteStorageQueue = 508,
+    CallDisconnect = 509,
     CallPutException = 511,
     CallReportError = 512,
     CallRollback = 513,

@@ -173,20 +173,44 @@ public final class SlotsTest {
     JCheck.eq(1, read.run(), "no pair at 1");
   }
 
-  // Inline-service data set (42), then got by its type and method (40).
+  // Inline-service data set (42), each on a handle of its own, then got by its type and method
+  // (40): empty and large data come back as they went; a handle never handed out is refused.
   private static void inlineServiceData() {
-    Slots set = new Slots(42);
-    set.ip[70] = 2; // type
-    set.ip[69] = 7; // method
-    set.op[39] = "ils data".getBytes();
-    JCheck.eq(0, set.run(), "set: " + set.error());
-    JCheck.check(set.lp[3] != 0 && (set.lp[3] >>> 32) == 0, "a 32-bit data handle");
-    Slots get = new Slots(40);
-    get.lp[3] = set.lp[3];
-    get.ip[70] = 2;
-    get.ip[69] = 7;
-    JCheck.eq(0, get.run(), "get: " + get.error());
-    JCheck.eq("ils data", get.op[39] == null ? null : new String((byte[]) get.op[39]), "the data");
+    byte[] large = new byte[1 << 20];
+    for (int i = 0; i < large.length; i++) large[i] = (byte) (i * 7);
+    byte[][] cases = {"ils data".getBytes(), new byte[0], large, {0, 'a', 0}};
+    for (byte[] data : cases) {
+      Slots set = new Slots(42);
+      set.ip[70] = 2; // type
+      set.ip[69] = 7; // method
+      set.op[39] = data;
+      JCheck.eq(0, set.run(), "set " + data.length + ": " + set.error());
+      JCheck.check(set.lp[3] != 0 && (set.lp[3] >>> 32) == 0, "a 32-bit data handle");
+      Slots get = new Slots(40);
+      get.lp[3] = set.lp[3];
+      get.ip[70] = 2;
+      get.ip[69] = 7;
+      JCheck.eq(0, get.run(), "get " + data.length + ": " + get.error());
+      JCheck.check(get.op[39] != null && Arrays.equals(data, (byte[]) get.op[39]),
+          "the data of " + data.length + " bytes");
+    }
+    // A set that fails after making its handle hands the handle back, to be closed (11).
+    Slots refused = new Slots(42);
+    refused.ip[70] = 2;
+    refused.ip[69] = 7;
+    JCheck.eq(1, refused.run(), "a null array without the replace option");
+    JCheck.eq(2, refused.returnCode(), "an unknown option: " + refused.error());
+    JCheck.check(refused.lp[3] != 0, "the handle made comes back");
+    Slots close = new Slots(11);
+    close.lp[2] = refused.lp[3];
+    JCheck.eq(0, close.run(), "close");
+    JCheck.eq(0L, close.lp[2], "closed: " + close.error());
+    Slots madeUp = new Slots(40);
+    madeUp.lp[3] = 0x12345;
+    madeUp.ip[70] = 2;
+    madeUp.ip[69] = 7;
+    JCheck.eq(1, madeUp.run(), "a made-up handle");
+    JCheck.eq(10, madeUp.returnCode(), "an invalid handle: " + madeUp.error());
   }
 
   static int[] words(byte[] bytes) {

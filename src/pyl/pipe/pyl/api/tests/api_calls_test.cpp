@@ -273,24 +273,28 @@ TEST_F(ApiCallsTest, ClosingAHandleTwice) {
   EXPECT_EQ(lastError().position, 2);
 }
 
-TEST_F(ApiCallsTest, InlineServiceDataStoredReadAndClosed) {
-  char first[] = "first";
+// Options of the service data of `method`; with `data`, what a set stores.
+PYLILSOPT ilsOptions(uint32_t method, char* data = nullptr, uint32_t size = 0,
+                     uint32_t length = 0) {
   PYLILSOPT options{};
   options.Signature = PYLILSOPT_SIGNATURE;
   options.Version = 1;
   options.ILSType = PYLILSTYPE_SERVICE;
-  options.Method = 3;
-  options.DataBuf = PYLBUFFER{0, sizeof first, first};
-  options.DataLen = 5;
+  options.Method = method;
+  options.DataBuf = PYLBUFFER{0, size, data};
+  options.DataLen = length;
+  return options;
+}
+
+TEST_F(ApiCallsTest, InlineServiceDataStoredReadAndClosed) {
+  char first[] = "first";
+  PYLILSOPT options = ilsOptions(3, first, sizeof first, 5);
   HPYLILS handle = 0;
   ASSERT_EQ(pylSetILSData(&options, &handle), 1) << lastError().text;
   ASSERT_NE(handle, 0u);
   EXPECT_EQ(pylSetILSData(&options, &handle), 0);
   EXPECT_EQ(lastError().returnCode, PYLRC_BUFFER_EXISTS);
-  PYLILSOPT read{};
-  read.Signature = PYLILSOPT_SIGNATURE;
-  read.ILSType = PYLILSTYPE_SERVICE;
-  read.Method = 3;
+  PYLILSOPT read = ilsOptions(3);
   ASSERT_EQ(pylGetILSData(&read, handle), 1) << lastError().text;
   EXPECT_EQ(read.DataLen, 5u);
   ASSERT_EQ(read.DataBuf.Status, PYLBUFFER_LIBRARY) << "an empty buffer gets a library block";
@@ -305,6 +309,31 @@ TEST_F(ApiCallsTest, InlineServiceDataStoredReadAndClosed) {
   EXPECT_EQ(pylCloseHandle(0, &closing), 1) << lastError().text;
   EXPECT_EQ(pylGetILSData(&read, handle), 0);
   EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_HANDLE);
+}
+
+// Every handle the thread's list does not hold is refused, whatever the
+// list holds before it: each new handle is listed once.
+TEST_F(ApiCallsTest, InlineServiceHandlesNotListedAreRefused) {
+  char bytes[] = "listed";
+  PYLILSOPT options = ilsOptions(1, bytes, sizeof bytes, 6);
+  HPYLILS listed[3] = {};
+  for (HPYLILS& handle : listed) ASSERT_EQ(pylSetILSData(&options, &handle), 1) << lastError().text;
+  PYLHANDLE closing = listed[1];
+  ASSERT_EQ(pylCloseHandle(0, &closing), 1) << lastError().text;
+  const HPYLILS refused[] = {0x12345u, listed[1], listed[2] ^ 0x100000u};
+  for (HPYLILS handle : refused) {
+    PYLILSOPT read = ilsOptions(1);
+    EXPECT_EQ(pylGetILSData(&read, handle), 0) << std::hex << handle;
+    EXPECT_EQ(lastError().returnCode, PYLRC_INVALID_HANDLE) << std::hex << handle;
+  }
+  for (HPYLILS handle : {listed[0], listed[2]}) {
+    PYLILSOPT read = ilsOptions(1);
+    ASSERT_EQ(pylGetILSData(&read, handle), 1) << lastError().text;
+    EXPECT_EQ(read.DataLen, 6u);
+    EXPECT_EQ(pylFreeBuffer(0, &read.DataBuf), 1) << lastError().text;
+    PYLHANDLE closed = handle;
+    EXPECT_EQ(pylCloseHandle(0, &closed), 1) << lastError().text;
+  }
 }
 
 TEST_F(ApiCallsTest, GetErrorFillsBothParts) {

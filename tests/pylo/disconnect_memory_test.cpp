@@ -1,0 +1,61 @@
+// Ending a session while memory runs out: a received message whose data
+// cannot be copied keeps them, and the session stays connected and says so.
+// A size is made to fail (vela_test::FailAfter).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "pylo/pylo.h"
+#include "session_environment.h"
+#include "vela_test/failing_allocations.h"
+
+namespace {
+
+std::string textOf(VelaError& error) {
+  const char* text = error.errorText(Vela::Primary, Vela::Full);
+  return text ? text : "(none)";
+}
+
+std::string dataOf(const VelaBeRequest& request) {
+  return std::string(static_cast<const char*>(request.msgBuffer()),
+                     static_cast<size_t>(request.msgDataLength()));
+}
+
+TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnection) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  // A size nothing else of the disconnect asks for.
+  const std::string data(4099, 'k');
+  VelaClientRequest sent("OmService", data.data(), static_cast<int>(data.size()));
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions waiting;
+  waiting.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  ASSERT_TRUE(element.commitLocal());
+  const unsigned long handle = *element;
+  {
+    vela_test::FailAfter noCopies(data.size());
+    EXPECT_FALSE(element.disconnect());
+  }
+  ASSERT_TRUE(element.anyError());
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_EQ(element.error().operationType(Vela::Primary), 50);
+  EXPECT_TRUE(element.isConnected());
+  EXPECT_EQ(*element, handle);
+  EXPECT_EQ(dataOf(*request), data);
+  // With memory back the same call ends the connection and the message
+  // keeps its data as its own.
+  EXPECT_TRUE(element.disconnect()) << textOf(element.error());
+  EXPECT_FALSE(element.isConnected());
+  EXPECT_EQ(dataOf(*request), data);
+}
+
+}  // namespace
