@@ -611,6 +611,19 @@ out=$(cd "$root/sample" && "${clean[@]}" PYLNODENAME=none "${alone[@]}" "$moved/
   -ldif sample.ldif -ctx cn=context,o=demo 2>&1) || fail "vobcheck of the sample repository: $out"
 [[ $out == *'xml schema ":demo:order.xsd" : success'* && $out == *'map ":demo:orderToXml" : success'* ]] ||
   fail "vobcheck of the sample repository printed '$out'"
+# The main job's road over it: the XML test utility, as the sample client,
+# puts the order record DEMOORDER to DEMOSERVICE and, as the sample
+# server, gets it as the document ORDERXML that the server's conversion
+# exit made of it.
+road=(PYLDIR="file://$root/sample/sample.ldif/cn=context,o=demo" PYLDIREXITS=pylldap
+  PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM PYLMQS_QMGRDIR="$root/sample/qmgr"
+  PYLFAILURETRACEDIR="$root/sample" NLS1_LOCALEDIR=/usr/share/locale)
+mkdir -p "$root/sample/qmgr"
+out=$(cd "$root/sample" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
+  -g DEMOORDER -pq -c DEMOCLIENT -s DEMOSERVICE -l 1 -q 2>&1) || fail "the sample client's request: $out"
+out=$(cd "$root/sample" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
+  -e DEMOSERVER -gq -l 1 -w 60000 -od -q 2>&1) || fail "the sample server's request: $out"
+[[ $out == *"<order "*"<quantity>1</quantity>"*"</order>"* ]] || fail "the sample server got '$out'"
 echo "sample repository done"
 # A sign-on value enciphered for the connector configuration.
 out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
