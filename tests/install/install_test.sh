@@ -13,9 +13,10 @@
 # the install manifest names every installed file; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
-# another prefix still runs, Java programs over the helper functions, the
-# conversion service classes and the messaging natives and a CMake project
-# over find_package(Quvo) with it too.
+# another prefix still runs, the sample scripts (the sample repository among
+# them) with the source and build trees hidden, Java programs over the
+# helper functions, the conversion service classes and the messaging
+# natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
@@ -597,6 +598,33 @@ out=$(cd "$root/convert" && "${clean[@]}" "$moved/bin/vobexp" -ldif repository.l
 for map in CUSTOMER_toXml CUSTOMER_fromXml; do
   grep -q "$map" "$root/convert/export.xml" || fail "vobexp's export.xml holds no $map: $out"
 done
+# The sample configuration's repository from the install alone: the
+# installed script stores the sample's schemas, formats and maps into a copy
+# of the installed sample directory, and the check tool finds every
+# definition whole, the schema the XML document names among them.
+mkdir -p "$root/sample"
+cp "$samples/sample.ldif" "$root/sample/sample.ldif"
+out=$(cd / && "${clean[@]}" timeout 120 "${alone[@]}" bash "$samples/sample_repository.sh" "$moved/bin" \
+  file "$root/sample/sample.ldif" cn=context,o=demo 2>&1) ||
+  fail "the sample repository through the moved prefix's tools: $out"
+out=$(cd "$root/sample" && "${clean[@]}" PYLNODENAME=none "${alone[@]}" "$moved/bin/vobcheck" \
+  -ldif sample.ldif -ctx cn=context,o=demo 2>&1) || fail "vobcheck of the sample repository: $out"
+[[ $out == *'xml schema ":demo:order.xsd" : success'* && $out == *'map ":demo:orderToXml" : success'* ]] ||
+  fail "vobcheck of the sample repository printed '$out'"
+# The main job's road over it: the XML test utility, as the sample client,
+# puts the order record DEMOORDER to DEMOSERVICE and, as the sample
+# server, gets it as the document ORDERXML that the server's conversion
+# exit made of it.
+road=(PYLDIR="file://$root/sample/sample.ldif/cn=context,o=demo" PYLDIREXITS=pylldap
+  PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM PYLMQS_QMGRDIR="$root/sample/qmgr"
+  PYLFAILURETRACEDIR="$root/sample" NLS1_LOCALEDIR=/usr/share/locale)
+mkdir -p "$root/sample/qmgr"
+out=$(cd "$root/sample" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
+  -g DEMOORDER -pq -c DEMOCLIENT -s DEMOSERVICE -l 1 -q 2>&1) || fail "the sample client's request: $out"
+out=$(cd "$root/sample" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
+  -e DEMOSERVER -gq -l 1 -w 60000 -od -q 2>&1) || fail "the sample server's request: $out"
+[[ $out == *"<order "*"<quantity>1</quantity>"*"</order>"* ]] || fail "the sample server got '$out'"
+echo "sample repository done"
 # A sign-on value enciphered for the connector configuration.
 out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
   fail "yixencipher from the moved prefix: $out"
