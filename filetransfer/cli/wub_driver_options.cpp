@@ -370,6 +370,9 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
   if (driverFlags_ & WUB_DRIVER_PREBUILT_XML) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   if (options_.filename == nullptr && options_.senderPath == nullptr)
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Filename or Path", "-f or -p"));
+  // Taken as none, a blank name would send every file of the path.
+  if (options_.filename != nullptr && onlyBlanks(options_.filename))
+    return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.Filename", "-f"));
   WUB_Status status = takeFolderOf(&options_.filename, &options_.senderPath);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   // An absolute new name says where the file goes, as -o would: joined to
@@ -379,9 +382,10 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
     status = takeFolderOf(&options_.newFilename, &options_.receiverPath);
     if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
-  if (options_.sender == nullptr)
+  // A blank service names none: the request would be put nowhere.
+  if (options_.sender == nullptr || onlyBlanks(options_.sender))
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.BusinessService", "-s"));
-  if (options_.receiver == nullptr) {
+  if (options_.receiver == nullptr || onlyBlanks(options_.receiver)) {
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Destination.BusinessService", "-r"));
   }
   // Taken as none, a blank new name would send the file under its own.

@@ -243,9 +243,21 @@ WUB_Status WUB_FTClient::validateOutput() {
   const char* recordSize = text("Options.RecordSize");
   if (recordSize == nullptr) {
     state_.requestFlags |= WUB_RQ_TEXT;
-  } else if (WUB_Parameters::validateNumeric(recordSize, &recordSize_) != WUB_Success) {
-    return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0,
-                    "Options.Recordsize");
+  } else if (WUB_Status status = givenNumber(recordSize, "Options.Recordsize", &recordSize_);
+             status != WUB_Success) {
+    return status;
+  }
+  return WUB_Success;
+}
+
+WUB_Status WUB_FTClient::givenNumber(const char* value, const char* named, uint32_t* number) {
+  // An empty value would read as 0: a request that expires as it is taken,
+  // or records of the buffer's size where none were asked for.
+  if (*value == '\0') {
+    return setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0, named);
+  }
+  if (WUB_Parameters::validateNumeric(value, number) != WUB_Success) {
+    return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0, named);
   }
   return WUB_Success;
 }
@@ -256,8 +268,10 @@ WUB_Status WUB_FTClient::validateNumbers() {
   if (expiry == nullptr) {
     const WUB_LDAPParameters* connector = plugin_->parameters();
     expirySeconds_ = connector != nullptr ? connector->expirySeconds() : 10800;
-  } else if (WUB_Parameters::validateNumeric(expiry, &number) != WUB_Success ||
-             number > UINT32_MAX / 60) {
+  } else if (WUB_Status status = givenNumber(expiry, "Options.Expiry", &number);
+             status != WUB_Success) {
+    return status;
+  } else if (number > UINT32_MAX / 60) {
     return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0, "Options.Expiry");
   } else {
     consoleMessage("Request Expiry set to %d minutes\n", static_cast<int>(number));

@@ -269,7 +269,7 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     return WUB_TraceExit(&trace, __LINE__, status);
   }
   const bool fresh = !restarted() && transfer().totalDataMessagesReceived == 0;
-  WUB_Status result = restarted() || fresh ? initRequest(hdr) : checkCompletion();
+  WUB_Status result = restarted() || fresh ? initRequest(hdr) : requestAfterDatagrams();
   if (request) {
     // A new file of a set that goes on unanswered.
     const bool unanswered =

@@ -207,6 +207,19 @@ class WUB_VelaFTServer : public WUB_Translate {
   // completion stores the transfer record next, with nothing sent or
   // renamed first.
   bool completionCheckpointFollows() const;
+  // An appended file is written in its target itself: before its request
+  // no record says where its bytes began, and a stop would leave them to be
+  // appended again. Its datagrams are kept until the request is here.
+  bool holdsUntilRequest() const;
+  // Every datagram the file announced is in (or the sender cancelled it)
+  // and may be ended now.
+  bool allDatagramsIn(bool cancelled) const;
+  // The file's end once its datagrams are in: the kept ones written, the
+  // bytes on the disk, the output closed and the file completed. held: the
+  // file waits for its set's end, which stores its checkpoint.
+  WUB_Status endOfDatagrams(bool completionFollows, bool* held);
+  // The request of a file some of whose datagrams came first.
+  WUB_Status requestAfterDatagrams();
   // Notes the byte count a file's last datagram carries.
   void noteAnnouncedBytes(const WUB_DataDescriptor& dd);
   // Whether the bytes that came fall short of (or pass) the sender's count:

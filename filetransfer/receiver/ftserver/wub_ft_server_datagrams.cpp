@@ -87,7 +87,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   bool completionFollows = false;
   if (cancelled) {
     // The marker carries no data of its own.
-  } else if (n == last + 1) {
+  } else if (n == last + 1 && !holdsUntilRequest()) {
     if (response_.status == WUB_Success) {
       setServerStatus(processDatagramData(hdr, data, size));
     }
@@ -101,7 +101,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     // checkpoint before it.
     completionFollows = completionCheckpointFollows();
     if (!completionFollows) checkpointTransfer();
-  } else if (n > last + 1) {
+  } else if (n > last) {
     status = saveOutOfSequenceDatagram(hdr, data, size);
     if (status == WUB_DuplicateDatagramKey) {
       consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
@@ -118,50 +118,83 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer().totalDataMessagesReceived));
   }
-  if ((cancelled || (transfer().totalDatagrams != 0 &&
-                     transfer().totalDataMessagesReceived >= transfer().totalDatagrams)) &&
-      !(transfer().serverFlags & WUB_SRV_COMPLETED)) {
-    transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
-    if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
-    // A count that is complete while bytes are missing (datagrams lost with
-    // a stop, a restart point past what was written) asks for the file again.
-    if (response_.status == WUB_Success && bytesDifferFromSenders()) {
-      consoleMessage("%u of %u bytes received for \"%s\"\n",
-                     static_cast<unsigned>(transfer().totalDataBytesReceived),
-                     static_cast<unsigned>(announcedBytes_), fd.targetFilename);
-      setServerStatus(setError(WUB_ServerResendRequest, __FILE__, "processDatagram", __LINE__, 0, 0,
-                               fd.targetFilename,
-                               "the bytes that came differ from the sender's count"));
-    }
-    // Every byte is on the disk before the file's name or its answer says
-    // it is whole (a receiver restored after the close has nothing open).
-    // A file that waits for its set is synced off this path while the next
-    // files arrive: the set's end waits for it before any placing mark,
-    // rename or answer (putBytesOnDisk).
-    if (file_ && file_->isOpen() && response_.status == WUB_Success) {
-      const bool withSet = completionFollows && transactional_;
-      const WUB_Status synced = withSet ? file_->startSync(&bytesSync_) : file_->syncFile();
-      if (synced != WUB_Success) setServerStatus(outputFailed());
-      bytesOnDisk_ = synced == WUB_Success && !withSet;
-    }
-    if (file_ && closeOutput() != WUB_Success) setServerStatus(outputFailed());
-    // A failed file is answered at once: its datagram's checkpoint comes now.
-    if (completionFollows && response_.status != WUB_Success) checkpointTransfer();
-    result = checkCompletion();
-    if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
-      result = serverStatus();
-    }
-    // A file that waits for its set's end: its set stores this checkpoint
-    // with the record that counts the file, then completes the datagram.
-    if (owner_ != nullptr && (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) {
-      heldCheckpoint_ = true;
-      return WUB_TraceExit(&trace, __LINE__, result);
-    }
-    checkpointTransfer();
+  if (allDatagramsIn(cancelled)) {
+    bool held = false;
+    result = endOfDatagrams(completionFollows, &held);
+    if (held) return WUB_TraceExit(&trace, __LINE__, result);
   }
   // Left for the restart, the datagram comes again then.
   if (!answerLeft_) plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
   return WUB_TraceExit(&trace, __LINE__, result);
+}
+
+bool WUB_VelaFTServer::holdsUntilRequest() const {
+  return (transfer().fileDescriptor.flags & WUB_FD_APPEND) &&
+         !(transfer().serverFlags & WUB_SRV_REQUEST_RECEIVED);
+}
+
+bool WUB_VelaFTServer::allDatagramsIn(bool cancelled) const {
+  const WUB_TransferRecord& t = transfer();
+  return (cancelled ||
+          (t.totalDatagrams != 0 && t.totalDataMessagesReceived >= t.totalDatagrams)) &&
+         !(t.serverFlags & WUB_SRV_COMPLETED) && !holdsUntilRequest();
+}
+
+WUB_Status WUB_VelaFTServer::endOfDatagrams(bool completionFollows, bool* held) {
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
+  if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
+  // A count that is complete while bytes are missing (datagrams lost with
+  // a stop, a restart point past what was written) asks for the file again.
+  if (response_.status == WUB_Success && bytesDifferFromSenders()) {
+    consoleMessage("%u of %u bytes received for \"%s\"\n",
+                   static_cast<unsigned>(transfer().totalDataBytesReceived),
+                   static_cast<unsigned>(announcedBytes_), fd.targetFilename);
+    setServerStatus(setError(WUB_ServerResendRequest, __FILE__, "processDatagram", __LINE__, 0, 0,
+                             fd.targetFilename,
+                             "the bytes that came differ from the sender's count"));
+  }
+  // Every byte is on the disk before the file's name or its answer says
+  // it is whole (a receiver restored after the close has nothing open).
+  // A file that waits for its set is synced off this path while the next
+  // files arrive: the set's end waits for it before any placing mark,
+  // rename or answer (putBytesOnDisk).
+  if (file_ && file_->isOpen() && response_.status == WUB_Success) {
+    const bool withSet = completionFollows && transactional_;
+    const WUB_Status synced = withSet ? file_->startSync(&bytesSync_) : file_->syncFile();
+    if (synced != WUB_Success) setServerStatus(outputFailed());
+    bytesOnDisk_ = synced == WUB_Success && !withSet;
+  }
+  if (file_ && closeOutput() != WUB_Success) setServerStatus(outputFailed());
+  // A failed file is answered at once: its datagram's checkpoint comes now.
+  if (completionFollows && response_.status != WUB_Success) checkpointTransfer();
+  WUB_Status result = checkCompletion();
+  if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
+    result = serverStatus();
+  }
+  // A file that waits for its set's end: its set stores this checkpoint
+  // with the record that counts the file, then completes the datagram.
+  if (owner_ != nullptr && (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) {
+    heldCheckpoint_ = true;
+    *held = true;
+    return result;
+  }
+  checkpointTransfer();
+  return result;
+}
+
+WUB_Status WUB_VelaFTServer::requestAfterDatagrams() {
+  const uint32_t flags = transfer().serverFlags;
+  if (flags & (WUB_SRV_ALL_DATAGRAMS | WUB_SRV_COMPLETED)) return checkCompletion();
+  // An append's datagrams, held for the request, end the file now when
+  // every one is in.
+  if (allDatagramsIn(false)) {
+    bool held = false;
+    return endOfDatagrams(completionCheckpointFollows(), &held);
+  }
+  // Stored by the commit that takes the request: a stop after it goes on
+  // from the datagrams that came before.
+  return checkpointTransfer(true);
 }
 
 void WUB_VelaFTServer::noteAnnouncedBytes(const WUB_DataDescriptor& dd) {

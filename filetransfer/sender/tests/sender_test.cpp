@@ -257,6 +257,37 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
   EXPECT_TRUE(receiver_->files().empty());
 }
 
+// A keyword request's value ends at its line's end: a number left empty
+// there is missing, not 0 (an expiry of no minutes, records of the
+// buffer's size), and the answer names its key.
+TEST_F(SenderFlow, AKeywordRequestsNumberLeftEmptyIsMissingNamingItsKey) {
+  writeFile("in/a.bin", "data");
+  const std::string request =
+      std::string("!!! Source.Filename=a.bin Source.Path=in Destination.BusinessService=") + kPeer +
+      " Options.Compress=No";
+  struct Case {
+    const char* keys;
+    const char* named;
+  } const cases[] = {
+      {" Options.Expiry=\r\n", "Options.Expiry"},
+      {" Options.Output=Message Options.RecordSize=\n", "Options.Recordsize"},
+  };
+  startInFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    send(request + c.keys);
+    const std::string results = answer();
+    EXPECT_EQ(returnCode(results), "WUB_ParameterValueMissing") << results;
+    EXPECT_NE(results.find(std::string("<RelatedInfo>") + c.named + "</RelatedInfo>"),
+              std::string::npos)
+        << results;
+  }
+  // A number given is taken as before.
+  send(request + " Options.Expiry=5\r\n");
+  EXPECT_EQ(returnCode(answer()), "WUB_Success");
+  EXPECT_EQ(receiver_->files().size(), 1u);
+}
+
 TEST_F(SenderFlow, AFileOutsideTheSendPathIsNotReadWithoutAUserID) {
   TempDir elsewhere("wubelsewhere");
   std::ofstream(elsewhere.path() / "secret.txt") << "not yours";

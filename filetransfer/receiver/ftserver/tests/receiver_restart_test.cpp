@@ -82,6 +82,46 @@ TEST_F(ReceiverFlow, AnAppendRestartedGoesOnBehindWhatTheTargetHeld) {
   }
 }
 
+// An appended file's bytes go straight into its target, so none goes in
+// before its request is here to store where they began: a stop then would
+// leave them with no record, and the file's datagrams would append them
+// again. The record stands once the request is taken, and a stop after
+// that goes on from it.
+TEST_F(ReceiverFlow, AnAppendsDatagramsBeforeItsRequestWaitForItAndAStopAfterItLosesNone) {
+  startDispatcher();
+  const std::vector<std::vector<uint32_t>> cases = {{1}, {2, 1}, {1, 2, 3}};
+  int run = 0;
+  for (const std::vector<uint32_t>& early : cases) {
+    const std::string name = "early" + std::to_string(run) + ".dat";
+    SCOPED_TRACE(name);
+    write(path(name), "held before;");
+    TransferMessages t(("T-APPEND-EARLY-" + std::to_string(run++)).c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", WUB_FD_APPEND);
+    const File f = file(3, 2);
+    sendDatagrams(t, fd, f, early);
+    ASSERT_TRUE(received(t, static_cast<uint32_t>(early.size())));
+    EXPECT_EQ(contents(path(name)), "held before;");
+    sendRequest(t.request(0, fd));
+    if (early.size() < 3) {
+      ASSERT_TRUE(handled(t, static_cast<int>(early.size()) + 1));
+      std::vector<uint8_t> stored;
+      WUB_TransferRecord record{};
+      ASSERT_TRUE(pollUntil([&] {
+        stored = storedRecord(t);
+        return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+               (record.serverFlags & WUB_SRV_REQUEST_RECEIVED);
+      }));
+      // The stop came right after the request's take.
+      restartFrom(t, stored);
+      std::vector<uint32_t> rest;
+      for (uint32_t n = static_cast<uint32_t>(early.size()) + 1; n <= 3; ++n) rest.push_back(n);
+      sendDatagrams(t, fd, f, rest);
+    }
+    expectCompletion(WUB_Success);
+    EXPECT_EQ(contents(path(name)), "held before;" + f.bytes());
+  }
+}
+
 // The only checkpoint of a datagram is the one after its last record: a
 // stop after datagram 7 is written, before its checkpoint, leaves the record
 // of datagram 6 and a file that holds 7 (whole or in part). The restart cuts

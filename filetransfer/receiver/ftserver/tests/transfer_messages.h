@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,16 @@ struct Record {
 
 class TransferMessages {
  public:
-  // One transaction of fileCount files from "SENDER", with its own TID.
+  // One transaction of fileCount files from "SENDER", with its own TID. A
+  // TID longer than the wire's 24 bytes is refused: cut short, two
+  // transfers of one test could share it.
   TransferMessages(const char* transactionTID, uint16_t fileCount) : fileCount_(fileCount) {
+    const size_t length = std::strlen(transactionTID);
+    if (length > sizeof tid_)
+      throw std::length_error(std::string("a TID of ") + std::to_string(length) +
+                              " bytes does not fit the wire's 24: " + transactionTID);
     std::memset(tid_, 0, sizeof tid_);
-    std::memcpy(tid_, transactionTID, std::min<size_t>(std::strlen(transactionTID), 24));
+    std::memcpy(tid_, transactionTID, length);
   }
 
   WUB_FileDescriptor descriptor(const char* targetFilename, const char* targetPath = "",

@@ -233,7 +233,7 @@ TEST_F(ServerTransactionTest, ASetWithAFailingFileLeavesNothingAndNamesNoFileASu
 
 TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
   start();
-  TransferMessages set("TRANSACTION-ALL-GOOD-0001", 2);
+  TransferMessages set("SET-ALL-GOOD-0001", 2);
   set.requestFlags = kTransactional;
   sendFile(set, 0, "a.dat", "first file");
   ASSERT_TRUE(dispatched(2));
@@ -272,8 +272,8 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   // the datagrams of the two that waited leave their flush to the unit of the placing marks, and
   // the answers of the two that waited to the answer that ends the set; that answer, the datagram
   // that ends the set, and every take and answer outside transactional mode wait for the disk.
-  const Case cases[] = {{"TRANSACTION-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
-                        {"TRANSACTION-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
+  const Case cases[] = {{"SET-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
+                        {"SET-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
   struct Counts {
     TogetherStores together;
     TogetherStores keptForCommit;
@@ -320,7 +320,7 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
 // the datagram.
 TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneRecord) {
   start();
-  TransferMessages set("TRANSACTION-CHECKPOINT-01", 2);
+  TransferMessages set("SET-CHECKPOINT-01", 2);
   set.requestFlags = kTransactional;
   const WUB_FileDescriptor fd = set.descriptor("a.dat");
   sendRequest(set.request(0, fd));
@@ -354,7 +354,7 @@ TEST_F(ServerTransactionTest, TheLastDatagramOfAFileThatWaitsForItsSetStoresOneR
 // a small size until it ends, and ends as any other.
 TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetKeepLittle) {
   start();
-  TransferMessages set("TRANSACTION-KEPT-SMALL-01", 3);
+  TransferMessages set("SET-KEPT-SMALL-01", 3);
   set.requestFlags = kTransactional;
   sendFile(set, 0, "a.dat", "first file");
   sendFile(set, 1, "b.dat", "second file");
@@ -387,8 +387,7 @@ TEST_F(ServerTransactionTest, TheFilesThatWaitForTheirSetHoldNoFileObjects) {
   };
   constexpr uint16_t kFiles = 8;
   start();
-  for (const Case& c :
-       {Case{"TRANSACTION-NO-OBJECTS-01", false}, Case{"TRANSACTION-NO-OBJECTS-02", true}}) {
+  for (const Case& c : {Case{"SET-NO-OBJECTS-01", false}, Case{"SET-NO-OBJECTS-02", true}}) {
     SCOPED_TRACE(c.tid);
     const int before = plugIn().dispatched();
     const std::string last = "f" + std::to_string(kFiles - 1) + ".dat";
@@ -449,7 +448,7 @@ TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
   ASSERT_NE(reader, 0u);
   write(path("b<&>.dat"), "existed before");
-  TransferMessages set("TRANSACTION-NOTIFIED-0001", 3);
+  TransferMessages set("SET-NOTIFIED-0001", 3);
   sendFile(set, 0, "a \"one\".dat", "first file");
   sendFile(set, 1, "b<&>.dat", "second file");
   sendFile(set, 2, "c.dat", "third");
@@ -502,14 +501,14 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
     bool comesAgain;   // the datagram still to take comes again, else the set expires
   };
   // The set that expires comes last: its clock stays ahead.
-  const Case cases[] = {{"TRANSACTION-KILLED-FIRST-B", 0, false, true},
-                        {"TRANSACTION-KILLED-FIRST-A", 0, true, false},
-                        {"TRANSACTION-KILLED-LAST-B1", 1, false, true},
-                        {"TRANSACTION-KILLED-LAST-A1", 1, true, false},
-                        {"TRANSACTION-KILLED-LAST-N1", 1, false, false}};
+  const Case cases[] = {{"SET-KILLED-FIRST-B", 0, false, true},
+                        {"SET-KILLED-FIRST-A", 0, true, false},
+                        {"SET-KILLED-LAST-B1", 1, false, true},
+                        {"SET-KILLED-LAST-A1", 1, true, false},
+                        {"SET-KILLED-LAST-N1", 1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
-    const std::string tag(c.tid + std::strlen("TRANSACTION-KILLED-"));
+    const std::string tag(c.tid + std::strlen("SET-KILLED-"));
     auto name = [&](uint16_t n) { return tag + "_" + std::to_string(n) + ".dat"; };
     auto data = [](uint16_t n) { return "file " + std::to_string(n); };
     TransferMessages set(c.tid, 2);
@@ -738,7 +737,7 @@ INSTANTIATE_TEST_SUITE_P(OverwriteFiles, KilledOutsideTransactionalMode, ::testi
 TEST_F(ServerTransactionTest, ARestartedFileWhoseTargetIsAnotherTransfersStillFindsItThere) {
   start();
   write(path("by_hand.dat"), "put there by hand");
-  TransferMessages other("TRANSACTION-PLACED-OTHER1", 1);
+  TransferMessages other("SET-PLACED-OTHER1", 1);
   sendFile(other, 0, "by_other.dat", "placed by another transfer");
   ASSERT_EQ(responses(other, 1).size(), 1u);
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
@@ -747,9 +746,8 @@ TEST_F(ServerTransactionTest, ARestartedFileWhoseTargetIsAnotherTransfersStillFi
     const char* name;
     const char* before;
   };
-  const Target targets[] = {
-      {"TRANSACTION-RESTARTS-HAND", "by_hand.dat", "put there by hand"},
-      {"TRANSACTION-RESTARTS-OTHR", "by_other.dat", "placed by another transfer"}};
+  const Target targets[] = {{"SET-RESTARTS-HAND", "by_hand.dat", "put there by hand"},
+                            {"SET-RESTARTS-OTHR", "by_other.dat", "placed by another transfer"}};
   for (const auto& [tid, name, before] : targets) {
     SCOPED_TRACE(name);
     TransferMessages set(tid, 1);
@@ -779,7 +777,7 @@ TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAg
     uint32_t flags;
     uint32_t position;
   };
-  const Case cases[] = {{"TRANSACTION-PLACED-BINARY", 0, static_cast<uint32_t>(data.size())},
+  const Case cases[] = {{"SET-PLACED-BINARY", 0, static_cast<uint32_t>(data.size())},
                         {"TRANSACTION-PLACED-TEXT", WUB_FD_TEXT_MODE, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
@@ -861,8 +859,8 @@ TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInIts
     const char* second;
     const char* appearing;
   };
-  const Case cases[] = {{"TRANSACTION-APPEARS-FIRST", "a1.dat", "b1.dat", "a1.dat"},
-                        {"TRANSACTION-APPEARS-LAST1", "a2.dat", "b2.dat", "b2.dat"}};
+  const Case cases[] = {{"SET-APPEARS-FIRST", "a1.dat", "b1.dat", "a1.dat"},
+                        {"SET-APPEARS-LAST1", "a2.dat", "b2.dat", "b2.dat"}};
   std::vector<std::string> left;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appearing);
@@ -906,9 +904,9 @@ TEST_F(ServerTransactionTest, TheSetsEndWaitsForItsFilesSyncsAndFailsWithOne) {
     const char* tid;
     const char* failing;  // the file whose sync fails, or none
   };
-  const Case cases[] = {{"TRANSACTION-SYNCS-ALL-GOOD", nullptr},
-                        {"TRANSACTION-SYNCS-ONE-FAIL", "first"},
-                        {"TRANSACTION-SYNCS-TWO-FAIL", "second"}};
+  const Case cases[] = {{"SET-SYNCS-ALL-GOOD", nullptr},
+                        {"SET-SYNCS-ONE-FAIL", "first"},
+                        {"SET-SYNCS-TWO-FAIL", "second"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
     std::mutex mutex;
@@ -964,7 +962,7 @@ TEST_F(ServerTransactionTest, AnAppendedFilesFailedSyncFailsItsSet) {
   start();
   const ScopedWrapHook<SyncSignature> hook(
       dataSyncHook(), [&](int fd) { return heldBy(fd) == "first file" ? EIO : 0; });
-  TransferMessages set("TRANSACTION-SYNCS-APPENDED", 2);
+  TransferMessages set("SET-SYNCS-APPENDED", 2);
   set.requestFlags = kTransactional;
   const WUB_FileDescriptor appended = set.descriptor("a.dat", "", WUB_FD_APPEND);
   sendRequest(set.request(0, appended));
@@ -1052,7 +1050,7 @@ TEST_F(ServerTransactionTest, ARestoredAppendedFileOfAFailedSetKeepsWhatItsTarge
 TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
   start();
   write(path("b.dat"), "existed before");
-  TransferMessages set("TRANSACTION-NOT-ALL-NONE1", 3);
+  TransferMessages set("SET-NOT-ALL-NONE1", 3);
   sendFile(set, 0, "a.dat", "first file");
   sendFile(set, 1, "b.dat", "second file");
   sendFile(set, 2, "c.dat", "third file");
@@ -1066,7 +1064,7 @@ TEST_F(ServerTransactionTest, WithoutTransactionalModeTheWrittenFilesStay) {
 TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) {
   std::optional<vela_test::TraceCapture> trace(std::in_place);
   start();
-  TransferMessages set("TRANSACTION-ERROR-NOTICE1", 3);
+  TransferMessages set("SET-ERROR-NOTICE1", 3);
   set.requestFlags = kTransactional;
   sendFile(set, 0, "a.dat", "first file");
   sendFile(set, 1, "b.dat", "second file");
@@ -1113,7 +1111,7 @@ class ErrorNoticeOrder : public ServerTransactionTest,
 TEST_P(ErrorNoticeOrder, NoTemporaryFileStaysAfterTheSetsEnd) {
   const NoticeOrder& c = GetParam();
   start();
-  TransferMessages set("TRANSACTION-NOTICE-ORDER1", 3);
+  TransferMessages set("SET-NOTICE-ORDER1", 3);
   if (c.transactional) set.requestFlags = kTransactional;
   const char* targets[] = {"a.dat", "b.dat", "c.dat"};
   const auto send = [&](const std::vector<std::array<uint16_t, 3>>& steps) {
@@ -1129,7 +1127,7 @@ TEST_P(ErrorNoticeOrder, NoTemporaryFileStaysAfterTheSetsEnd) {
   ASSERT_TRUE(dispatched(static_cast<int>(c.before.size())));
   // The notice counts the files up to the last one announced.
   const uint16_t announced = static_cast<uint16_t>(c.before.back()[0] + 1);
-  TransferMessages notice("TRANSACTION-NOTICE-ORDER1", announced);
+  TransferMessages notice("SET-NOTICE-ORDER1", announced);
   notice.requestFlags = set.requestFlags;
   sendDatagram(notice.request(static_cast<uint16_t>(announced - 1), notice.descriptor(""),
                               WUB_MSG_ERROR_DELETE));
@@ -1178,7 +1176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ServerTransactionTest, ALoadBalanceProbeIsAnsweredAndLeavesNoTransaction) {
   start();
-  TransferMessages set("TRANSACTION-LOAD-BALANCE1", 1);
+  TransferMessages set("SET-LOAD-BALANCE1", 1);
   sendRequest(
       set.request(0, set.descriptor("", "", WUB_FD_LOAD_BALANCE), WUB_MSG_LOAD_BALANCE_REQUEST));
   const std::vector<WUB_ReceiveResponse> got = responses(set, 1);
@@ -1190,7 +1188,7 @@ TEST_F(ServerTransactionTest, ALoadBalanceProbeIsAnsweredAndLeavesNoTransaction)
 
 TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRound) {
   start({{"Expiry", "1"}});
-  TransferMessages set("TRANSACTION-EXPIRES-00001", 2);
+  TransferMessages set("SET-EXPIRES-00001", 2);
   const WUB_FileDescriptor fd = set.descriptor("a.dat");
   sendRequest(set.request(0, fd));
   ASSERT_TRUE(dispatched(1));
@@ -1203,7 +1201,7 @@ TEST_F(ServerTransactionTest, AnExpiredTransactionIsCancelledAtTheNextDispatchRo
 // file that never came whole leaves no temporary file behind.
 TEST_F(ServerTransactionTest, AnExpiredSetLeavesNoTemporaryOfAnUnfinishedFile) {
   start({{"Expiry", "1"}});
-  TransferMessages set("TRANSACTION-EXPIRES-00002", 2);
+  TransferMessages set("SET-EXPIRES-00002", 2);
   const WUB_FileDescriptor a = set.descriptor("a.dat");
   const WUB_FileDescriptor b = set.descriptor("b.dat");
   sendRequest(set.request(0, a));
