@@ -10,6 +10,20 @@ constexpr int kNotStarted = -5;
 
 void destroyEvent(void* event) { delete static_cast<yixTriggerEvent*>(event); }
 
+// Waits on the thread's own signal (events wake it too, and the wait goes
+// on) while it should go on: false when a stop ended the wait early.
+bool waitOnSignal(yixThread& own, std::chrono::milliseconds pause,
+                  const std::function<bool()>& goesOn) {
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (goesOn()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    own.thread_wait(static_cast<long>(left.count()));
+  }
+  return false;
+}
+
 }  // namespace
 
 yixTriggerable::yixTriggerable(int value) : thread_(value) {}
@@ -89,16 +103,16 @@ int yixTriggerable::forceEnd() {
   return thread_.thread_stop(true);
 }
 
-bool yixTriggerable::waitOwnPause(std::chrono::milliseconds pause,
-                                  const std::function<bool()>& goesOn) {
-  const auto until = std::chrono::steady_clock::now() + pause;
-  while (goesOn()) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return true;
-    thread_.thread_wait(static_cast<long>(left.count()));
-  }
-  return false;
+bool yixTriggerable::waitPause(std::chrono::milliseconds pause,
+                               const std::function<bool()>& goesOn) {
+  if (thread_.isOwnThread()) return waitOnSignal(thread_, pause, goesOn);
+  // Driven on another framework thread (a synchronizer runs its own roles,
+  // the dispatcher hands over directly): that thread's stop ends the wait.
+  if (yixThread* caller = yixThread::current())
+    return waitOnSignal(*caller, pause,
+                        [caller] { return caller->status() == yixThread::kRunning; });
+  // On a thread of the plug-in's own: this worker's stop ends it.
+  return thread_.wait_out_for_stop(pause);
 }
 
 int yixTriggerable::askToStop() {

@@ -1,6 +1,7 @@
 // A plug-in's exception that asks for a retry waits its error options' rate
-// on the synchronizer's thread before it returns; a stop of the dispatcher
-// during that wait ends it, so the stop is not held up by the whole pause.
+// before it returns, on the synchronizer's thread or on one of the
+// plug-in's own; a stop of the dispatcher during that wait ends it, so the
+// stop is not held up by the whole pause.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "oslayer/clock.h"
+#include "synchronizer/plugin_synchronizer.h"
 #include "synchronizer/tests/synchronizer_fixture.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_except.h"
@@ -33,13 +35,14 @@ const yixXcptDesc kRetriedDescriptions[] = {
 
 struct RetryStop {
   const char* name;
-  bool orderly;  // the dispatcher's end(orderly)
+  bool orderly;    // the dispatcher's end(orderly)
+  bool ownThread;  // the plug-in calls from a thread of its own
 };
 
 void PrintTo(const RetryStop& stop, std::ostream* os) { *os << stop.name; }
 
-class ShellRetryWait : public PlugInSynchronizerTest,
-                       public ::testing::WithParamInterface<RetryStop> {
+// Records the process sleeps of a retry's length instead of sleeping them.
+class RetrySleeps : public PlugInSynchronizerTest {
  protected:
   void SetUp() override {
     PlugInSynchronizerTest::SetUp();
@@ -70,6 +73,8 @@ class ShellRetryWait : public PlugInSynchronizerTest,
   std::vector<uint32_t> longSleeps_;
 };
 
+class ShellRetryWait : public RetrySleeps, public ::testing::WithParamInterface<RetryStop> {};
+
 TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
   configureSynchronizer_ = [](yixSynchronizerConfig& element) {
     errorOptions(element, {{"RetryRate1", std::to_string(kRetryRateMs / 1000).c_str()}});
@@ -80,8 +85,14 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
     note("retrying");
-    const int rc = shell.exception(tid, true, kRetriedCode, "again", nullptr, nullptr, nullptr);
-    note(std::to_string(rc) + (stopped.load() ? " after the stop" : " before the stop"));
+    const auto retry = [&] {
+      const int rc = shell.exception(tid, true, kRetriedCode, "again", nullptr, nullptr, nullptr);
+      note(std::to_string(rc) + (stopped.load() ? " after the stop" : " before the stop"));
+    };
+    if (GetParam().ownThread)
+      std::thread(retry).join();
+    else
+      retry();
   };
   std::atomic<bool> made{false};
   library_.make = [script, &made](yixExtSysConfig* config, yixShell* shell) {
@@ -99,8 +110,49 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
   EXPECT_TRUE(longSleeps().empty());
 }
 
+// A close that fails when the plug-in has ended is reported, and nothing is
+// tried again: its retry wait, an hour by the options, holds up neither the
+// synchronizer's end nor its dispatcher's.
+TEST_F(RetrySleeps, AFailedCloseOfAnEndedSynchronizerWaitsNoRetry) {
+  configureSynchronizer_ = [](yixSynchronizerConfig& element) {
+    errorOptions(element, {{"RetryRate1", std::to_string(kRetryRateMs / 1000).c_str()}});
+  };
+  std::atomic<bool> closedEarly{false};
+  ScriptedPlugIn::Script script;
+  script.endAfterStart = true;
+  script.atStart = [this, &closedEarly](yixShell&) {
+    auto* sync = dynamic_cast<yixfwk::PlugInSynchronizer*>(element_->getSynchronizer());
+    if (!sync) return;
+    // Ended under the synchronizer, its connection's close then fails, and
+    // the failure reads as one the error analysis retries.
+    HPYL connection = sync->hpyl;
+    closedEarly = pylTerminate(&connection) != 0;
+    const std::thread::id synchronizer = std::this_thread::get_id();
+    yixExcept::instance().setErrorSourceForTesting([synchronizer](PYLERRINFO_1* info) {
+      if (std::this_thread::get_id() != synchronizer) return pylGetError(info) != 0;
+      info->Status = PYLERRSTAT_MAIN;
+      info->Main.LastCompCode = 2;
+      info->Main.LastReturnCode = 0x80000003;
+      return true;
+    });
+  };
+  library_.make = [script](yixExtSysConfig* config, yixShell* shell) {
+    return new ScriptedPlugIn(config, shell, script);
+  };
+  startDispatcher("Synchronous");
+  // The last synchronizer's end ends its dispatcher.
+  EXPECT_TRUE(dispatcher_->waitForEnd(60000));
+  yixExcept::instance().setErrorSourceForTesting({});
+  EXPECT_TRUE(closedEarly.load());
+  EXPECT_TRUE(longSleeps().empty());
+  EXPECT_EQ(yixStateStop, element_->GetState());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stops, ShellRetryWait,
-                         ::testing::Values(RetryStop{"Orderly", true}, RetryStop{"Forced", false}),
+                         ::testing::Values(RetryStop{"Orderly", true, false},
+                                           RetryStop{"Forced", false, false},
+                                           RetryStop{"OrderlyOnThePlugInsThread", true, true},
+                                           RetryStop{"ForcedOnThePlugInsThread", false, true}),
                          [](const testing::TestParamInfo<RetryStop>& info) {
                            return std::string(info.param.name);
                          });
