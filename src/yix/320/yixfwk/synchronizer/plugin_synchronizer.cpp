@@ -205,6 +205,8 @@ void PlugInSynchronizer::closeAndDeregister(bool checkClose) {
 }
 
 void PlugInSynchronizer::endAndDeregister() {
+  // Ended, it says so: a status shows it, and a pause of it is refused.
+  config()->SetState(yixStateStop);
   if (owner()->deregisterSynchronizer(this) != 0)
     YIXFWK_TRACE("procedure", "Synchronizer could not deregister!");
 }

@@ -107,6 +107,31 @@ TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
+// A start asked while the synchronizer stopped by name still ends is not
+// refused as one of a running synchronizer: it is carried out once the old
+// one has ended.
+TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsItsEnd) {
+  startWithTwo();
+  TestSynchronizer* first = synchronizers().at("P2");
+  first->stubborn = true;
+  const size_t madeAtStart = synchronizersMade();
+  post(named(51, "P2"));
+  post(named(47, "P2"));
+  // Taken after the start: once it is reported the start was handled.
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_FALSE(reported(controlReport(0x8000003C, "D synchronizer P2")));
+  EXPECT_EQ(synchronizersMade(), madeAtStart);
+  first->release();
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x63, "Shell/PlugIn P2")); }));
+  EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
+  TestSynchronizer* second = synchronizers().at("P2");
+  ASSERT_TRUE(pollUntil([&] { return second->count(44) == 1; }));
+  EXPECT_EQ(syncConfig("P2").getSynchronizer(), second);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
 TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
   configureSynchronizer = [](TestSynchronizer& made) { made.taking = false; };
   startWithTwo();
