@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstring>
 
@@ -113,6 +114,9 @@ TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
 TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsItsEnd) {
   startWithTwo();
   TestSynchronizer* first = synchronizers().at("P2");
+  // Let go from outside: the dispatcher destroys it as soon as it ends.
+  std::atomic<bool> letGo{false};
+  first->releasedBy = &letGo;
   first->stubborn = true;
   const size_t madeAtStart = synchronizersMade();
   post(named(51, "P2"));
@@ -123,7 +127,7 @@ TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsIts
       pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
   EXPECT_FALSE(reported(controlReport(0x8000003C, "D synchronizer P2")));
   EXPECT_EQ(synchronizersMade(), madeAtStart);
-  first->release();
+  letGo = true;
   ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x63, "Shell/PlugIn P2")); }));
   EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
   TestSynchronizer* second = synchronizers().at("P2");
