@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "saq/bss1.h"
 #include "yixfw320/yix_fwk_report.h"
 
 namespace {
@@ -111,7 +112,12 @@ bool yixTriggerable::waitPause(std::chrono::milliseconds pause,
   if (yixThread* caller = yixThread::current())
     return waitOnSignal(*caller, pause,
                         [caller] { return caller->status() == yixThread::kRunning; });
-  // On a thread of the plug-in's own: this worker's stop ends it.
+  // On a thread of the plug-in's own: this worker's stop ends it. A worker
+  // whose thread never ran has no stop to wait for.
+  if (thread_.status() == yixThread::kCreated) {
+    BSS1_Sleep(static_cast<uint32_t>(pause.count()));
+    return true;
+  }
   return thread_.wait_out_for_stop(pause);
 }
 

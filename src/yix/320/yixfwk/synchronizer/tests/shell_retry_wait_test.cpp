@@ -3,11 +3,15 @@
 // plug-in's own; a stop of the dispatcher during that wait ends it, so the
 // stop is not held up by the whole pause.
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -32,6 +36,14 @@ const yixXcptDesc kRetriedDescriptions[] = {
      {YIX_END_OF_TABLE, YIX_END_OF_TABLE, YIX_END_OF_TABLE, YIX_END_OF_TABLE, YIX_END_OF_TABLE},
      nullptr},
 };
+
+// Whether the thread sleeps in the kernel (its state in /proc is S).
+bool threadSleeps(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && text.compare(close, 3, ") S") == 0;
+}
 
 struct RetryStop {
   const char* name;
@@ -80,12 +92,14 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
     errorOptions(element, {{"RetryRate1", std::to_string(kRetryRateMs / 1000).c_str()}});
   };
   std::atomic<bool> stopped{false};
+  std::atomic<pid_t> caller{0};
   ScriptedPlugIn::Script script;
   script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
     note("retrying");
     const auto retry = [&] {
+      caller = gettid();
       const int rc = shell.exception(tid, true, kRetriedCode, "again", nullptr, nullptr, nullptr);
       note(std::to_string(rc) + (stopped.load() ? " after the stop" : " before the stop"));
     };
@@ -102,7 +116,12 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
   startDispatcher("Synchronous");
   ASSERT_TRUE(pollUntil([&] { return made.load(); }));
   send("r1");
-  ASSERT_TRUE(pollUntil([this] { return !notes().empty(); }));
+  // Stopped once the plug-in's call sleeps in its wait: a stop before the
+  // call would only have it refused.
+  ASSERT_TRUE(pollUntil([&] {
+    const pid_t waiting = caller.load();
+    return !notes().empty() && waiting != 0 && threadSleeps(waiting);
+  }));
   stopped = true;
   ASSERT_EQ(0, dispatcher_->end(GetParam().orderly));
   EXPECT_TRUE(dispatcher_->waitForEnd(30000));
