@@ -7,7 +7,7 @@
 
 #include "common/default_message.h"
 #include "common/fwk_trace.h"
-#include "saq/bss1.h"
+#include "threads/whole_sleep.h"
 #include "yixshr/yix_config_elements.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
@@ -49,7 +49,7 @@ void prepareRetry(yixExceptionCounter* component, yixUserIFData* element, const 
   if (!element || !name || nameLength == 0) return;
   // A caller that names no component waits as the options ask, asleep.
   yixOptionsRetry asleep([](std::chrono::milliseconds pause) {
-    BSS1_Sleep(static_cast<uint32_t>(pause.count()));
+    yixfwk::sleepWhole(pause);
     return true;
   });
   yixExceptionCounter& waiter = component ? *component : asleep;
@@ -78,7 +78,7 @@ std::chrono::milliseconds yixExceptionCounter::retryPause(yixUserIFData* element
 }
 
 bool yixExceptionCounter::waitBeforeRetry(std::chrono::milliseconds pause) {
-  BSS1_Sleep(static_cast<uint32_t>(pause.count()));
+  yixfwk::sleepWhole(pause);
   return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "saq/bss1.h"
+#include "threads/whole_sleep.h"
 #include "yixfw320/yix_fwk_report.h"
 
 namespace {
@@ -115,7 +115,7 @@ bool yixTriggerable::waitPause(std::chrono::milliseconds pause,
   // On a thread of the plug-in's own: this worker's stop ends it. A worker
   // whose thread never ran has no stop to wait for.
   if (thread_.status() == yixThread::kCreated) {
-    BSS1_Sleep(static_cast<uint32_t>(pause.count()));
+    yixfwk::sleepWhole(pause);
     return true;
   }
   return thread_.wait_out_for_stop(pause);

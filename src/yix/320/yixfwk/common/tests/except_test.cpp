@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <future>
 #include <string>
@@ -173,6 +174,23 @@ TEST_F(ExceptTest, ARetryOfAnElementWithoutErrorOptionsWaitsTheDefault) {
     EXPECT_EQ(0, except().vela(0, "VelaGet", 7, 0, nullptr, &component, &server));
   EXPECT_EQ((std::vector<int>{1, 2}), component.counts);
   EXPECT_EQ((std::vector<uint32_t>{10000, 10000}), sleeps_);
+}
+
+// A rate of some fifty days passes the sleep's 32-bit milliseconds: the
+// wait is slept whole, in parts, not cut to what is left past 2^32 ms.
+TEST_F(ExceptTest, ARetryRateBeyondTheSleepsRangeIsSleptWhole) {
+  auto connector = yix_test::connector();
+  auto& dispatcher = yix_test::dispatcher(*connector, "D1");
+  auto& server = yix_test::server(dispatcher, "S1");
+  yix_test::errorOptions(server, {{"RetryRate1", "4294968"}});
+  RecordingCounter worker;
+  failWith(0x80000003);
+  for (yixExceptionCounter* component :
+       {static_cast<yixExceptionCounter*>(nullptr), static_cast<yixExceptionCounter*>(&worker)}) {
+    sleeps_.clear();
+    EXPECT_EQ(0, except().vela(0, "VelaGet", 7, 0, nullptr, component, &server));
+    EXPECT_EQ((std::vector<uint32_t>{UINT32_MAX, 705}), sleeps_);
+  }
 }
 
 // A caller that counts no attempts (the manager's dialogue) waits only
