@@ -582,6 +582,58 @@ TEST_F(ConnectorProcess, RequestsAStoppedDispatcherCannotCarryOutAreRefused) {
   stopConnector(start, "start");
 }
 
+// In a running dispatcher a server or plug-in stopped by name cannot be
+// paused or continued: the tool is told so, not acknowledged for nothing
+// done. Started again, the component serves and is paused and continued.
+TEST_F(ConnectorProcess, APauseOrContinueOfAComponentStoppedByNameIsRefused) {
+  id_ = "TwinCon";
+  const pid_t start = startConnector();
+  const auto control = [this](std::vector<std::string> args) {
+    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
+    return tool("yixctrl", args);
+  };
+  // A stop or start is carried out after its answer: the pause is asked
+  // until its answer is the one due.
+  const auto pauseUntil = [&](const char* option, const char* name, bool refused) {
+    yix_test::ToolRun paused;
+    EXPECT_TRUE(within(kPatience,
+                       [&] {
+                         paused = control({option, name, "-a", "Pause"});
+                         return (paused.status != 0) == refused;
+                       }))
+        << name << paused.out;
+    return paused;
+  };
+  const std::string refusal = "Error: The connector refused the request.\n Operational error: ";
+  const struct {
+    const char* kindOption;
+    const char* name;
+    const char* said;
+  } stoppedCases[] = {{"-v", "S", "Server [S] of dispatcher [DT] is not running.\n"},
+                      {"-p", "P2", "Plug-in [P2] of dispatcher [DT] is not running.\n"}};
+  for (const auto& c : stoppedCases) {
+    const yix_test::ToolRun stopped = control({c.kindOption, c.name, "-a", "Stop"});
+    ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
+    const yix_test::ToolRun paused = pauseUntil(c.kindOption, c.name, true);
+    EXPECT_EQ(paused.status, 1) << c.name << paused.out << paused.err;
+    EXPECT_NE(paused.out.find(refusal + c.said), std::string::npos) << c.name << paused.out;
+    const yix_test::ToolRun continued = control({c.kindOption, c.name, "-a", "Continue"});
+    EXPECT_EQ(continued.status, 1) << c.name << continued.out << continued.err;
+    EXPECT_NE(continued.out.find(refusal + c.said), std::string::npos) << c.name << continued.out;
+  }
+  for (const auto& c : stoppedCases) {
+    const yix_test::ToolRun started = control({c.kindOption, c.name, "-a", "Start"});
+    EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
+    pauseUntil(c.kindOption, c.name, false);
+    const yix_test::ToolRun continued = control({c.kindOption, c.name, "-a", "Continue"});
+    EXPECT_EQ(continued.status, 0) << c.name << continued.out << continued.err;
+  }
+  connectClient();
+  send("again");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:again"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});

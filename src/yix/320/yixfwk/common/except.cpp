@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/default_message.h"
 #include "common/fwk_trace.h"
-#include "saq/bss1.h"
+#include "threads/whole_sleep.h"
 #include "yixshr/yix_config_elements.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
@@ -46,16 +47,14 @@ bool readMessagingError(PYLERRINFO_1* info) { return pylGetError(info) != 0; }
 void prepareRetry(yixExceptionCounter* component, yixUserIFData* element, const char* name,
                   uint32_t nameLength) {
   if (!element || !name || nameLength == 0) return;
-  if (!component) {
-    // No worker retries: only configured options ask for a wait.
-    yixErrConfig* options = nullptr;
-    if (element->getErrOptConfig(&options) && options) options->prepareForRetry(1);
-    return;
-  }
-  // A worker retries at once after this: without options it waits the
-  // default rather than trying again in a loop.
-  component->waitBeforeRetry(
-      yixRetryDelay(element, component->getExceptionCount(name, nameLength)));
+  // A caller that names no component waits as the options ask, asleep.
+  yixOptionsRetry asleep([](std::chrono::milliseconds pause) {
+    yixfwk::sleepWhole(pause);
+    return true;
+  });
+  yixExceptionCounter& waiter = component ? *component : asleep;
+  const std::chrono::milliseconds pause = waiter.retryPause(element, name, nameLength);
+  if (pause.count() > 0) waiter.waitBeforeRetry(pause);
 }
 
 void setStatus(yixUserIFData* element, const std::string& text) {
@@ -73,10 +72,26 @@ int yixExceptionCounter::getExceptionCount(const char* text, uint32_t length) {
   return count_;
 }
 
+std::chrono::milliseconds yixExceptionCounter::retryPause(yixUserIFData* element, const char* text,
+                                                          uint32_t length) {
+  return yixRetryDelay(element, getExceptionCount(text, length));
+}
+
 bool yixExceptionCounter::waitBeforeRetry(std::chrono::milliseconds pause) {
-  BSS1_Sleep(static_cast<uint32_t>(pause.count()));
+  yixfwk::sleepWhole(pause);
   return true;
 }
+
+yixOptionsRetry::yixOptionsRetry(Wait wait) : wait_(std::move(wait)) {}
+
+std::chrono::milliseconds yixOptionsRetry::retryPause(yixUserIFData* element, const char*,
+                                                      uint32_t) {
+  yixErrConfig* options = nullptr;
+  if (!element || !element->getErrOptConfig(&options) || !options) return {};
+  return std::chrono::seconds(options->retryDelaySeconds(1));
+}
+
+bool yixOptionsRetry::waitBeforeRetry(std::chrono::milliseconds pause) { return wait_(pause); }
 
 std::chrono::milliseconds yixRetryDelay(yixUserIFData* element, int attempt) {
   yixErrConfig* options = nullptr;

@@ -1,6 +1,6 @@
 // The connector's own end of the control exchange: a request that fits the
-// configuration but needs a dispatcher that does not run is refused with
-// the reason, not acknowledged and then dropped.
+// configuration but needs a dispatcher or a component that does not run is
+// refused with the reason, not acknowledged and then dropped.
 #pragma once
 
 #include "yixshr/yix_server_connector.h"

@@ -52,13 +52,13 @@ int kindOffset(const yixDispatcherConfig& dispatcher, const char* name) {
 // the connection's open unit it comes back at the next start (a stop
 // request then ends the connector at once), and one whose requester is
 // gone stays on the queue for ever.
-void takeRequest(HPYL connection, urdConnectorConfig* connector) {
+void takeRequest(HPYL connection, urdConnectorConfig* connector, yixExceptionCounter* retries) {
   PYLSYNC sync{};
   sync.Signature = PYLSYNC_SIGNATURE;
   sync.Version = 1;
   sync.Type = PYLSYNC_LOCAL;
   if (!pylCommit(connection, &sync))
-    yixExcept::instance().vela(connection, "MgrCommit", 9, 0, nullptr, nullptr, connector);
+    yixExcept::instance().vela(connection, "MgrCommit", 9, 0, nullptr, retries, connector);
 }
 
 }  // namespace
@@ -230,6 +230,10 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
   // While the restart waits out its pause the dialogue goes on, so that a
   // stop (a request or a signal) is taken at once.
   int retries = 0;
+  // The error options' wait after a failed call, which a stop signal ends.
+  yixOptionsRetry retryWait([stopRequest](std::chrono::milliseconds pause) {
+    return yixWaitOutPause(pause, stopRequest);
+  });
   for (;;) {
     if (stopRequest && *stopRequest) {
       server.reset();
@@ -293,7 +297,7 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
         std::printf("Error: Receiving UI request. %sError [%s].\n",
                     server->GetStatusErrorText() ? server->GetStatusErrorText() : "",
                     formatted.c_str());
-        if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, nullptr,
+        if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, &retryWait,
                                        connector_) == -3) {
           server.reset();
           return restartAfterPause(sinceStart(began), stopRequest);
@@ -319,15 +323,15 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
         PYLHANDLE theme = received->theme;
         received->theme = 0;
         if (theme && !pylCloseHandle(connection_, &theme))
-          yixExcept::instance().vela(connection_, "MgrCloseHandle", 14, 0, nullptr, nullptr,
+          yixExcept::instance().vela(connection_, "MgrCloseHandle", 14, 0, nullptr, &retryWait,
                                      connector_);
-        takeRequest(connection_, connector_);
+        takeRequest(connection_, connector_, &retryWait);
         continue;
       }
-      takeRequest(connection_, connector_);
+      takeRequest(connection_, connector_, &retryWait);
       if (code != YIXC_CONFIGURATION_ERROR) continue;
     } else {
-      takeRequest(connection_, connector_);
+      takeRequest(connection_, connector_, &retryWait);
     }
     retries = 0;
     void* target = nullptr;

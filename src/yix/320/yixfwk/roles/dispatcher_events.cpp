@@ -400,7 +400,7 @@ class yixDispatcher::Routing {
       delete gone;
     }
     reportEnded(server ? "Server" : "Client", 0x46, *config);
-    return kDone;
+    return startIfAsked(server ? 0 : 1, config->getName());
   }
   static void reportEnded(const char* kind, uint32_t counters, const yixUserIFStats& config) {
     reportInserts(0x19, {kind, text(config.getName())});
@@ -419,6 +419,8 @@ class yixDispatcher::Routing {
     d_.placeSynchronizer(*config, nullptr);
     delete gone;
     reportEnded("Shell/PlugIn", 0x4E, *config);
+    // A start that fails leaves none, as if none had been asked.
+    startIfAsked(2, config->getName());
     bool anyLeft = false;
     yixfwk::forEachSynchronizer(config_,
                                 [&](yixSynchronizerConfig&, yixSynchronizer&) { anyLeft = true; });
@@ -427,10 +429,25 @@ class yixDispatcher::Routing {
     return d_.endOnThread(true);
   }
 
+  // A component stopped by name has ended: a start asked for it while it
+  // was stopping is carried out now.
+  int startIfAsked(int which, const KString& name) {
+    const yixDispatcher::NamedComponent key{which, text(name)};
+    d_.stoppingByName_.erase(key);
+    if (d_.startsAfterEnd_.erase(key) == 0 || d_.runState() == kStopping) return kDone;
+    return startNamed(45 + which, &name);
+  }
+
   int startNamed(int32_t kind, const KString* name) {
     static const char* const labels[] = {"DispStrtServ", "DispStrtClnt", "DispStrtSync"};
     static const char* const words[] = {"server", "client", "synchronizer"};
     const int which = kind - 45;
+    // Still stopping: a start now would find it there and be refused.
+    const yixDispatcher::NamedComponent key{which, text(name)};
+    if (d_.stoppingByName_.count(key)) {
+      d_.startsAfterEnd_.insert(key);
+      return kDone;
+    }
     if (which == 0) {
       yixServerConfig* c = yixfwk::serverConfig(config_, name);
       if (!c || c->getServer()) return invalid(0x8000003C, words[which], name, labels[which]);
@@ -488,6 +505,7 @@ class yixDispatcher::Routing {
       // transaction whose commit never comes.
       c->getSynchronizer()->stopInOrder();
     }
+    d_.stoppingByName_.insert({kind - 49, text(name)});
     return kDone;
   }
 

@@ -144,8 +144,7 @@ bool PlugInSynchronizer::ending() {
 }
 
 bool PlugInSynchronizer::waitBeforeRetry(std::chrono::milliseconds pause) {
-  if (!thread().isOwnThread()) return yixExceptionCounter::waitBeforeRetry(pause);
-  return waitOwnPause(pause, [this] { return !ending(); });
+  return waitPause(pause, [this] { return !ending(); });
 }
 
 bool PlugInSynchronizer::endingOnRequest() {
@@ -193,11 +192,21 @@ void PlugInSynchronizer::closeAndDeregister(bool checkClose) {
   if (storage) storage->close(hpyl);
   if (hpyl) {
     const bool closed = pylTerminate(&hpyl) != 0;
-    // Nothing is tried again after a close: no worker's retry wait.
-    if (checkClose && !closed)
-      yixExcept::instance().vela(hpyl, "SyncClose", 9, 0, nullptr, nullptr, config());
+    // Nothing is tried again after a close, and the synchronizer has ended
+    // by then: the options' wait, taken on its stop, ends at once.
+    if (checkClose && !closed) {
+      yixOptionsRetry closing(
+          [this](std::chrono::milliseconds pause) { return waitBeforeRetry(pause); });
+      yixExcept::instance().vela(hpyl, "SyncClose", 9, 0, nullptr, &closing, config());
+    }
     hpyl = 0;
   }
+  endAndDeregister();
+}
+
+void PlugInSynchronizer::endAndDeregister() {
+  // Ended, it says so: a status shows it, and a pause of it is refused.
+  config()->SetState(yixStateStop);
   if (owner()->deregisterSynchronizer(this) != 0)
     YIXFWK_TRACE("procedure", "Synchronizer could not deregister!");
 }
@@ -220,7 +229,7 @@ std::unique_ptr<yixTriggerEvent> PlugInSynchronizer::waitForStart() {
 
 int PlugInSynchronizer::procedure(void*) {
   if (!connect()) {
-    owner()->deregisterSynchronizer(this);
+    endAndDeregister();
     return 0;
   }
   config()->SetStatusText("");

@@ -162,6 +162,8 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   bool receivesItself() const;
   bool connect();
   void closeAndDeregister(bool checkClose);
+  // Marks the plug-in stopped and tells the dispatcher its thread ends.
+  void endAndDeregister();
   // The start event, or null when the synchronizer ends before it came.
   std::unique_ptr<yixTriggerEvent> waitForStart();
   // The wait for work of the modes that receive for themselves.

@@ -15,14 +15,24 @@ constexpr uint32_t kNoThread = 0x8000000C;
 
 using yixfwk::ThreadStopped;
 
-void runEntry(yixThread::Entry entry, void* arg) {
+thread_local yixThread* runningOn = nullptr;
+
+timespec timespecOf(std::chrono::steady_clock::duration rest) {
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+  return {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
+}
+
+}  // namespace
+
+void yixThread::runEntry(yixThread* self, Entry entry, void* arg) {
+  runningOn = self;
   try {
     entry(arg);
   } catch (const ThreadStopped&) {
   }
 }
 
-}  // namespace
+yixThread* yixThread::current() { return runningOn; }
 
 yixThread::yixThread(int value) : value_(value) {}
 
@@ -78,7 +88,7 @@ int yixThread::launch_thread(Entry entry, void* arg) {
   joinOrDetach();
   lock.lock();
   try {
-    thread_ = std::thread(runEntry, entry, arg);
+    thread_ = std::thread(runEntry, this, entry, arg);
   } catch (const std::system_error& e) {
     yixfwk::reportFrameworkError(kNoThread, "Can not create thread");
     return e.code().value();
@@ -142,8 +152,7 @@ int yixThread::thread_wait(long milliseconds) {
     if (milliseconds != 0) {
       const auto rest = deadline - std::chrono::steady_clock::now();
       if (rest <= std::chrono::nanoseconds::zero()) break;
-      const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
-      left = {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
+      left = timespecOf(rest);
     }
     const uint32_t seen = __atomic_load_n(&wakes_, __ATOMIC_SEQ_CST);
     lock.unlock();
@@ -154,6 +163,23 @@ int yixThread::thread_wait(long milliseconds) {
   m_bSignal = false;
   if (status_ == kWaiting) status_ = kRunning;
   return signalled ? 0 : -1;
+}
+
+bool yixThread::wait_out_for_stop(std::chrono::milliseconds pause) {
+  const auto deadline = std::chrono::steady_clock::now() + pause;
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Every stop from another thread raises the wake count under the mutex:
+  // the count read with the status cannot miss one.
+  while (status_ != kStopRequested && status_ != kStopped) {
+    const auto rest = deadline - std::chrono::steady_clock::now();
+    if (rest <= std::chrono::nanoseconds::zero()) return true;
+    const timespec left = timespecOf(rest);
+    const uint32_t seen = __atomic_load_n(&wakes_, __ATOMIC_SEQ_CST);
+    lock.unlock();
+    osl::futexWaitPrivate(&wakes_, seen, &left);
+    lock.lock();
+  }
+  return false;
 }
 
 void yixThread::set_thread_status(bool lock, int status) {

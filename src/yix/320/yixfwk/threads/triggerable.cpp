@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "threads/whole_sleep.h"
 #include "yixfw320/yix_fwk_report.h"
 
 namespace {
@@ -9,6 +10,20 @@ namespace {
 constexpr int kNotStarted = -5;
 
 void destroyEvent(void* event) { delete static_cast<yixTriggerEvent*>(event); }
+
+// Waits on the thread's own signal (events wake it too, and the wait goes
+// on) while it should go on: false when a stop ended the wait early.
+bool waitOnSignal(yixThread& own, std::chrono::milliseconds pause,
+                  const std::function<bool()>& goesOn) {
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (goesOn()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    own.thread_wait(static_cast<long>(left.count()));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -89,16 +104,21 @@ int yixTriggerable::forceEnd() {
   return thread_.thread_stop(true);
 }
 
-bool yixTriggerable::waitOwnPause(std::chrono::milliseconds pause,
-                                  const std::function<bool()>& goesOn) {
-  const auto until = std::chrono::steady_clock::now() + pause;
-  while (goesOn()) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return true;
-    thread_.thread_wait(static_cast<long>(left.count()));
+bool yixTriggerable::waitPause(std::chrono::milliseconds pause,
+                               const std::function<bool()>& goesOn) {
+  if (thread_.isOwnThread()) return waitOnSignal(thread_, pause, goesOn);
+  // Driven on another framework thread (a synchronizer runs its own roles,
+  // the dispatcher hands over directly): that thread's stop ends the wait.
+  if (yixThread* caller = yixThread::current())
+    return waitOnSignal(*caller, pause,
+                        [caller] { return caller->status() == yixThread::kRunning; });
+  // On a thread of the plug-in's own: this worker's stop ends it. A worker
+  // whose thread never ran has no stop to wait for.
+  if (thread_.status() == yixThread::kCreated) {
+    yixfwk::sleepWhole(pause);
+    return true;
   }
-  return false;
+  return thread_.wait_out_for_stop(pause);
 }
 
 int yixTriggerable::askToStop() {

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "model/tests/model_fixture.h"
 #include "oslayer/clock.h"
 #include "oslayer/event_log_file.h"
+#include "vela_test/poll_within.h"
 #include "vela_test/trace_capture.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_fwk_report.h"
+#include "yixshr/yix_restart_pause.h"
 
 namespace {
 
@@ -168,6 +174,80 @@ TEST_F(ExceptTest, ARetryOfAnElementWithoutErrorOptionsWaitsTheDefault) {
     EXPECT_EQ(0, except().vela(0, "VelaGet", 7, 0, nullptr, &component, &server));
   EXPECT_EQ((std::vector<int>{1, 2}), component.counts);
   EXPECT_EQ((std::vector<uint32_t>{10000, 10000}), sleeps_);
+}
+
+// A rate of some fifty days passes the sleep's 32-bit milliseconds: the
+// wait is slept whole, in parts, not cut to what is left past 2^32 ms.
+TEST_F(ExceptTest, ARetryRateBeyondTheSleepsRangeIsSleptWhole) {
+  auto connector = yix_test::connector();
+  auto& dispatcher = yix_test::dispatcher(*connector, "D1");
+  auto& server = yix_test::server(dispatcher, "S1");
+  yix_test::errorOptions(server, {{"RetryRate1", "4294968"}});
+  RecordingCounter worker;
+  failWith(0x80000003);
+  for (yixExceptionCounter* component :
+       {static_cast<yixExceptionCounter*>(nullptr), static_cast<yixExceptionCounter*>(&worker)}) {
+    sleeps_.clear();
+    EXPECT_EQ(0, except().vela(0, "VelaGet", 7, 0, nullptr, component, &server));
+    EXPECT_EQ((std::vector<uint32_t>{UINT32_MAX, 705}), sleeps_);
+  }
+}
+
+// A caller that counts no attempts (the manager's dialogue) waits only
+// what its element's options ask, their first rate, and through its own
+// wait, never the process sleep.
+struct OptionsRetryCase {
+  const char* name;
+  bool options;
+  std::vector<int64_t> waits;  // ms, one a report asked for
+};
+
+class OptionsRetryTest : public ExceptTest,
+                         public ::testing::WithParamInterface<OptionsRetryCase> {};
+
+TEST_P(OptionsRetryTest, WaitsTheFirstRateOfConfiguredOptionsThroughTheCallersWait) {
+  auto connector = yix_test::connector();
+  if (GetParam().options)
+    yix_test::errorOptions(*connector,
+                           {{"RetryRate1", "2"}, {"RetryCount", "1"}, {"RetryRate2", "7"}});
+  std::vector<int64_t> waits;
+  yixOptionsRetry retry([&waits](std::chrono::milliseconds pause) {
+    waits.push_back(pause.count());
+    return true;
+  });
+  failWith(0x80000003);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(0, except().vela(0, "MgrReceiveRequest", 17, 0, nullptr, &retry, connector.get()));
+  EXPECT_EQ(GetParam().waits, waits);
+  EXPECT_TRUE(sleeps_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, OptionsRetryTest,
+    ::testing::Values(OptionsRetryCase{"WithOptions", true, {2000, 2000, 2000}},
+                      OptionsRetryCase{"WithoutOptions", false, {}}),
+    [](const testing::TestParamInfo<OptionsRetryCase>& info) { return info.param.name; });
+
+// The manager's retry of a failed control call waits an hour here; a stop
+// signal raised during it ends the report at once.
+TEST_F(ExceptTest, AStopRaisedDuringTheRetryWaitOfTheControlDialogueEndsIt) {
+  auto connector = yix_test::connector();
+  yix_test::errorOptions(*connector, {{"RetryRate1", "3600"}});
+  bool stopRequest = false;
+  std::atomic<bool> waiting{false};
+  yixOptionsRetry retry([&](std::chrono::milliseconds pause) {
+    waiting = true;
+    return yixWaitOutPause(pause, &stopRequest);
+  });
+  failWith(0x80000004);
+  auto report = std::async(std::launch::async, [&] {
+    return except().vela(0, "MgrCommit", 9, 0, nullptr, &retry, connector.get());
+  });
+  ASSERT_TRUE(vela_test::within(std::chrono::seconds(60), [&] { return waiting.load(); }));
+  __atomic_store_n(&stopRequest, true, __ATOMIC_RELEASE);
+  ASSERT_EQ(std::future_status::ready, report.wait_for(std::chrono::seconds(60)));
+  EXPECT_EQ(0, report.get());
+  EXPECT_TRUE(sleeps_.empty());
 }
 
 TEST_F(ExceptTest, EventIsEchoedOnceAndBecomesTheStatusTextWithoutAWait) {

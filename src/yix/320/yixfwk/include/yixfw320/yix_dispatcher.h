@@ -13,6 +13,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "pyl/pyl.h"
@@ -168,4 +171,12 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   std::mutex endMutex_;
   std::condition_variable endCondition_;
   bool finished_ = false;
+
+  // On the dispatcher thread only, by kind (0 server, 1 client, 2
+  // synchronizer) and name: the components stopped by name that have not
+  // ended yet, and those of them a start was asked for meanwhile, started
+  // once they have ended.
+  using NamedComponent = std::pair<int, std::string>;
+  std::set<NamedComponent> stoppingByName_;
+  std::set<NamedComponent> startsAfterEnd_;
 };

@@ -22,6 +22,11 @@ class YIXFW320_EXPORT yixExceptionCounter {
  public:
   virtual ~yixExceptionCounter() = default;
   virtual int getExceptionCount(const char* text, uint32_t length);
+  // The wait before the retry of a failure reported under the text: the
+  // element's delay for this count of consecutive reports (10 s without
+  // options), since a worker retries at once after the report.
+  virtual std::chrono::milliseconds retryPause(yixUserIFData* element, const char* text,
+                                               uint32_t length);
   // The wait before a retry: the process sleep here. A worker whose stop
   // must not wait for it waits on its own signal instead; false when a
   // stop ended the wait.
@@ -31,6 +36,23 @@ class YIXFW320_EXPORT yixExceptionCounter {
   std::mutex mutex_;
   std::string last_;
   int count_ = 0;
+};
+
+// The retry wait of a caller that counts no attempts of its own (the
+// manager's control dialogue, a synchronizer closing its connection): only
+// configured error options ask for one, the delay of a first attempt, and
+// the caller's wait waits it out so that its stop ends it.
+class YIXFW320_EXPORT yixOptionsRetry : public yixExceptionCounter {
+ public:
+  // False when a stop ended the wait.
+  using Wait = std::function<bool(std::chrono::milliseconds)>;
+  explicit yixOptionsRetry(Wait wait);
+  std::chrono::milliseconds retryPause(yixUserIFData* element, const char* text,
+                                       uint32_t length) override;
+  bool waitBeforeRetry(std::chrono::milliseconds pause) override;
+
+ private:
+  Wait wait_;
 };
 
 // The wait before retry `attempt` of the element: the rate of its error

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -39,6 +40,13 @@ class YIXFW320_EXPORT yixThread {
   // itself.
   int join_thread();
 
+  // A pause waited out by another thread for this one (a caller that is no
+  // framework thread): false as soon as this thread is asked to stop or has
+  // stopped, true once the pause is over.
+  bool wait_out_for_stop(std::chrono::milliseconds pause);
+  // The framework thread the caller runs on, or null.
+  static yixThread* current();
+
   // Drops a pending signal: its event was taken without waiting.
   void clear_signal();
   int status();
@@ -50,6 +58,7 @@ class YIXFW320_EXPORT yixThread {
  private:
   bool isSelf() const;
   void joinOrDetach();
+  static void runEntry(yixThread* self, Entry entry, void* arg);
 
   int32_t status_ = kCreated;
   const int32_t value_;

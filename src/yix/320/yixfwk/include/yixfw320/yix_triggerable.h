@@ -55,10 +55,11 @@ class YIXFW320_EXPORT yixTriggerable {
   // gone before the parts it uses.
   void joinWorker();
   yixThread& thread() { return thread_; }
-  // Waits out the pause on the worker's own thread, woken by its signal,
-  // while it should go on (events wake it too and the wait goes on): so a
-  // stop ends the wait at once. False when it ended the wait early.
-  bool waitOwnPause(std::chrono::milliseconds pause, const std::function<bool()>& goesOn);
+  // Waits out the pause so that a stop ends it at once; false when one did.
+  // On the worker's own thread it is woken by its signal and goes on while
+  // goesOn says so; on another framework thread that thread's stop ends it;
+  // on any other thread the worker's own stop does.
+  bool waitPause(std::chrono::milliseconds pause, const std::function<bool()>& goesOn);
 
   // A worker's own event loop. Only the worker's thread removes events, so
   // an event it found stays valid (and the queue's) until it removes it.

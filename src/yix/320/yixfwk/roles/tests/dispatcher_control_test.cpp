@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "oslayer/clock.h"
@@ -102,6 +103,34 @@ TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
   // A new one, made through the creation function and given the start event.
   TestSynchronizer* second = synchronizers().at("P2");
   EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
+  ASSERT_TRUE(pollUntil([&] { return second->count(44) == 1; }));
+  EXPECT_EQ(syncConfig("P2").getSynchronizer(), second);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+// A start asked while the synchronizer stopped by name still ends is not
+// refused as one of a running synchronizer: it is carried out once the old
+// one has ended.
+TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsItsEnd) {
+  startWithTwo();
+  TestSynchronizer* first = synchronizers().at("P2");
+  // Let go from outside: the dispatcher destroys it as soon as it ends.
+  std::atomic<bool> letGo{false};
+  first->releasedBy = &letGo;
+  first->stubborn = true;
+  const size_t madeAtStart = synchronizersMade();
+  post(named(51, "P2"));
+  post(named(47, "P2"));
+  // Taken after the start: once it is reported the start was handled.
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_FALSE(reported(controlReport(0x8000003C, "D synchronizer P2")));
+  EXPECT_EQ(synchronizersMade(), madeAtStart);
+  letGo = true;
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x63, "Shell/PlugIn P2")); }));
+  EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
+  TestSynchronizer* second = synchronizers().at("P2");
   ASSERT_TRUE(pollUntil([&] { return second->count(44) == 1; }));
   EXPECT_EQ(syncConfig("P2").getSynchronizer(), second);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);

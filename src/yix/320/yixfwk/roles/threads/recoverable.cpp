@@ -109,8 +109,7 @@ int yixRecoverable::requireErrorAnalysis(const char* element) {
 }
 
 bool yixRecoverable::waitBeforeRetry(std::chrono::milliseconds pause) {
-  if (!thread().isOwnThread()) return yixExceptionCounter::waitBeforeRetry(pause);
-  return waitOwnPause(pause, [this] { return keepRunning(); });
+  return waitPause(pause, [this] { return keepRunning(); });
 }
 
 yixfwk::RoomOutcome yixRecoverable::callWithRoom(const char* operation,

@@ -1,12 +1,17 @@
 // A plug-in's exception that asks for a retry waits its error options' rate
-// on the synchronizer's thread before it returns; a stop of the dispatcher
-// during that wait ends it, so the stop is not held up by the whole pause.
+// before it returns, on the synchronizer's thread or on one of the
+// plug-in's own; a stop of the dispatcher during that wait ends it, so the
+// stop is not held up by the whole pause.
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "oslayer/clock.h"
+#include "synchronizer/plugin_synchronizer.h"
 #include "synchronizer/tests/synchronizer_fixture.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_except.h"
@@ -31,15 +37,24 @@ const yixXcptDesc kRetriedDescriptions[] = {
      nullptr},
 };
 
+// Whether the thread sleeps in the kernel (its state in /proc is S).
+bool threadSleeps(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && text.compare(close, 3, ") S") == 0;
+}
+
 struct RetryStop {
   const char* name;
-  bool orderly;  // the dispatcher's end(orderly)
+  bool orderly;    // the dispatcher's end(orderly)
+  bool ownThread;  // the plug-in calls from a thread of its own
 };
 
 void PrintTo(const RetryStop& stop, std::ostream* os) { *os << stop.name; }
 
-class ShellRetryWait : public PlugInSynchronizerTest,
-                       public ::testing::WithParamInterface<RetryStop> {
+// Records the process sleeps of a retry's length instead of sleeping them.
+class RetrySleeps : public PlugInSynchronizerTest {
  protected:
   void SetUp() override {
     PlugInSynchronizerTest::SetUp();
@@ -70,18 +85,28 @@ class ShellRetryWait : public PlugInSynchronizerTest,
   std::vector<uint32_t> longSleeps_;
 };
 
+class ShellRetryWait : public RetrySleeps, public ::testing::WithParamInterface<RetryStop> {};
+
 TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
   configureSynchronizer_ = [](yixSynchronizerConfig& element) {
     errorOptions(element, {{"RetryRate1", std::to_string(kRetryRateMs / 1000).c_str()}});
   };
   std::atomic<bool> stopped{false};
+  std::atomic<pid_t> caller{0};
   ScriptedPlugIn::Script script;
   script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
     unsigned char tid[24];
     std::memcpy(tid, transaction.getTID(), sizeof tid);
     note("retrying");
-    const int rc = shell.exception(tid, true, kRetriedCode, "again", nullptr, nullptr, nullptr);
-    note(std::to_string(rc) + (stopped.load() ? " after the stop" : " before the stop"));
+    const auto retry = [&] {
+      caller = gettid();
+      const int rc = shell.exception(tid, true, kRetriedCode, "again", nullptr, nullptr, nullptr);
+      note(std::to_string(rc) + (stopped.load() ? " after the stop" : " before the stop"));
+    };
+    if (GetParam().ownThread)
+      std::thread(retry).join();
+    else
+      retry();
   };
   std::atomic<bool> made{false};
   library_.make = [script, &made](yixExtSysConfig* config, yixShell* shell) {
@@ -91,7 +116,12 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
   startDispatcher("Synchronous");
   ASSERT_TRUE(pollUntil([&] { return made.load(); }));
   send("r1");
-  ASSERT_TRUE(pollUntil([this] { return !notes().empty(); }));
+  // Stopped once the plug-in's call sleeps in its wait: a stop before the
+  // call would only have it refused.
+  ASSERT_TRUE(pollUntil([&] {
+    const pid_t waiting = caller.load();
+    return !notes().empty() && waiting != 0 && threadSleeps(waiting);
+  }));
   stopped = true;
   ASSERT_EQ(0, dispatcher_->end(GetParam().orderly));
   EXPECT_TRUE(dispatcher_->waitForEnd(30000));
@@ -99,8 +129,49 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
   EXPECT_TRUE(longSleeps().empty());
 }
 
+// A close that fails when the plug-in has ended is reported, and nothing is
+// tried again: its retry wait, an hour by the options, holds up neither the
+// synchronizer's end nor its dispatcher's.
+TEST_F(RetrySleeps, AFailedCloseOfAnEndedSynchronizerWaitsNoRetry) {
+  configureSynchronizer_ = [](yixSynchronizerConfig& element) {
+    errorOptions(element, {{"RetryRate1", std::to_string(kRetryRateMs / 1000).c_str()}});
+  };
+  std::atomic<bool> closedEarly{false};
+  ScriptedPlugIn::Script script;
+  script.endAfterStart = true;
+  script.atStart = [this, &closedEarly](yixShell&) {
+    auto* sync = dynamic_cast<yixfwk::PlugInSynchronizer*>(element_->getSynchronizer());
+    if (!sync) return;
+    // Ended under the synchronizer, its connection's close then fails, and
+    // the failure reads as one the error analysis retries.
+    HPYL connection = sync->hpyl;
+    closedEarly = pylTerminate(&connection) != 0;
+    const std::thread::id synchronizer = std::this_thread::get_id();
+    yixExcept::instance().setErrorSourceForTesting([synchronizer](PYLERRINFO_1* info) {
+      if (std::this_thread::get_id() != synchronizer) return pylGetError(info) != 0;
+      info->Status = PYLERRSTAT_MAIN;
+      info->Main.LastCompCode = 2;
+      info->Main.LastReturnCode = 0x80000003;
+      return true;
+    });
+  };
+  library_.make = [script](yixExtSysConfig* config, yixShell* shell) {
+    return new ScriptedPlugIn(config, shell, script);
+  };
+  startDispatcher("Synchronous");
+  // The last synchronizer's end ends its dispatcher.
+  EXPECT_TRUE(dispatcher_->waitForEnd(60000));
+  yixExcept::instance().setErrorSourceForTesting({});
+  EXPECT_TRUE(closedEarly.load());
+  EXPECT_TRUE(longSleeps().empty());
+  EXPECT_EQ(yixStateStop, element_->GetState());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stops, ShellRetryWait,
-                         ::testing::Values(RetryStop{"Orderly", true}, RetryStop{"Forced", false}),
+                         ::testing::Values(RetryStop{"Orderly", true, false},
+                                           RetryStop{"Forced", false, false},
+                                           RetryStop{"OrderlyOnThePlugInsThread", true, true},
+                                           RetryStop{"ForcedOnThePlugInsThread", false, true}),
                          [](const testing::TestParamInfo<RetryStop>& info) {
                            return std::string(info.param.name);
                          });
