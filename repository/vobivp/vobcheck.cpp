@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "check_cmd_line.h"
 #include "validation.h"
@@ -31,15 +32,24 @@ struct Connection {
   VobRepository repository;
 };
 
+// How a name read below the context's namespace is written from the root.
+std::string relativeHint(const VobId& given, const VobId& context) {
+  return "A namespace without the leading ':' is sought below the context's namespace '" +
+         context.print() + "'; from the root, write '-ns " + given.makeAbs().print() + "'";
+}
+
 VobNamespace& namespaceOf(Connection& connection, const VobId& given,
                           VobCountRef<VobObject>& holder) {
   VobRepository& repository = connection.repository;
   // A name without the leading ':' counts from the context's namespace;
   // one that is not there is named as it was sought.
-  const VobId id = given.isRelative() ? given.compose(repository.defaultNamespace()) : given;
+  const VobId context = repository.defaultNamespace();
+  const bool below = given.isRelative() && !context.isRoot();
+  const VobId id = below ? given.compose(context) : given.makeAbs();
   if (!repository.exists(id))
     VobCmdError::trace(VobUtilityErrorMsg::optBadArgument("ns") + "\n" +
-                           VobUtilityErrorMsg::namespaceNotExists(id),
+                           VobUtilityErrorMsg::namespaceNotExists(id) +
+                           (below ? "\n" + relativeHint(given, context) : std::string()),
                        false);
   // The object model always has a root; a store without its entry holds
   // no repository, and checking nothing there is no success.

@@ -3,8 +3,8 @@
 # file-transfer connectors, FTSend and FTReceive, over the embedded queue
 # manager, with the console client wubxfer:
 #   move_files.sh TREE FOLDER FILE...
-# TREE is a build tree or an installed prefix: its bin/ holds yixstart,
-# yixstop, yixstats and wubxfer, and the libraries beside it the plug-in,
+# TREE is a build tree or an installed prefix: its bin/ (or the install's
+# own program folder) holds yixstart, yixstop, yixstats and wubxfer, and the libraries beside it the plug-in,
 # the exits and the directory exit pylldap, which reads the connectors'
 # configuration and their messaging entries from one LDIF file;
 # FOLDER, made afresh, receives the queue manager, the configuration, the
@@ -24,6 +24,9 @@ answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tree=$(cd "$1" && pwd) folder=$2
 shift 2
+# The programs' folder below TREE; an install writes its own in.
+programs=bin
+[[ $programs == /* ]] || programs=$tree/$programs
 (($# > 0)) || { echo "move_files.sh: no file to move" >&2; exit 2; }
 rm -rf -- "$folder"
 mkdir -p -- "$folder"/{send,receive,etc,logs,qmgr,ffdc}
@@ -50,25 +53,25 @@ started=() starts=()
 # finds the configuration free.
 stop_connectors() {
   for name in "${started[@]}"; do
-    "$tree/bin/yixstop" -n "$name" -w 5000 >>"$folder/logs/stop.out" 2>&1 || true
+    "$programs/yixstop" -n "$name" -w 5000 >>"$folder/logs/stop.out" 2>&1 || true
   done
   for pid in "${starts[@]}"; do wait "$pid" || true; done
 }
 trap stop_connectors EXIT
 for name in FTSend FTReceive; do
-  "$tree/bin/yixstart" -n "$name" >"$folder/logs/$name.out" 2>&1 &
+  "$programs/yixstart" -n "$name" >"$folder/logs/$name.out" 2>&1 &
   started+=("$name") starts+=($!)
 done
 # Each connector answers its control service once it runs (at most 60 s).
 for name in FTSend FTReceive; do
   for ((try = 0; ; try++)); do
-    "$tree/bin/yixstats" -n "$name" -w 2000 >/dev/null 2>&1 && break
+    "$programs/yixstats" -n "$name" -w 2000 >/dev/null 2>&1 && break
     ((try < 30)) || { echo "connector $name did not start (see $folder/logs/$name.out)" >&2; exit 1; }
   done
 done
 
 status=0
-"$tree/bin/wubxfer" -f '*' -s FTSendService -r FTReceiveService -w 300 \
+"$programs/wubxfer" -f '*' -s FTSendService -r FTReceiveService -w 300 \
   >"$folder/logs/wubxfer.out" 2>&1 || status=$?
 cat "$folder/logs/wubxfer.out"
 for file in "$@"; do

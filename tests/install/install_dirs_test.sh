@@ -6,8 +6,9 @@
 # install writes there: every install rule lands below the prefix that
 # `cmake --install --prefix` and DESTDIR give, the pkg-config files and the
 # CMake package, staged and read from their folder, name the libraries and
-# the headers where they are installed, and an installed program's RUNPATH
-# leads from its folder to the libraries alone.
+# the headers where they are installed, an installed program's RUNPATH
+# leads from its folder to the libraries alone, and the installed
+# file-transfer sample finds the programs in their folder.
 # The source is taken as a release tarball holds it: its files without
 # the history, so that nothing of the configuration or the build reads git.
 #   install_dirs_test.sh SOURCE_DIR
@@ -72,7 +73,16 @@ for entry in "${cases[@]}"; do
   done < <(find "$tree" -name cmake_install.cmake -exec grep -ho 'DESTINATION "[^"]*"' {} + |
     sed 's/^DESTINATION "\(.*\)"$/\1/' | sort -u)
 
-  # The package files as staged: pkg-config reads them from their folder.
+  # The installed file-transfer sample, given the prefix, runs the programs
+  # of the install's program folder.
+  script=$(sed -n 's|.*FILES "\(.*/move_files\.sh\)")$|\1|p' "$tree/samples/cmake_install.cmake")
+  [[ -f $script ]] || fail "$name: no install rule for move_files.sh"
+  lines=$(grep -E '^(programs=|\[\[ \$programs )' "$script") ||
+    fail "$name: the installed move_files.sh names no program folder"
+  programs=$(tree=$prefix bash -c "$lines"$'\necho "$programs"')
+  [[ $(realpath -m -- "$programs") == "$(realpath -m -- "$bindir")" ]] ||
+    fail "$name: the installed move_files.sh runs the programs of $programs, not of $bindir"
+
   mkdir -p "$stage$libdir/pkgconfig" "$stage$libdir/cmake/Quvo"
   cp "$tree"/pkgconfig/*.pc "$stage$libdir/pkgconfig/"
   cp "$tree"/cmake-package/*.cmake "$stage$libdir/cmake/Quvo/"

@@ -119,6 +119,13 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
          share/quvo/scripts/help.sh share/doc/quvo/README.md; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
 done
+# The installed file-transfer README names only files installed beside it,
+# apart from those it says are not.
+ft=$prefix/share/quvo/samples/filetransfer
+while IFS= read -r named; do
+  [[ -e $ft/$named ]] || grep -qF "\`$named\`, which is not installed" "$ft/README.md" ||
+    fail "the installed filetransfer README names $named, which is not installed"
+done < <(grep -o '`[A-Za-z0-9_.-]*\.\(ldif\|txt\|sh\)`' "$ft/README.md" | tr -d '`' | sort -u)
 # Build steps, benchmarks and tests stay in the build.
 for f in lalr_gen tree_gen quvo_bench zemhf_tests hoz_test_agent pylo_peer pylx_peer; do
   [[ ! -e $prefix/bin/$f ]] || fail "bin/$f was installed"

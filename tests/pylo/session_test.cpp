@@ -15,6 +15,7 @@
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
+#include "values/value_access.h"
 
 namespace {
 
@@ -397,6 +398,86 @@ TEST_F(Sessions, InlineServiceDataGotOutliveTheConnection) {
   ASSERT_TRUE(client.disconnect()) << textOf(client.error());
   EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)),
             "kept inline");
+}
+
+// Whether the core still holds the block of an inline-service data handle
+// (a look-up of its user data under method 4).
+bool coreHolds(uint32_t handle) {
+  PYLILSOPT record{};
+  record.Signature = PYLILSOPT_SIGNATURE;
+  record.Version = 1;
+  record.ILSType = PYLILSTYPE_SERVICE;
+  record.Method = 4;
+  const bool held = pylGetILSData(&record, handle) == 1;
+  if (record.DataBuf.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &record.DataBuf);
+  return held;
+}
+
+// Each object that made its own handle closes it as it goes, while the
+// thread's context lives on: objects made one after another leave no block.
+TEST_F(Sessions, InlineServiceDataMadeByAnObjectGoWithIt) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  char bytes[] = "own block";
+  for (int round = 0; round < 200; ++round) {
+    uint32_t handle = 0;
+    {
+      VelaILSData data;
+      ASSERT_TRUE(data.setBuffer(bytes, 9, 4, Vela::IlsUser));
+      // A second set fills the same block.
+      data.setReplace(true);
+      ASSERT_TRUE(data.setBuffer(bytes, 3, 4, Vela::IlsUser));
+      handle = handleOf(data);
+      ASSERT_TRUE(coreHolds(handle));
+    }
+    ASSERT_FALSE(coreHolds(handle)) << "round " << round;
+  }
+}
+
+// Options, a request and a connection given the data keep its handle
+// until they go; data a session hands out are not closed by the object.
+TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  char bytes[] = "passed on";
+  const auto made = [&] {
+    auto data = std::make_unique<VelaILSData>();
+    EXPECT_TRUE(data->setBuffer(bytes, 9, 4, Vela::IlsUser));
+    return data;
+  };
+  uint32_t handle = 0;
+  {
+    VelaGetOptions options;
+    {
+      std::unique_ptr<VelaILSData> data = made();
+      handle = handleOf(*data);
+      options.setILSData(*data);
+    }
+    VelaGetOptions copied(options);
+    EXPECT_TRUE(coreHolds(handle));
+  }
+  EXPECT_FALSE(coreHolds(handle));
+  {
+    VelaClientRequest request("OmService", "x", 1);
+    {
+      std::unique_ptr<VelaILSData> data = made();
+      handle = handleOf(*data);
+      request.setILSData(*data);
+    }
+    EXPECT_TRUE(coreHolds(handle));
+  }
+  EXPECT_FALSE(coreHolds(handle));
+  {
+    std::unique_ptr<VelaClient> second;
+    {
+      std::unique_ptr<VelaILSData> data = made();
+      handle = handleOf(*data);
+      second = std::make_unique<VelaClient>("OmClient", 0, VelaSecurityDef(), nullptr, *data);
+    }
+    ASSERT_TRUE(second->isConnected()) << textOf(second->error());
+    EXPECT_TRUE(coreHolds(handle));
+  }
+  EXPECT_FALSE(coreHolds(handle));
 }
 
 }  // namespace

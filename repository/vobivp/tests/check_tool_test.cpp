@@ -97,10 +97,12 @@ TEST_F(CheckToolTest, ReportsEachDefinitionAndExitsByTheResult) {
        1,
        "ERROR: Bad argument for option 'ns'\nNamespace ':missing' does not exist\n"},
       // A name without the leading ':' is sought in the context's namespace
-      // (ns1), and named so when it is not there.
+      // (ns1), and named so when it is not there, with its form from the root.
       {{"-ns", "clean", "-syntax_only"},
        1,
-       "ERROR: Bad argument for option 'ns'\nNamespace ':ns1.clean' does not exist\n"},
+       "ERROR: Bad argument for option 'ns'\nNamespace ':ns1.clean' does not exist\n"
+       "A namespace without the leading ':' is sought below the context's namespace ':ns1'; "
+       "from the root, write '-ns :clean'\n"},
       // A namespace is named whole: ":clean" is not a prefix of ":cleaner".
       {{"-ns", ":cleaner", "-syntax_only"},
        0,

@@ -40,3 +40,23 @@ void shareImpl(Impl*& mine, Impl* theirs) {
   VelaImplShareable::release(mine);
   mine = theirs;
 }
+
+// A counted reference held by a member: copies share it, and it goes with
+// its holder.
+template <class Impl>
+class VelaSharedRef {
+ public:
+  VelaSharedRef() = default;
+  explicit VelaSharedRef(Impl* impl) : m_impl(impl) { VelaImplShareable::lock(m_impl); }
+  VelaSharedRef(const VelaSharedRef& other) : VelaSharedRef(other.m_impl) {}
+  VelaSharedRef& operator=(const VelaSharedRef& other) {
+    shareImpl(m_impl, other.m_impl);
+    return *this;
+  }
+  ~VelaSharedRef() { VelaImplShareable::release(m_impl); }
+
+  Impl* get() const { return m_impl; }
+
+ private:
+  Impl* m_impl = nullptr;
+};

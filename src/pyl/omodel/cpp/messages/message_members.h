@@ -98,7 +98,8 @@ const VelaTheme& noTheme();
   PYLO_FORWARD(Class, setSuppressErrorProfile, bool, putOptions().setSuppressErrorProfile(value)) \
   PYLO_FORWARD(Class, setApiProfileName, const char*, putOptions().setApiProfile(value))          \
   PYLO_FORWARD(Class, setErrorProfileName, const char*, putOptions().setErrorProfile(value))      \
-  PYLO_FORWARD(Class, setILSData, const VelaILSData&, putOptions().setILSData(handleOf(value)))   \
+  PYLO_FORWARD(Class, setILSData, const VelaILSData&,                                             \
+               putOptions().setILSData(VelaImplAccess::impl(value)))                              \
   PYLO_FORWARD(Class, setSyncpointDef, const VelaSyncpointDef&,                                   \
                putOptions().setSyncpoint(syncOf(value)))                                          \
   PYLO_FORWARD(Class, setSecurityDef, const VelaSecurityDef&, setSecurityDef(value))

@@ -7,11 +7,13 @@
 #include <cstdint>
 
 #include "frame/impl_access.h"
+#include "frame/impl_shareable.h"
 #include "frame/text_field.h"
 #include "pyl/pyl.h"
 #include "pylo/vela_frame.h"
 #include "pylo/vela_theme.h"
 #include "pylo/vela_values.h"
+#include "values/impl_ils_data.h"
 #include "values/impl_small_values.h"
 
 class VelaImplOptions {
@@ -26,7 +28,11 @@ class VelaImplOptions {
   void setTheme(unsigned long handle) { VelaImplAccess::setTheme(m_theme, handle); }
   const VelaTheme& getTheme() const { return m_theme; }
   void setSyncpoint(const VelaImplSyncpoint& syncpoint) { m_syncpoint = syncpoint; }
-  void setILSData(uint32_t handle) { m_ilsOutgoing = handle; }
+  // Held until the options go: the call hands its handle on.
+  void setILSData(VelaImplILSData* data) {
+    m_ilsHeld = VelaSharedRef<VelaImplILSData>(data);
+    m_ilsOutgoing = data ? data->handle() : 0;
+  }
   uint32_t options() const { return m_options; }
   uint32_t status() const { return m_status; }
   void trace(VelaTraceStream& stream) const;
@@ -47,6 +53,7 @@ class VelaImplOptions {
   VelaTheme m_theme;
   VelaImplSyncpoint m_syncpoint{PYL_FROM_PROFILE};
   uint32_t m_ilsOutgoing = 0;
+  VelaSharedRef<VelaImplILSData> m_ilsHeld;
 };
 
 // Put settings: of store and exception options, and of outgoing messages.

@@ -94,7 +94,8 @@ PYLO_FORWARD(VelaGetOptions, setSuppressErrorProfile, bool, setSuppressErrorProf
 PYLO_FORWARD(VelaGetOptions, allowNative, bool, setAllowNative(value))
 PYLO_FORWARD(VelaGetOptions, setSignal, unsigned long, setSignal(value))
 PYLO_FORWARD(VelaGetOptions, setSecurityDef, const VelaSecurityDef&, setSecurityDef(value))
-PYLO_FORWARD(VelaGetOptions, setILSData, const VelaILSData&, setILSData(handleOf(value)))
+PYLO_FORWARD(VelaGetOptions, setILSData, const VelaILSData&,
+             setILSData(VelaImplAccess::impl(value)))
 PYLO_FORWARD(VelaGetOptions, setSubjectStyle, Vela::Style, setSubjectStyle(value))
 
 void VelaGetOptions::unsetSignal() {

@@ -223,7 +223,11 @@ class PylxStateAccess {
     return true;
   }
 
-  static void setHandle(VelaImplILSData& data, uint32_t handle) { data.m_handle = handle; }
+  // A restored handle is not the object's to close.
+  static void setHandle(VelaImplILSData& data, uint32_t handle) {
+    data.m_handle = handle;
+    data.m_owned = false;
+  }
 };
 
 namespace pylx {

@@ -154,6 +154,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
                                                          : pylClientInitialize(&def, &handle);
   m_handle = result == 1 ? handle : 0;
   m_ils = result == 1 ? def.hFromILS : 0;
+  if (result == 1) m_ilsGiven = VelaSharedRef<VelaImplILSData>(VelaImplAccess::impl(ilsData));
   return pyloTrace.exit(record(result));
 }
 

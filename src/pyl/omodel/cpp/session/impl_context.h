@@ -8,8 +8,10 @@
 #include <functional>
 
 #include "frame/impl_connection_owner.h"
+#include "frame/impl_shareable.h"
 #include "pyl/pyl.h"
 #include "pylo/vela_sessions.h"
+#include "values/impl_ils_data.h"
 
 class VelaImplCommonGetOptions;
 class VelaThemeInfo;
@@ -108,6 +110,8 @@ class VelaImplContext : public VelaImplConnectionOwner {
  protected:
   uint32_t m_handle = 0;
   uint32_t m_ils = 0;
+  // The connection keeps the handle of the data given to its connect.
+  VelaSharedRef<VelaImplILSData> m_ilsGiven;
   VelaError* m_error = nullptr;
 
  private:

@@ -16,6 +16,11 @@ VelaImplILSData::VelaImplILSData(uint32_t handle, VelaImplShareable* context, ui
 
 VelaImplILSData::~VelaImplILSData() {
   dropCopy();
+  // Else the core keeps the block until the thread's context ends.
+  if (m_owned && m_handle) {
+    PYLHANDLE closed = m_handle;
+    pylCloseHandle(0, &closed);
+  }
   VelaImplShareable::release(m_context);
 }
 
@@ -40,7 +45,9 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
   m_record.DataBuf.BufLen = static_cast<uint32_t>(length < 0 ? 0 : length);
   m_record.DataBuf.pBuffer = buffer;
   m_record.DataLen = m_record.DataBuf.BufLen;
+  const bool made = m_handle == 0;
   const bool done = pylSetILSData(&m_record, &m_handle) == 1;
+  if (made && m_handle) m_owned = true;
   // The caller's buffer is not ours to keep pointing at.
   m_record.DataBuf = PYLBUFFER{};
   m_record.DataLen = 0;

@@ -2,7 +2,9 @@
 // pylGetILSData, the handle the messaging layer gave, the session it came
 // from (held with a reference) and a copy of the last data got. The
 // library's block of those data goes with the thread's last connection, so
-// it is handed back at once and the caller gets the copy.
+// it is handed back at once and the caller gets the copy. A handle the
+// object's own first set made is the object's: it is closed with the
+// object, which options, messages and sessions given it hold a reference on.
 #pragma once
 
 #include <cstdint>
@@ -38,4 +40,5 @@ class VelaImplILSData : public VelaImplShareable {
   VelaImplShareable* m_context = nullptr;
   uint32_t m_connection = 0;
   uint8_t* m_copy = nullptr;
+  bool m_owned = false;
 };
