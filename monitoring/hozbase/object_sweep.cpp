@@ -1,5 +1,6 @@
 #include "hozbase/object_sweep.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -67,6 +68,25 @@ int RemoveInstanceObjects() {
   for (const int kind : {10, 12, 14, 16})
     if (osl::unlinkNamed(Key(kind).text()) == 0) ++removed;
   return removed;
+}
+
+bool UnusableObjectError(int error) { return error == ETIMEDOUT || error == EINVAL; }
+
+bool RemoveObjectsOfKinds(std::initializer_list<int> kinds, bool unlessHeld) {
+  std::vector<std::string> there;
+  for (const int kind : kinds) {
+    const std::string name = Key(kind).text();
+    int64_t changed = 0;
+    uid_t owner = 0;
+    if (!osl::namedObjectStatus(name, changed, owner)) continue;
+    if (unlessHeld && osl::anyProcessHoldsNamed(name, owner)) return false;
+    there.push_back(name);
+  }
+  for (const std::string& name : there) {
+    if (osl::unlinkNamed(name) == 0)
+      HOZ_ERROR_NOTE("Removed %s, which was of no use", name.c_str());
+  }
+  return true;
 }
 
 }  // namespace hoz

@@ -408,6 +408,50 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
   EXPECT_EQ(exitCode(peers->finish(second)), 0) << peers->output("second");
 }
 
+// An instance object this version cannot use (another version's layout,
+// or damaged) that no process holds is made afresh by the next agent, which
+// then takes forwarded commands; a held alive lock of that kind is refused
+// with its reason, and a forwarder finds no agent in it.
+TEST_F(AgentProcess, AnInstanceObjectOfNoUseIsMadeAfreshUnlessHeld) {
+  ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
+  const std::string prefix = "/dev/shm/" + hoz::NamePrefix();
+  auto leaveForeign = [&](const std::string& suffix) {
+    std::ofstream(prefix + suffix, std::ios::binary | std::ios::trunc) << std::string(56, '\xab');
+    return chmod((prefix + suffix).c_str(), 0660) == 0;
+  };
+  int starts = 0;
+  for (const std::string suffix : {"-ALIVE", "-NARG", "-LARG", "-N2ARG"}) {
+    ASSERT_TRUE(leaveForeign(suffix));
+    const pid_t agent = startAgent("agent" + suffix, JUQTEST_AGENT, ++starts);
+    if (suffix == "-ALIVE")
+      EXPECT_EQ(peers->output("agent" + suffix),
+                "The agent's single-instance lock " + prefix +
+                    "-ALIVE is not one this agent can use (another version's, or damaged); no "
+                    "process holds it, so it is made afresh\n");
+    else
+      EXPECT_TRUE(logHolds("HOZXCERR",
+                           "The agent's command event " + prefix +
+                               "-NARG was of no use (another version's, or damaged): "
+                               "made afresh",
+                           starts - 1))
+          << suffix;
+    EXPECT_EQ(exitCode(run("shutdown" + suffix, {JUQTEST_AGENT, "SHUTDOWN"})), 0) << suffix;
+    EXPECT_EQ(peers->output("shutdown" + suffix), "juqapipe: the agent ends\n");
+    EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent" + suffix);
+  }
+  ASSERT_TRUE(leaveForeign("-ALIVE"));
+  {
+    std::ifstream holder(prefix + "-ALIVE");
+    EXPECT_EQ(exitCode(run("held", {JUQTEST_AGENT, "fast"})), 1);
+    EXPECT_EQ(peers->output("held"), "The agent's single-instance lock " + prefix +
+                                         "-ALIVE is not one this agent can use (another "
+                                         "version's, or damaged) and a process holds it; the "
+                                         "agent does not start\n");
+  }
+  EXPECT_EQ(exitCode(run("nobody", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
+  EXPECT_EQ(peers->output("nobody"), "juqapipe: no agent is running to take the command\n");
+}
+
 // The agent listens for other agents' in-flight records while it runs,
 // refuses a text past its body cap, and stops listening when it ends.
 TEST_F(AgentProcess, ListensForInflightRecordsWhileItRuns) {

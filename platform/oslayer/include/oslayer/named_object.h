@@ -53,6 +53,10 @@ OSLAYER_EXPORT bool namedObjectStatus(const std::string& name, int64_t& changed,
 // show another user's process that much.
 OSLAYER_EXPORT bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner);
 
+// Whether any process running as `owner` (this one included) has the
+// object open or mapped, as processHoldsNamed tells it.
+OSLAYER_EXPORT bool anyProcessHoldsNamed(const std::string& name, uid_t owner);
+
 // The path of one object's name, made once, for a process that looks for
 // the object again and again: a look that finds nothing is one system call.
 class OSLAYER_EXPORT NamedObjectPath {
