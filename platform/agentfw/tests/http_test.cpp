@@ -909,8 +909,11 @@ TEST_F(HttpTest, TheViewerSaysWhereItLookedWhenNoAgentListens) {
       {"--agent testagent", std::to_string(free) + "\n",
        "no agent at " + where + " (the port " + folder + "/testagent.port names)"},
       {"--agent testagent", "0\n",
-       "no agent testagent found: no testagent.port in " + folder +
-           ", and testagent has no fixed port"},
+       "no agent testagent found: " + folder +
+           "/testagent.port holds no port, and testagent has no fixed port"},
+      {"--agent testagent", "port\n",
+       "no agent testagent found: " + folder +
+           "/testagent.port holds no port, and testagent has no fixed port"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(folder_ / "testagent.port");

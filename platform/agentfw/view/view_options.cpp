@@ -110,7 +110,8 @@ AgentPlace agentPlace(const ViewOptions& options) {
   long port = 0;
   if (file >> port && port > 0 && port <= 65535)
     return {"127.0.0.1:" + std::to_string(port), "the port " + portFile + " names"};
-  const std::string missing = "no " + options.agent + ".port in " + folder;
+  const std::string missing =
+      file.is_open() ? portFile + " holds no port" : "no " + options.agent + ".port in " + folder;
   port = agentfw::defaultAgentPort(options.agent);
   if (port == 0)
     return {"",
