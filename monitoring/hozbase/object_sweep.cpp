@@ -72,21 +72,12 @@ int RemoveInstanceObjects() {
 
 bool UnusableObjectError(int error) { return error == ETIMEDOUT || error == EINVAL; }
 
-bool RemoveObjectsOfKinds(std::initializer_list<int> kinds, bool unlessHeld) {
-  std::vector<std::string> there;
+void RemoveObjectsOfKinds(std::initializer_list<int> kinds) {
   for (const int kind : kinds) {
     const std::string name = Key(kind).text();
-    int64_t changed = 0;
-    uid_t owner = 0;
-    if (!osl::namedObjectStatus(name, changed, owner)) continue;
-    if (unlessHeld && osl::anyProcessHoldsNamed(name, owner)) return false;
-    there.push_back(name);
-  }
-  for (const std::string& name : there) {
     if (osl::unlinkNamed(name) == 0)
       HOZ_ERROR_NOTE("Removed %s, which was of no use", name.c_str());
   }
-  return true;
 }
 
 }  // namespace hoz

@@ -83,17 +83,20 @@ void sayNoAliveLock(int error) {
 }
 
 // A lock another version laid out otherwise, or a damaged one, is no
-// agent's while no process holds it: made afresh. One held is refused.
-bool renewUnusableAlive(std::unique_ptr<hoz::Lock>* lock) {
-  const std::string object = "The agent's single-instance lock /dev/shm/" +
-                             hoz::Key(kAliveKind).text() +
+// agent's while no process holds it: set up afresh in place, by one start
+// when several come at once. One held is refused.
+bool renewUnusableAlive(hoz::Lock& lock) {
+  const std::string name = hoz::Key(kAliveKind).text();
+  const std::string object = "The agent's single-instance lock /dev/shm/" + name +
                              " is not one this agent can use (another version's, or damaged)";
-  if (!hoz::RemoveObjectsOfKinds({kAliveKind}, true)) {
+  int64_t changed = 0;
+  uid_t owner = 0;
+  if (osl::namedObjectStatus(name, changed, owner) && osl::anyProcessHoldsNamed(name, owner)) {
     say((object + " and a process holds it; the agent does not start").c_str());
     return false;
   }
   say((object + "; no process holds it, so it is made afresh").c_str());
-  lock->reset(new (std::nothrow) hoz::Lock(kAliveKind));
+  lock.RenewForeign();
   return true;
 }
 
@@ -104,9 +107,9 @@ AliveLock takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
     return AliveLock::kFailed;
   }
   int error = 0;
-  if (!(*lock)->IsValid(&error) && hoz::UnusableObjectError(error) && !renewUnusableAlive(lock))
+  if (!(*lock)->IsValid(&error) && hoz::UnusableObjectError(error) && !renewUnusableAlive(**lock))
     return AliveLock::kFailed;
-  if (*lock && (*lock)->IsValid(&error)) {
+  if ((*lock)->IsValid(&error)) {
     const int rc = (*lock)->lock_nowait();
     if (rc == 0 || rc == 1) return AliveLock::kOwned;
     lock->reset();
@@ -306,7 +309,7 @@ std::unique_ptr<hoz::Notify> makeReceiving() {
   const std::string name = "/dev/shm/" + hoz::Key(kReceiveKind).text();
   std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kReceiveKind, 1));
   if (notify && !notify->valid && hoz::UnusableObjectError(notify->LastError)) {
-    hoz::RemoveObjectsOfKinds({kReceiveKind, kArgLockKind, kArgReadyKind}, false);
+    hoz::RemoveObjectsOfKinds({kReceiveKind, kArgLockKind, kArgReadyKind});
     notify.reset(new (std::nothrow) hoz::Notify(kReceiveKind, 1));
     if (notify && notify->valid)
       hoz::hozInsertLog(1,

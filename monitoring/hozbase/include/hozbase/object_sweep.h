@@ -23,10 +23,9 @@ int RemoveInstanceObjects();
 // a damaged one, never set up or too short.
 bool UnusableObjectError(int error);
 
-// Removes the instance's named objects of the kinds (those of them there),
-// as the agent that holds or takes the alive mutex does with objects it
-// cannot use, so as to make them afresh. With `unlessHeld`, none while a
-// process of their owner holds one of them open or mapped: false then.
-bool RemoveObjectsOfKinds(std::initializer_list<int> kinds, bool unlessHeld);
+// Removes the instance's named objects of the kinds, as the agent that
+// holds the alive mutex does with objects of its own it cannot use, so as to
+// make them afresh.
+void RemoveObjectsOfKinds(std::initializer_list<int> kinds);
 
 }  // namespace hoz

@@ -139,6 +139,10 @@ class OSLAYER_EXPORT NamedMutex {
                     bool& existed);
   static int open(const std::string& name, NamedMutex& out,
                   const NamedAccess& access = NamedAccess{});
+  // create() for a name whose mutex another version laid out, or that is
+  // damaged, and that no process uses: set up afresh in place, by one such
+  // caller when several come at once.
+  static int renew(const std::string& name, const NamedAccess& access, NamedMutex& out);
 
   bool valid() const { return memory_.mapped(); }
   int lock();
@@ -156,7 +160,7 @@ class OSLAYER_EXPORT NamedMutex {
   struct Shared;
   Shared* shared() const;
   int took(int rc);
-  static int attach(NamedMemory& memory, bool fresh, NamedMutex& out);
+  static int attach(NamedMemory& memory, bool fresh, NamedMutex& out, bool foreign = false);
   NamedMemory memory_;
 };
 
