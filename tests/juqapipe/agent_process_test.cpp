@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,9 @@ namespace fs = std::filesystem;
 class AgentProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A parameterised test's name holds a slash: one folder, removed whole.
+    std::replace(test.begin(), test.end(), '/', '-');
     home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-" + test;
     fs::remove_all(home);
     fs::create_directories(home);
@@ -268,6 +271,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, AgentStopSignal, ::testing::Values(SIGTERM, SI
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// Run only by the test below, in a process of its own: a parameterised
+// test, whose name holds a slash, with an agent in its folder.
+class AgentFolderCheck : public AgentProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AgentFolderCheck, DISABLED_StartsAndEnds) {
+  const pid_t agent = startAgent("agent");
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, AgentFolderCheck, ::testing::Values(0));
+
+// A parameterised test leaves no folder in the build tree either.
+TEST(AgentProcessFolders, AParameterisedTestLeavesNoFolderBehind) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const vela_test::ShellResult ran =
+      vela_test::runShell("'" + self +
+                          "' --gtest_also_run_disabled_tests "
+                          "--gtest_filter=Once/AgentFolderCheck.DISABLED_StartsAndEnds/0");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("1 test"), std::string::npos) << ran.output;
+  const std::string tests = std::string(VELA_BINARY_DIR) + "/tests/";
+  EXPECT_FALSE(fs::exists(tests + "juqapipe-DISABLED_StartsAndEnds"));
+  EXPECT_FALSE(fs::exists(tests + "juqapipe-DISABLED_StartsAndEnds-0"));
+}
 
 // Another process of the group removed the agent's single-instance object:
 // the agent still ends on SIGTERM, as it does otherwise.
