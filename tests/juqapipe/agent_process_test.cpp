@@ -286,11 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Once, AgentFolderCheck, ::testing::Values(0));
 
 // A parameterised test leaves no folder in the build tree either.
 TEST(AgentProcessFolders, AParameterisedTestLeavesNoFolderBehind) {
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
   const vela_test::ShellResult ran =
-      vela_test::runShell("'" + self +
-                          "' --gtest_also_run_disabled_tests "
-                          "--gtest_filter=Once/AgentFolderCheck.DISABLED_StartsAndEnds/0");
+      vela_test::runOwnTests("Once/AgentFolderCheck.DISABLED_StartsAndEnds/0");
   EXPECT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find("1 test"), std::string::npos) << ran.output;
   const std::string tests = std::string(VELA_BINARY_DIR) + "/tests/";

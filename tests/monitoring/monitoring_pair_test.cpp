@@ -229,13 +229,11 @@ TEST_F(MonitoringPair, DISABLED_EndsAsAsked) {
 
 // A test's folder in the build tree goes at its end, passed or failed.
 TEST(MonitoringPairFolders, NoTestLeavesItsFolderBehind) {
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
   const std::string folder =
       std::string(VELA_BINARY_DIR) + "/tests/monitoring-DISABLED_EndsAsAsked";
   for (const auto& [outcome, status] : {std::pair{"pass", 0}, std::pair{"fail", 1}}) {
-    const vela_test::ShellResult ran = vela_test::runShell(
-        "MONITORING_PAIR_OUTCOME=" + std::string(outcome) + " '" + self +
-        "' --gtest_also_run_disabled_tests --gtest_filter=MonitoringPair.DISABLED_EndsAsAsked");
+    const vela_test::ShellResult ran = vela_test::runOwnTests(
+        "MonitoringPair.DISABLED_EndsAsAsked", "MONITORING_PAIR_OUTCOME=" + std::string(outcome));
     EXPECT_EQ(ran.status, status) << ran.output;
     EXPECT_FALSE(fs::exists(folder)) << outcome;
   }
