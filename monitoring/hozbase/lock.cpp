@@ -42,6 +42,17 @@ Lock::Lock(const LockInfo& stored) : LockReference(1), info(stored) {
   valid = 1;
 }
 
+void Lock::RenewForeign() {
+  if (valid) return;
+  const int rc = osl::NamedMutex::renew(info.key.text(), ObjectAccess(), hMutex);
+  LastError = rc;
+  if (rc != 0) {
+    HOZ_ERROR_NOTE("FAILED_CREATEMUTEX, %s %d", info.key.name, rc);
+    return;
+  }
+  valid = 1;
+}
+
 Lock::~Lock() { Clean(); }
 
 void Lock::Clean() {

@@ -1,5 +1,6 @@
 #include "hozbase/object_sweep.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -67,6 +68,16 @@ int RemoveInstanceObjects() {
   for (const int kind : {10, 12, 14, 16})
     if (osl::unlinkNamed(Key(kind).text()) == 0) ++removed;
   return removed;
+}
+
+bool UnusableObjectError(int error) { return error == ETIMEDOUT || error == EINVAL; }
+
+void RemoveObjectsOfKinds(std::initializer_list<int> kinds) {
+  for (const int kind : kinds) {
+    const std::string name = Key(kind).text();
+    if (osl::unlinkNamed(name) == 0)
+      HOZ_ERROR_NOTE("Removed %s, which was of no use", name.c_str());
+  }
 }
 
 }  // namespace hoz

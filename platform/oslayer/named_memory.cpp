@@ -110,6 +110,23 @@ bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner) {
   return false;
 }
 
+bool anyProcessHoldsNamed(const std::string& name, uid_t owner) {
+  if (!nameUsable(name)) return false;
+  DIR* processes = opendir("/proc");
+  if (!processes) return true;
+  bool held = false;
+  while (!held) {
+    const dirent* entry = readdir(processes);
+    if (!entry) break;
+    const std::string pid = entry->d_name;
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    held = processHoldsNamed(std::stoll(pid), name, owner);
+  }
+  closedir(processes);
+  return held;
+}
+
 NamedObjectPath::NamedObjectPath(const std::string& name)
     : path_(nameUsable(name) ? kObjectFolder + objectPath(name) : std::string()) {}
 

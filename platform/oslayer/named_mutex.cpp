@@ -41,13 +41,14 @@ int64_t self() { return static_cast<int64_t>(threadId()); }
 
 NamedMutex::Shared* NamedMutex::shared() const { return static_cast<Shared*>(memory_.data()); }
 
-int NamedMutex::attach(NamedMemory& memory, bool fresh, NamedMutex& out) {
+int NamedMutex::attach(NamedMemory& memory, bool fresh, NamedMutex& out, bool foreign) {
   if (memory.size() < sizeof(Shared)) return EINVAL;
   auto* state = static_cast<Shared*>(memory.data());
   bool setUp = fresh;
   if (fresh) {
     new (&state->ready) std::atomic<uint32_t>(0);
-  } else if (const int rc = awaitOrTakeOver(state->ready, setUp)) {
+  } else if (const int rc = foreign ? takeOverForeign(state->ready, setUp)
+                                    : awaitOrTakeOver(state->ready, setUp)) {
     return rc;
   }
   if (setUp) {
@@ -64,6 +65,13 @@ int NamedMutex::create(const std::string& name, const NamedAccess& access, Named
   NamedMemory memory;
   if (const int rc = NamedMemory::create(name, sizeof(Shared), access, memory, existed)) return rc;
   return attach(memory, !existed, out);
+}
+
+int NamedMutex::renew(const std::string& name, const NamedAccess& access, NamedMutex& out) {
+  NamedMemory memory;
+  bool existed = false;
+  if (const int rc = NamedMemory::create(name, sizeof(Shared), access, memory, existed)) return rc;
+  return attach(memory, !existed, out, true);
 }
 
 int NamedMutex::open(const std::string& name, NamedMutex& out, const NamedAccess& access) {

@@ -42,4 +42,20 @@ inline int awaitOrTakeOver(std::atomic<uint32_t>& word, bool& setUp) {
   return awaitNamedReady(word);
 }
 
+// For an object whose ready word holds neither mark nor zero (one another
+// version laid out, or a damaged one) that the caller knows nobody uses:
+// one caller takes the set-up over from that value, as from a creator that
+// died; the others wait for it.
+inline int takeOverForeign(std::atomic<uint32_t>& word, bool& setUp) {
+  setUp = false;
+  uint32_t seen = word.load(std::memory_order_acquire);
+  if (seen == kNamedReady) return 0;
+  if (seen != 0 && seen != kNamedTakenOver &&
+      word.compare_exchange_strong(seen, kNamedTakenOver, std::memory_order_acq_rel)) {
+    setUp = true;
+    return 0;
+  }
+  return awaitNamedReady(word);
+}
+
 }  // namespace osl

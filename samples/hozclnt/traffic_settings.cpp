@@ -97,6 +97,14 @@ void readSize(const char* value, TrafficSettings& s, Reading& r, std::FILE* out)
     refuse(r, out, "Minimum Data size is 256\n");
 }
 
+// A negative time-out (or none a number holds) would be waited for ever:
+// the check compares it unsigned.
+void readTimeout(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
+  const double seconds = std::atof(value);
+  if (!(seconds >= 0)) refuse(r, out, "Timeout must be greater than or equal to 0\n");
+  s.timeoutMillis = toMillis(seconds);
+}
+
 void readWait(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
   double start = 0, end = 0, delta = 0, period = 0;
   const int n = std::sscanf(value, "%lf-%lf:%lf:%lf", &start, &end, &delta, &period);
@@ -191,7 +199,7 @@ ReadOutcome readTrafficCommandLine(int argc, char** argv, TrafficSettings& s, st
         readCount(hoz_optarg, s, r, out);
         break;
       case 't':
-        s.timeoutMillis = toMillis(std::atof(hoz_optarg));
+        readTimeout(hoz_optarg, s, r, out);
         break;
       case 'T':
         s.tag = true;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,9 @@ namespace fs = std::filesystem;
 class AgentProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A parameterised test's name holds a slash: one folder, removed whole.
+    std::replace(test.begin(), test.end(), '/', '-');
     home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-" + test;
     fs::remove_all(home);
     fs::create_directories(home);
@@ -269,6 +272,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, AgentStopSignal, ::testing::Values(SIGTERM, SI
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// Run only by the test below, in a process of its own: a parameterised
+// test, whose name holds a slash, with an agent in its folder.
+class AgentFolderCheck : public AgentProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AgentFolderCheck, DISABLED_StartsAndEnds) {
+  const pid_t agent = startAgent("agent");
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, AgentFolderCheck, ::testing::Values(0));
+
+// A parameterised test leaves no folder in the build tree either.
+TEST(AgentProcessFolders, AParameterisedTestLeavesNoFolderBehind) {
+  const vela_test::ShellResult ran =
+      vela_test::runOwnTests("Once/AgentFolderCheck.DISABLED_StartsAndEnds/0");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("1 test"), std::string::npos) << ran.output;
+  const std::string tests = std::string(VELA_BINARY_DIR) + "/tests/";
+  EXPECT_FALSE(fs::exists(tests + "juqapipe-DISABLED_StartsAndEnds"));
+  EXPECT_FALSE(fs::exists(tests + "juqapipe-DISABLED_StartsAndEnds-0"));
+}
+
 // Another process of the group removed the agent's single-instance object:
 // the agent still ends on SIGTERM, as it does otherwise.
 TEST_F(AgentProcess, EndsOnSigtermWithItsAliveObjectRemoved) {
@@ -406,6 +432,50 @@ TEST_F(AgentProcess, StartsAgainAfterAKill) {
   const pid_t second = startAgent("second", JUQTEST_AGENT, 2);
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "shutdown"})), 0);
   EXPECT_EQ(exitCode(peers->finish(second)), 0) << peers->output("second");
+}
+
+// An instance object this version cannot use (another version's layout,
+// or damaged) that no process holds is made afresh by the next agent, which
+// then takes forwarded commands; a held alive lock of that kind is refused
+// with its reason, and a forwarder finds no agent in it.
+TEST_F(AgentProcess, AnInstanceObjectOfNoUseIsMadeAfreshUnlessHeld) {
+  ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
+  const std::string prefix = "/dev/shm/" + hoz::NamePrefix();
+  auto leaveForeign = [&](const std::string& suffix) {
+    std::ofstream(prefix + suffix, std::ios::binary | std::ios::trunc) << std::string(56, '\xab');
+    return chmod((prefix + suffix).c_str(), 0660) == 0;
+  };
+  int starts = 0;
+  for (const std::string suffix : {"-ALIVE", "-NARG", "-LARG", "-N2ARG"}) {
+    ASSERT_TRUE(leaveForeign(suffix));
+    const pid_t agent = startAgent("agent" + suffix, JUQTEST_AGENT, ++starts);
+    if (suffix == "-ALIVE")
+      EXPECT_EQ(peers->output("agent" + suffix),
+                "The agent's single-instance lock " + prefix +
+                    "-ALIVE is not one this agent can use (another version's, or damaged); no "
+                    "process holds it, so it is made afresh\n");
+    else
+      EXPECT_TRUE(logHolds("HOZXCERR",
+                           "The agent's command event " + prefix +
+                               "-NARG was of no use (another version's, or damaged): "
+                               "made afresh",
+                           starts - 1))
+          << suffix;
+    EXPECT_EQ(exitCode(run("shutdown" + suffix, {JUQTEST_AGENT, "SHUTDOWN"})), 0) << suffix;
+    EXPECT_EQ(peers->output("shutdown" + suffix), "juqapipe: the agent ends\n");
+    EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent" + suffix);
+  }
+  ASSERT_TRUE(leaveForeign("-ALIVE"));
+  {
+    std::ifstream holder(prefix + "-ALIVE");
+    EXPECT_EQ(exitCode(run("held", {JUQTEST_AGENT, "fast"})), 1);
+    EXPECT_EQ(peers->output("held"), "The agent's single-instance lock " + prefix +
+                                         "-ALIVE is not one this agent can use (another "
+                                         "version's, or damaged) and a process holds it; the "
+                                         "agent does not start\n");
+  }
+  EXPECT_EQ(exitCode(run("nobody", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
+  EXPECT_EQ(peers->output("nobody"), "juqapipe: no agent is running to take the command\n");
 }
 
 // The agent listens for other agents' in-flight records while it runs,

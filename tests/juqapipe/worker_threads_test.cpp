@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -442,11 +441,8 @@ TEST(WorkerThreads, DISABLED_DamagedRingsInAProcessOfItsOwn) { damageRingsUnderA
 // with whatever status it gave: the scenario runs in a fresh process of
 // this program, which must get to the end of it.
 TEST(WorkerThreads, ADamagedRingHeaderIsStartedAfreshAndTheServiceGoesOn) {
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe");
   const vela_test::ShellResult run =
-      vela_test::runShell("'" + self +
-                          "' --gtest_also_run_disabled_tests "
-                          "--gtest_filter=WorkerThreads.DISABLED_DamagedRingsInAProcessOfItsOwn");
+      vela_test::runOwnTests("WorkerThreads.DISABLED_DamagedRingsInAProcessOfItsOwn");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
 }

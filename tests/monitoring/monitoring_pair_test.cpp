@@ -24,6 +24,7 @@
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
+#include "vela_test/shell_command.h"
 
 namespace {
 
@@ -168,9 +169,12 @@ class MonitoringPair : public ::testing::Test {
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     peers = std::make_unique<vela_test::PeerProcesses>(folder);
   }
+  // The folder goes too, whatever the test's outcome: what a failure
+  // needs is in its messages.
   void TearDown() override {
     peers.reset();
     vela_test::removeInstanceObjects(instance);
+    fs::remove_all(folder);
   }
 
   void setDirectory(const std::string& perfControl, bool inflight = false) {
@@ -213,6 +217,27 @@ class MonitoringPair : public ::testing::Test {
 };
 
 constexpr int kRequests = 12;
+
+// Run only by the test below, in a process of its own: it starts a peer
+// that writes into the folder, then passes or fails as that test asks.
+TEST_F(MonitoringPair, DISABLED_EndsAsAsked) {
+  EXPECT_EQ(peers->finish(peers->start("peer", {"/bin/sh", "-c", "echo ran"})), 0);
+  EXPECT_EQ(peers->output("peer"), "ran\n");
+  const char* outcome = std::getenv("MONITORING_PAIR_OUTCOME");
+  EXPECT_STREQ(outcome ? outcome : "", "pass");
+}
+
+// A test's folder in the build tree goes at its end, passed or failed.
+TEST(MonitoringPairFolders, NoTestLeavesItsFolderBehind) {
+  const std::string folder =
+      std::string(VELA_BINARY_DIR) + "/tests/monitoring-DISABLED_EndsAsAsked";
+  for (const auto& [outcome, status] : {std::pair{"pass", 0}, std::pair{"fail", 1}}) {
+    const vela_test::ShellResult ran = vela_test::runOwnTests(
+        "MonitoringPair.DISABLED_EndsAsAsked", "MONITORING_PAIR_OUTCOME=" + std::string(outcome));
+    EXPECT_EQ(ran.status, status) << ran.output;
+    EXPECT_FALSE(fs::exists(folder)) << outcome;
+  }
+}
 
 TEST_F(MonitoringPair, EveryPutAndGetReportsOnePerformanceRecordAndTheClientEachEndToEnd) {
   const pid_t agent = startAgent("agent");

@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kReceiveKind = 10;
 constexpr int kSendKind = 11;
+constexpr int kArgLockKind = 12;
+constexpr int kArgReadyKind = 16;
 constexpr int kAliveKind = 15;
 constexpr int kAliveRetryKind = 14;
 // Commands that start processes or change the directory take their time.
@@ -80,6 +82,24 @@ void sayNoAliveLock(int error) {
           .c_str());
 }
 
+// A lock another version laid out otherwise, or a damaged one, is no
+// agent's while no process holds it: set up afresh in place, by one start
+// when several come at once. One held is refused.
+bool renewUnusableAlive(hoz::Lock& lock) {
+  const std::string name = hoz::Key(kAliveKind).text();
+  const std::string object = "The agent's single-instance lock /dev/shm/" + name +
+                             " is not one this agent can use (another version's, or damaged)";
+  int64_t changed = 0;
+  uid_t owner = 0;
+  if (osl::namedObjectStatus(name, changed, owner) && osl::anyProcessHoldsNamed(name, owner)) {
+    say((object + " and a process holds it; the agent does not start").c_str());
+    return false;
+  }
+  say((object + "; no process holds it, so it is made afresh").c_str());
+  lock.RenewForeign();
+  return true;
+}
+
 AliveLock takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
   lock->reset(new (std::nothrow) hoz::Lock(kAliveKind));
   if (!*lock) {
@@ -87,6 +107,8 @@ AliveLock takeAliveLock(std::unique_ptr<hoz::Lock>* lock) {
     return AliveLock::kFailed;
   }
   int error = 0;
+  if (!(*lock)->IsValid(&error) && hoz::UnusableObjectError(error) && !renewUnusableAlive(**lock))
+    return AliveLock::kFailed;
   if ((*lock)->IsValid(&error)) {
     const int rc = (*lock)->lock_nowait();
     if (rc == 0 || rc == 1) return AliveLock::kOwned;
@@ -132,7 +154,8 @@ bool agentRuns() {
   if (!aliveObjectThere()) return false;
   osl::NamedMutex alive;
   const int opened = osl::NamedMutex::open(hoz::Key(kAliveKind).text(), alive);
-  if (opened == ENOENT) return false;
+  // No agent of this version holds a lock it cannot use.
+  if (opened == ENOENT || hoz::UnusableObjectError(opened)) return false;
   return opened != 0 || alive.held();
 }
 
@@ -278,9 +301,36 @@ void StopArgHandler() {
   if (receiving) receiving->raise();
 }
 
-int ArgHandler(void*) {
+// The receiving event's objects, which this agent alone makes while it
+// holds the alive mutex: ones it cannot use are another version's, or
+// damaged, and made afresh. A forwarder that raised them meanwhile goes
+// unheard.
+std::unique_ptr<hoz::Notify> makeReceiving() {
+  const std::string name = "/dev/shm/" + hoz::Key(kReceiveKind).text();
   std::unique_ptr<hoz::Notify> notify(new (std::nothrow) hoz::Notify(kReceiveKind, 1));
-  if (!notify || !notify->valid) return 0;
+  if (notify && !notify->valid && hoz::UnusableObjectError(notify->LastError)) {
+    hoz::RemoveObjectsOfKinds({kReceiveKind, kArgLockKind, kArgReadyKind});
+    notify.reset(new (std::nothrow) hoz::Notify(kReceiveKind, 1));
+    if (notify && notify->valid)
+      hoz::hozInsertLog(1,
+                        ("The agent's command event " + name +
+                         " was of no use (another version's, or damaged): made afresh")
+                            .c_str(),
+                        "hozacmn");
+  }
+  if (!notify || !notify->valid) {
+    const std::string line = "The agent takes no forwarded commands: its event " + name +
+                             " cannot be made (" +
+                             osl::cStrerror(notify ? notify->LastError : ENOMEM) + ")";
+    hoz::hozInsertLog(1, line.c_str(), "hozacmn");
+    return nullptr;
+  }
+  return notify;
+}
+
+int ArgHandler(void*) {
+  std::unique_ptr<hoz::Notify> notify = makeReceiving();
+  if (!notify) return 0;
   std::string path;
   if (!BuildInstallDir(&path, "HOZARGS", kForwardNameBytes)) return 0;
   // The agent's own end wakes the handler through this object, not by its

@@ -841,7 +841,11 @@ TEST_F(HttpTest, TheViewerWatchesOnWhileTheAgentIsAway) {
   ASSERT_TRUE(watcher.saysAfter(0, "alpha")) << watcher.text();
   stopAgent();
   ASSERT_TRUE(watcher.saysAfter(0, "watching on until the agent answers\n")) << watcher.text();
-  const size_t away = watcher.text().find("agentfw-view: no agent at 127.0.0.1:");
+  // Its normal end took its port file along.
+  const size_t away = watcher.text().find(
+      "agentfw-view: no agent testagent found: no "
+      "testagent.port in " +
+      folder_.string() + ", and testagent has no fixed port\n");
   EXPECT_NE(away, std::string::npos) << watcher.text();
   EXPECT_TRUE(watcher.running());
   ASSERT_TRUE(startAgent());
@@ -850,7 +854,7 @@ TEST_F(HttpTest, TheViewerWatchesOnWhileTheAgentIsAway) {
   EXPECT_TRUE(watcher.running());
   // Said once for the whole absence.
   const std::string& text = watcher.text();
-  EXPECT_EQ(text.find("agentfw-view: no agent at", away + 1), std::string::npos) << text;
+  EXPECT_EQ(text.find("agentfw-view: no agent", away + 1), std::string::npos) << text;
 }
 
 // Every connection this address may hold is taken: the agent is there
@@ -885,13 +889,42 @@ TEST_F(HttpTest, TheViewerGetsInWhileAnotherLocalUserHoldsItsConnections) {
   EXPECT_EQ(other.closedByServer(), 2);
 }
 
-TEST_F(HttpTest, TheViewerSaysSoWhenNoAgentListens) {
+// No agent listens: the viewer names the address it tried and, for an
+// agent found by name, what gave it that address, or that nothing did.
+TEST_F(HttpTest, TheViewerSaysWhereItLookedWhenNoAgentListens) {
   const int free = vela_test::freeLoopbackPort();
   ASSERT_GT(free, 0);
   const std::string where = "127.0.0.1:" + std::to_string(free);
-  const Ran ran = run(viewer + " --address " + where + " TST.SVRSTATUS");
-  EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.output, "agentfw-view: no agent at " + where + "\n");
+  const std::string folder = folder_.string();
+  struct Case {
+    std::string words;
+    std::string portFile;  // written as testagent.port first, when set
+    std::string said;
+  };
+  const Case cases[] = {
+      {"--address " + where, "", "no agent at " + where},
+      {"--agent testagent", "",
+       "no agent testagent found: no testagent.port in " + folder +
+           ", and testagent has no fixed port"},
+      {"--agent testagent", std::to_string(free) + "\n",
+       "no agent at " + where + " (the port " + folder + "/testagent.port names)"},
+      {"--agent testagent", "0\n",
+       "no agent testagent found: " + folder +
+           "/testagent.port holds no port, and testagent has no fixed port"},
+      {"--agent testagent", "port\n",
+       "no agent testagent found: " + folder +
+           "/testagent.port holds no port, and testagent has no fixed port"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder_ / "testagent.port");
+    if (!c.portFile.empty()) std::ofstream(folder_ / "testagent.port") << c.portFile;
+    for (const char* asked : {" TST.SVRSTATUS", " --all-columns TST.SVRSTATUS", " --tables",
+                              " --subnodes", " --command 'TS -x'"}) {
+      const Ran ran = run(viewer + " " + c.words + asked);
+      EXPECT_EQ(ran.status, 1) << c.words << asked;
+      EXPECT_EQ(ran.output, "agentfw-view: " + c.said + "\n") << c.words << asked;
+    }
+  }
 }
 
 // A token file the option names must give a token the agent could take;

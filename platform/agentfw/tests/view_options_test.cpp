@@ -28,7 +28,7 @@ TEST(ViewOptions, ReadsATableWithFiltersAndWatch) {
   ASSERT_EQ(options->filters.size(), 2u);
   EXPECT_EQ(options->filters[0], (std::pair<std::string, std::string>{"NODE", "a=b"}));
   EXPECT_EQ(options->watchSeconds, 5u);
-  EXPECT_EQ(agentfw::view::agentAddress(*options).substr(0, 10), "127.0.0.1:");
+  EXPECT_EQ(agentfw::view::agentPlace(*options).address.substr(0, 10), "127.0.0.1:");
 }
 
 TEST(ViewOptions, ColumnsNameWhatATableShows) {

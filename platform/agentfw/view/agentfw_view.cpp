@@ -21,6 +21,7 @@
 
 namespace {
 
+using agentfw::view::AgentPlace;
 using agentfw::view::AskedFor;
 using agentfw::view::ViewOptions;
 
@@ -134,6 +135,7 @@ std::optional<std::string> readToken(const ViewOptions& options, std::string& er
 
 class Client {
  public:
+  // An empty address is no agent to call: every call is unanswered.
   Client(std::string address, const std::string& token)
       : address_(std::move(address)), curl_(curl_easy_init()) {
     if (!token.empty())
@@ -152,6 +154,7 @@ class Client {
   Reply call(const std::string& path, const std::string* body, const char* accept,
              const std::string& columns = {}) {
     Reply reply;
+    if (address_.empty()) return reply;
     curl_slist* headers = curl_slist_append(nullptr, accept);
     if (!columns.empty()) headers = curl_slist_append(headers, ("X-Columns: " + columns).c_str());
     for (curl_slist* h = headers_; h; h = h->next) headers = curl_slist_append(headers, h->data);
@@ -195,7 +198,8 @@ class Client {
 
 // A failure said on standard error, or 0 when the reply is a success of
 // the kind asked for.
-int failure(const Reply& reply, const std::string& address, AskedFor asked) {
+int failure(const Reply& reply, const AgentPlace& place, AskedFor asked) {
+  const std::string& address = place.address;
   if (reply.tooLarge) {
     std::fprintf(stderr, "agentfw-view: the answer from %s passes %zu bytes\n", address.c_str(),
                  kMaxReplyBytes);
@@ -210,7 +214,7 @@ int failure(const Reply& reply, const std::string& address, AskedFor asked) {
     // An agent that takes the connection and closes it is there: busy with
     // as many connections as it takes, not gone.
     if (!reply.connected)
-      std::fprintf(stderr, "agentfw-view: no agent at %s\n", address.c_str());
+      std::fprintf(stderr, "agentfw-view: %s\n", agentfw::view::noAgentWords(place).c_str());
     else if (reply.timedOut)
       std::fprintf(stderr, "agentfw-view: the agent at %s did not answer within %ld seconds\n",
                    address.c_str(), kAnswerSeconds);
@@ -234,8 +238,8 @@ int failure(const Reply& reply, const std::string& address, AskedFor asked) {
 }
 
 // The reply printed when it is a success of the kind asked for.
-int report(const Reply& reply, const std::string& address, AskedFor asked) {
-  if (const int rc = failure(reply, address, asked)) return rc;
+int report(const Reply& reply, const AgentPlace& place, AskedFor asked) {
+  if (const int rc = failure(reply, place, asked)) return rc;
   std::fwrite(reply.body.data(), 1, reply.body.size(), stdout);
   if (!reply.body.empty() && reply.body.back() != '\n') std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -244,8 +248,8 @@ int report(const Reply& reply, const std::string& address, AskedFor asked) {
 
 // A command's answer: its words on standard output when its result is 0,
 // else on standard error with the result, and a failure.
-int reportCommand(const Reply& reply, const std::string& address) {
-  if (const int rc = failure(reply, address, AskedFor::Command)) return rc;
+int reportCommand(const Reply& reply, const AgentPlace& place) {
+  if (const int rc = failure(reply, place, AskedFor::Command)) return rc;
   const std::optional<long> result = numberMember(reply.body, "result");
   if (!result) {
     std::fprintf(stderr, "agentfw-view: the agent's answer holds no result: %s\n",
@@ -298,8 +302,8 @@ int showTable(const ViewOptions& options, const std::string& token) {
   std::optional<std::string> columns;
   bool away = false;
   for (;;) {
-    const std::string address = agentfw::view::agentAddress(options);
-    Client client(address, token);
+    const AgentPlace place = agentfw::view::agentPlace(options);
+    Client client(place.address, token);
     Reply reply;
     AskedFor asked = AskedFor::TableList;
     if (!columns) columns = columnsToShow(client, options, reply);
@@ -309,7 +313,7 @@ int showTable(const ViewOptions& options, const std::string& token) {
     }
     if (options.watchSeconds != 0 && agentAway(reply)) {
       if (!away) {
-        failure(reply, address, asked);
+        failure(reply, place, asked);
         std::fprintf(stderr, "agentfw-view: watching on until the agent answers\n");
       }
       away = true;
@@ -321,7 +325,7 @@ int showTable(const ViewOptions& options, const std::string& token) {
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
         std::printf("--- %s %s\n", options.table.c_str(), stamp);
       }
-      if (const int rc = report(reply, address, asked); rc != 0 || options.watchSeconds == 0)
+      if (const int rc = report(reply, place, asked); rc != 0 || options.watchSeconds == 0)
         return rc;
     }
     sleep(options.watchSeconds);
@@ -342,7 +346,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  const std::string address = agentfw::view::agentAddress(*options);
+  const AgentPlace place = agentfw::view::agentPlace(*options);
   std::string tokenError;
   const std::optional<std::string> token = readToken(*options, tokenError);
   if (!token) {
@@ -350,7 +354,7 @@ int main(int argc, char** argv) {
     curl_global_cleanup();
     return 1;
   }
-  Client client(address, *token);
+  Client client(place.address, *token);
   int rc = 0;
   if (!options->command.empty()) {
     std::string body = "{\"command\":\"" + jsonText(options->command) + "\"";
@@ -358,12 +362,12 @@ int main(int argc, char** argv) {
       body += ",\"table\":\"" + jsonText(options->commandTable) +
               "\",\"row\":" + std::to_string(options->commandRow);
     body += "}";
-    rc = reportCommand(client.call("/commands", &body, "Accept: application/json"), address);
+    rc = reportCommand(client.call("/commands", &body, "Accept: application/json"), place);
   } else if (options->listTables) {
-    rc = report(client.call("/tables", nullptr, "Accept: application/json"), address,
+    rc = report(client.call("/tables", nullptr, "Accept: application/json"), place,
                 AskedFor::TableList);
   } else if (options->listSubnodes) {
-    rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), address, AskedFor::Text);
+    rc = report(client.call("/subnodes", nullptr, "Accept: text/plain"), place, AskedFor::Text);
   } else {
     rc = showTable(*options, *token);
   }

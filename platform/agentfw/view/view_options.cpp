@@ -102,12 +102,27 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
   return options;
 }
 
-std::string agentAddress(const ViewOptions& options) {
-  if (!options.address.empty()) return options.address;
-  std::ifstream file(agentFolder() + "/" + options.agent + ".port");
+AgentPlace agentPlace(const ViewOptions& options) {
+  if (!options.address.empty()) return {options.address, ""};
+  const std::string folder = agentFolder();
+  const std::string portFile = folder + "/" + options.agent + ".port";
+  std::ifstream file(portFile);
   long port = 0;
-  if (!(file >> port) || port <= 0 || port > 65535) port = agentfw::defaultAgentPort(options.agent);
-  return "127.0.0.1:" + std::to_string(port);
+  if (file >> port && port > 0 && port <= 65535)
+    return {"127.0.0.1:" + std::to_string(port), "the port " + portFile + " names"};
+  const std::string missing =
+      file.is_open() ? portFile + " holds no port" : "no " + options.agent + ".port in " + folder;
+  port = agentfw::defaultAgentPort(options.agent);
+  if (port == 0)
+    return {"",
+            options.agent + " found: " + missing + ", and " + options.agent + " has no fixed port"};
+  return {"127.0.0.1:" + std::to_string(port), options.agent + "'s fixed port: " + missing};
+}
+
+std::string noAgentWords(const AgentPlace& place) {
+  if (place.address.empty()) return "no agent " + place.whence;
+  if (place.whence.empty()) return "no agent at " + place.address;
+  return "no agent at " + place.address + " (" + place.whence + ")";
 }
 
 }  // namespace agentfw::view

@@ -28,9 +28,19 @@ struct ViewOptions {
 // Parses argv[1..]; nullopt with `error` set for a bad command line.
 std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& error);
 
-// The agent's address: the option, else 127.0.0.1 with the port from
-// <agent>.port in the agent's folder, else the agent's fixed port.
-std::string agentAddress(const ViewOptions& options);
+// Where the viewer looks for the agent, and what named that place.
+struct AgentPlace {
+  std::string address;  // host:port; empty when nothing names a port
+  std::string whence;   // empty for --address: what gave the port
+};
+
+// The option's address, else 127.0.0.1 with the port from <agent>.port in
+// the agent's folder, else the agent's fixed port, else none.
+AgentPlace agentPlace(const ViewOptions& options);
+
+// What a user reads when no agent listens at the place: the address, and
+// where the viewer looked when the agent was found by name.
+std::string noAgentWords(const AgentPlace& place);
 
 inline constexpr const char* kViewUsage =
     "usage: agentfw-view [--agent juqapipe|nyfadir] [--address HOST:PORT] [--token-file FILE]\n"

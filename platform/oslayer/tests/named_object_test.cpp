@@ -227,6 +227,30 @@ TEST_F(NamedObjects, ObjectsLeftUnmarkedByADeadCreatorAreTakenOver) {
   EXPECT_EQ(event.wait(0), ETIMEDOUT);
 }
 
+// A mutex another version laid out (its ready word neither mark nor zero)
+// is no use to create() and stays so; renew() sets it up afresh in place,
+// and a second renew() finds the first one's mutex, held, instead of making
+// another under it.
+TEST_F(NamedObjects, AMutexOfAnotherLayoutIsRenewedInPlaceOnce) {
+  const std::string foreign = name("foreignmutex");
+  bool existed = false;
+  {
+    NamedMemory left;
+    ASSERT_EQ(NamedMemory::create(foreign, 64, NamedAccess{}, left, existed), 0);
+    std::memset(left.data(), 0xab, left.size());
+  }
+  NamedMutex refused;
+  EXPECT_EQ(NamedMutex::create(foreign, NamedAccess{}, refused, existed), ETIMEDOUT);
+  NamedMutex first;
+  ASSERT_EQ(NamedMutex::renew(foreign, NamedAccess{}, first), 0);
+  ASSERT_EQ(first.lock(), 0);
+  NamedMutex second;
+  ASSERT_EQ(NamedMutex::renew(foreign, NamedAccess{}, second), 0);
+  EXPECT_TRUE(second.held());
+  std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
+  EXPECT_EQ(first.unlock(), 0);
+}
+
 // Another local user who makes a name first (every user can write in
 // /dev/shm) must not have this process write into, or read from, an object
 // of theirs.

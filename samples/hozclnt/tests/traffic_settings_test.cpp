@@ -80,6 +80,12 @@ TEST(TrafficCommandLine, RefusalsTable) {
       {{"-c", "5:-3"}, ReadOutcome::Errors, kCountRefused},
       {{"-c", "-1"}, ReadOutcome::Run, ""},
       {{"-c", "2147483647:0"}, ReadOutcome::Run, ""},
+      // A time-out that would never run out.
+      {{"-t", "-5"}, ReadOutcome::Errors, "Timeout must be greater than or equal to 0\n"},
+      {{"-t", "-0.001"}, ReadOutcome::Errors, "Timeout must be greater than or equal to 0\n"},
+      {{"-t", "nan"}, ReadOutcome::Errors, "Timeout must be greater than or equal to 0\n"},
+      {{"-t", "0"}, ReadOutcome::Run, ""},
+      {{"-t", "1e30"}, ReadOutcome::Run, ""},
   };
   for (const Case& c : cases) {
     const Read r = readWords(c.words);

@@ -34,6 +34,10 @@ class Lock {
   // Non-zero when released; 0 (LastError set) otherwise.
   int unlock();
   int IsValid(int* lastError) const;
+  // A made lock that failed as one another version laid out, or a damaged
+  // one, set up afresh in place (for a caller that knows nobody uses it):
+  // valid afterwards, or LastError set.
+  void RenewForeign();
   void GetInfo(LockInfo* out) const { *out = info; }
   void ClearReference() { LockReference = 0; }
   void Print() const;

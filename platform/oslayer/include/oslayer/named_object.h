@@ -53,6 +53,10 @@ OSLAYER_EXPORT bool namedObjectStatus(const std::string& name, int64_t& changed,
 // show another user's process that much.
 OSLAYER_EXPORT bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner);
 
+// Whether any process running as `owner` (this one included) has the
+// object open or mapped, as processHoldsNamed tells it.
+OSLAYER_EXPORT bool anyProcessHoldsNamed(const std::string& name, uid_t owner);
+
 // The path of one object's name, made once, for a process that looks for
 // the object again and again: a look that finds nothing is one system call.
 class OSLAYER_EXPORT NamedObjectPath {
@@ -135,6 +139,10 @@ class OSLAYER_EXPORT NamedMutex {
                     bool& existed);
   static int open(const std::string& name, NamedMutex& out,
                   const NamedAccess& access = NamedAccess{});
+  // create() for a name whose mutex another version laid out, or that is
+  // damaged, and that no process uses: set up afresh in place, by one such
+  // caller when several come at once.
+  static int renew(const std::string& name, const NamedAccess& access, NamedMutex& out);
 
   bool valid() const { return memory_.mapped(); }
   int lock();
@@ -152,7 +160,7 @@ class OSLAYER_EXPORT NamedMutex {
   struct Shared;
   Shared* shared() const;
   int took(int rc);
-  static int attach(NamedMemory& memory, bool fresh, NamedMutex& out);
+  static int attach(NamedMemory& memory, bool fresh, NamedMutex& out, bool foreign = false);
   NamedMemory memory_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,17 @@ inline ShellResult runShell(const std::string& command) {
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Tests of this very program, disabled ones included, run in a process of
+// its own (with `environment`, NAME=VALUE words, set there): for a scenario
+// whose end, or what it leaves behind, the calling test judges.
+inline ShellResult runOwnTests(const std::string& filter, const std::string& environment = "") {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {};
+  return runShell(environment + " '" + std::string(self, static_cast<size_t>(length)) +
+                  "' --gtest_also_run_disabled_tests '--gtest_filter=" + filter + "'");
 }
 
 // Polls the condition every 10 ms for at most `limit`; its last answer.
