@@ -35,10 +35,11 @@ WUB_Status WUB_FTClient::sendFile() {
     status = sendFileData();
   } while (status == WUB_Success);
   // No datagram went (a failed read, a file changed while read): the
-  // request goes on its own, as the receiver's drop of the file needs it.
+  // request goes on its own, as the receiver's drop of the file needs it;
+  // a request that fails is the file's failure, as when it went first.
   if (requestHeld_) {
     const WUB_Status sent = commitRequest();
-    if (status == WUB_EndOfFile && sent != WUB_Success) status = sent;
+    if (sent != WUB_Success) status = sent;
   }
   // Datagrams the shuffle held back are only in memory: the file counts as
   // sent, and is checkpointed so, only once they are out, or a restart

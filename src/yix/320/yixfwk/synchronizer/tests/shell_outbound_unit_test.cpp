@@ -70,7 +70,6 @@ class OutboundUnit : public PlugInSynchronizerTest,
 // datagram's transaction leaves the work queue with it, the request's
 // stays for its answer.
 TEST_P(OutboundUnit, ARequestAndADatagramGoInOneCommitOfTheClient) {
-  EchoServer far("YIXRLPEERSERVER");
   ScriptedPlugIn::Script script;
   script.atStart = [this](yixShell& shell) {
     UnitTid request = sendNew(shell, yixPlugInRequest, "q1");
@@ -90,6 +89,9 @@ TEST_P(OutboundUnit, ARequestAndADatagramGoInOneCommitOfTheClient) {
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; })) << testing::PrintToString(notes());
   EXPECT_EQ(notes(),
             (std::vector<std::string>{"alone 0 0", "unit 1 0 1", "complete again -1 gone"}));
+  // Started once the commits are counted, as its own takes commit too: the
+  // messages wait on its queue.
+  EchoServer far("YIXRLPEERSERVER");
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 4; })) << far.data().size();
   std::vector<std::string> taken = far.data();
   std::sort(taken.begin(), taken.end());
