@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kCommitBits = WUB_SEND_COMMIT | WUB_SEND_COMPLETE | WUB_SEND_COMPLETE_WITH_COMMIT;
+constexpr uint32_t kCommitBits =
+    WUB_SEND_COMMIT | WUB_SEND_COMPLETE | WUB_SEND_COMPLETE_WITH_COMMIT;
 
 }  // namespace
 

@@ -24,7 +24,6 @@ constexpr unsigned long kUnitTidGone = 0x8000005f;
 
 using UnitTid = std::array<unsigned char, 24>;
 
-
 class OutboundUnit : public PlugInSynchronizerTest,
                      public ::testing::WithParamInterface<const char*> {
  protected:
@@ -54,8 +53,8 @@ class OutboundUnit : public PlugInSynchronizerTest,
     bool completing[2] = {false, true};
     bool completed[2] = {true, false};
     const int before = everyThreadsCommits();
-    const int rc = shell.commitInOneUnit(all.data(), tids.size(), yixFlush::Wait, completing,
-                                         completed);
+    const int rc =
+        shell.commitInOneUnit(all.data(), tids.size(), yixFlush::Wait, completing, completed);
     commits_ = everyThreadsCommits() - before;
     note("unit " + std::to_string(rc) + " " + std::to_string(completed[0]) + " " +
          std::to_string(completed[1]));
