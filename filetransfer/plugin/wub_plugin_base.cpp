@@ -283,6 +283,25 @@ std::vector<WUB_Status> WUB_PluginBase::commitResponses(const std::vector<TidByt
   return statuses;
 }
 
+WUB_PluginBase::UnitOutcome WUB_PluginBase::commitInOneUnit(const std::vector<TidBytes>& tids,
+                                                            const bool* completing, bool flushLater,
+                                                            bool* completed) {
+  RAS1_DEFINE_FUNCTION(trace);
+  std::vector<unsigned char> all(tids.size() * WUB_TID_LENGTH);
+  for (size_t i = 0; i < tids.size(); ++i) {
+    traceTID(&trace, __LINE__, "commitInOneUnit", tids[i].data());
+    std::memcpy(all.data() + i * WUB_TID_LENGTH, tids[i].data(), WUB_TID_LENGTH);
+  }
+  const int answer =
+      shell_->commitInOneUnit(all.data(), tids.size(),
+                              flushLater ? yixFlush::Later : yixFlush::Wait, completing, completed);
+  if (answer == 1) return UnitOutcome::Committed;
+  if (answer == 0) return UnitOutcome::NotTaken;
+  setError(WUB_CommitError, __FILE__, "commitInOneUnit", __LINE__, answer,
+           static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "commit");
+  return UnitOutcome::Failed;
+}
+
 WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
   RAS1_DEFINE_FUNCTION(trace);
   if (emptyTID(tid)) return WUB_Success;

@@ -108,6 +108,16 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // unit of work where the framework can (else one by one). One status a
   // TID, in order; a failure is recorded as commitMessages records it.
   std::vector<WUB_Status> commitResponses(const std::vector<TidBytes>& tids, bool flushLater);
+  // The commits of outbound transactions to one service whose first
+  // messages were sent without a commit, in one unit of the client's work
+  // where the framework can. completing[i]: the i-th is completed next,
+  // and may leave the work queue with the unit (completed[i] says whether
+  // it did). Committed; NotTaken: nothing changed, each is to be committed
+  // on its own; Failed (recorded): the unit may have committed all the
+  // same, so none is to be committed again.
+  enum class UnitOutcome { Committed, NotTaken, Failed };
+  UnitOutcome commitInOneUnit(const std::vector<TidBytes>& tids, const bool* completing,
+                              bool flushLater, bool* completed);
   // The most responses one unit of commitResponses commits together.
   static constexpr size_t kAnswersPerUnit = yixShell::kAnswersPerUnit;
   // A new outbound transaction under the 24 bytes of tid (all zero: the

@@ -248,6 +248,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   // sourceMode: the permission bits of the file opened.
   void buildExtendedParameters(uint32_t sourceMode);
   WUB_Status sendFileRequest();
+  // Whether the file's request waits for its first datagram's commit.
+  bool requestGoesWithDatagram() const;
+  // The request's commit on its own, and what a failed one leaves.
+  WUB_Status commitRequest();
+  WUB_Status requestNotSent(WUB_Status status);
   void buildRequestHeader(WUB_Hdr* header, uint16_t msgType);
   WUB_Status sendMessageHeader();
   // Source and Destination of the request into a document.
@@ -266,6 +271,13 @@ class WUB_FTClient : public WUB_FTClientBase {
   // With flushLater the datagram's transaction and commit wait for no
   // flush of their own (see laterCommitFollows).
   WUB_Status sendFileDatagram(const uint8_t* data, size_t length, bool flushLater = false);
+  // The first datagram of a file whose request is held: both committed
+  // in one unit where the framework can, else each on its own, in order.
+  WUB_Status sendWithRequest(const uint8_t* data, uint32_t length, bool flushLater);
+  // A datagram sent without commit, committed (and completed) on its own.
+  WUB_Status commitDatagram(const uint8_t* tid, bool flushLater);
+  // A datagram that did not go: reported and taken out of the work queue.
+  void datagramNotSent(const uint8_t* tid);
   // The current file is of a transactional set and not its last, and the
   // recovery keeps its records on a first run: its request and datagrams
   // may leave their flush to the last file's, a durable commit on the same
@@ -391,6 +403,9 @@ class WUB_FTClient : public WUB_FTClientBase {
   // The request runs again from its stored record: its restart flag ends
   // with the restart's answer, this stays for the whole run.
   bool restarted_ = false;
+  // The current file's request is sent but waits for the commit of its
+  // first datagram (sendWithRequest).
+  bool requestHeld_ = false;
   // The handles of the files a restart asks the receiver about again.
   std::vector<uint32_t> askAgain_;
   // When the request last heard from the destination (process clock).

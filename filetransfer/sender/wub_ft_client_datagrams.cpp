@@ -34,6 +34,13 @@ WUB_Status WUB_FTClient::sendFile() {
   do {
     status = sendFileData();
   } while (status == WUB_Success);
+  // No datagram went (a failed read, a file changed while read): the
+  // request goes on its own, as the receiver's drop of the file needs it;
+  // a request that fails is the file's failure, as when it went first.
+  if (requestHeld_) {
+    const WUB_Status sent = commitRequest();
+    if (sent != WUB_Success) status = sent;
+  }
   // Datagrams the shuffle held back are only in memory: the file counts as
   // sent, and is checkpointed so, only once they are out, or a restart
   // after a kill in between would pass over a file the receiver never got.
@@ -210,6 +217,7 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bo
     if (status != WUB_Success) state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
+  if (requestHeld_) return sendWithRequest(data, length32, flushLater);
   uint8_t tid[24] = {};
   WUB_Status status = plugin_->createOutboundTID(tid, flushLater);
   if (status != WUB_Success) {
@@ -224,13 +232,15 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bo
   status = plugin_->sendMessage(state_.destinationBE, tid, yixPlugInDatagram,
                                 messageOptions_ | kCommitComplete | completes, messageFormat_, data,
                                 length32, expirySeconds_, flushLater);
-  if (status != WUB_Success) {
-    state_.requestFlags |= WUB_RQ_SEND_FAILED;
-    plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
-                             nullptr);
-    plugin_->completeTransaction(tid);
-  }
+  if (status != WUB_Success) datagramNotSent(tid);
   return status;
+}
+
+void WUB_FTClient::datagramNotSent(const uint8_t* tid) {
+  state_.requestFlags |= WUB_RQ_SEND_FAILED;
+  plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
+                           nullptr);
+  plugin_->completeTransaction(tid);
 }
 
 WUB_Status WUB_FTClient::sendFileDataMessage() {

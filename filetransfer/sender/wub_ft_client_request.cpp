@@ -325,17 +325,37 @@ WUB_Status WUB_FTClient::sendFileRequest() {
     state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  status = plugin_->commitMessages(tid, laterCommitFollows());
-  if (status != WUB_Success) {
-    state_.requestFlags |= WUB_RQ_SEND_FAILED;
-    plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
-                             nullptr);
-    // The results name the service the request did not reach.
-    setError(*plugin_, state_.destinationBE);
-    return WUB_TraceExit(&trace, __LINE__, status);
-  }
+  // Committed with the file's first datagram, in one unit of the client:
+  // until then it is only in memory, and the file not marked as asked.
+  requestHeld_ = requestGoesWithDatagram();
+  if (requestHeld_) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  return WUB_TraceExit(&trace, __LINE__, commitRequest());
+}
+
+bool WUB_FTClient::requestGoesWithDatagram() const {
+  // A restart waits for the receiver's answer before any datagram, and
+  // shuffled datagrams wait until the file is read; datagrams on the
+  // request's own transaction commit it anyway.
+  const WUB_GlobalParameters* global = globalParameters();
+  const bool ownTransaction = global != nullptr && (global->flags() & WUB_GLOBAL_REQUEST_TID);
+  return !(fd_.flags & kFdRestart) && !(state_.requestFlags & WUB_RQ_SHUFFLE) && !ownTransaction;
+}
+
+WUB_Status WUB_FTClient::commitRequest() {
+  requestHeld_ = false;
+  WUB_Status status = plugin_->commitMessages(current_->tid(), laterCommitFollows());
+  if (status != WUB_Success) return requestNotSent(status);
   current_->setFlags(WUB_FE_REQUEST_SENT);
-  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  return WUB_Success;
+}
+
+WUB_Status WUB_FTClient::requestNotSent(WUB_Status status) {
+  state_.requestFlags |= WUB_RQ_SEND_FAILED;
+  plugin_->jettisonMessage(current_->tid(), WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr,
+                           nullptr, nullptr);
+  // The results name the service the request did not reach.
+  setError(*plugin_, state_.destinationBE);
+  return status;
 }
 
 WUB_Status WUB_FTClient::insertRequestParms(WUB_XML* xml) {

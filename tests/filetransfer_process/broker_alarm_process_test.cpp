@@ -6,6 +6,7 @@
 // control tool asked during an alarm gives up within its wait and says why.
 // A connector or a requester whose puts the alarm holds says so once, and
 // once more when it clears.
+#include "broker_alarm.h"
 #include "transfer_connectors.h"
 
 namespace ft_process {
@@ -29,22 +30,12 @@ class AlarmedBroker : public OwnBrokerConnectors {
     clearAlarm();
     TransferConnectors::TearDown();
   }
-  // A memory high watermark no broker meets raises its memory alarm.
-  bool raiseAlarm() {
-    if (broker_.control({"set_vm_memory_high_watermark", "0.0000001"}) != 0) return false;
-    return within(std::chrono::seconds(60), [&] { return alarmed(); });
-  }
-  void clearAlarm() { broker_.control({"set_vm_memory_high_watermark", "0.4"}); }
-  bool alarmed() {
-    return broker_.control({"eval", "[] =/= rabbit_alarm:get_alarms() orelse exit(none)."}) == 0;
-  }
+  bool raiseAlarm() { return ft_process::raiseAlarm(broker_); }
+  void clearAlarm() { ft_process::clearAlarm(broker_); }
+  bool alarmed() { return alarmRaised(broker_); }
   // How often the connector's output holds the text.
   int told(const char* connector, const std::string& text) {
-    const std::string output = connectorOutput(connector);
-    int count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-      ++count;
-    return count;
+    return timesTold(connectorOutput(connector), text);
   }
   bool bothRunning() {
     for (const char* name : {"FTSend", "FTReceive"})
@@ -94,7 +85,7 @@ TEST_P(BrokerAlarmTransfer, ARequestThroughALongAlarmFinishesWholeOnceItClears) 
   // Under way, a connector's puts (the receiver's answers at least) wait on
   // the alarm: said once however long it lasts and however many of its
   // threads wait, and not cleared before it is.
-  const std::string held = "Waiting until the memory or disk alarm of the broker at ";
+  const std::string& held = kAlarmHeld;
   const std::string cleared = "cleared; the waits go on";
   // A request put during the alarm waits for it, and its requester says
   // why once, not once a second.

@@ -186,7 +186,8 @@ class TransferConnectors : public testing::Test {
         replaceAll(
             ldif, std::string("StorageQ=") + queue,
             std::string("StorageQ=") + queue + "\nentry: WorkQueueElement=" + queue + "ELEM");
-      rabbitmq_test::exportSettings(rabbitmq_test::BrokerServer::shared());
+      rabbitmq_test::exportSettings(ownBroker_ ? *ownBroker_
+                                               : rabbitmq_test::BrokerServer::shared());
       setenv("PYLMQSC_QMGR", qmgr_.c_str(), 1);
     }
     setenv("PYLMQS_QMGRDIR", folder_.c_str(), 1);
@@ -225,6 +226,8 @@ class TransferConnectors : public testing::Test {
   // Whether the connectors and wubxfer talk through the broker; set like
   // opMode_.
   bool overBroker_ = false;
+  // Over a broker of the test's own instead of the run's.
+  const rabbitmq_test::BrokerSettings* ownBroker_ = nullptr;
   // Both dispatchers' WorkQueueCount ("0": the work queue in memory), the
   // sample's when empty; set like opMode_.
   std::string workQueueCount_;

@@ -285,7 +285,8 @@ struct CostRoad {
   const char* options;
   uint64_t commitsAFile;
   // Both connectors' puts and commits of units a file, on the queue
-  // manager of the work queues. A datagram's transaction leaves the work
+  // manager of the work queues. A file's request and its datagram go in
+  // one unit of the sender; a datagram's transaction leaves the work
   // queue with the unit that sends it and with the unit that takes it,
   // except over the broker, where those units' records are committed
   // before their messages.
@@ -360,11 +361,11 @@ TEST_P(RequestCosts, EachFileOfARequestCostsItsDurableCommits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, RequestCosts,
-    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 9},
+    ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 7},
                       CostRoad{"PersistentMessages", false,
-                               "<PersistMessages>Yes</PersistMessages>", 0, 21, 9},
-                      CostRoad{"OverTheBroker", true, "", 5, 21, 12},
-                      CostRoad{"ReceiverAsynchronous", false, "", 0, 26, 16, "Asynchronous"}),
+                               "<PersistMessages>Yes</PersistMessages>", 0, 21, 7},
+                      CostRoad{"OverTheBroker", true, "", 4, 21, 10},
+                      CostRoad{"ReceiverAsynchronous", false, "", 0, 26, 15, "Asynchronous"}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
 // Polls the receiving folder while a transfer runs: the target name must

@@ -1,12 +1,14 @@
-// The commits of many inbound transactions that hold only the plug-in's
-// response, in one unit of their server's work: one hand-over and one
-// messaging commit for up to a unit of answers, where each on its own costs
-// two hand-overs (the response, then the commit) and a commit.
+// The commits of many transactions that each hold one message of the
+// plug-in (an inbound one's response, an outbound one's first request or
+// datagram), in one unit of their owner's work: one hand-over and one
+// messaging commit for all of them, where each on its own costs two
+// hand-overs (the message, then the commit) and a commit.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "roles/threads/commit_reply.h"
 #include "shell/shell_codes.h"
 #include "synchronizer/plugin_synchronizer.h"
 #include "yixfw320/yix_messages.h"
@@ -20,9 +22,17 @@ bool sameTid(const unsigned char* a, const unsigned char* b) {
   return std::memcmp(a, b, kYixIdLength) == 0;
 }
 
+// An answer (an inbound transaction's response) or an outbound
+// transaction's first message: what one unit of its owner puts and commits.
+bool puttableInUnit(const XactStatusEvent& status, int type) {
+  if (status.direction == yixInbound) return status.status == yixXactResponse && type == 6;
+  return status.direction == yixOutbound && status.status == yixXactRequest &&
+         (type == 4 || type == 5);
+}
+
 }  // namespace
 
-yixMessageEvent* yixShell::onlyResponse(const unsigned char* tid, XactStatusEvent** status) {
+yixMessageEvent* yixShell::onlyMessage(const unsigned char* tid, XactStatusEvent** status) {
   const yixTransaction* current = sync_->transaction.get();
   if (current && sameTid(current->getTID(), tid)) return nullptr;
   // Records kept for this commit go with the commit on its own.
@@ -30,7 +40,7 @@ yixMessageEvent* yixShell::onlyResponse(const unsigned char* tid, XactStatusEven
                   [tid](const HeldUserData& held) { return sameTid(held.commitTid, tid); }))
     return nullptr;
   XactStatusEvent* found = nullptr;
-  yixMessageEvent* response = nullptr;
+  yixMessageEvent* message = nullptr;
   std::lock_guard<std::mutex> lock(sync_->wipMutex);
   for (auto& entry : sync_->wip) {
     if (!sameTid(entry->tid, tid)) continue;
@@ -38,17 +48,17 @@ yixMessageEvent* yixShell::onlyResponse(const unsigned char* tid, XactStatusEven
       found = static_cast<XactStatusEvent*>(entry.get());
       continue;
     }
-    if (entry->type != 6 || response) return nullptr;
-    response = static_cast<yixMessageEvent*>(entry.get());
+    if (entry->type < 4 || entry->type > 6 || message) return nullptr;
+    message = static_cast<yixMessageEvent*>(entry.get());
   }
-  if (!found || !response || !response->message || found->direction != yixInbound ||
-      found->status != yixXactResponse)
+  if (!found || !message || !message->message || !puttableInUnit(*found, message->type))
     return nullptr;
   *status = found;
-  return response;
+  return message;
 }
 
-int yixShell::answerInOneUnit(const unsigned char* tids, size_t count, yixFlush flush) {
+int yixShell::putInOneUnit(const unsigned char* tids, size_t count, yixFlush flush,
+                           const bool* completing, bool* completed) {
   if (sync_->mode != yixDispatcherConfig::Synchronous) return 0;
   std::vector<yixCommitEvent::Answer> answers(count);
   XactStatusEvent* first = nullptr;
@@ -57,22 +67,40 @@ int yixShell::answerInOneUnit(const unsigned char* tids, size_t count, yixFlush 
     for (size_t before = 0; before < i; ++before)
       if (sameTid(answers[before].tid, tid)) return 0;
     XactStatusEvent* status = nullptr;
-    yixMessageEvent* response = onlyResponse(tid, &status);
-    // One owner's unit: every answer of it goes to the same server.
-    if (!response || (first && status->origin != first->origin)) return 0;
+    yixMessageEvent* message = onlyMessage(tid, &status);
+    // One owner's unit: every message of it goes through the same role.
+    if (!message ||
+        (first && (status->origin != first->origin || status->direction != first->direction)))
+      return 0;
     if (!first) first = status;
     yixCommitEvent::Answer& answer = answers[i];
     std::memcpy(answer.tid, tid, sizeof answer.tid);
-    answer.message = response->message;
-    answer.keeper = response->keeper;
+    answer.message = message->message;
+    answer.keeper = message->keeper;
     answer.flushLater = flush == yixFlush::Later;
+    answer.completes = completing && completing[i] && status->direction == yixOutbound;
   }
   const int32_t outcome = sync_->sendAnswers(*first, std::move(answers), flush == yixFlush::Later);
-  // The server may still commit them: trying each again could answer twice.
+  // The owner may still commit them: trying each again could send twice.
   if (outcome == kStoppedWhileWaiting) return -3;
-  if (outcome != 0) return 0;
-  for (size_t i = 0; i < count; ++i) wrapupActiv(tids + i * kYixIdLength, kWrapCommit);
+  const bool left = outcome == kReplyCompletedWithCommit;
+  if (outcome != 0 && !left) return 0;
+  for (size_t i = 0; i < count; ++i) {
+    wrapupActiv(tids + i * kYixIdLength, kWrapCommit);
+    if (completed) completed[i] = left && completing && completing[i];
+  }
   return 1;
+}
+
+int yixShell::commitInOneUnit(const unsigned char* tids, size_t count, yixFlush flush,
+                              const bool* completing, bool* completed) {
+  if (count == 0 || !tids) return fail(kBadArgument, -1);
+  if (completed) std::fill(completed, completed + count, false);
+  if (int rc = extendedCheck()) return rc;
+  sync_->error = kInProgress;
+  const int together = putInOneUnit(tids, count, flush, completing, completed);
+  if (together < 0) return fail(kDismissalFailed, -3);
+  return together;
 }
 
 int yixShell::commitTogether(const unsigned char* tids, size_t count, yixFlush flush,
@@ -88,7 +116,7 @@ int yixShell::commitTogether(const unsigned char* tids, size_t count, yixFlush f
     const size_t unit = std::min(kAnswersPerUnit, count - at);
     const bool goesOn = first == 0 || !ending();
     const int together =
-        unit > 1 && goesOn ? answerInOneUnit(tids + at * kYixIdLength, unit, flush) : 0;
+        unit > 1 && goesOn ? putInOneUnit(tids + at * kYixIdLength, unit, flush) : 0;
     if (together == 1) {
       std::fill(results + at, results + at + unit, 0);
       continue;

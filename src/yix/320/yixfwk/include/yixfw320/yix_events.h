@@ -135,7 +135,8 @@ class YIXFW320_EXPORT yixCommitEvent : public yixTransactionEvent {
   // owner whose unit leaves the transaction with nothing to come may
   // remove its record in that unit instead of writing it back.
   bool completes = false;
-  // A plug-in's responses to several inbound transactions of one server
+  // A plug-in's responses to several inbound transactions of one server,
+  // or the first messages of several outbound ones to one service
   // (Synchronous mode), this event's own first: the owner puts them all
   // and commits them in one unit of work, or, refusing, puts none.
   struct Answer {
@@ -143,6 +144,9 @@ class YIXFW320_EXPORT yixCommitEvent : public yixTransactionEvent {
     yixMessage* message = nullptr;  // not owned
     std::shared_ptr<yixMessage> keeper;
     bool flushLater = false;
+    // An outbound transaction the plug-in completes right after the unit:
+    // its record leaves with the unit, or the unit is refused.
+    bool completes = false;
   };
   std::vector<Answer> answers;
 };

@@ -128,13 +128,26 @@ class YIXFW320_EXPORT yixShell {
   // As commit for each of count TIDs (24 bytes each one after another in
   // tids), results[i] the outcome of the i-th. In the Synchronous mode,
   // TIDs of inbound transactions of one server that hold nothing but the
-  // plug-in's response go in one unit of the server's work, which puts
-  // every response and commits them together; when that unit is refused
+  // plug-in's response (or of outbound ones that hold nothing but their
+  // first message, as commitInOneUnit) go in one unit of the owner's work,
+  // which puts every message and commits them together; when that unit is refused
   // (among others, when its answers go to more than one requester),
   // each is committed on its own, in order. After a failure while the
   // synchronizer ends the rest are not tried and take that failure. 0, or
   // the first failure.
   int commitTogether(const unsigned char* tids, size_t count, yixFlush flush, int* results);
+  // The commits of count outbound transactions (24-byte TIDs one after
+  // another in tids), each holding nothing but its first message, in one
+  // unit of the client's work (Synchronous mode): every message put and
+  // committed together, or none. They all go to one service: a unit that
+  // lost some for want of a queue lost them all. completing (optional):
+  // the i-th is completed next, and its record may leave the work queue
+  // with the unit; completed[i] says whether it did, else complete
+  // follows as usual. 1 committed; 0 not taken, nothing changed (each is
+  // then committed on its own); -3 the wait was cut short and the unit may
+  // still commit (none is to be committed again); -1 refused.
+  int commitInOneUnit(const unsigned char* tids, size_t count, yixFlush flush,
+                      const bool* completing, bool* completed);
   // The most answers commitTogether puts in one unit: the server holds the
   // work queue's write lock no longer than this many at a time.
   static constexpr size_t kAnswersPerUnit = 64;
@@ -193,12 +206,15 @@ class YIXFW320_EXPORT yixShell {
   int takeUserData(const yixTransaction& taken);
   // completeTogether's one unit; false when it was undone.
   bool completeInOneUnit(const unsigned char* tids, size_t count);
-  // commitTogether's one unit of the owner: 1 committed, 0 not taken
-  // (nothing changed), -3 the wait for the owner was cut short.
-  int answerInOneUnit(const unsigned char* tids, size_t count, yixFlush flush);
-  // The response entry of an inbound transaction that holds nothing else
-  // for its commit, or null.
-  yixMessageEvent* onlyResponse(const unsigned char* tid, yixfwk::XactStatusEvent** status);
+  // One unit of the owner for commitTogether and commitInOneUnit: 1
+  // committed, 0 not taken (nothing changed), -3 the wait for the owner
+  // was cut short.
+  int putInOneUnit(const unsigned char* tids, size_t count, yixFlush flush,
+                   const bool* completing = nullptr, bool* completed = nullptr);
+  // The one message entry of a transaction whose commit puts only it (an
+  // inbound one's response, an outbound one's first request or datagram),
+  // or null.
+  yixMessageEvent* onlyMessage(const unsigned char* tid, yixfwk::XactStatusEvent** status);
   // The flush of a record the shell's own unit writes where its plug-in
   // asked for flush: this connection's units let no message go
   // (Synchronous, Asynchronous), so a record they lose to a machine stop

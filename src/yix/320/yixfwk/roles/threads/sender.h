@@ -77,11 +77,13 @@ class yixSender : public yixRecoverable {
   int readStored(std::vector<std::unique_ptr<yixVelaMessage>>& messages);
   int finishDelivery(int result);
   int commit(const yixTriggerEvent& event, yixVelaComponent& component);
-  // A commit event that carries the plug-in's answers to several
-  // transactions: all put and committed in one unit, or none (refused).
+  // A commit event that carries the plug-in's messages of several
+  // transactions (answers, or first requests and datagrams): all put and
+  // committed in one unit, or none (refused).
   int commitAnswers(yixCommitEvent& event, yixVelaComponent& component);
+  // leaves: the record leaves the work queue with the unit.
   int putAnswer(const yixCommitEvent::Answer& answer, std::unique_ptr<yixTransaction> peeked,
-                yixVelaComponent& component);
+                bool leaves, yixVelaComponent& component);
   int rollback();
   // Counts the work event's put done: sent, or diverted by the put.
   void countPut();

@@ -1,13 +1,16 @@
-// Answers to several transactions in one unit of work: each response is put
-// and its transaction's record stored committed as a commit event (20) of
-// its own would, and one messaging commit carries them all. A failure
-// undoes the whole unit; the plug-in's shell then commits each on its own.
+// Messages of several transactions in one unit of work (the reporter's
+// answers, the exporter's first requests and datagrams): each is put and
+// its transaction's record stored committed as a commit event (20) of its
+// own would, and one messaging commit carries them all. A failure undoes
+// the whole unit; the plug-in's shell then commits each on its own.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "records/theme_sections.h"
+#include "roles/threads/commit_reply.h"
 #include "roles/threads/sender.h"
 #include "yixfw320/yix_common_data.h"
 #include "yixfw320/yix_component.h"
@@ -38,27 +41,56 @@ bool oneRequester(const std::vector<std::unique_ptr<yixTransaction>>& records) {
   return true;
 }
 
+// One unit's requests and datagrams go to one service: a commit that loses
+// some for want of a queue then lost them all, and sending each again sends
+// none twice.
+bool oneService(const std::vector<yixCommitEvent::Answer>& answers) {
+  const char* first = nullptr;
+  for (const yixCommitEvent::Answer& answer : answers) {
+    const auto* message = dynamic_cast<const yixVelaMessage*>(answer.message);
+    const char* service = message ? message->getService() : nullptr;
+    if (!service) return false;
+    if (!first) first = service;
+    if (std::strcmp(first, service) != 0) return false;
+  }
+  return true;
+}
+
+// Each outbound transaction's first message: its record was never
+// committed since it was made.
+bool firstMessages(const std::vector<std::unique_ptr<yixTransaction>>& records) {
+  for (const auto& record : records)
+    if (record->getDirection() != yixOutbound || record->getStatus() != yixXactInit) return false;
+  return true;
+}
+
 }  // namespace
 
 int yixSender::putAnswer(const yixCommitEvent::Answer& answer,
-                         std::unique_ptr<yixTransaction> peeked, yixVelaComponent& component) {
+                         std::unique_ptr<yixTransaction> peeked, bool leaves,
+                         yixVelaComponent& component) {
   auto* message = dynamic_cast<yixVelaMessage*>(answer.message);
   if (!message) return YIX_FAILED;
   transaction_ = std::move(peeked);
   if (prepareTheme() != YIX_DONE) return YIX_FAILED;
   workFlush_ = flushOf(answer.flushLater);
-  int rc = put(*message, true, false);
+  int rc = put(*message, true, message->getVelaMsgType() == yixPlugInDatagram);
   const yixFlush flush = workFlush_;
   workFlush_ = yixFlush::Wait;
   yixTransaction stored(answer.tid);
-  if (rc == YIX_DONE) rc = storage_->read(true, hpyl_, &stored, kBoth, &sync_);
+  // A record that leaves with the unit is taken, not taken for update.
+  if (rc == YIX_DONE) rc = storage_->read(!leaves, hpyl_, &stored, kBoth, &sync_);
   if (rc == YIX_DONE && stored.getThemeAction() && stored.commonData().bytes().empty() &&
       stored.decodeVelaTheme(hpyl_, theme_, traits_.responseSide) != 0)
     rc = YIX_FAILED;
   if (rc == YIX_DONE) {
     stored.setAgent(static_cast<const char*>(*component.getName()));
     stored.setStatus(committedStatus(stored.getStatus()));
-    rc = storage_->write(hpyl_, &stored, &sync_, flush);
+    // Only a record with nothing to come leaves; any other refuses the unit.
+    if (!leaves)
+      rc = storage_->write(hpyl_, &stored, &sync_, flush);
+    else if (!leavesWithCommit(stored))
+      rc = YIX_FAILED;
   }
   closeTheme(traits_.commitCloseLabel);
   return rc == YIX_DONE ? YIX_DONE : YIX_FAILED;
@@ -79,11 +111,20 @@ int yixSender::commitAnswers(yixCommitEvent& event, yixVelaComponent& component)
       break;
     }
   }
-  // Answers to several requesters are refused untouched and go one by one.
-  if (rc == YIX_DONE && !oneRequester(peeked)) rc = YIX_FAILED;
+  // Answers to several requesters, or requests to several services, are
+  // refused untouched and go one by one.
+  const bool oneRoute = traits_.responseSide ? oneRequester(peeked)
+                                             : oneService(event.answers) && firstMessages(peeked);
+  if (rc == YIX_DONE && !oneRoute) rc = YIX_FAILED;
+  // Records on a connection of their own are committed before the
+  // messages: none leaves with the unit, each is completed after it.
+  const bool leaving = !storage_->ownConnection();
+  bool anyLeft = false;
   for (size_t i = 0; rc == YIX_DONE && i < event.answers.size(); ++i) {
-    rc = putAnswer(event.answers[i], std::move(peeked[i]), component);
+    const bool leaves = leaving && event.answers[i].completes;
+    rc = putAnswer(event.answers[i], std::move(peeked[i]), leaves, component);
     if (rc == YIX_DONE) countPut();
+    anyLeft = anyLeft || leaves;
   }
   // A commit that lost the answers for want of a queue lost them all (one
   // requester's): the shell then commits each on its own, whose commit
@@ -104,7 +145,10 @@ int yixSender::commitAnswers(yixCommitEvent& event, yixVelaComponent& component)
     return rc == YIX_ABORT ? YIX_ABORT : YIX_FAILED;
   }
   component.updateMessageCounters(&sent_, &jettisoned_);
-  replyTo(component, event, YIX_DONE);
+  if (anyLeft)
+    replyDone(component, event, kReplyCompletedWithCommit);
+  else
+    replyTo(component, event, YIX_DONE);
   return YIX_DONE;
 }
 
