@@ -55,6 +55,8 @@ std::string vobGetErrorMsg(const xercesc::SAXParseException& e) {
   const XMLCh* message = e.getMessage();
   if (message && std::u16string_view(message).find(kOutOfMemory) != std::u16string_view::npos)
     VobErrorFull::throwBadAlloc();
+  // Line 0: the parser had not reached the document's text.
+  if (e.getLineNumber() == 0) return VobInsert::subst("%s", VobTextInsert(messageText(message)));
   return VobInsert::subst("%s ( line %s, char %s )", VobTextInsert(messageText(message)),
                           VobIntInsert(static_cast<int64_t>(e.getLineNumber())),
                           VobIntInsert(static_cast<int64_t>(e.getColumnNumber())));

@@ -51,6 +51,18 @@ TEST(DomHelpers, ErrorTextOfAParserFailureNamesNoSourceLine) {
   }
 }
 
+// A parse error names its place in the document; one raised before the
+// parser reached the text (line 0) is its message alone.
+TEST(DomHelpers, ErrorTextOfAParseErrorNamesItsPlaceWhenKnown) {
+  zemDomInit();
+  const struct {
+    XMLFileLoc line, column;
+    const char* text;
+  } cases[] = {{12, 7, "m ( line 12, char 7 )"}, {0, 0, "m"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(vobGetErrorMsg(xercesc::SAXParseException(u"m", u"", u"", c.line, c.column)), c.text);
+}
+
 TEST(DomHelpers, ErrorTextOfUnknownDomCodeIsInternalError) {
   for (short code : {0, 16}) {
     xercesc::DOMException e;

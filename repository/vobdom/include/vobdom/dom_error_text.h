@@ -15,6 +15,6 @@ VOBDOM_EXPORT std::string vobGetErrorMsg(const xercesc::DOMException& e);
 // "<message>": such an exception knows no place in the document; out of
 // memory raises VOBRC_OUT_OF_MEMORY.
 VOBDOM_EXPORT std::string vobGetErrorMsg(const xercesc::XMLException& e);
-// "<message> ( line <line>, char <column> )"; out of memory raises
-// VOBRC_OUT_OF_MEMORY.
+// "<message> ( line <line>, char <column> )", or "<message>" alone when the
+// parser knew no place (line 0); out of memory raises VOBRC_OUT_OF_MEMORY.
 VOBDOM_EXPORT std::string vobGetErrorMsg(const xercesc::SAXParseException& e);
