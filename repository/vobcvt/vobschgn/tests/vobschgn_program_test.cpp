@@ -301,6 +301,7 @@ TEST_F(VobschgnTest, FailuresAreReportedAndLeaveOldFilesAlone) {
     const std::string name = c.perFormat ? "ORDER.xsd" : c.path;
     EXPECT_NE(failed.out.find("Cannot write the file '" + name + "'"), std::string::npos)
         << failed.out;
+    EXPECT_EQ(failed.out.find("Exported"), std::string::npos) << failed.out;
     EXPECT_EQ(failed.out.find("Schema generation done"), std::string::npos) << failed.out;
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/adir"));
