@@ -45,8 +45,9 @@ std::string vobGetErrorMsg(const xercesc::DOMException& e) {
 
 std::string vobGetErrorMsg(const xercesc::XMLException& e) {
   if (vobIsOutOfMemoryCode(e.getCode())) VobErrorFull::throwBadAlloc();
-  return VobInsert::subst("%s ( line %s )", VobTextInsert(messageText(e.getMessage())),
-                          VobIntInsert(static_cast<int64_t>(e.getSrcLine())));
+  // The exception's line is one of the parser's own source, not of the
+  // document: a reader would look there for the fault.
+  return VobInsert::subst("%s", VobTextInsert(messageText(e.getMessage())));
 }
 
 std::string vobGetErrorMsg(const xercesc::SAXParseException& e) {
@@ -54,6 +55,8 @@ std::string vobGetErrorMsg(const xercesc::SAXParseException& e) {
   const XMLCh* message = e.getMessage();
   if (message && std::u16string_view(message).find(kOutOfMemory) != std::u16string_view::npos)
     VobErrorFull::throwBadAlloc();
+  // Line 0: the parser had not reached the document's text.
+  if (e.getLineNumber() == 0) return VobInsert::subst("%s", VobTextInsert(messageText(message)));
   return VobInsert::subst("%s ( line %s, char %s )", VobTextInsert(messageText(message)),
                           VobIntInsert(static_cast<int64_t>(e.getLineNumber())),
                           VobIntInsert(static_cast<int64_t>(e.getColumnNumber())));

@@ -1077,6 +1077,15 @@ TEXTS
     ((status == 1)) || { cat "$work/nul.log" >&2; fail "a NUL in a text gave $status"; }
     expect_in_log nul "Error in message 2:"
     expect_in_log nul "text contains not-allowed characters: Invalid character 0x0 at pos 2..  Target field: B . Source field: B ."
+    # A FILLER holding LOW-VALUES is a text field like any other (named
+    # FILLER1, the first of its group): refused the same way, naming it.
+    printf '       01 R.\n          05 A PIC X(2).\n          05 FILLER PIC X(3).\n          05 N PIC 9(3).\n' \
+      >"$work/low_filler.cpy"
+    printf 'AB\x00\x00\x00123' >"$work/low_filler.dat"
+    recipe low_filler "$bin" "$work/low_filler.cpy" "$work/low_filler.dat" "$work/low_filler"
+    ((status == 1)) || { cat "$work/low_filler.log" >&2; fail "LOW-VALUES in a FILLER gave $status"; }
+    expect_in_log low_filler "Error in message 1:"
+    expect_in_log low_filler "Invalid character 0x0 at pos 0..  Target field: FILLER1 . Source field: FILLER1 ."
     # The user's folder, holding the copybook and the records.
     mkdir "$work/data"
     cp "$records/account.cpy" "$work/accounts.dat" "$work/data/"

@@ -43,11 +43,11 @@ size_t VobSchemaGenerator::process(const std::vector<VobId>& ids) {
     const VobGroupDef& group = castTo<VobGroupDef>(*object);
     object->pin();
     addFormat(group);
+    m_exported.push_back(mbcs(id.toString()));
     if (m_filePerFormat) {
       writeFile(formatFileName(id, isXmlSchema() ? ".xsd" : ".dtd"));
       reset();
     }
-    if (m_verbose) std::cout << "Exported " << mbcs(id.toString()) << std::endl;
   }
   return ids.size();
 }
@@ -60,6 +60,15 @@ void VobSchemaGenerator::writeFile(const std::string& path) {
     vobRaise(VOB_RC(VOBRC_NOT_ACCESSIBLE), 1, VobError::ERROR,
              {"VobSchemaGenerator::writeFile", __LINE__, __FILE__, "1.0"},
              "Cannot write the file '" + path + "'");
+  reportExported();
+}
+
+// A format counts as exported once the file that holds it is written: a
+// failed write must not follow a line that says it succeeded.
+void VobSchemaGenerator::reportExported() {
+  if (m_verbose)
+    for (const std::string& id : m_exported) std::cout << "Exported " << id << std::endl;
+  m_exported.clear();
 }
 
 VobSchemaDtdGenerator::VobSchemaDtdGenerator(VobRepository& repository,

@@ -33,8 +33,9 @@ class VobSchemaGenerator {
   virtual void write(VobOutputStream& stream) = 0;
   virtual bool isXmlSchema() const = 0;
 
-  // Adds each format (writing its own file in per-format mode) and prints
-  // "Exported <id>"; returns the number of ids.
+  // Adds each format and prints "Exported <id>": in per-format mode once
+  // its own file is written, else when writeFile has written the one file.
+  // Returns the number of ids.
   size_t process(const std::vector<VobId>& ids);
   // Writes the document as the whole of the file; one that cannot be
   // written raises an error naming it and leaves an old file as it was.
@@ -46,8 +47,11 @@ class VobSchemaGenerator {
 
  private:
   VobRepository& m_repository;
+  void reportExported();
+
   bool m_filePerFormat = false;
   bool m_verbose = true;
+  std::vector<std::string> m_exported;  // ids whose file is not written yet
 };
 
 // DTDs in the ordered or unordered style, over the repository tools' DTD

@@ -2,7 +2,10 @@
 
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <sstream>
+
 #include "vobcore/accessor_error.h"
+#include "vobdom/cnv_writer.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
@@ -10,6 +13,7 @@
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
 #include "vobutil/error.h"
+#include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
 
 namespace {
@@ -63,7 +67,17 @@ void VobSchemaTypeNames::clear() {
 VobXmlSchemaGenerator::VobXmlSchemaGenerator(VobRepository& repository,
                                              const VobXmlSchemaOptions& options)
     : VobSchemaGenerator(repository), m_options(options) {
+  checkEncoding();
   createDocument();
+}
+
+// An encoding no converter knows is refused before any format is reported
+// as exported: the file is written only after the last one.
+void VobXmlSchemaGenerator::checkEncoding() const {
+  if (m_options.encoding.empty()) return;
+  std::ostringstream unused;
+  VobStdOutputStream stream(unused);
+  VobCnvWriter probe(stream, m_options.encoding.c_str(), false);
 }
 
 VobXmlSchemaGenerator::~VobXmlSchemaGenerator() {

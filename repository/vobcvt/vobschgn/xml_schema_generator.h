@@ -56,6 +56,7 @@ class VobXmlSchemaGenerator : public VobSchemaGenerator {
 
  private:
   void createDocument();
+  void checkEncoding() const;
   void addType(xercesc::DOMElement* parent, const VobDataDef& def, bool global);
   void addComplexType(xercesc::DOMElement* parent, const VobDataDef& def, bool global);
   void addChoice(xercesc::DOMElement* complexType, const VobDataDef& def);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <xercesc/util/RuntimeException.hpp>
+#include <xercesc/util/TranscodingException.hpp>
+
+#include <initializer_list>
 #include <sstream>
 
 #include "dom_test_support.h"
 #include "vobdom/dom_error_text.h"
 #include "vobdom/dom_str.h"
 #include "vobutil/error.h"
+#include "vobutil/text_conversion.h"
 
 namespace {
 
@@ -28,6 +33,34 @@ TEST(DomHelpers, SecondRootIsAHierarchyError) {
     EXPECT_EQ(vobGetErrorMsg(e),
               "DOMException(3): A node is inserted somewhere it doesn't belong.");
   }
+}
+
+// A parser failure outside the document's text is its message alone: the
+// line the exception carries is one of the parser's own source.
+TEST(DomHelpers, ErrorTextOfAParserFailureNamesNoSourceLine) {
+  zemDomInit();
+  const xercesc::TranscodingException decoding("TransService.cpp", 325,
+                                               xercesc::XMLExcepts::Trans_BadSrcSeq);
+  const xercesc::RuntimeException runtime("XMLReader.cpp", 1719,
+                                          xercesc::XMLExcepts::Gen_ParseInProgress);
+  for (const xercesc::XMLException* e :
+       std::initializer_list<const xercesc::XMLException*>{&decoding, &runtime}) {
+    const std::string message = vobToMbcs(e->getMessage(), VOB_NUL_TERMINATED, true);
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(vobGetErrorMsg(*e), message);
+  }
+}
+
+// A parse error names its place in the document; one raised before the
+// parser reached the text (line 0) is its message alone.
+TEST(DomHelpers, ErrorTextOfAParseErrorNamesItsPlaceWhenKnown) {
+  zemDomInit();
+  const struct {
+    XMLFileLoc line, column;
+    const char* text;
+  } cases[] = {{12, 7, "m ( line 12, char 7 )"}, {0, 0, "m"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(vobGetErrorMsg(xercesc::SAXParseException(u"m", u"", u"", c.line, c.column)), c.text);
 }
 
 TEST(DomHelpers, ErrorTextOfUnknownDomCodeIsInternalError) {

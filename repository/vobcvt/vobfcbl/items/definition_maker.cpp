@@ -280,6 +280,9 @@ VobCblDefRef vobCblCreateDef(VobCblGrpCtx& group, VobCblObjCtx& item) {
     if (item.picture->sizeAboveLimit())
       VobCvtLog::instance().fail(pic + " is wider than " + std::to_string(INT_MAX) +
                                  " characters.");
+    // Only S, V and P positions: a field of no bytes, which no record holds.
+    if (item.picture->getSize() == 0)
+      VobCvtLog::instance().fail(pic + " has no character positions.");
   }
   uint32_t mask = item.typeMask;
   if (mask == 0 && item.picture) mask = static_cast<uint32_t>(item.picture->getType());

@@ -350,6 +350,34 @@ TEST_F(ProgramTest, CountsAboveTheLimitsAreRefusedAtTheirLine) {
   EXPECT_THAT(read("a.mdr"), HasSubstr("16777216"));
 }
 
+// A picture of only S, V and P symbols occupies no byte: refused at its
+// item, never made a field of width 0; with a digit or a character it is
+// taken.
+TEST_F(ProgramTest, PicturesWithoutCharacterPositionsAreRefusedAtTheirItem) {
+  const struct {
+    const char* picture;
+    bool taken;
+  } cases[] = {
+      {"P(31)", false}, {"SPPP", false}, {"SV", false}, {"S", false},
+      {"P(3)9", true},  {"SVP9", true},  {"X", true},
+  };
+  for (const auto& c : cases) {
+    write("a.cpy", std::string("       01 R.\n          05 A PIC X.\n          05 B PIC ") +
+                       c.picture + ".\n");
+    const ProgramRun r = run("-i a.cpy");
+    if (c.taken) {
+      EXPECT_EQ(r.exitCode, 0) << c.picture << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 1) << c.picture;
+    EXPECT_THAT(r.err,
+                HasSubstr(std::string("PICTURE ") + c.picture + " has no character positions."))
+        << r.err;
+    EXPECT_THAT(r.err, HasSubstr("\"a.cpy\":   3, 14 (B)")) << r.err;
+    EXPECT_FALSE(exists("a.mdr")) << c.picture;
+  }
+}
+
 // A VALUE its item cannot hold is refused at its line, as a compiler does:
 // stored, the default would make every use of the record format fail.
 // A copybook's texts are UTF-8, the process code page: a byte of another

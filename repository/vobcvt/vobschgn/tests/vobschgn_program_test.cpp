@@ -301,9 +301,39 @@ TEST_F(VobschgnTest, FailuresAreReportedAndLeaveOldFilesAlone) {
     const std::string name = c.perFormat ? "ORDER.xsd" : c.path;
     EXPECT_NE(failed.out.find("Cannot write the file '" + name + "'"), std::string::npos)
         << failed.out;
+    EXPECT_EQ(failed.out.find("Exported"), std::string::npos) << failed.out;
     EXPECT_EQ(failed.out.find("Schema generation done"), std::string::npos) << failed.out;
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/adir"));
+}
+
+// An encoding no converter knows fails before any format is reported as
+// exported, in both output modes, and leaves an older file alone; a known
+// one still writes.
+TEST_F(VobschgnTest, AnUnknownEncodingFailsBeforeAnythingIsExported) {
+  const std::string kept = folder + "/kept.xsd";
+  std::ofstream(kept) << "old";
+  const std::vector<std::vector<std::string>> modes = {{"-mf", ":shop:ORDER", "-f", kept},
+                                                       {"-mf", ":shop:ORDER"}};
+  for (std::vector<std::string> args : modes) {
+    SCOPED_TRACE(args.size());
+    args.insert(args.end(), {"-en", "no-such"});
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const harness::Result failed = run("vobschgn", ldif(args));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out.find("Exported"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("no-such"), std::string::npos) << failed.out;
+    EXPECT_EQ(failed.out.find("Schema generation done"), std::string::npos) << failed.out;
+  }
+  EXPECT_EQ(harness::readFile(kept), "old");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/ORDER.xsd"));
+
+  const harness::Result latin =
+      run("vobschgn", ldif({"-mf", ":shop:ORDER", "-f", kept, "-en", "ISO-8859-1"}));
+  EXPECT_EQ(latin.code, 0) << latin.out;
+  EXPECT_NE(harness::readFile(kept).find("encoding=\"ISO-8859-1\""), std::string::npos);
 }
 
 TEST_F(VobschgnTest, CommandLineErrors) {

@@ -12,8 +12,9 @@
 // "DOMException(<code>): <text of the code>"; a code outside 1 to 15 raises
 // VOBRC_INTERNAL_ERROR.
 VOBDOM_EXPORT std::string vobGetErrorMsg(const xercesc::DOMException& e);
-// "<message> ( line <source line> )"; out of memory raises VOBRC_OUT_OF_MEMORY.
+// "<message>": such an exception knows no place in the document; out of
+// memory raises VOBRC_OUT_OF_MEMORY.
 VOBDOM_EXPORT std::string vobGetErrorMsg(const xercesc::XMLException& e);
-// "<message> ( line <line>, char <column> )"; out of memory raises
-// VOBRC_OUT_OF_MEMORY.
+// "<message> ( line <line>, char <column> )", or "<message>" alone when the
+// parser knew no place (line 0); out of memory raises VOBRC_OUT_OF_MEMORY.
 VOBDOM_EXPORT std::string vobGetErrorMsg(const xercesc::SAXParseException& e);

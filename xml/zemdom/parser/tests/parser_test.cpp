@@ -40,6 +40,15 @@ TEST(ZemXmlParser, ReportsBadXmlWithItsPosition) {
   EXPECT_THROW(parseText("<a><b></a>", 0x04), xercesc::SAXParseException);
 }
 
+// A failure outside the document's text (no converter for the declared
+// encoding) is its message alone: no line of the parser's own source.
+TEST(ZemXmlParser, ReportsAFailureOutsideTheTextWithoutALine) {
+  const Raised raised =
+      raisedBy([] { parseText("<?xml version=\"1.0\" encoding=\"no-such\"?><a/>"); });
+  EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
+  EXPECT_EQ(raised.detail, "unable to create converter for 'NO-SUCH' encoding");
+}
+
 TEST(ZemXmlParser, ValidationErrorsAreParseErrors) {
   const std::string invalid = "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><c/></a>";
   EXPECT_NO_THROW(parseText(invalid));
