@@ -13,9 +13,8 @@ TEST_F(TransferConnectors, ATextFileOfEveryByteValueArrivesUnchanged) {
   for (int round = 0; round < 3; ++round)
     for (int b = 0; b < 256; ++b) every.push_back(static_cast<char>(b));
   every += "\nlast line\n";
-  const std::map<std::string, std::string> files = {{"every.txt", every},
-                                                    {"lines.txt", "one\ntwo\r\nthree\n\n"},
-                                                    {"unended.txt", "no line end"}};
+  const std::map<std::string, std::string> files = {
+      {"every.txt", every}, {"lines.txt", "one\ntwo\r\nthree\n\n"}, {"unended.txt", "no line end"}};
   for (const auto& [name, bytes] : files) putFile(name, bytes);
   // The receiver says it took each file in text mode.
   setenv("WUB_CONSOLE", "Y", 1);
