@@ -5,8 +5,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "directory_access.h"
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
+#include "vela_test/loopback_port.h"
 
 namespace {
 
@@ -393,5 +396,66 @@ TEST(LdapExitFile, InitialisationProfileNamesTheElement) {
 INSTANTIATE_TEST_SUITE_P(BackEnds, CoreThroughLdapExit,
                          testing::Values(BackEndKind::File, BackEndKind::Slapd),
                          [](const auto& info) { return ldap_exit_test::kindName(info.param); });
+
+}  // namespace
+
+namespace {
+
+// What becomes of the LDIF file before the next set-up reads it.
+struct FileDamage {
+  const char* name;
+  void (*apply)(const std::string& path);
+};
+
+void PrintTo(const FileDamage& damage, std::ostream* os) { *os << damage.name; }
+
+class DamagedLdifFile : public testing::TestWithParam<FileDamage> {};
+
+// A set-up over a file it cannot read fails, and the error tells which
+// file: the user has to know what to mend.
+TEST_P(DamagedLdifFile, SetUpFailsNamingTheFile) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  GetParam().apply(config->file());
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+  EXPECT_EQ(client, 0u);
+  PYLERROR error = lastError();
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_DIRECTORY_UNAVAILABLE));
+  EXPECT_NE(errorText(error.Sub).find(config->file()), std::string::npos) << errorText(error.Sub);
+  if (client) pylTerminate(&client);
+  unsetenv("PYLDIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DamagedLdifFile,
+    testing::Values(FileDamage{"Empty",
+                               [](const std::string& p) { std::ofstream(p, std::ios::trunc); }},
+                    FileDamage{"Gone", [](const std::string& p) { std::remove(p.c_str()); }},
+                    FileDamage{"AFolderInItsPlace",
+                               [](const std::string& p) {
+                                 std::remove(p.c_str());
+                                 mkdir(p.c_str(), 0700);
+                               }}),
+    [](const testing::TestParamInfo<FileDamage>& info) { return std::string(info.param.name); });
+
+// A server that cannot be reached is named as well, without the user part
+// a URL may carry.
+TEST(LdapExitServer, AnUnreachableServerIsNamedWithoutItsUserPart) {
+  unsetenv("PYLDIREXITS");
+  const std::string server = "127.0.0.1:" + std::to_string(vela_test::freeLoopbackPort());
+  setenv("PYLDIR", ("ldap://someone:hidden-word@" + server + "/cn=ctx,dc=test").c_str(), 1);
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+  PYLERROR error = lastError();
+  const std::string text = errorText(error.Sub);
+  EXPECT_NE(text.find("ldap://" + server), std::string::npos) << text;
+  EXPECT_EQ(text.find("hidden-word"), std::string::npos) << text;
+  if (client) pylTerminate(&client);
+  unsetenv("PYLDIR");
+}
 
 }  // namespace
