@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -123,6 +124,27 @@ TEST_P(CoreThroughLdapExit, UnknownServiceIsNamed) {
 }
 
 // The core calls a service the exit cannot route unknown; beneath that the
+// Names that only look like a known service, or that fill the name's whole
+// field, are no service: the directory is asked for that name alone.
+TEST_P(CoreThroughLdapExit, NamesLikeAServiceOrAtTheirLimitAreUnknown) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  const std::string longest(sizeof(PYLSERVICE{}.ServiceName), 'Q');
+  for (const std::string& name :
+       {std::string("LXECH*"), std::string("*"), std::string("LXECHO)(cn=*"),
+        std::string("LXECHO,dc=BusinessService"), std::string("LX\\ECHO"), longest}) {
+    PYLSERVICE service = serviceOf("");
+    std::memcpy(service.ServiceName, name.data(),
+                std::min(name.size(), sizeof service.ServiceName));
+    PYLMSG request = messageOf("lost");
+    HTHEME theme = 0;
+    EXPECT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 0) << name;
+    PYLERROR error = lastError();
+    EXPECT_EQ(error.Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE))
+        << name << ": " << errorText(error.Main);
+  }
+}
+
 // exit's own result names the entry to mend.
 TEST_P(CoreThroughLdapExit, DirectoryMistakeShowsBeneathUnknownService) {
   PYLAPPDEF client = appDefOf("LXCLIENT");
