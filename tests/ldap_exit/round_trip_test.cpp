@@ -21,6 +21,7 @@
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
 #include "vela_test/loopback_port.h"
+#include "vela_test/open_descriptors.h"
 
 namespace {
 
@@ -464,19 +465,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FileDamage>& info) { return std::string(info.param.name); });
 
 // A server that cannot be reached is named as well, without the user part
-// a URL may carry.
+// a URL may carry; set-ups that fail again and again keep no descriptor.
 TEST(LdapExitServer, AnUnreachableServerIsNamedWithoutItsUserPart) {
   unsetenv("PYLDIREXITS");
   const std::string server = "127.0.0.1:" + std::to_string(vela_test::freeLoopbackPort());
   setenv("PYLDIR", ("ldap://someone:hidden-word@" + server + "/cn=ctx,dc=test").c_str(), 1);
   PYLAPPDEF definition = appDefOf("LXCLIENT");
-  HPYL client = 0;
-  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
-  PYLERROR error = lastError();
-  const std::string text = errorText(error.Sub);
-  EXPECT_NE(text.find("ldap://" + server), std::string::npos) << text;
-  EXPECT_EQ(text.find("hidden-word"), std::string::npos) << text;
-  if (client) pylTerminate(&client);
+  int descriptors = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    HPYL client = 0;
+    EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+    PYLERROR error = lastError();
+    const std::string text = errorText(error.Sub);
+    EXPECT_NE(text.find("ldap://" + server), std::string::npos) << text;
+    EXPECT_EQ(text.find("hidden-word"), std::string::npos) << text;
+    if (client) pylTerminate(&client);
+    if (attempt == 0) descriptors = vela_test::openDescriptors();
+  }
+  EXPECT_EQ(vela_test::openDescriptors(), descriptors);
   unsetenv("PYLDIR");
 }
 
