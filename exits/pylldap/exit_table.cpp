@@ -2,12 +2,16 @@
 // entry passes through: one instance's calls take turns, and nothing thrown
 // leaves the library.
 #include <array>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "entries.h"
 #include "exit_state.h"
+#include "oslayer/setting_default.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -16,6 +20,32 @@ namespace pylldap {
 
 namespace {
 constexpr int32_t kMethodLdap = 1;
+// Enough of a settings text to tell the file or server apart.
+constexpr size_t kMostSettingsShown = 512;
+
+// A URL's user part ("ldap://user:secret@host") is not shown.
+void hideUserParts(std::string& text) {
+  for (size_t at = text.find("://"); at != std::string::npos; at = text.find("://", at)) {
+    at += 3;
+    const size_t end = text.find_first_of("/@; ", at);
+    if (end != std::string::npos && text[end] == '@') text.replace(at, end + 1 - at, "");
+  }
+}
+
+// Which directory could not be opened: the settings text the interface read
+// (file paths and server URLs, no credentials).
+std::string noDirectoryText() {
+  std::string settings;
+  if (const char* value = std::getenv("PYLDIR")) {
+    settings = value;
+  } else if (std::optional<std::string> fallback = osl::settingDefault("PYLDIR")) {
+    settings = *fallback;
+  }
+  if (settings.empty()) return "no directory (PYLDIR is not set)";
+  if (settings.size() > kMostSettingsShown) settings.resize(kMostSettingsShown);
+  hideUserParts(settings);
+  return "no directory at [" + settings + "]";
+}
 }  // namespace
 
 int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t) {
@@ -23,7 +53,7 @@ int32_t initialise(PYLXCTL* ctl, PYLXINIT* init, uint32_t) {
   if (stateOf(ctl)) return 1;  // this chain node is set up already
   auto state = std::make_unique<ExitState>();
   state->dir = pylDirInterface::makeInterface(ctl, nullptr, nullptr);
-  if (!state->dir) return PYLLDAP_FAIL(ctl, PYLRC_DIRECTORY_UNAVAILABLE, "no directory");
+  if (!state->dir) return PYLLDAP_FAIL(ctl, PYLRC_DIRECTORY_UNAVAILABLE, noDirectoryText().c_str());
   const auto* details = static_cast<const PYLINITDTL*>(init->InitDetails);
   if (details && details->DirectoryUser && details->DirectoryPassword &&
       !state->dir->bindAs(ctl, details->DirectoryUser, details->DirectoryPassword)) {

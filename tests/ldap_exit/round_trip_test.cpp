@@ -5,8 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -17,6 +20,8 @@
 #include "directory_access.h"
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
+#include "vela_test/loopback_port.h"
+#include "vela_test/open_descriptors.h"
 
 namespace {
 
@@ -120,6 +125,27 @@ TEST_P(CoreThroughLdapExit, UnknownServiceIsNamed) {
 }
 
 // The core calls a service the exit cannot route unknown; beneath that the
+// Names that only look like a known service, or that fill the name's whole
+// field, are no service: the directory is asked for that name alone.
+TEST_P(CoreThroughLdapExit, NamesLikeAServiceOrAtTheirLimitAreUnknown) {
+  PYLAPPDEF client = appDefOf("LXCLIENT");
+  ASSERT_EQ(pylClientInitialize(&client, &client_), 1) << lastErrorText();
+  const std::string longest(sizeof(PYLSERVICE{}.ServiceName), 'Q');
+  for (const std::string& name :
+       {std::string("LXECH*"), std::string("*"), std::string("LXECHO)(cn=*"),
+        std::string("LXECHO,dc=BusinessService"), std::string("LX\\ECHO"), longest}) {
+    PYLSERVICE service = serviceOf("");
+    std::memcpy(service.ServiceName, name.data(),
+                std::min(name.size(), sizeof service.ServiceName));
+    PYLMSG request = messageOf("lost");
+    HTHEME theme = 0;
+    EXPECT_EQ(pylPutRequest(client_, &service, &request, nullptr, nullptr, &theme), 0) << name;
+    PYLERROR error = lastError();
+    EXPECT_EQ(error.Main.ReturnCode, static_cast<uint32_t>(PYLRC_UNKNOWN_SERVICE))
+        << name << ": " << errorText(error.Main);
+  }
+}
+
 // exit's own result names the entry to mend.
 TEST_P(CoreThroughLdapExit, DirectoryMistakeShowsBeneathUnknownService) {
   PYLAPPDEF client = appDefOf("LXCLIENT");
@@ -393,5 +419,71 @@ TEST(LdapExitFile, InitialisationProfileNamesTheElement) {
 INSTANTIATE_TEST_SUITE_P(BackEnds, CoreThroughLdapExit,
                          testing::Values(BackEndKind::File, BackEndKind::Slapd),
                          [](const auto& info) { return ldap_exit_test::kindName(info.param); });
+
+}  // namespace
+
+namespace {
+
+// What becomes of the LDIF file before the next set-up reads it.
+struct FileDamage {
+  const char* name;
+  void (*apply)(const std::string& path);
+};
+
+void PrintTo(const FileDamage& damage, std::ostream* os) { *os << damage.name; }
+
+class DamagedLdifFile : public testing::TestWithParam<FileDamage> {};
+
+// A set-up over a file it cannot read fails, and the error tells which
+// file: the user has to know what to mend.
+TEST_P(DamagedLdifFile, SetUpFailsNamingTheFile) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  GetParam().apply(config->file());
+  setenv("PYLDIR", config->settings().c_str(), 1);
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  HPYL client = 0;
+  EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+  EXPECT_EQ(client, 0u);
+  PYLERROR error = lastError();
+  EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_DIRECTORY_UNAVAILABLE));
+  EXPECT_NE(errorText(error.Sub).find(config->file()), std::string::npos) << errorText(error.Sub);
+  if (client) pylTerminate(&client);
+  unsetenv("PYLDIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DamagedLdifFile,
+    testing::Values(FileDamage{"Empty",
+                               [](const std::string& p) { std::ofstream(p, std::ios::trunc); }},
+                    FileDamage{"Gone", [](const std::string& p) { std::remove(p.c_str()); }},
+                    FileDamage{"AFolderInItsPlace",
+                               [](const std::string& p) {
+                                 std::remove(p.c_str());
+                                 mkdir(p.c_str(), 0700);
+                               }}),
+    [](const testing::TestParamInfo<FileDamage>& info) { return std::string(info.param.name); });
+
+// A server that cannot be reached is named as well, without the user part
+// a URL may carry; set-ups that fail again and again keep no descriptor.
+TEST(LdapExitServer, AnUnreachableServerIsNamedWithoutItsUserPart) {
+  unsetenv("PYLDIREXITS");
+  const std::string server = "127.0.0.1:" + std::to_string(vela_test::freeLoopbackPort());
+  setenv("PYLDIR", ("ldap://someone:hidden-word@" + server + "/cn=ctx,dc=test").c_str(), 1);
+  PYLAPPDEF definition = appDefOf("LXCLIENT");
+  int descriptors = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    HPYL client = 0;
+    EXPECT_EQ(pylClientInitialize(&definition, &client), 0);
+    PYLERROR error = lastError();
+    const std::string text = errorText(error.Sub);
+    EXPECT_NE(text.find("ldap://" + server), std::string::npos) << text;
+    EXPECT_EQ(text.find("hidden-word"), std::string::npos) << text;
+    if (client) pylTerminate(&client);
+    if (attempt == 0) descriptors = vela_test::openDescriptors();
+  }
+  EXPECT_EQ(vela_test::openDescriptors(), descriptors);
+  unsetenv("PYLDIR");
+}
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "oslayer/clock.h"
 #include "pyl/pyl.h"
 #include "pyl_test/function_calls.h"
+#include "slapd_test/silent_server.h"
 #include "slapd_test/slapd_server.h"
+#include "vela_test/open_descriptors.h"
 
 namespace {
 
@@ -149,5 +151,62 @@ TEST_F(ServerOperations, AChangedServiceIsSeenOnceTheCountIsReadAgain) {
   EXPECT_NE(pyl_test::errorText(error.Sub).find("[LXGONE]"), std::string::npos)
       << pyl_test::errorText(error.Sub);
 }
+
+// How a directory server goes away under running clients.
+struct Outage {
+  const char* name;
+  void (*down)(slapd_test::SlapdServer&);
+};
+
+void PrintTo(const Outage& outage, std::ostream* os) { *os << outage.name; }
+
+class ServerOutages : public ServerOperations, public testing::WithParamInterface<Outage> {
+ protected:
+  // Set before the connections open: a frozen server fails a call soon.
+  slapd_test::ShortDirectoryTimeout timeout_;
+};
+
+// The directory server goes away past the cache time and comes back, again
+// and again: each put while it is away either travels on what the caches
+// hold or fails within the directory time-out, the first one after it is
+// back travels, and no descriptor is left behind.
+TEST_P(ServerOutages, APutWhileAwayEndsAndTheNextAfterTravels) {
+  ASSERT_NO_FATAL_FAILURE(roundTrip());
+  const int64_t start = osl::wallClockMillis();
+  const int descriptors = vela_test::openDescriptors();
+  for (int outage = 0; outage < 3; ++outage) {
+    GetParam().down(server_);
+    // Past the cache time, so that the put asks the server.
+    osl::setClockForTesting([start, outage] {
+      const int64_t at = start + (outage + 1) * (kCacheSeconds + 1) * 1000;
+      return osl::WallTime{at / 1000, static_cast<uint32_t>(at % 1000)};
+    });
+    PYLSERVICE echo = serviceOf("LXECHO");
+    PYLMSG request = pyl_test::messageOf("LXFMT", "how many widgets?");
+    HTHEME theme = 0;
+    if (pylPutRequest(client_, &echo, &request, nullptr, nullptr, &theme) == 0) {
+      // What the caches did not hold the server was asked for, and it was away.
+      PYLERROR error = pyl_test::lastError();
+      EXPECT_EQ(error.Sub.ErrorType, static_cast<uint32_t>(PYLETYPE_TRANSIENT))
+          << pyl_test::errorText(error.Sub);
+      EXPECT_NE(pyl_test::errorText(error.Sub).find("LDAP_SERVER_DOWN"), std::string::npos)
+          << pyl_test::errorText(error.Sub);
+    } else {
+      // Travelled on what the caches held: not sent, so the next round
+      // trip's answer is the only one.
+      EXPECT_TRUE(pyl_test::rollback(client_)) << lastErrorText();
+    }
+    server_.stop();
+    server_.start();
+    ASSERT_NO_FATAL_FAILURE(roundTrip()) << outage;
+  }
+  EXPECT_LE(vela_test::openDescriptors(), descriptors + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ServerOutages,
+    testing::Values(Outage{"Stopped", [](slapd_test::SlapdServer& s) { s.stop(); }},
+                    Outage{"Frozen", [](slapd_test::SlapdServer& s) { s.freeze(); }}),
+    [](const testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "session_registry.h"
 #include "syscall_counts.h"
 #include "vela_test/heap_in_use.h"
+#include "vela_test/loopback_port.h"
+#include "vela_test/open_descriptors.h"
 
 namespace {
 
@@ -883,6 +885,37 @@ TEST(ExitBrokerLoss, ALostConnectionGives47AndTheNextCallReconnects) {
   ASSERT_EQ(d.commit(), 1) << lastError().text;
   EXPECT_EQ(d.get(1).ok, 0);
   EXPECT_EQ(lastError().code, PYLRC_NO_MSG_AVAILABLE);
+}
+
+// A broker that cannot be reached for many calls in a row: each fails with 47
+// naming where it was looked for, none keeps a descriptor, and the first call
+// once it can be reached again connects.
+TEST(ExitBrokerLoss, CallsWhileTheBrokerIsAwayKeepNoDescriptor) {
+  rabbitmq_test::BrokerServer broker;
+  useOwnBroker(broker);
+  ExitDriver d(241);
+  ASSERT_EQ(d.open(1, "AWAY@QMX"), 1) << lastError().text;
+  ASSERT_EQ(d.put(1, "before", PYLPOPT_NOSYNC), 1) << lastError().text;
+  // Nobody listens there: the next reconnection is refused.
+  vela_test::LoopbackPort closed(false);
+  setenv("PYLMQSC_PORT", closed.text().c_str(), 1);
+  ASSERT_EQ(broker.control({"close_all_connections", "test"}), 0);
+  EXPECT_EQ(d.get(1, 0, kWait).ok, 0);
+  EXPECT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+  const int descriptors = vela_test::openDescriptors();
+  const size_t heap = heapInUse();
+  for (int call = 0; call < 50; ++call) {
+    EXPECT_EQ(d.get(1, 0, kWait).ok, 0);
+    ASSERT_EQ(lastError().code, PYLRC_TRANSPORT_UNAVAILABLE) << lastError().text;
+    ASSERT_NE(lastError().text.find(closed.text()), std::string::npos) << lastError().text;
+  }
+  EXPECT_EQ(vela_test::openDescriptors(), descriptors);
+  EXPECT_LT(heapInUse(), heap + (size_t{1} << 20));
+  useOwnBroker(broker);
+  auto got = d.get(1, 0, kRecoveryWait);
+  ASSERT_EQ(got.ok, 1) << lastError().text;
+  EXPECT_EQ(got.data, "before");
+  ASSERT_EQ(d.commit(), 1) << lastError().text;
 }
 
 // Closes every connection of the broker and waits until it has dropped the

@@ -77,13 +77,23 @@ inline PYLSERVICE serviceOf(const char* name) {
   return service;
 }
 
-inline bool commit(HPYL handle) {
+inline PYLSYNC localSync() {
   PYLSYNC sync;
   std::memset(&sync, 0, sizeof sync);
   sync.Signature = PYLSYNC_SIGNATURE;
   sync.Version = 1;
   sync.Type = PYLSYNC_LOCAL;
+  return sync;
+}
+
+inline bool commit(HPYL handle) {
+  PYLSYNC sync = localSync();
   return pylCommit(handle, &sync) == 1;
+}
+
+inline bool rollback(HPYL handle) {
+  PYLSYNC sync = localSync();
+  return pylRollback(handle, &sync) == 1;
 }
 
 using GetCall = int32_t (*)(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
