@@ -339,6 +339,20 @@ TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
       {{"-cost", "-n", "A", "-v", "-99999999999999999999"},
        "juqapipe: option -v takes a number from -2147483648 to 2147483647, not "
        "'-99999999999999999999'"},
+      {{"-cost", "-n", "A", "-v", "abc"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not 'abc'"},
+      {{"-cost", "-n", "A", "-v", "12x"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not '12x'"},
+      {{"-cost", "-n", "A", "-v", ""},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not ''"},
+      {{"-cost", "-n", "A", "-v", " 7"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not ' 7'"},
+      {{"-trace", "-n", "A", "-i", "-p", "abc"},
+       "juqapipe: option -p takes a number from 0 to 4294967295, not 'abc'"},
+      {{"-trace", "-n", "A", "-i", "-p60s"},
+       "juqapipe: option -p takes a number from 0 to 4294967295, not '60s'"},
+      {{"-trace", "-n", "A", "-e", "-m", "-"},
+       "juqapipe: option -m takes a number from 0 to 4294967295, not '-'"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -348,10 +362,21 @@ TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
     EXPECT_EQ(exitCode(run(tag, argv)), 1) << c.said;
     EXPECT_EQ(peers->output(tag), c.said + usage);
   }
-  // A sound line goes on to the environment, which refuses it.
-  EXPECT_EQ(exitCode(run("sound", {JUQTEST_AGENT, "-trace", "-n", "A", "-e", "-m", "4294967295"})),
-            1);
-  EXPECT_EQ(peers->output("sound"), "HOZINSTANCE is refused: at most 16 letters and digits\n");
+  // Sound lines, the limits among them, go on to the environment, which
+  // refuses them.
+  const std::vector<std::string> sound[] = {{"-trace", "-n", "A", "-e", "-m", "4294967295"},
+                                            {"-trace", "-n", "A", "-e", "-p", "0"},
+                                            {"-cost", "-n", "A", "-v", "-2147483648"},
+                                            {"-cost", "-n", "A", "-v", "+2147483647"},
+                                            {"-cost", "-n", "A", "-v", "007"}};
+  for (const auto& words : sound) {
+    std::vector<std::string> argv{JUQTEST_AGENT};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const std::string tag = "sound" + std::to_string(n++);
+    EXPECT_EQ(exitCode(run(tag, argv)), 1) << words.back();
+    EXPECT_EQ(peers->output(tag), "HOZINSTANCE is refused: at most 16 letters and digits\n")
+        << words.back();
+  }
 }
 
 // A killed agent leaves its single-instance object behind, unheld: a
