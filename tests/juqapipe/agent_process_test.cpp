@@ -63,15 +63,19 @@ class AgentProcess : public ::testing::Test {
     return vela_test::fileContents(home + "/logs/" + name + ".log");
   }
 
+  // How many times the log holds the text.
+  int timesInLog(const char* name, const std::string& text) {
+    const std::string contents = log(name);
+    int found = 0;
+    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + 1))
+      ++found;
+    return found;
+  }
+
   // Waits (bounded) until the log holds the text `times` times.
   bool logHolds(const char* name, const std::string& text, int times = 1) {
     for (int i = 0; i < 3000; ++i) {
-      const std::string contents = log(name);
-      int found = 0;
-      for (size_t at = contents.find(text); at != std::string::npos;
-           at = contents.find(text, at + 1))
-        ++found;
-      if (found >= times) return true;
+      if (timesInLog(name, text) >= times) return true;
       std::this_thread::sleep_for(20ms);
     }
     return false;
@@ -650,12 +654,17 @@ TEST_F(AgentProcess, ASecondAgentOfTheHomeIsRefusedWhileTheFirstRuns) {
   EXPECT_EQ(vela_test::fileContents(portFile), port + "\n");
   EXPECT_EQ(vela_test::fileContents(tokenFile), token);
   EXPECT_TRUE(answers(port));
+  // The refused start wrote none of its own lines into the first's logs.
+  EXPECT_EQ(timesInLog("HOZXCINF", "Initialization Complete"), 1) << log("HOZXCINF");
+  EXPECT_EQ(timesInLog("HOZXCINF", "Termination Complete"), 0) << log("HOZXCINF");
+  EXPECT_EQ(timesInLog("HOZXCERR", "did not start"), 0) << log("HOZXCERR");
+  EXPECT_EQ(timesInLog("juqapipe", "already runs with the folder"), 0) << log("juqapipe");
   vela_test::removeInstanceObjects(instance + "B");
 
   kill(first, SIGKILL);
   peers->finish(first);
   ASSERT_TRUE(fs::exists(portFile));
-  const pid_t again = startAgent("again", JUQTEST_AGENT, 3);
+  const pid_t again = startAgent("again", JUQTEST_AGENT, 2);
   written(token);
   std::string newPort = vela_test::fileContents(portFile);
   newPort.pop_back();
