@@ -82,7 +82,8 @@ void writePid(int fd) {
 
 }  // namespace
 
-std::unique_ptr<AgentClaim> AgentClaim::take(const std::string& agent, std::string& error) {
+std::unique_ptr<AgentClaim> AgentClaim::take(const std::string& agent, std::string& error,
+                                             bool* heldByOther) {
   const std::string folder = agentFolder();
   if (!prepareAgentFolder(folder, error)) return nullptr;
   const std::string path = folder + "/" + agent + ".lock";
@@ -94,6 +95,7 @@ std::unique_ptr<AgentClaim> AgentClaim::take(const std::string& agent, std::stri
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int why = errno;
+      if (why == EWOULDBLOCK && heldByOther) *heldByOther = true;
       if (why == EWOULDBLOCK)
         error = agent + " already runs with the folder " + folder + holderOf(fd, folder, agent) +
                 "; this one does not start";

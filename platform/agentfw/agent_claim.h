@@ -16,8 +16,9 @@ class AgentClaim {
   // Makes the agent's folder when missing (0700) and takes the claim. Null
   // with `error` set when the folder is not the agent's user's alone, the
   // lock cannot be made, or another agent of the name holds it (the error
-  // names its process and port).
-  static std::unique_ptr<AgentClaim> take(const std::string& agent, std::string& error);
+  // names its process and port; *heldByOther is then set when given).
+  static std::unique_ptr<AgentClaim> take(const std::string& agent, std::string& error,
+                                          bool* heldByOther = nullptr);
   ~AgentClaim();
   AgentClaim(const AgentClaim&) = delete;
   AgentClaim& operator=(const AgentClaim&) = delete;

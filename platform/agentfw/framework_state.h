@@ -47,8 +47,9 @@ class Framework {
   void requestShutdown();
   void waitForShutdown();
 
-  // How the endpoint's start went; waiters learn it at once.
-  enum class EndpointState { kStarting, kServing, kFailed };
+  // How the endpoint's start went; waiters learn it at once. kHeld: another
+  // agent of the name holds the folder, so this one did not start.
+  enum class EndpointState { kStarting, kServing, kFailed, kHeld };
   void setEndpointState(EndpointState state, std::string reason = {});
   // The state once it is no longer kStarting, or kStarting after `limit`.
   EndpointState waitForEndpoint(std::chrono::milliseconds limit, std::string* reason);

@@ -41,14 +41,18 @@ int fydmain(int argc, char** argv) {
   const std::string name = agentName(argc, argv);
   std::string error;
   // Taken before the agent loads: a second agent of the name loads nothing.
-  auto claim = agentfw::AgentClaim::take(name, error);
+  bool held = false;
+  auto claim = agentfw::AgentClaim::take(name, error, &held);
   if (claim) framework.runLoaderOnce();
   auto endpoint = claim ? agentfw::HttpEndpoint::start(name, error) : nullptr;
   if (endpoint == nullptr) {
     std::fprintf(stderr, "%s: the agent's endpoint did not start: %s\n", name.c_str(),
                  error.c_str());
-    TAVO_insert_log(name.c_str(), error.c_str(), "fydmain");
-    framework.setEndpointState(agentfw::Framework::EndpointState::kFailed, error);
+    // A folder another agent holds keeps its log to that agent.
+    if (!held) TAVO_insert_log(name.c_str(), error.c_str(), "fydmain");
+    framework.setEndpointState(held ? agentfw::Framework::EndpointState::kHeld
+                                    : agentfw::Framework::EndpointState::kFailed,
+                               error);
     shutDownTables(framework);
     return 1;
   }
@@ -67,6 +71,7 @@ int AVO_EndpointStarted(int waitMillis, char* reason, size_t reasonSize) {
   const State state = agentfw::Framework::get().waitForEndpoint(
       std::chrono::milliseconds(waitMillis < 0 ? 0 : waitMillis), &why);
   if (reason && reasonSize) std::snprintf(reason, reasonSize, "%s", why.c_str());
+  if (state == State::kHeld) return -2;
   return state == State::kServing ? 1 : state == State::kFailed ? -1 : 0;
 }
 }

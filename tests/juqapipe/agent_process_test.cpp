@@ -63,15 +63,19 @@ class AgentProcess : public ::testing::Test {
     return vela_test::fileContents(home + "/logs/" + name + ".log");
   }
 
+  // How many times the log holds the text.
+  int timesInLog(const char* name, const std::string& text) {
+    const std::string contents = log(name);
+    int found = 0;
+    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + 1))
+      ++found;
+    return found;
+  }
+
   // Waits (bounded) until the log holds the text `times` times.
   bool logHolds(const char* name, const std::string& text, int times = 1) {
     for (int i = 0; i < 3000; ++i) {
-      const std::string contents = log(name);
-      int found = 0;
-      for (size_t at = contents.find(text); at != std::string::npos;
-           at = contents.find(text, at + 1))
-        ++found;
-      if (found >= times) return true;
+      if (timesInLog(name, text) >= times) return true;
       std::this_thread::sleep_for(20ms);
     }
     return false;
@@ -339,6 +343,20 @@ TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
       {{"-cost", "-n", "A", "-v", "-99999999999999999999"},
        "juqapipe: option -v takes a number from -2147483648 to 2147483647, not "
        "'-99999999999999999999'"},
+      {{"-cost", "-n", "A", "-v", "abc"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not 'abc'"},
+      {{"-cost", "-n", "A", "-v", "12x"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not '12x'"},
+      {{"-cost", "-n", "A", "-v", ""},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not ''"},
+      {{"-cost", "-n", "A", "-v", " 7"},
+       "juqapipe: option -v takes a number from -2147483648 to 2147483647, not ' 7'"},
+      {{"-trace", "-n", "A", "-i", "-p", "abc"},
+       "juqapipe: option -p takes a number from 0 to 4294967295, not 'abc'"},
+      {{"-trace", "-n", "A", "-i", "-p60s"},
+       "juqapipe: option -p takes a number from 0 to 4294967295, not '60s'"},
+      {{"-trace", "-n", "A", "-e", "-m", "-"},
+       "juqapipe: option -m takes a number from 0 to 4294967295, not '-'"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -348,10 +366,21 @@ TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
     EXPECT_EQ(exitCode(run(tag, argv)), 1) << c.said;
     EXPECT_EQ(peers->output(tag), c.said + usage);
   }
-  // A sound line goes on to the environment, which refuses it.
-  EXPECT_EQ(exitCode(run("sound", {JUQTEST_AGENT, "-trace", "-n", "A", "-e", "-m", "4294967295"})),
-            1);
-  EXPECT_EQ(peers->output("sound"), "HOZINSTANCE is refused: at most 16 letters and digits\n");
+  // Sound lines, the limits among them, go on to the environment, which
+  // refuses them.
+  const std::vector<std::string> sound[] = {{"-trace", "-n", "A", "-e", "-m", "4294967295"},
+                                            {"-trace", "-n", "A", "-e", "-p", "0"},
+                                            {"-cost", "-n", "A", "-v", "-2147483648"},
+                                            {"-cost", "-n", "A", "-v", "+2147483647"},
+                                            {"-cost", "-n", "A", "-v", "007"}};
+  for (const auto& words : sound) {
+    std::vector<std::string> argv{JUQTEST_AGENT};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const std::string tag = "sound" + std::to_string(n++);
+    EXPECT_EQ(exitCode(run(tag, argv)), 1) << words.back();
+    EXPECT_EQ(peers->output(tag), "HOZINSTANCE is refused: at most 16 letters and digits\n")
+        << words.back();
+  }
 }
 
 // A killed agent leaves its single-instance object behind, unheld: a
@@ -625,12 +654,17 @@ TEST_F(AgentProcess, ASecondAgentOfTheHomeIsRefusedWhileTheFirstRuns) {
   EXPECT_EQ(vela_test::fileContents(portFile), port + "\n");
   EXPECT_EQ(vela_test::fileContents(tokenFile), token);
   EXPECT_TRUE(answers(port));
+  // The refused start wrote none of its own lines into the first's logs.
+  EXPECT_EQ(timesInLog("HOZXCINF", "Initialization Complete"), 1) << log("HOZXCINF");
+  EXPECT_EQ(timesInLog("HOZXCINF", "Termination Complete"), 0) << log("HOZXCINF");
+  EXPECT_EQ(timesInLog("HOZXCERR", "did not start"), 0) << log("HOZXCERR");
+  EXPECT_EQ(timesInLog("juqapipe", "already runs with the folder"), 0) << log("juqapipe");
   vela_test::removeInstanceObjects(instance + "B");
 
   kill(first, SIGKILL);
   peers->finish(first);
   ASSERT_TRUE(fs::exists(portFile));
-  const pid_t again = startAgent("again", JUQTEST_AGENT, 3);
+  const pid_t again = startAgent("again", JUQTEST_AGENT, 2);
   written(token);
   std::string newPort = vela_test::fileContents(portFile);
   newPort.pop_back();

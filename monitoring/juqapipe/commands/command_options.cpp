@@ -34,6 +34,16 @@ bool takesValue(int letter) {
   return at && at[1] == ':';
 }
 
+// The handler reads a number as atoi does; a command line given at the
+// console is held to a whole one: an optional sign, digits, nothing else.
+bool wholeNumber(const char* text) {
+  const char* at = text + (*text == '-' || *text == '+');
+  if (*at == '\0') return false;
+  for (; *at; ++at)
+    if (*at < '0' || *at > '9') return false;
+  return true;
+}
+
 std::string quoted(const char* word) { return std::string("'") + word + "'"; }
 
 // The word hoz_getopt complained about: a word that begins "--" is said
@@ -81,7 +91,8 @@ bool CheckCommandOptions(int argc, char** argv, std::string* why) {
       *why = unknownOption(at < argc ? argv[at] : "", hoz_optopt);
       sound = false;
     } else if (const NumberBounds* bounds = boundsOf(static_cast<char>(c));
-               bounds && !ReadOptionNumber(bounds->letter, hoz_optarg, &read)) {
+               bounds &&
+               (!wholeNumber(hoz_optarg) || !ReadOptionNumber(bounds->letter, hoz_optarg, &read))) {
       *why = "option -" + std::string(1, bounds->letter) + " takes a number from " +
              std::to_string(bounds->low) + " to " + std::to_string(bounds->high) + ", not " +
              quoted(hoz_optarg);

@@ -21,8 +21,8 @@ bool ReadOptionNumber(char letter, const char* argument, long long* read);
 
 // The command line (program name first) as the command handler would scan
 // it: false, with the reason in words, for a letter that is no option, an
-// option without its value, or a number past its bounds. Operands and the
-// meaning of the line are the handler's to judge.
+// option without its value, or a number that is not whole or past its
+// bounds. Operands and the meaning of the line are the handler's to judge.
 bool CheckCommandOptions(int argc, char** argv, std::string* why);
 
 }  // namespace juq

@@ -20,8 +20,11 @@ int IsProgram(char* path, const char* name);
 int distributed_main(int argc, char** argv);
 int avo_main(int argc, char** argv);
 int hoz_main(int argc, char** argv);
-// Writes the reason the framework's endpoint did not start to the error log.
+// Writes the reason the framework's endpoint did not start to the error log,
+// unless another agent holds the folder (the start said why on standard
+// error and leaves that agent's logs alone).
 void NoteEndpointFailure();
+bool FolderHeldByAnotherAgent();
 int avo_processCommand(int argc, char** argv);
 // The command handler of the agent this process runs, and its result in words.
 int RunAgentCommand(int argc, char** argv);

@@ -26,7 +26,12 @@ std::mutex endMutex;
 std::condition_variable ended;
 AgentRoutines routines;
 
-void loader() { MyLoadAgents(); }
+// The framework runs the loader only once the agent's folder is its own,
+// so the start's first log line is written here, before anything loads.
+void loader() {
+  hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Initialization Complete", "hozapipe");
+  MyLoadAgents();
+}
 
 }  // namespace
 
@@ -76,17 +81,20 @@ int TerminationHandler(void*) {
 int hoz_main(int argc, char** argv) {
   AVO_RegisterAgentLoader(loader);
   AVO_RegisterCommandCallback("UQ", UQCommandCallback);
-  hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Initialization Complete", "hozapipe");
   const int framework = fydmain(argc, argv);
   if (framework != 0) NoteEndpointFailure();
   Terminate();
-  hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Termination Complete", "hozapipe");
+  if (!FolderHeldByAnotherAgent())
+    hoz::hozInsertLog(0, "QUVO Wyn Exchange Connector Avo - Termination Complete", "hozapipe");
   return framework == 0 ? 0 : 1;
 }
 
+bool FolderHeldByAnotherAgent() { return AVO_EndpointStarted(0, nullptr, 0) == -2; }
+
 void NoteEndpointFailure() {
   char reason[512];
-  AVO_EndpointStarted(0, reason, sizeof reason);
+  // That agent's error log is not this start's to write.
+  if (AVO_EndpointStarted(0, reason, sizeof reason) == -2) return;
   const std::string line = std::string("The agent's endpoint did not start: ") + reason;
   hoz::hozInsertLog(1, line.c_str(), "hozapipe");
 }

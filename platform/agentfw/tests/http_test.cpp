@@ -1,10 +1,12 @@
 // The endpoint as users reach it: a real agent loop on a free port and
 // real clients (curl and the viewer) in other processes.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -550,6 +552,22 @@ TEST_F(HttpTest, AStartThatCannotListenLeavesTheRunningAgentsToken) {
   std::string kept;
   std::ifstream(running) >> kept;
   EXPECT_EQ(kept, "token-of-the-running-agent");
+}
+
+// A start beside the agent that holds the folder is told so (-2) and
+// leaves that agent's log alone.
+TEST_F(HttpTest, AStartBesideTheFoldersAgentWritesNoLog) {
+  const int held = open((folder_ / "testagent.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(startAgent());
+  agent_.join();
+  EXPECT_EQ(result_, 1);
+  char reason[256] = "";
+  EXPECT_EQ(AVO_EndpointStarted(0, reason, sizeof reason), -2);
+  EXPECT_NE(std::string(reason).find("already runs with the folder"), std::string::npos) << reason;
+  EXPECT_TRUE(agentfw::readLog("testagent").empty());
+  close(held);
 }
 
 TEST_F(HttpTest, ClientsAndTheDriverWorkAtOnce) {

@@ -23,12 +23,14 @@ AGENTFW_EXPORT int AVO_RegisterCommandCallback(const char* code, AvoCommandCallb
 
 // Runs the framework: calls the loader, starts the HTTP endpoint and waits for
 // AVO_Shutdown. Returns 0 after a shutdown, nonzero when the endpoint could
-// not start (the loader has run by then; the reason went to standard error
-// and the agent's log).
+// not start (the loader has run by then unless the claim on the agent folder
+// failed; the reason went to standard error, and to the agent's log unless
+// another agent holds the folder).
 AGENTFW_EXPORT int fydmain(int argc, char** argv);
 
 // Whether fydmain's endpoint serves: waits up to `waitMillis` while it
-// starts. 1 serving, 0 still starting, -1 it failed; the failure's reason
+// starts. 1 serving, 0 still starting, -1 it failed, -2 another agent of the
+// name holds the agent folder (its log was left alone); the failure's reason
 // (or "") goes into `reason` (room for `reasonSize` bytes) when given.
 AGENTFW_EXPORT int AVO_EndpointStarted(int waitMillis, char* reason, size_t reasonSize);
 
