@@ -245,6 +245,10 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
   transfer().restartRecordIndex = -1;
   copyText(transfer().trans.businessService, hdr->requestorBE);
   std::memcpy(transfer().trans.tid, hdr->requestorTID, sizeof transfer().trans.tid);
+  // A restarted file whose datagrams were kept for its request: only the
+  // request can end it now, no datagram comes again.
+  const bool keptForRequest =
+      request && restarted() && !isRequest() && transfer().totalDataMessagesReceived != 0;
   if (request) {
     transfer().serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     requestTransaction_ = transaction;
@@ -269,7 +273,10 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     return WUB_TraceExit(&trace, __LINE__, status);
   }
   const bool fresh = !restarted() && transfer().totalDataMessagesReceived == 0;
-  WUB_Status result = restarted() || fresh ? initRequest(hdr) : requestAfterDatagrams();
+  // The stored record does not carry the sender's data representation.
+  if (keptForRequest) senderDrep_ = hdr->drep;
+  WUB_Status result =
+      (restarted() && !keptForRequest) || fresh ? initRequest(hdr) : requestAfterDatagrams();
   if (request) {
     // A new file of a set that goes on unanswered.
     const bool unanswered =

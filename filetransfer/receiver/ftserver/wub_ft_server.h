@@ -203,6 +203,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status processDatagramData(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status saveOutOfSequenceDatagram(const WUB_Hdr* hdr, uint8_t* message, size_t size);
   WUB_Status processOutOfSequenceDatagrams();
+  // Writes the kept datagrams that follow the last one written, each with
+  // its checkpoint. gapIsError: one missing asks for the file again; else
+  // the writing stops there.
+  WUB_Status writeKeptDatagrams(bool gapIsError);
   // The datagram just written is the file's last, and the file's
   // completion stores the transfer record next, with nothing sent or
   // renamed first.

@@ -192,6 +192,9 @@ WUB_Status WUB_VelaFTServer::requestAfterDatagrams() {
     bool held = false;
     return endOfDatagrams(completionCheckpointFollows(), &held);
   }
+  // The kept datagrams that follow what is written go in now, so the next
+  // ones take the usual road and do not pile up until the file's end.
+  if (response_.status == WUB_Success) setServerStatus(writeKeptDatagrams(false));
   // Stored by the commit that takes the request: a stop after it goes on
   // from the datagrams that came before.
   return checkpointTransfer(true);
@@ -273,15 +276,25 @@ void WUB_VelaFTServer::recountKeptDatagrams() {
   }
 }
 
-WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() {
+WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() { return writeKeptDatagrams(true); }
+
+WUB_Status WUB_VelaFTServer::writeKeptDatagrams(bool gapIsError) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status status = WUB_Success;
-  for (uint32_t n = transfer().lastCompletedMsgNumber + 1; n <= transfer().totalDatagrams; ++n) {
+  // Before the count is known, the kept ones are those the sender sent.
+  const uint32_t upTo = transfer().totalDatagrams != 0 ? transfer().totalDatagrams
+                                                       : transfer().totalDataMessagesReceived;
+  for (uint32_t n = transfer().lastCompletedMsgNumber + 1; n <= upTo; ++n) {
     std::unique_ptr<uint8_t[]> kept;
     uint32_t length = 0;
     status = keepsDatagrams()
                  ? plugin_->getTransactionData(transfer().datagramStorageTID, n, &kept, &length)
                  : WUB_UserDataNotFound;
+    if (status == WUB_UserDataNotFound && !gapIsError) {
+      // Not come yet: it takes the usual road when it does.
+      status = WUB_Success;
+      break;
+    }
     if (status == WUB_UserDataNotFound) {
       // Every datagram up to the count was counted as written or kept: one
       // that is neither would leave a hole in the file, so the whole file

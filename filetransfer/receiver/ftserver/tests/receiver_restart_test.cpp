@@ -122,6 +122,82 @@ TEST_F(ReceiverFlow, AnAppendsDatagramsBeforeItsRequestWaitForItAndAStopAfterItL
   }
 }
 
+// Every datagram of an append came before its request and was kept, then
+// the connector stopped: the request that comes next is the only message
+// left, so it ends the file from the kept datagrams.
+TEST_F(ReceiverFlow, AnAppendsKeptDatagramsEndTheFileWhenItsRequestComesAfterARestart) {
+  startDispatcher();
+  const std::string name = "kept_restart.dat";
+  write(path(name), "held before;");
+  TransferMessages t("T-APPEND-KEPT-RESTART", 1);
+  const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", WUB_FD_APPEND);
+  const File f = file(3, 2);
+  sendDatagrams(t, fd, f, {1, 2, 3});
+  ASSERT_TRUE(received(t, 3));
+  // Before its request the record is stored nowhere: the restart is rebuilt
+  // from the record as it stood at the stop.
+  std::vector<uint8_t> stored(WUB_TRANSFER_RECORD_SIZE);
+  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+    WUB_EncodeTransferRecord(p.receiver(key(t))->transferRecord(), stored.data());
+  }));
+  restartFrom(t, stored);
+  EXPECT_EQ(contents(path(name)), "held before;");
+  sendRequest(t.request(0, fd));
+  expectCompletion(WUB_Success);
+  expectBytes(path(name), "held before;" + f.bytes());
+}
+
+// The request of an append that came after its first datagram writes the
+// kept ones that follow what is written, so the rest go the usual road and
+// are not kept until the file's end; a stop after the request's take or
+// after datagram 2 loses nothing and doubles nothing.
+TEST_F(ReceiverFlow, AnAppendsRequestAfterItsFirstDatagramWritesItAndTheRestGoInTurn) {
+  startDispatcher();
+  enum class Stop { None, AfterRequest, AfterDatagram2 };
+  int run = 0;
+  for (const Stop stop : {Stop::None, Stop::AfterRequest, Stop::AfterDatagram2}) {
+    const std::string name = "first_early" + std::to_string(run) + ".dat";
+    SCOPED_TRACE(name);
+    write(path(name), "held before;");
+    TransferMessages t(("T-APPEND-FIRST-" + std::to_string(run++)).c_str(), 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", WUB_FD_APPEND);
+    const File f = file(4, 2);
+    sendDatagrams(t, fd, f, {1});
+    ASSERT_TRUE(received(t, 1));
+    sendRequest(t.request(0, fd));
+    ASSERT_TRUE(handled(t, 2));
+    const auto storedWith = [&](uint32_t written, std::vector<uint8_t>* stored) {
+      return pollUntil([&] {
+        *stored = storedRecord(t);
+        WUB_TransferRecord record{};
+        return WUB_DecodeTransferRecord(stored->data(), stored->size(), &record) == WUB_Success &&
+               (record.serverFlags & WUB_SRV_REQUEST_RECEIVED) &&
+               record.lastCompletedMsgNumber == written;
+      });
+    };
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(storedWith(1, &stored));
+    expectBytes(path(name), "held before;" + joined(f.datagrams[0]));
+    if (stop == Stop::AfterRequest) restartFrom(t, stored);
+    sendDatagrams(t, fd, f, {2});
+    ASSERT_TRUE(storedWith(2, &stored));
+    if (stop == Stop::AfterDatagram2) restartFrom(t, stored);
+    // In turn: nothing was kept for the datagrams after the first.
+    WUB_TransferRecord record{};
+    ASSERT_EQ(WUB_Success, WUB_DecodeTransferRecord(stored.data(), stored.size(), &record));
+    if (record.datagramStorageTID[0] != 0) {
+      WUB_Status kept = WUB_Success;
+      ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+        kept = p.queryTransactionData(record.datagramStorageTID, 2);
+      }));
+      EXPECT_EQ(kept, WUB_UserDataNotFound);
+    }
+    sendDatagrams(t, fd, f, {3, 4});
+    expectCompletion(WUB_Success);
+    expectBytes(path(name), "held before;" + f.bytes());
+  }
+}
+
 // The only checkpoint of a datagram is the one after its last record: a
 // stop after datagram 7 is written, before its checkpoint, leaves the record
 // of datagram 6 and a file that holds 7 (whole or in part). The restart cuts
