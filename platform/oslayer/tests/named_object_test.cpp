@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "../named_ready.h"
 #include "vela_test/small_disk.h"
 
 namespace osl {
@@ -249,6 +250,32 @@ TEST_F(NamedObjects, AMutexOfAnotherLayoutIsRenewedInPlaceOnce) {
   EXPECT_TRUE(second.held());
   std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
   EXPECT_EQ(first.unlock(), 0);
+}
+
+// A mutex whose set-up was taken over by a process killed before it marked
+// it ready (and by one killed while retaking it) holds no one's lock once
+// nobody has it open: renew() sets it up after its wait, and a second
+// renew() finds that mutex, held.
+TEST_F(NamedObjects, AMutexWhoseTakerDiedIsRenewedInPlaceOnce) {
+  for (const uint32_t mark : {osl::kNamedTakenOver, osl::kNamedRetaken}) {
+    SCOPED_TRACE(mark);
+    const std::string stuck = name("stuckmutex");
+    bool existed = false;
+    {
+      NamedMemory left;
+      ASSERT_EQ(NamedMemory::create(stuck, 64, NamedAccess{}, left, existed), 0);
+      std::memset(left.data(), 0, left.size());
+      std::memcpy(left.data(), &mark, sizeof mark);
+    }
+    NamedMutex first;
+    ASSERT_EQ(NamedMutex::renew(stuck, NamedAccess{}, first), 0);
+    ASSERT_EQ(first.lock(), 0);
+    NamedMutex second;
+    ASSERT_EQ(NamedMutex::renew(stuck, NamedAccess{}, second), 0);
+    EXPECT_TRUE(second.held());
+    std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
+    EXPECT_EQ(first.unlock(), 0);
+  }
 }
 
 // Another local user who makes a name first (every user can write in
