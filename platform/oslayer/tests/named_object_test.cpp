@@ -228,6 +228,19 @@ TEST_F(NamedObjects, ObjectsLeftUnmarkedByADeadCreatorAreTakenOver) {
   EXPECT_EQ(event.wait(0), ETIMEDOUT);
 }
 
+// renew() sets the mutex up afresh in place, and a second renew() finds
+// the first one's mutex, held, instead of making another under it.
+void expectRenewedOnce(const std::string& objectName) {
+  NamedMutex first;
+  ASSERT_EQ(NamedMutex::renew(objectName, NamedAccess{}, first), 0);
+  ASSERT_EQ(first.lock(), 0);
+  NamedMutex second;
+  ASSERT_EQ(NamedMutex::renew(objectName, NamedAccess{}, second), 0);
+  EXPECT_TRUE(second.held());
+  std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
+  EXPECT_EQ(first.unlock(), 0);
+}
+
 // A mutex another version laid out (its ready word neither mark nor zero)
 // is no use to create() and stays so; renew() sets it up afresh in place,
 // and a second renew() finds the first one's mutex, held, instead of making
@@ -242,14 +255,7 @@ TEST_F(NamedObjects, AMutexOfAnotherLayoutIsRenewedInPlaceOnce) {
   }
   NamedMutex refused;
   EXPECT_EQ(NamedMutex::create(foreign, NamedAccess{}, refused, existed), ETIMEDOUT);
-  NamedMutex first;
-  ASSERT_EQ(NamedMutex::renew(foreign, NamedAccess{}, first), 0);
-  ASSERT_EQ(first.lock(), 0);
-  NamedMutex second;
-  ASSERT_EQ(NamedMutex::renew(foreign, NamedAccess{}, second), 0);
-  EXPECT_TRUE(second.held());
-  std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
-  EXPECT_EQ(first.unlock(), 0);
+  expectRenewedOnce(foreign);
 }
 
 // A mutex whose set-up was taken over by a process killed before it marked
@@ -267,14 +273,7 @@ TEST_F(NamedObjects, AMutexWhoseTakerDiedIsRenewedInPlaceOnce) {
       std::memset(left.data(), 0, left.size());
       std::memcpy(left.data(), &mark, sizeof mark);
     }
-    NamedMutex first;
-    ASSERT_EQ(NamedMutex::renew(stuck, NamedAccess{}, first), 0);
-    ASSERT_EQ(first.lock(), 0);
-    NamedMutex second;
-    ASSERT_EQ(NamedMutex::renew(stuck, NamedAccess{}, second), 0);
-    EXPECT_TRUE(second.held());
-    std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
-    EXPECT_EQ(first.unlock(), 0);
+    expectRenewedOnce(stuck);
   }
 }
 
