@@ -297,6 +297,8 @@ WUB_PluginBase::UnitOutcome WUB_PluginBase::commitInOneUnit(const std::vector<Ti
                               flushLater ? yixFlush::Later : yixFlush::Wait, completing, completed);
   if (answer == 1) return UnitOutcome::Committed;
   if (answer == 0) return UnitOutcome::NotTaken;
+  // Only a cut-short wait may have committed; any other answer took nothing.
+  if (answer != -3) return UnitOutcome::Refused;
   setError(WUB_CommitError, __FILE__, "commitInOneUnit", __LINE__, answer,
            static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "commit");
   return UnitOutcome::Failed;

@@ -113,9 +113,11 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // where the framework can. completing[i]: the i-th is completed next,
   // and may leave the work queue with the unit (completed[i] says whether
   // it did). Committed; NotTaken: nothing changed, each is to be committed
-  // on its own; Failed (recorded): the unit may have committed all the
-  // same, so none is to be committed again.
-  enum class UnitOutcome { Committed, NotTaken, Failed };
+  // on its own; Refused: the shell refused the unit before taking any of
+  // it, so each goes the road of its own commit (and of that commit's
+  // refusal); Failed (recorded): the unit may have committed all the same,
+  // so none is to be committed again.
+  enum class UnitOutcome { Committed, NotTaken, Refused, Failed };
   UnitOutcome commitInOneUnit(const std::vector<TidBytes>& tids, const bool* completing,
                               bool flushLater, bool* completed);
   // The most responses one unit of commitResponses commits together.

@@ -46,7 +46,8 @@ WUB_Status WUB_FTClient::sendWithRequest(const uint8_t* data, uint32_t length, b
       current_->setFlags(WUB_FE_REQUEST_SENT);
       if (!completed[1]) plugin_->completeTransaction(tid);
       return WUB_Success;
-    case WUB_PluginBase::UnitOutcome::NotTaken: {
+    case WUB_PluginBase::UnitOutcome::NotTaken:
+    case WUB_PluginBase::UnitOutcome::Refused: {
       const WUB_Status request = commitRequest();
       if (request == WUB_Success) return commitDatagram(tid, flushLater);
       datagramNotSent(tid);

@@ -13,6 +13,8 @@ namespace osl {
 
 inline constexpr uint32_t kNamedReady = 0x52454459u;
 inline constexpr uint32_t kNamedTakenOver = 0x4b415454u;
+// The mark of a set-up taken over from a taker that died in turn.
+inline constexpr uint32_t kNamedRetaken = 0x4b415452u;
 
 inline void markNamedReady(std::atomic<uint32_t>& word) {
   word.store(kNamedReady, std::memory_order_release);
@@ -45,13 +47,18 @@ inline int awaitOrTakeOver(std::atomic<uint32_t>& word, bool& setUp) {
 // For an object whose ready word holds neither mark nor zero (one another
 // version laid out, or a damaged one) that the caller knows nobody uses:
 // one caller takes the set-up over from that value, as from a creator that
-// died; the others wait for it.
+// died; the others wait for it. A set-up mark still there after a full
+// wait is a taker's that died too: one caller swaps it for the other mark
+// and takes the set-up over, so that two who waited never both fill it.
 inline int takeOverForeign(std::atomic<uint32_t>& word, bool& setUp) {
   setUp = false;
   uint32_t seen = word.load(std::memory_order_acquire);
   if (seen == kNamedReady) return 0;
-  if (seen != 0 && seen != kNamedTakenOver &&
-      word.compare_exchange_strong(seen, kNamedTakenOver, std::memory_order_acq_rel)) {
+  if (seen == 0) return awaitNamedReady(word);
+  const bool marked = seen == kNamedTakenOver || seen == kNamedRetaken;
+  if (marked && awaitNamedReady(word) == 0) return 0;
+  const uint32_t mark = seen == kNamedTakenOver ? kNamedRetaken : kNamedTakenOver;
+  if (word.compare_exchange_strong(seen, mark, std::memory_order_acq_rel)) {
     setUp = true;
     return 0;
   }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -505,6 +507,27 @@ TEST_F(AgentProcess, AnInstanceObjectOfNoUseIsMadeAfreshUnlessHeld) {
   }
   EXPECT_EQ(exitCode(run("nobody", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
   EXPECT_EQ(peers->output("nobody"), "juqapipe: no agent is running to take the command\n");
+}
+
+// An alive lock whose set-up a killed process took over and never marked
+// ready, unheld, is made afresh: the agent holds it, and a command
+// forwarded to it finds the agent.
+TEST_F(AgentProcess, AnAliveLockLeftMidSetUpIsMadeAfreshAndHeld) {
+  ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
+  const std::string prefix = "/dev/shm/" + hoz::NamePrefix();
+  std::string left(56, '\0');
+  // The set-up mark of a taker, in the ready word that leads the object.
+  const uint32_t takenOver = 0x4b415454u;
+  std::memcpy(&left[0], &takenOver, sizeof takenOver);
+  std::ofstream(prefix + "-ALIVE", std::ios::binary | std::ios::trunc) << left;
+  ASSERT_EQ(chmod((prefix + "-ALIVE").c_str(), 0660), 0);
+  const pid_t agent = startAgent("agent");
+  EXPECT_EQ(peers->output("agent"),
+            "The agent's single-instance lock " + prefix +
+                "-ALIVE is not one this agent can use (another version's, or damaged); no "
+                "process holds it, so it is made afresh\n");
+  EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0) << peers->output("shutdown");
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
 // The agent listens for other agents' in-flight records while it runs,

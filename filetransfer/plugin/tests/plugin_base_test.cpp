@@ -268,6 +268,25 @@ TEST_F(PluginBaseTest, ASendTheShellRefusesIsReportedToItsCaller) {
   EXPECT_EQ(trace_->count("commitMessages TID: \"" + tid), 1u);
 }
 
+// A unit the shell refuses before taking any of it is told apart from one
+// that may have committed: its transactions are still the sender's to
+// commit or jettison, and commit on their own afterwards.
+TEST_F(PluginBaseTest, AUnitRefusedBeforeTheHandOverIsNotOneThatMayHaveCommitted) {
+  startDispatcher("Asynchronous");
+  WUB_PluginBase::UnitOutcome empty = WUB_PluginBase::UnitOutcome::Committed;
+  WUB_Status alone = WUB_Incomplete;
+  probe("unit", [&](ProbePlugin& plugin, const uint8_t*) {
+    empty = plugin.commitInOneUnit({}, nullptr, false, nullptr);
+    uint8_t tid[WUB_TID_LENGTH] = {};
+    ASSERT_EQ(plugin.createOutboundTID(tid), WUB_Success);
+    ASSERT_EQ(plugin.sendMessage("YIXRLPEERSVC", tid, yixPlugInDatagram, 0, nullptr, "out", 3, 0),
+              WUB_Success);
+    alone = plugin.processTID(tid, WUB_SEND_COMMIT);
+  });
+  EXPECT_EQ(empty, WUB_PluginBase::UnitOutcome::Refused);
+  EXPECT_EQ(alone, WUB_Success);
+}
+
 TEST_F(PluginBaseTest, AFormatNameThatDoesNotFitItsFieldIsRefusedNotCut) {
   startDispatcher("Asynchronous");
   WUB_Status refused = WUB_Success;

@@ -95,8 +95,15 @@ bool renewUnusableAlive(hoz::Lock& lock) {
     say((object + " and a process holds it; the agent does not start").c_str());
     return false;
   }
-  say((object + "; no process holds it, so it is made afresh").c_str());
   lock.RenewForeign();
+  int error = 0;
+  if (!lock.IsValid(&error)) {
+    say((object + "; no process holds it, but it cannot be made afresh: " + osl::cStrerror(error) +
+         "; the agent does not start")
+            .c_str());
+    return false;
+  }
+  say((object + "; no process holds it, so it is made afresh").c_str());
   return true;
 }
 

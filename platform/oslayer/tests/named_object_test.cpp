@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "../named_ready.h"
 #include "vela_test/small_disk.h"
 
 namespace osl {
@@ -227,6 +228,19 @@ TEST_F(NamedObjects, ObjectsLeftUnmarkedByADeadCreatorAreTakenOver) {
   EXPECT_EQ(event.wait(0), ETIMEDOUT);
 }
 
+// renew() sets the mutex up afresh in place, and a second renew() finds
+// the first one's mutex, held, instead of making another under it.
+void expectRenewedOnce(const std::string& objectName) {
+  NamedMutex first;
+  ASSERT_EQ(NamedMutex::renew(objectName, NamedAccess{}, first), 0);
+  ASSERT_EQ(first.lock(), 0);
+  NamedMutex second;
+  ASSERT_EQ(NamedMutex::renew(objectName, NamedAccess{}, second), 0);
+  EXPECT_TRUE(second.held());
+  std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
+  EXPECT_EQ(first.unlock(), 0);
+}
+
 // A mutex another version laid out (its ready word neither mark nor zero)
 // is no use to create() and stays so; renew() sets it up afresh in place,
 // and a second renew() finds the first one's mutex, held, instead of making
@@ -241,14 +255,26 @@ TEST_F(NamedObjects, AMutexOfAnotherLayoutIsRenewedInPlaceOnce) {
   }
   NamedMutex refused;
   EXPECT_EQ(NamedMutex::create(foreign, NamedAccess{}, refused, existed), ETIMEDOUT);
-  NamedMutex first;
-  ASSERT_EQ(NamedMutex::renew(foreign, NamedAccess{}, first), 0);
-  ASSERT_EQ(first.lock(), 0);
-  NamedMutex second;
-  ASSERT_EQ(NamedMutex::renew(foreign, NamedAccess{}, second), 0);
-  EXPECT_TRUE(second.held());
-  std::thread([&] { EXPECT_EQ(second.tryLock(), EBUSY); }).join();
-  EXPECT_EQ(first.unlock(), 0);
+  expectRenewedOnce(foreign);
+}
+
+// A mutex whose set-up was taken over by a process killed before it marked
+// it ready (and by one killed while retaking it) holds no one's lock once
+// nobody has it open: renew() sets it up after its wait, and a second
+// renew() finds that mutex, held.
+TEST_F(NamedObjects, AMutexWhoseTakerDiedIsRenewedInPlaceOnce) {
+  for (const uint32_t mark : {osl::kNamedTakenOver, osl::kNamedRetaken}) {
+    SCOPED_TRACE(mark);
+    const std::string stuck = name("stuckmutex");
+    bool existed = false;
+    {
+      NamedMemory left;
+      ASSERT_EQ(NamedMemory::create(stuck, 64, NamedAccess{}, left, existed), 0);
+      std::memset(left.data(), 0, left.size());
+      std::memcpy(left.data(), &mark, sizeof mark);
+    }
+    expectRenewedOnce(stuck);
+  }
 }
 
 // Another local user who makes a name first (every user can write in

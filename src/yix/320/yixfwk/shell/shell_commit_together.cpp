@@ -96,7 +96,9 @@ int yixShell::commitInOneUnit(const unsigned char* tids, size_t count, yixFlush 
                               const bool* completing, bool* completed) {
   if (count == 0 || !tids) return fail(kBadArgument, -1);
   if (completed) std::fill(completed, completed + count, false);
-  if (int rc = extendedCheck()) return rc;
+  // Refused before any of the unit was handed over (a stop among them):
+  // nothing can have committed.
+  if (extendedCheck() != 0) return -1;
   sync_->error = kInProgress;
   const int together = putInOneUnit(tids, count, flush, completing, completed);
   if (together < 0) return fail(kDismissalFailed, -3);
