@@ -434,6 +434,27 @@ TEST_F(Sessions, InlineServiceDataMadeByAnObjectGoWithIt) {
   }
 }
 
+// Data released on another thread than the one that made their handle
+// leave that thread's last error as it was: the core lists the handle for
+// its maker only.
+TEST_F(Sessions, InlineServiceDataReleasedOnAnotherThreadLeaveItsLastErrorAlone) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  char bytes[] = "made here";
+  auto data = std::make_unique<VelaILSData>();
+  ASSERT_TRUE(data->setBuffer(bytes, 9, 4, Vela::IlsUser));
+  PYLERROR before{};
+  PYLERROR after{};
+  std::thread other([&] {
+    pylGetLastError(&before);
+    data.reset();
+    pylGetLastError(&after);
+  });
+  other.join();
+  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
+  EXPECT_EQ(after.Main.CompCode, before.Main.CompCode);
+}
+
 // Options, a request and a connection given the data keep its handle
 // until they go; data a session hands out are not closed by the object.
 TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {

@@ -16,8 +16,9 @@ VelaImplILSData::VelaImplILSData(uint32_t handle, VelaImplShareable* context, ui
 
 VelaImplILSData::~VelaImplILSData() {
   dropCopy();
-  // Else the core keeps the block until the thread's context ends.
-  if (m_owned && m_handle) {
+  // Else the core keeps the block until the thread's context ends. Elsewhere
+  // the close is refused and would overwrite that thread's last error.
+  if (m_owned && m_handle && std::this_thread::get_id() == m_maker) {
     PYLHANDLE closed = m_handle;
     pylCloseHandle(0, &closed);
   }
@@ -47,7 +48,10 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
   m_record.DataLen = m_record.DataBuf.BufLen;
   const bool made = m_handle == 0;
   const bool done = pylSetILSData(&m_record, &m_handle) == 1;
-  if (made && m_handle) m_owned = true;
+  if (made && m_handle) {
+    m_owned = true;
+    m_maker = std::this_thread::get_id();
+  }
   // The caller's buffer is not ours to keep pointing at.
   m_record.DataBuf = PYLBUFFER{};
   m_record.DataLen = 0;

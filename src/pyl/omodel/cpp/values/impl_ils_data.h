@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 #include "frame/impl_shareable.h"
 #include "pyl/pyl_records.h"
@@ -41,4 +42,6 @@ class VelaImplILSData : public VelaImplShareable {
   uint32_t m_connection = 0;
   uint8_t* m_copy = nullptr;
   bool m_owned = false;
+  // The core lists a handle for the thread that made it only.
+  std::thread::id m_maker;
 };
