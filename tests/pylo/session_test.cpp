@@ -298,6 +298,35 @@ TEST_F(Sessions, ReceivedDataOutliveTheConnectionTheyCameOn) {
   EXPECT_EQ(dataOf(*request), "kept data");
 }
 
+// A connection belongs to the thread that made it: a disconnect the core
+// refuses on another thread leaves it open, its unit of work included, for
+// that thread to commit and end.
+TEST_F(Sessions, ADisconnectRefusedOnAnotherThreadLeavesTheConnectionToItsOwn) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  const unsigned long handle = *client;
+  ASSERT_TRUE(putRequest(client, "put before the refused disconnect")) << textOf(client.error());
+  bool ended = true;
+  int refusal = 0;
+  std::thread other([&] {
+    ended = client.disconnect();
+    refusal = client.error().returnCode(Vela::Primary);
+  });
+  other.join();
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(refusal, PYLRC_INVALID_CONTEXT);
+  EXPECT_TRUE(client.isConnected());
+  EXPECT_EQ(*client, handle);
+  ASSERT_TRUE(client.commitLocal()) << textOf(client.error());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(options));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  EXPECT_EQ(dataOf(*request), "put before the refused disconnect");
+  EXPECT_TRUE(client.disconnect()) << textOf(client.error());
+  EXPECT_FALSE(client.isConnected());
+}
+
 // A received message let go on another thread while its session ends is
 // either copied whole by the session or gone from its list first, never
 // touched half destroyed (ThreadSanitizer sees any such touch).

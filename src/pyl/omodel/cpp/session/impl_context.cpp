@@ -169,11 +169,10 @@ bool VelaImplContext::disconnect() {
     return fail(PYLORC_BUFFER_ERROR, Vela::CallDisconnect, __LINE__, "VelaImplContext::disconnect",
                 "Out of memory for copies of received message data; still connected");
   m_ils = 0;
-  HPYL handle = m_handle;
-  const int32_t result = pylTerminate(&handle);
-  // The connection is gone either way: a handle that failed to end is not
-  // used again.
-  m_handle = 0;
+  // The core clears the handle once the connection ended. One it refused
+  // (a call from another thread, a call in progress) is still open, and
+  // stays the session's for its own thread to commit and end.
+  const int32_t result = pylTerminate(&m_handle);
   return record(result);
 }
 
