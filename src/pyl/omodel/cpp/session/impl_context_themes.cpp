@@ -76,6 +76,7 @@ bool VelaImplContext::buildTheme(VelaTheme& newTheme, uint32_t source, const Vel
     return buildOnce(m_handle, target, option | PYLBTOPT_CLOSE, bytes, length, target) == 1;
   };
   bool built = true;
+  bool outOfMemory = false;
   try {
     const uint32_t retry = parts->m_retryCount;
     if (built && (options & VELA_THEMEPART_RETRYCOUNT))
@@ -101,11 +102,14 @@ bool VelaImplContext::buildTheme(VelaTheme& newTheme, uint32_t source, const Vel
         !parts->m_ete->m_bytes.empty())
       built = change(PYLBTOPT_ETEINFO, parts->m_ete->m_bytes.data(), parts->m_ete->m_bytes.size());
   } catch (const std::bad_alloc&) {
-    return pyloTrace.exit(
-        fail(PYLORC_BUFFER_ERROR, Vela::CallBuildTheme, __LINE__, "VelaImplContext::buildTheme"));
+    built = false;
+    outOfMemory = true;
   }
   if (!built) {
-    record(0);
+    if (outOfMemory)
+      fail(PYLORC_BUFFER_ERROR, Vela::CallBuildTheme, __LINE__, "VelaImplContext::buildTheme");
+    else
+      record(0);
     // The copy made for the changes is not handed out: it goes.
     if (target != source) {
       PYLHANDLE stale = target;

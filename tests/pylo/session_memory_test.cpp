@@ -1,6 +1,7 @@
-// Ending a session while memory runs out: a received message whose data
+// Sessions while memory runs out. Ending one: a received message whose data
 // cannot be copied keeps them, and the session stays connected and says so.
-// A size is made to fail (vela_test::FailAfter).
+// Building a theme: the copy made for the changes is closed. A size is made
+// to fail (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,6 +57,47 @@ TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnecti
   EXPECT_TRUE(element.disconnect()) << textOf(element.error());
   EXPECT_FALSE(element.isConnected());
   EXPECT_EQ(dataOf(*request), data);
+}
+
+// The slot of a messaging-layer handle. The layer hands the slot it freed
+// last out first, so a theme made next takes the slot of one just closed
+// only when nothing else kept it.
+uint32_t slotOf(unsigned long handle) {
+  return (static_cast<uint32_t>(handle) ^ 0x5C3A96E5u) & 0xFFFFFu;
+}
+
+TEST(BuildThemeOutOfMemory, TheCopyMadeForTheChangesIsClosed) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaClientRequest sent("OmService", "ping", 4);
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
+  const VelaTheme theme = sent.theme();
+  // A trailer whose record (8 bytes of head, 20 of entry) is of a size
+  // nothing else of the build asks for.
+  const std::string data(6000, 't');
+  VelaTrailerList trailers;
+  trailers.add(VelaTrailer(Vela::IlsUser, 1, data.data(), static_cast<unsigned long>(data.size())));
+  VelaThemeInfo info;
+  info.setTrailers(trailers);
+  VelaTheme before;
+  ASSERT_TRUE(client.copyTheme(before, theme)) << textOf(client.error());
+  ASSERT_TRUE(client.closeTheme(before)) << textOf(client.error());
+  VelaTheme built;
+  {
+    vela_test::FailAfter noRecord(8 + 20 + data.size());
+    EXPECT_FALSE(client.buildTheme(built, theme, info, VELA_THEMEPART_TRAILERS));
+  }
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_TRUE(built.isNull());
+  VelaTheme after;
+  ASSERT_TRUE(client.copyTheme(after, theme)) << textOf(client.error());
+  EXPECT_EQ(slotOf(*after), slotOf(*before));
+  // With memory back the same build succeeds.
+  EXPECT_TRUE(client.buildTheme(built, theme, info, VELA_THEMEPART_TRAILERS))
+      << textOf(client.error());
 }
 
 }  // namespace
