@@ -12,6 +12,7 @@
 
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
+#include "other_thread.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -307,15 +308,10 @@ TEST_F(Sessions, ADisconnectRefusedOnAnotherThreadLeavesTheConnectionToItsOwn) {
   ASSERT_TRUE(client.isConnected() && element.isConnected());
   const unsigned long handle = *client;
   ASSERT_TRUE(putRequest(client, "put before the refused disconnect")) << textOf(client.error());
-  bool ended = true;
-  int refusal = 0;
-  std::thread other([&] {
-    ended = client.disconnect();
-    refusal = client.error().returnCode(Vela::Primary);
-  });
-  other.join();
-  EXPECT_FALSE(ended);
-  EXPECT_EQ(refusal, PYLRC_INVALID_CONTEXT);
+  const pylo_test::OtherThreadCall refused =
+      pylo_test::onAnotherThread(client, [&] { return client.disconnect(); });
+  EXPECT_FALSE(refused.result);
+  EXPECT_EQ(refused.returnCode, PYLRC_INVALID_CONTEXT);
   EXPECT_TRUE(client.isConnected());
   EXPECT_EQ(*client, handle);
   ASSERT_TRUE(client.commitLocal()) << textOf(client.error());

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "other_thread.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -171,15 +171,10 @@ TEST_F(StorageQueues, AQueueClosedFromAnotherThreadStaysOpenForItsOwn) {
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());
   VelaStorageQueue queue(client, "OMTHREAD", kInOut);
   ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
-  bool closed = true;
-  int refusal = 0;
-  std::thread other([&] {
-    closed = queue.close();
-    refusal = client.error().returnCode(Vela::Primary);
-  });
-  other.join();
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(refusal, PYLRC_INVALID_CONTEXT);
+  const pylo_test::OtherThreadCall refused =
+      pylo_test::onAnotherThread(client, [&] { return queue.close(); });
+  EXPECT_FALSE(refused.result);
+  EXPECT_EQ(refused.returnCode, PYLRC_INVALID_CONTEXT);
   EXPECT_TRUE(queue.isOpen());
   ASSERT_TRUE(storeText(queue, "kept open")) << textOf(client.error());
   std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
