@@ -482,6 +482,29 @@ TEST_F(Sessions, InlineServiceDataReleasedOnAnotherThreadLeaveItsLastErrorAlone)
 
 // Options, a request and a connection given the data keep its handle
 // until they go; data a session hands out are not closed by the object.
+// A received message let go on another thread than its session's leaves
+// that thread's last error as it was: the messaging layer hands a buffer
+// back on the thread it gave it on only.
+TEST_F(Sessions, AReceivedMessageLetGoOnAnotherThreadLeavesItsLastErrorAlone) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "let go elsewhere");
+  ASSERT_NE(request, nullptr);
+  ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
+            PYLBUFFER_LIBRARY);
+  PYLERROR before{};
+  PYLERROR after{};
+  std::thread other([&] {
+    pylGetLastError(&before);
+    request.reset();
+    pylGetLastError(&after);
+  });
+  other.join();
+  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
+  EXPECT_EQ(after.Main.CompCode, before.Main.CompCode);
+  EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
+}
+
 TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {
   VelaClient client("OmClient");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());
