@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "pyl/pyl.h"
 #include "pylo/pylo.h"
 
 namespace pylo_test {
@@ -22,6 +23,22 @@ OtherThreadCall onAnotherThread(Session& session, Call call) {
   });
   other.join();
   return outcome;
+}
+
+// Whether action, run on a thread of its own, leaves that thread's last
+// error of the messaging layer as it was.
+template <typename Action>
+bool leavesItsLastErrorAlone(Action action) {
+  PYLERROR before{};
+  PYLERROR after{};
+  std::thread other([&] {
+    pylGetLastError(&before);
+    action();
+    pylGetLastError(&after);
+  });
+  other.join();
+  return after.Main.ReturnCode == before.Main.ReturnCode &&
+         after.Main.CompCode == before.Main.CompCode;
 }
 
 }  // namespace pylo_test

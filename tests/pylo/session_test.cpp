@@ -468,20 +468,22 @@ TEST_F(Sessions, InlineServiceDataReleasedOnAnotherThreadLeaveItsLastErrorAlone)
   char bytes[] = "made here";
   auto data = std::make_unique<VelaILSData>();
   ASSERT_TRUE(data->setBuffer(bytes, 9, 4, Vela::IlsUser));
-  PYLERROR before{};
-  PYLERROR after{};
-  std::thread other([&] {
-    pylGetLastError(&before);
-    data.reset();
-    pylGetLastError(&after);
-  });
-  other.join();
-  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
-  EXPECT_EQ(after.Main.CompCode, before.Main.CompCode);
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { data.reset(); }));
 }
 
 // Options, a request and a connection given the data keep its handle
 // until they go; data a session hands out are not closed by the object.
+// A session destroyed on another thread than the one that connected it
+// leaves that thread's last error as it was, and its connection to the
+// thread that made it, the only one the messaging layer lets end it.
+TEST_F(Sessions, ASessionDestroyedOnAnotherThreadLeavesItsLastErrorAlone) {
+  auto client = std::make_unique<VelaClient>("OmClient");
+  ASSERT_TRUE(client->isConnected()) << textOf(client->error());
+  HPYL handle = static_cast<HPYL>(*client);
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { client.reset(); }));
+  EXPECT_EQ(pylTerminate(&handle), 1);
+}
+
 // A received message let go on another thread than its session's leaves
 // that thread's last error as it was: the messaging layer hands a buffer
 // back on the thread it gave it on only.
@@ -492,16 +494,7 @@ TEST_F(Sessions, AReceivedMessageLetGoOnAnotherThreadLeavesItsLastErrorAlone) {
   ASSERT_NE(request, nullptr);
   ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
             PYLBUFFER_LIBRARY);
-  PYLERROR before{};
-  PYLERROR after{};
-  std::thread other([&] {
-    pylGetLastError(&before);
-    request.reset();
-    pylGetLastError(&after);
-  });
-  other.join();
-  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
-  EXPECT_EQ(after.Main.CompCode, before.Main.CompCode);
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { request.reset(); }));
   EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
 }
 
