@@ -1,15 +1,18 @@
 // Sessions while memory runs out. Ending one: a received message whose data
 // cannot be copied keeps them, and the session stays connected and says so.
-// Building a theme: the copy made for the changes is closed. A size is made
-// to fail (vela_test::FailAfter).
+// Building a theme: the copy made for the changes is closed. Interpreting a
+// message: one whose data cannot be copied fails, and its theme goes. A size
+// is made to fail (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
 #include "vela_test/failing_allocations.h"
+#include "waiting_message.h"
 
 namespace {
 
@@ -98,6 +101,47 @@ TEST(BuildThemeOutOfMemory, TheCopyMadeForTheChangesIsClosed) {
   // With memory back the same build succeeds.
   EXPECT_TRUE(client.buildTheme(built, theme, info, VELA_THEMEPART_TRAILERS))
       << textOf(client.error());
+}
+
+// A request with its trailers interpreted while memory for a copy of its
+// data runs out: the interpretation fails, and the theme the messaging layer
+// made for it is closed.
+TEST(InterpretOutOfMemory, AMessageWhoseDataCannotBeCopiedFailsAndItsThemeGoes) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  // A size nothing else of the interpretation asks for.
+  const std::string data(5003, 'i');
+  VelaClientRequest request("OmService", data.data(), static_cast<int>(data.size()));
+  request.setFormatName(pylo_test::kFormat);
+  // Persistent, so it waits in the database.
+  request.setPersistence(Vela::Persistent);
+  ASSERT_TRUE(client.put(request) && client.commitLocal()) << textOf(client.error());
+  std::string raw = pylo_test::waitingMessage(environment.home(), "OM.REQUESTS");
+  ASSERT_GT(raw.size(), data.size()) << "the trailers travel with the data";
+  const VelaBeRequest held = pylo_test::requestOver(raw);
+  VelaTheme before;
+  ASSERT_TRUE(client.copyTheme(before, request.theme())) << textOf(client.error());
+  ASSERT_TRUE(client.closeTheme(before)) << textOf(client.error());
+  VelaMessageInfo info;
+  {
+    vela_test::FailAfter noCopy(data.size());
+    EXPECT_FALSE(element.interpretMessage(info, held, VELA_INTMSG_THEME));
+  }
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_FALSE(info.hasMessage());
+  VelaTheme after;
+  ASSERT_TRUE(client.copyTheme(after, request.theme())) << textOf(client.error());
+  EXPECT_EQ(slotOf(*after), slotOf(*before));
+  // With memory back the same interpretation gives the whole message.
+  ASSERT_TRUE(element.interpretMessage(info, held, VELA_INTMSG_THEME)) << textOf(element.error());
+  ASSERT_TRUE(info.hasMessage());
+  const VelaBeRequest message = info.getBeRequest();
+  EXPECT_EQ(std::string(static_cast<const char*>(message.msgBuffer()),
+                        static_cast<size_t>(message.msgDataLength())),
+            data);
+  EXPECT_TRUE(element.closeTheme(info.getTheme())) << textOf(element.error());
 }
 
 }  // namespace

@@ -187,10 +187,16 @@ bool VelaImplContext::interpretMessage(VelaMessageInfo& info, const VelaImplMess
   const int32_t answer = pylInterpretMessage(m_handle, options, &raw, &filled.info);
   if (answer != 1) return pyloTrace.exit(record(answer));
   VelaImplMsgInfo* impl = readMessageInfo(filled.info, this);
-  if (!impl)
+  if (!impl) {
+    // The theme the layer made for the information is not handed out: it goes.
+    if ((filled.info.Status & PYLMSGINFO_THEME) && filled.info.hTheme != 0) {
+      PYLHANDLE made = filled.info.hTheme;
+      pylCloseHandle(m_handle, &made);
+    }
     return pyloTrace.exit(fail(PYLORC_BUFFER_ERROR, Vela::CallInterpretMessage, __LINE__,
                                "VelaImplContext::interpretMessage",
                                "Message information not valid"));
+  }
   info = VelaImplAccess::wrap<VelaMessageInfo>(impl);
   return pyloTrace.exit(record(1));
 }
