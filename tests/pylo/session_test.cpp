@@ -12,6 +12,7 @@
 
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
+#include "other_thread.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -298,6 +299,30 @@ TEST_F(Sessions, ReceivedDataOutliveTheConnectionTheyCameOn) {
   EXPECT_EQ(dataOf(*request), "kept data");
 }
 
+// A connection belongs to the thread that made it: a disconnect the core
+// refuses on another thread leaves it open, its unit of work included, for
+// that thread to commit and end.
+TEST_F(Sessions, ADisconnectRefusedOnAnotherThreadLeavesTheConnectionToItsOwn) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  const unsigned long handle = *client;
+  ASSERT_TRUE(putRequest(client, "put before the refused disconnect")) << textOf(client.error());
+  const pylo_test::OtherThreadCall refused =
+      pylo_test::onAnotherThread(client, [&] { return client.disconnect(); });
+  EXPECT_FALSE(refused.result);
+  EXPECT_EQ(refused.returnCode, PYLRC_INVALID_CONTEXT);
+  EXPECT_TRUE(client.isConnected());
+  EXPECT_EQ(*client, handle);
+  ASSERT_TRUE(client.commitLocal()) << textOf(client.error());
+  VelaGetOptions options = waiting();
+  std::unique_ptr<VelaBeRequest> request(element.get(options));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  EXPECT_EQ(dataOf(*request), "put before the refused disconnect");
+  EXPECT_TRUE(client.disconnect()) << textOf(client.error());
+  EXPECT_FALSE(client.isConnected());
+}
+
 // A received message let go on another thread while its session ends is
 // either copied whole by the session or gone from its list first, never
 // touched half destroyed (ThreadSanitizer sees any such touch).
@@ -443,20 +468,36 @@ TEST_F(Sessions, InlineServiceDataReleasedOnAnotherThreadLeaveItsLastErrorAlone)
   char bytes[] = "made here";
   auto data = std::make_unique<VelaILSData>();
   ASSERT_TRUE(data->setBuffer(bytes, 9, 4, Vela::IlsUser));
-  PYLERROR before{};
-  PYLERROR after{};
-  std::thread other([&] {
-    pylGetLastError(&before);
-    data.reset();
-    pylGetLastError(&after);
-  });
-  other.join();
-  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
-  EXPECT_EQ(after.Main.CompCode, before.Main.CompCode);
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { data.reset(); }));
 }
 
 // Options, a request and a connection given the data keep its handle
 // until they go; data a session hands out are not closed by the object.
+// A session destroyed on another thread than the one that connected it
+// leaves that thread's last error as it was, and its connection to the
+// thread that made it, the only one the messaging layer lets end it.
+TEST_F(Sessions, ASessionDestroyedOnAnotherThreadLeavesItsLastErrorAlone) {
+  auto client = std::make_unique<VelaClient>("OmClient");
+  ASSERT_TRUE(client->isConnected()) << textOf(client->error());
+  HPYL handle = static_cast<HPYL>(*client);
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { client.reset(); }));
+  EXPECT_EQ(pylTerminate(&handle), 1);
+}
+
+// A received message let go on another thread than its session's leaves
+// that thread's last error as it was: the messaging layer hands a buffer
+// back on the thread it gave it on only.
+TEST_F(Sessions, AReceivedMessageLetGoOnAnotherThreadLeavesItsLastErrorAlone) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "let go elsewhere");
+  ASSERT_NE(request, nullptr);
+  ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
+            PYLBUFFER_LIBRARY);
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { request.reset(); }));
+  EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
+}
+
 TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {
   VelaClient client("OmClient");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());

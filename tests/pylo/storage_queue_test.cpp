@@ -1,6 +1,7 @@
 // Storage queues over the real messaging core and the embedded queue
 // manager: store and retrieve, too-small buffers, a connection that ends
-// under an open queue and a session object that goes first.
+// under an open queue, a close from another thread and a session object
+// that goes first.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "other_thread.h"
+#include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
 
@@ -158,6 +161,28 @@ TEST_F(StorageQueues, AfterTheConnectionEndsTheQueueMustBeClosedBeforeItOpensAga
   std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
   ASSERT_NE(kept, nullptr) << textOf(client.error());
   EXPECT_EQ(dataOf(*kept), "again");
+}
+
+// A close on a thread that did not connect the session is refused by the
+// messaging layer: the queue stays open for the session's own thread, which
+// uses it and closes it.
+TEST_F(StorageQueues, AQueueClosedFromAnotherThreadStaysOpenForItsOwn) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMTHREAD", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  const pylo_test::OtherThreadCall refused =
+      pylo_test::onAnotherThread(client, [&] { return queue.close(); });
+  EXPECT_FALSE(refused.result);
+  EXPECT_EQ(refused.returnCode, PYLRC_INVALID_CONTEXT);
+  EXPECT_TRUE(queue.isOpen());
+  ASSERT_TRUE(storeText(queue, "kept open")) << textOf(client.error());
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "kept open");
+  EXPECT_TRUE(queue.close()) << textOf(client.error());
+  EXPECT_FALSE(queue.isOpen());
+  EXPECT_TRUE(queue.open(client, "OMTHREAD", kInOut)) << textOf(client.error());
 }
 
 TEST_F(StorageQueues, AQueueOutlivesTheSessionObjectItWasOpenedOn) {

@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
-
-#include "frame/impl_access.h"
-#include "messages/impl_incoming.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
+#include "waiting_message.h"
 
 namespace {
 
@@ -79,27 +76,7 @@ TEST_F(Themes, ACopyKeepsTheSourceAndABusinessFlowIsTaken) {
 
 namespace {
 
-// The raw bytes of the one message waiting on the queue, as the core wrote
-// them into the embedded queue manager: data with its trailers.
-std::string waitingMessage(const std::string& home, const char* queue) {
-  sqlite3* db = nullptr;
-  std::string data;
-  if (sqlite3_open_v2((home + "/OMQM.qmgr").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-      SQLITE_OK) {
-    sqlite3_stmt* query = nullptr;
-    const char* sql =
-        "select m.data from messages m join queues q on m.queue_id = q.id where q.name = ?";
-    if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(query, 1, queue, -1, SQLITE_STATIC);
-      if (sqlite3_step(query) == SQLITE_ROW)
-        data.assign(static_cast<const char*>(sqlite3_column_blob(query, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(query, 0)));
-    }
-    sqlite3_finalize(query);
-  }
-  sqlite3_close(db);
-  return data;
-}
+using pylo_test::waitingMessage;
 
 // A request with its trailers interpreted by the element: the message, its
 // workflow and a new theme, each kept when the request goes.
@@ -117,13 +94,7 @@ TEST(MessageInterpretation, ARequestWithTrailersGivesMessageWorkflowAndTheme) {
   ASSERT_GT(raw.size(), 12u) << "the trailers travel with the data";
   VelaMessageInfo info;
   {
-    PYLMSG record{};
-    record.Signature = PYLMSG_SIGNATURE;
-    record.Version = PYLMSG_VERSION_3;
-    record.MsgLen = static_cast<int32_t>(raw.size());
-    record.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(raw.size()), raw.data()};
-    const VelaBeRequest held =
-        VelaImplAccess::wrap<VelaBeRequest>(new VelaImplMsgIncoming(record, 0, 0, nullptr));
+    const VelaBeRequest held = pylo_test::requestOver(raw);
     ASSERT_TRUE(element.interpretMessage(info, held, VELA_INTMSG_THEME))
         << element.error().errorText(Vela::Primary, Vela::Full);
   }

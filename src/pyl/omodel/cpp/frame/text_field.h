@@ -1,5 +1,5 @@
-// Fixed-width text fields of the records: at most width - 1 characters, the
-// rest zeros, never a byte beyond the field. Null is the empty text.
+// Fixed-width text fields of the records: at most width - 1 bytes of UTF-8,
+// the rest zeros, never a byte beyond the field. Null is the empty text.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,9 @@ inline void copyTextField(char* field, size_t width, const char* text) {
   size_t n = 0;
   if (text)
     while (n + 1 < width && text[n] != '\0') ++n;
+  // A text cut at the field loses the whole character the cut falls in,
+  // never leaving a part of its UTF-8 sequence (at most three bytes back).
+  for (int back = 0; text && n > 0 && back < 3 && (text[n] & 0xC0) == 0x80; ++back) --n;
   if (n) std::memcpy(field, text, n);
   std::memset(field + n, 0, width - n);
 }

@@ -120,6 +120,7 @@ void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
   context->lockInstance();
   m_context = context;
   m_connection = context->connectionHandle();
+  m_holder = std::this_thread::get_id();
   context->enlist(*this);
 }
 
@@ -127,11 +128,14 @@ void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
   if (owned) {
     ::operator delete(buffer.pBuffer);
   } else if ((buffer.Status & PYLBUFFER_LIBRARY) && m_context && m_connection != 0 &&
-             m_context->connectionHandle() == m_connection) {
+             m_context->connectionHandle() == m_connection &&
+             std::this_thread::get_id() == m_holder) {
     pylFreeBuffer(0, &buffer);
   }
   // A library buffer of a connection since closed or replaced is only
-  // forgotten: it went with its connection.
+  // forgotten: it went with its connection. So is one let go on another
+  // thread, where the layer would refuse it and overwrite that thread's last
+  // error: it goes when its connection ends.
   buffer = PYLBUFFER{};
   owned = false;
 }

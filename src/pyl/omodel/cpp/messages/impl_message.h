@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 #include "frame/impl_connection_owner.h"
 #include "frame/impl_shareable.h"
@@ -103,6 +104,9 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   bool m_tagCopy = false;
   VelaImplConnectionOwner* m_context = nullptr;
   uint32_t m_connection = 0;
+  // The thread that took the session on: the layer takes its buffers back
+  // there only.
+  std::thread::id m_holder;
 };
 
 // The defaults of a new message record.

@@ -74,6 +74,25 @@ VelaImplExcInfo* readException(const PYLEXCEPTION& exception) {
   return nullptr;
 }
 
+namespace {
+
+// The bytes a copy of the area takes: none of a length its buffer cannot
+// hold (VelaImplMessage::copyFrom).
+int32_t copiedLength(const PYLBUFFER& buffer, int32_t length) {
+  return length > 0 && buffer.pBuffer && buffer.BufLen >= static_cast<uint32_t>(length) ? length
+                                                                                        : 0;
+}
+
+// Whether copy holds what the copy rule takes of source: a copy whose
+// memory ran out holds less.
+bool copiedWhole(const VelaImplMsgIncoming& copy, const VelaImplMsgIncoming& source) {
+  const PYLMSG& from = source.record();
+  return copy.record().MsgLen == copiedLength(from.MsgBuffer, from.MsgLen) &&
+         copy.record().TagLen == copiedLength(from.TagBuffer, from.TagLen);
+}
+
+}  // namespace
+
 VelaImplMsgInfo* readMessageInfo(const PYLMSGINFO& record, VelaImplConnectionOwner* context) {
   auto* info = new (std::nothrow) VelaImplMsgInfo;
   if (!info) return nullptr;
@@ -94,10 +113,10 @@ VelaImplMsgInfo* readMessageInfo(const PYLMSGINFO& record, VelaImplConnectionOwn
     try {
       const VelaImplMsgIncoming view(record.Message, 0, 0, context);
       info->m_message = new (std::nothrow) VelaImplMsgIncoming(view);
+      whole = info->m_message != nullptr && copiedWhole(*info->m_message, view);
     } catch (const std::bad_alloc&) {
-      info->m_message = nullptr;
+      whole = false;
     }
-    whole = info->m_message != nullptr;
   }
   if (record.Status & PYLMSGINFO_THEME) info->m_theme = record.hTheme;
   if (whole) return info;

@@ -48,7 +48,10 @@ PYLGETOPT newGetOptions() {
 }
 
 VelaImplContext::~VelaImplContext() {
-  disconnect();
+  // A session that goes on another thread leaves its connection to the end
+  // of the thread that made it: the layer would refuse to end it here and
+  // overwrite this thread's last error.
+  if (m_handle == 0 || std::this_thread::get_id() == m_connector) disconnect();
   delete m_error;
 }
 
@@ -153,6 +156,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   const int32_t result = callType == Vela::CallBeConnect ? pylServerInitialize(&def, &handle)
                                                          : pylClientInitialize(&def, &handle);
   m_handle = result == 1 ? handle : 0;
+  if (result == 1) m_connector = std::this_thread::get_id();
   m_ils = result == 1 ? def.hFromILS : 0;
   if (result == 1) m_ilsGiven = VelaSharedRef<VelaImplILSData>(VelaImplAccess::impl(ilsData));
   return pyloTrace.exit(record(result));
@@ -169,11 +173,10 @@ bool VelaImplContext::disconnect() {
     return fail(PYLORC_BUFFER_ERROR, Vela::CallDisconnect, __LINE__, "VelaImplContext::disconnect",
                 "Out of memory for copies of received message data; still connected");
   m_ils = 0;
-  HPYL handle = m_handle;
-  const int32_t result = pylTerminate(&handle);
-  // The connection is gone either way: a handle that failed to end is not
-  // used again.
-  m_handle = 0;
+  // The core clears the handle once the connection ended. One it refused
+  // (a call from another thread, a call in progress) is still open, and
+  // stays the session's for its own thread to commit and end.
+  const int32_t result = pylTerminate(&m_handle);
   return record(result);
 }
 

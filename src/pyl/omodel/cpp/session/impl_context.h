@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "frame/impl_connection_owner.h"
 #include "frame/impl_shareable.h"
@@ -109,6 +110,8 @@ class VelaImplContext : public VelaImplConnectionOwner {
 
  protected:
   uint32_t m_handle = 0;
+  // The thread that made the connection, the only one the layer lets end it.
+  std::thread::id m_connector;
   uint32_t m_ils = 0;
   // The connection keeps the handle of the data given to its connect.
   VelaSharedRef<VelaImplILSData> m_ilsGiven;

@@ -76,6 +76,7 @@ bool VelaImplContext::buildTheme(VelaTheme& newTheme, uint32_t source, const Vel
     return buildOnce(m_handle, target, option | PYLBTOPT_CLOSE, bytes, length, target) == 1;
   };
   bool built = true;
+  bool outOfMemory = false;
   try {
     const uint32_t retry = parts->m_retryCount;
     if (built && (options & VELA_THEMEPART_RETRYCOUNT))
@@ -101,11 +102,14 @@ bool VelaImplContext::buildTheme(VelaTheme& newTheme, uint32_t source, const Vel
         !parts->m_ete->m_bytes.empty())
       built = change(PYLBTOPT_ETEINFO, parts->m_ete->m_bytes.data(), parts->m_ete->m_bytes.size());
   } catch (const std::bad_alloc&) {
-    return pyloTrace.exit(
-        fail(PYLORC_BUFFER_ERROR, Vela::CallBuildTheme, __LINE__, "VelaImplContext::buildTheme"));
+    built = false;
+    outOfMemory = true;
   }
   if (!built) {
-    record(0);
+    if (outOfMemory)
+      fail(PYLORC_BUFFER_ERROR, Vela::CallBuildTheme, __LINE__, "VelaImplContext::buildTheme");
+    else
+      record(0);
     // The copy made for the changes is not handed out: it goes.
     if (target != source) {
       PYLHANDLE stale = target;
@@ -183,10 +187,16 @@ bool VelaImplContext::interpretMessage(VelaMessageInfo& info, const VelaImplMess
   const int32_t answer = pylInterpretMessage(m_handle, options, &raw, &filled.info);
   if (answer != 1) return pyloTrace.exit(record(answer));
   VelaImplMsgInfo* impl = readMessageInfo(filled.info, this);
-  if (!impl)
+  if (!impl) {
+    // The theme the layer made for the information is not handed out: it goes.
+    if ((filled.info.Status & PYLMSGINFO_THEME) && filled.info.hTheme != 0) {
+      PYLHANDLE made = filled.info.hTheme;
+      pylCloseHandle(m_handle, &made);
+    }
     return pyloTrace.exit(fail(PYLORC_BUFFER_ERROR, Vela::CallInterpretMessage, __LINE__,
                                "VelaImplContext::interpretMessage",
                                "Message information not valid"));
+  }
   info = VelaImplAccess::wrap<VelaMessageInfo>(impl);
   return pyloTrace.exit(record(1));
 }

@@ -15,6 +15,7 @@ VelaImplStorageQueue::~VelaImplStorageQueue() {
 
 void VelaImplStorageQueue::forget() {
   m_handle = 0;
+  m_connection = 0;
   VelaImplShareable::release(m_context);
   m_context = nullptr;
 }
@@ -27,6 +28,7 @@ bool VelaImplStorageQueue::open(VelaImplContext& context, const char* name, unsi
     return pyloTrace.exit(context.fail(PYLORC_ALREADY_OPEN, Vela::CallOpenStorageQueue, __LINE__,
                                        "VelaImplStorageQueue::open"));
   m_handle = context.openStorageQueue(name, options, model);
+  m_connection = m_handle != 0 ? context.connectionHandle() : 0;
   if (m_handle != 0 && m_context != &context) {
     context.lockInstance();
     VelaImplShareable::release(m_context);
@@ -46,9 +48,17 @@ bool VelaImplStorageQueue::checkOpen(uint32_t callType, int line) {
   return false;
 }
 
+bool VelaImplStorageQueue::connectionHeld() const {
+  return m_context && m_handle != 0 && m_connection != 0 &&
+         m_context->connectionHandle() == m_connection;
+}
+
 bool VelaImplStorageQueue::close() {
   PYLO_TRACE("VelaImplStorageQueue::close");
-  const bool closed = !isOpen() || m_context->closeStorageQueue(m_handle);
+  // While the session holds the queue's connection the messaging layer
+  // closes it, also when this thread cannot see that connection: the layer
+  // refuses a thread that did not connect, and the queue stays open.
+  const bool closed = !(isOpen() || connectionHeld()) || m_context->closeStorageQueue(m_handle);
   // A failed close keeps the queue as it was; a queue already closed (or
   // whose connection ended) has nothing left to release.
   if (closed) forget();

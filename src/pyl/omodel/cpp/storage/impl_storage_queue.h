@@ -39,6 +39,10 @@ class VelaImplStorageQueue : public VelaTraceable {
   // Drops the handle and the session.
   void forget();
 
+  // Whether the session still holds the connection the queue was opened on.
+  bool connectionHeld() const;
+
   uint32_t m_handle = 0;
+  uint32_t m_connection = 0;  // the connection the queue was opened on
   VelaImplContext* m_context = nullptr;
 };

@@ -99,8 +99,26 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_pyl_VelaContext_jniBuildTheme(
   return pyljni::guardedNative<jlong>(env, pyljniBlock_, [&]() -> jlong {
     const HPYL handle = low(context);
     HTHEME target = 0;
+    // A theme the steps made is closed unless it is handed out: a later step
+    // the core refuses, or a getter of the info that throws, leaves nobody
+    // else its handle.
+    struct Unclaimed {
+      HPYL context;
+      HTHEME given;
+      HTHEME& made;
+      bool claimed = false;
+      ~Unclaimed() {
+        if (claimed || made == 0 || made == given) return;
+        PYLHANDLE stale = made;
+        pylCloseHandle(context, &stale);
+      }
+    } unclaimed{handle, low(theme), target};
+    const auto handOut = [&] {
+      unclaimed.claimed = true;
+      return static_cast<jlong>(target);
+    };
     if (!isTrue(close) && !build(env, handle, low(theme), kBuildCopy, nullptr, 0, target)) return 0;
-    if (!infoObject) return target;
+    if (!infoObject) return handOut();
     if (target == 0) target = low(theme);
     JavaObject info = JavaObject::wrap(env, pyljni::className("VelaThemeInfo").c_str(), infoObject);
     if (options & kSelectRetry) {
@@ -147,7 +165,7 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_pyl_VelaContext_jniBuildTheme(
       if (!ete.empty() && !build(env, handle, target, kBuildEte, ete.data(), ete.size(), target))
         return 0;
     }
-    return target;
+    return handOut();
   });
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/text_field.h"
 #include "jni_failures.h"
 #include "jni_text.h"
 #include "jx_env.h"
@@ -101,8 +102,9 @@ std::vector<uint8_t> bytesOf(JNIEnv* env, jbyteArray array) {
 }
 
 void copyToField(const std::optional<std::string>& text, char* field, size_t size) {
-  std::memset(field, 0, size);
-  if (text) std::memcpy(field, text->data(), std::min(text->size(), size - 1));
+  // The text holds no NUL byte (a NUL crosses as C0 80); a cut falls on a
+  // character boundary.
+  copyTextField(field, size, text ? text->c_str() : nullptr);
 }
 
 void copyToBytes(const uint8_t* data, size_t length, uint8_t* field, size_t size) {

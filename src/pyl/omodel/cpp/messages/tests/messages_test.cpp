@@ -60,6 +60,28 @@ TEST(ClientRequest, NamesAreCutToTheirFields) {
   EXPECT_STREQ(m.MsgName, "");
 }
 
+// A name cut at its field loses the character the cut falls in whole.
+TEST(ClientRequest, NamesAreCutOnACharacterBoundary) {
+  const struct {
+    std::string name;
+    std::string kept;
+  } cases[] = {
+      {std::string(129, 'f') + "\xC3\xA9", std::string(129, 'f') + "\xC3\xA9"},
+      {std::string(130, 'f') + "\xC3\xA9", std::string(130, 'f')},
+      {std::string(129, 'f') + "\xE2\x82\xAC", std::string(129, 'f')},
+      {std::string(128, 'f') + "\xF0\x9F\x98\x80", std::string(128, 'f')},
+      {std::string(130, 'f') + "\xF0\x9F\x98\x80", std::string(130, 'f')},
+  };
+  for (const auto& c : cases) {
+    VelaClientRequest request("OmService");
+    request.setFormatName(c.name.c_str());
+    request.setServiceName((std::string("s") + c.name).c_str());
+    EXPECT_EQ(std::string(recordOf(request).FormatName), c.kept) << c.name.size();
+    EXPECT_EQ(std::string(VelaImplAccess::impl(request)->serviceName()), "s" + c.kept)
+        << c.name.size();
+  }
+}
+
 TEST(ClientRequest, ThemeAndSelectorBits) {
   VelaClientRequest request("OmService");
   request.setNewTheme(true);

@@ -258,6 +258,7 @@ public final class MessagingTest {
       JCheck.eq(0, close.run(), "close the build");
     }
     longWorkflow(client, copy);
+    refusedBuilds(client, copy);
     long merged = 0;
     try {
       merged = VelaContext.jniMergeEteInfo(client, copy, info.getEteData(), false);
@@ -271,6 +272,53 @@ public final class MessagingTest {
       close.lp[2] = h;
       JCheck.eq(0, close.run(), "close");
     }
+  }
+
+  // Builds refused after their first step, by a getter of the info that throws
+  // and by the core: the failure reaches the caller and the copy the build
+  // made first is closed. The core hands the slot of the handle it freed last
+  // out first, so a copy made next takes the slot of one made before the
+  // build only when the build's own copy went.
+  private static void refusedBuilds(long client, long theme) {
+    VelaThemeInfo throwing = new VelaThemeInfo() {
+      @Override
+      public int getRetryCount() {
+        throw new IllegalStateException("no retry count");
+      }
+    };
+    VelaThemeInfo badEte = new VelaThemeInfo();
+    badEte.setEteData(new byte[] {1, 2, 3});
+    Object[][] cases = {{"a throwing getter", throwing, 0x02}, {"refused end-to-end data", badEte, 0x08}};
+    for (Object[] c : cases) {
+      long before = VelaContext.jniCopyTheme(client, theme);
+      closeTheme(client, before);
+      Throwable thrown = null;
+      long built = 0;
+      try {
+        built = VelaContext.jniBuildTheme(client, theme, (VelaThemeInfo) c[1], (Integer) c[2], false, true);
+      } catch (IllegalStateException | VelaError e) {
+        thrown = e;
+      }
+      JCheck.check(thrown != null && built == 0, c[0] + ": refused, " + thrown);
+      if (c[1] == throwing) {
+        JCheck.check(thrown instanceof IllegalStateException && "no retry count".equals(thrown.getMessage()),
+            c[0] + ": the getter's own exception reaches the caller");
+      }
+      long after = VelaContext.jniCopyTheme(client, theme);
+      JCheck.eq(slotOf(before), slotOf(after), c[0] + ": the build's copy was closed");
+      closeTheme(client, after);
+    }
+  }
+
+  private static long slotOf(long handle) {
+    return (handle ^ 0x5C3A96E5L) & 0xFFFFFL;
+  }
+
+  private static void closeTheme(long client, long theme) {
+    Slots close = new Slots(11);
+    close.lp[0] = client;
+    close.lp[2] = theme;
+    JCheck.eq(0, close.run(), "close " + theme);
   }
 
   // A workflow of many routes built into a theme and read back: each route is

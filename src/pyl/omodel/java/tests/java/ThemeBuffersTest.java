@@ -72,6 +72,20 @@ public final class ThemeBuffersTest {
     JCheck.eq(132, cut.length, "field size");
     JCheck.eq('N', (char) cut[130], "131st byte kept");
     JCheck.eq(0, (int) cut[131], "terminated at 132");
+    // A cut never splits a character: the one it falls in goes whole.
+    String[][] cuts = {
+      {"N".repeat(129) + "\u00e9", "N".repeat(129) + "\u00e9"},
+      {"N".repeat(130) + "\u00e9", "N".repeat(130)},
+      {"N".repeat(129) + "\u20ac", "N".repeat(129)},
+      {"N".repeat(128) + "\uD834\uDD1E", "N".repeat(128)},
+      {"N".repeat(130) + "\uD834\uDD1E", "N".repeat(130)},
+    };
+    for (String[] c : cuts) {
+      byte[] field = ThemeProbe.nameField(c[0]);
+      byte[] kept = c[1].getBytes(java.nio.charset.StandardCharsets.UTF_8);
+      JCheck.check(java.util.Arrays.equals(kept, java.util.Arrays.copyOf(field, kept.length))
+          && field[kept.length] == 0, c[0].length() + " characters cut to " + c[1].length());
+    }
     byte[] clef = ThemeProbe.nameField("a\uD834\uDD1Eb");
     byte[] expected = "a\uD834\uDD1Eb".getBytes(java.nio.charset.StandardCharsets.UTF_8);
     JCheck.eq(6, expected.length, "four bytes for the clef");

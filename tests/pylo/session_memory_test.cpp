@@ -1,0 +1,147 @@
+// Sessions while memory runs out. Ending one: a received message whose data
+// cannot be copied keeps them, and the session stays connected and says so.
+// Building a theme: the copy made for the changes is closed. Interpreting a
+// message: one whose data cannot be copied fails, and its theme goes. A size
+// is made to fail (vela_test::FailAfter).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "pyl/pyl.h"
+#include "pylo/pylo.h"
+#include "session_environment.h"
+#include "vela_test/failing_allocations.h"
+#include "waiting_message.h"
+
+namespace {
+
+std::string textOf(VelaError& error) {
+  const char* text = error.errorText(Vela::Primary, Vela::Full);
+  return text ? text : "(none)";
+}
+
+std::string dataOf(const VelaBeRequest& request) {
+  return std::string(static_cast<const char*>(request.msgBuffer()),
+                     static_cast<size_t>(request.msgDataLength()));
+}
+
+TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnection) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  // A size nothing else of the disconnect asks for.
+  const std::string data(4099, 'k');
+  VelaClientRequest sent("OmService", data.data(), static_cast<int>(data.size()));
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
+  ASSERT_TRUE(client.commitLocal());
+  VelaGetOptions waiting;
+  waiting.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  ASSERT_TRUE(element.commitLocal());
+  const unsigned long handle = *element;
+  {
+    vela_test::FailAfter noCopies(data.size());
+    EXPECT_FALSE(element.disconnect());
+  }
+  ASSERT_TRUE(element.anyError());
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_EQ(element.error().operationType(Vela::Primary), 50);
+  EXPECT_TRUE(element.isConnected());
+  EXPECT_EQ(*element, handle);
+  EXPECT_EQ(dataOf(*request), data);
+  // With memory back the same call ends the connection and the message
+  // keeps its data as its own.
+  EXPECT_TRUE(element.disconnect()) << textOf(element.error());
+  EXPECT_FALSE(element.isConnected());
+  EXPECT_EQ(dataOf(*request), data);
+}
+
+// The slot of a messaging-layer handle. The layer hands the slot it freed
+// last out first, so a theme made next takes the slot of one just closed
+// only when nothing else kept it.
+uint32_t slotOf(unsigned long handle) {
+  return (static_cast<uint32_t>(handle) ^ 0x5C3A96E5u) & 0xFFFFFu;
+}
+
+TEST(BuildThemeOutOfMemory, TheCopyMadeForTheChangesIsClosed) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaClientRequest sent("OmService", "ping", 4);
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
+  const VelaTheme theme = sent.theme();
+  // A trailer whose record (8 bytes of head, 20 of entry) is of a size
+  // nothing else of the build asks for.
+  const std::string data(6000, 't');
+  VelaTrailerList trailers;
+  trailers.add(VelaTrailer(Vela::IlsUser, 1, data.data(), static_cast<unsigned long>(data.size())));
+  VelaThemeInfo info;
+  info.setTrailers(trailers);
+  VelaTheme before;
+  ASSERT_TRUE(client.copyTheme(before, theme)) << textOf(client.error());
+  ASSERT_TRUE(client.closeTheme(before)) << textOf(client.error());
+  VelaTheme built;
+  {
+    vela_test::FailAfter noRecord(8 + 20 + data.size());
+    EXPECT_FALSE(client.buildTheme(built, theme, info, VELA_THEMEPART_TRAILERS));
+  }
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_TRUE(built.isNull());
+  VelaTheme after;
+  ASSERT_TRUE(client.copyTheme(after, theme)) << textOf(client.error());
+  EXPECT_EQ(slotOf(*after), slotOf(*before));
+  // With memory back the same build succeeds.
+  EXPECT_TRUE(client.buildTheme(built, theme, info, VELA_THEMEPART_TRAILERS))
+      << textOf(client.error());
+}
+
+// A request with its trailers interpreted while memory for a copy of its
+// data runs out: the interpretation fails, and the theme the messaging layer
+// made for it is closed.
+TEST(InterpretOutOfMemory, AMessageWhoseDataCannotBeCopiedFailsAndItsThemeGoes) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  // A size nothing else of the interpretation asks for.
+  const std::string data(5003, 'i');
+  VelaClientRequest request("OmService", data.data(), static_cast<int>(data.size()));
+  request.setFormatName(pylo_test::kFormat);
+  // Persistent, so it waits in the database.
+  request.setPersistence(Vela::Persistent);
+  ASSERT_TRUE(client.put(request) && client.commitLocal()) << textOf(client.error());
+  std::string raw = pylo_test::waitingMessage(environment.home(), "OM.REQUESTS");
+  ASSERT_GT(raw.size(), data.size()) << "the trailers travel with the data";
+  const VelaBeRequest held = pylo_test::requestOver(raw);
+  VelaTheme before;
+  ASSERT_TRUE(client.copyTheme(before, request.theme())) << textOf(client.error());
+  ASSERT_TRUE(client.closeTheme(before)) << textOf(client.error());
+  VelaMessageInfo info;
+  {
+    vela_test::FailAfter noCopy(data.size());
+    EXPECT_FALSE(element.interpretMessage(info, held, VELA_INTMSG_THEME));
+  }
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_FALSE(info.hasMessage());
+  VelaTheme after;
+  ASSERT_TRUE(client.copyTheme(after, request.theme())) << textOf(client.error());
+  EXPECT_EQ(slotOf(*after), slotOf(*before));
+  // With memory back the same interpretation gives the whole message.
+  ASSERT_TRUE(element.interpretMessage(info, held, VELA_INTMSG_THEME)) << textOf(element.error());
+  ASSERT_TRUE(info.hasMessage());
+  const VelaBeRequest message = info.getBeRequest();
+  EXPECT_EQ(std::string(static_cast<const char*>(message.msgBuffer()),
+                        static_cast<size_t>(message.msgDataLength())),
+            data);
+  EXPECT_TRUE(element.closeTheme(info.getTheme())) << textOf(element.error());
+}
+
+}  // namespace
