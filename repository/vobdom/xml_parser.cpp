@@ -13,6 +13,7 @@
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
 #include "vobdom/uni_texts.h"
+#include "vobdom/utf8_place.h"
 #include "vobutil/text_conversion.h"
 
 namespace {
@@ -76,6 +77,12 @@ void VobXmlParser::parse(xercesc::InputSource& source) {
   if (VobDomStr::empty(source.getEncoding()))
     vobRecognizeEncoding(source, vobToMbcs(m_encoding.c_str(), VOB_NUL_TERMINATED, false).c_str());
   if (!VobDomStr::empty(source.getEncoding())) m_encoding = source.getEncoding();
+  m_documentId = source.getSystemId() ? source.getSystemId() : u"";
+  // The bytes are the caller's for this parse alone.
+  struct Forget {
+    std::string_view& bytes;
+    ~Forget() { bytes = {}; }
+  } forget{m_documentBytes};
   xercesc::AbstractDOMParser::parse(source);
 }
 
@@ -172,6 +179,15 @@ void VobXmlParser::XMLDecl(const XMLCh* versionStr, const XMLCh*, const XMLCh* s
 }
 
 void VobXmlParser::error(const xercesc::SAXParseException& e) { throw e; }
+
+void VobXmlParser::error(unsigned int code, const XMLCh* domain,
+                         xercesc::XMLErrorReporter::ErrTypes type, const XMLCh* text,
+                         const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
+                         XMLFileLoc column) {
+  if (m_documentId == (systemId ? systemId : u""))
+    vobPlaceDecodeError(code, domain, m_documentBytes, line, column);
+  XercesDOMParser::error(code, domain, type, text, systemId, publicId, line, column);
+}
 
 void VobXmlParser::refuse(const std::u16string& message) const {
   const xercesc::Locator* where = getScanner()->getLocator();
