@@ -27,7 +27,8 @@ std::optional<VobTextPlace> vobFirstBadUtf8(std::string_view bytes) {
 
 void vobPlaceDecodeError(unsigned code, const XMLCh* domain, std::string_view bytes,
                          XMLFileLoc& line, XMLFileLoc& column) {
-  if (!vobIsUtf8DecodeCode(code) || !xercesc::XMLString::equals(domain, xercesc::XMLUni::fgExceptDomain))
+  if (!vobIsUtf8DecodeCode(code) ||
+      !xercesc::XMLString::equals(domain, xercesc::XMLUni::fgExceptDomain))
     return;
   if (const std::optional<VobTextPlace> place = vobFirstBadUtf8(bytes)) {
     line = place->line;

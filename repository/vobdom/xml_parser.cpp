@@ -8,6 +8,9 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
+#include <fstream>
+#include <iterator>
+
 #include "empty_source.h"
 #include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
@@ -15,6 +18,7 @@
 #include "vobdom/uni_texts.h"
 #include "vobdom/utf8_place.h"
 #include "vobutil/text_conversion.h"
+#include "xerces_error_codes.h"
 
 namespace {
 
@@ -184,8 +188,14 @@ void VobXmlParser::error(unsigned int code, const XMLCh* domain,
                          xercesc::XMLErrorReporter::ErrTypes type, const XMLCh* text,
                          const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
                          XMLFileLoc column) {
-  if (m_documentId == (systemId ? systemId : u""))
+  if (m_documentId == (systemId ? systemId : u"")) {
+    if (m_documentBytes.empty() && !m_documentFile.empty() && vobIsUtf8DecodeCode(code)) {
+      std::ifstream file(m_documentFile, std::ios::binary);
+      m_fileBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      m_documentBytes = m_fileBytes;
+    }
     vobPlaceDecodeError(code, domain, m_documentBytes, line, column);
+  }
   XercesDOMParser::error(code, domain, type, text, systemId, publicId, line, column);
 }
 

@@ -144,7 +144,8 @@ TEST(XmlParser, NotWellFormedIsTheRepositorysError) {
 // The decoder reads ahead of the scanner: a byte that is not UTF-8 is
 // placed where it stands, lines and columns counted as the parser counts
 // them (line ends LF, CR and CR LF; a character past U+FFFF is two
-// columns), also beyond the parser's first buffer of characters.
+// columns), also beyond the parser's first buffer of characters, in
+// documents from memory and from files.
 TEST(XmlParser, BytesThatAreNotUtf8AreNamedWhereTheyStand) {
   std::string past_first_buffer = "<a>\n";
   for (int i = 0; i < 3000; ++i) past_first_buffer += "<b>\xC3\xA9t\xC3\xA9</b>\n";
@@ -163,14 +164,23 @@ TEST(XmlParser, BytesThatAreNotUtf8AreNamedWhereTheyStand) {
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a b='\xE2\x82\xAC\x80'/>", 2, 8},
       {past_first_buffer, 3002, 5},
   };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("vobdom_not_utf8_" + std::to_string(getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
-    try {
-      parse(c.text, VOB_PARSE_RAW_ERRORS);
-      ADD_FAILURE() << "taken";
-    } catch (const xercesc::SAXParseException& e) {
-      EXPECT_EQ(e.getLineNumber(), c.line);
-      EXPECT_EQ(e.getColumnNumber(), c.column);
+    std::ofstream(file, std::ios::binary) << c.text;
+    const std::function<void()> parses[] = {
+        [&] { parse(c.text, VOB_PARSE_RAW_ERRORS); },
+        [&] { DocPtr doc(vobParseDocFromFile(file.c_str(), VOB_PARSE_RAW_ERRORS, nullptr)); },
+    };
+    for (const auto& run : parses) {
+      try {
+        run();
+        ADD_FAILURE() << "taken";
+      } catch (const xercesc::SAXParseException& e) {
+        EXPECT_EQ(e.getLineNumber(), c.line);
+        EXPECT_EQ(e.getColumnNumber(), c.column);
+      }
     }
     try {
       parse(c.text, 0x0A);
@@ -181,6 +191,7 @@ TEST(XmlParser, BytesThatAreNotUtf8AreNamedWhereTheyStand) {
       EXPECT_NE(std::string(e.what()).find(place), std::string::npos) << e.what();
     }
   }
+  std::filesystem::remove(file);
 }
 
 std::string nested(size_t depth) {

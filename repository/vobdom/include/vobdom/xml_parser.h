@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vobdom/dom_str.h"
@@ -103,6 +104,9 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   // The bytes of the document the next parse reads from memory: a byte the
   // decoder refuses there is then placed where it stands.
   void setDocumentBytes(std::string_view bytes) { m_documentBytes = bytes; }
+  // The same for a document the next parse reads from a file: its bytes
+  // are read again only for such a report.
+  void setDocumentFile(std::string path) { m_documentFile = std::move(path); }
   // Lets external entities be read from local files (off by default).
   void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
   // For a resolveEntity that serves the external subset itself (never from
@@ -173,6 +177,8 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   uint32_t m_depth = 0;  // elements open
   std::u16string m_encoding;
   std::string_view m_documentBytes;
+  std::string m_documentFile;
+  std::string m_fileBytes;      // the file's bytes, once a report needed them
   std::u16string m_documentId;  // the system identifier of the parse's source
   bool m_localEntities = false;
   bool m_servesSubset = false;
