@@ -45,9 +45,12 @@ enum class EntityPolicy { NoExternal, LocalFiles };
 
 xercesc::DOMDocument* vobParseXml(xercesc::InputSource& source, uint32_t options,
                                   const char* encoding, xercesc::DOMNode* parent,
-                                  EntityPolicy policy) {
+                                  EntityPolicy policy, std::string_view bytes,
+                                  const char* fileName = nullptr) {
   VobXmlParser parser(options, parent, encoding, source);
   parser.setAllowLocalEntities(policy == EntityPolicy::LocalFiles);
+  parser.setDocumentBytes(bytes);
+  if (fileName) parser.setDocumentFile(fileName);
   parser.parse(source);
   return parser.detachDocument();
 }
@@ -80,7 +83,8 @@ xercesc::DOMDocument* parseMemory(const void* bytes, uint32_t length, xercesc::D
   zemDomInit();
   xercesc::MemBufInputSource source(static_cast<const XMLByte*>(bytes), length, kMemoryBufferId);
   xercesc::DOMDocument* doc = guardedParse("vobParseDoc", options, [&] {
-    return vobParseXml(source, options, encoding, parent, EntityPolicy::NoExternal);
+    return vobParseXml(source, options, encoding, parent, EntityPolicy::NoExternal,
+                       {static_cast<const char*>(bytes), length});
   });
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Return - " << nodeTraceText(doc) << std::flush;
   return doc;
@@ -125,7 +129,7 @@ xercesc::DOMDocument* vobParseDocFromFile(const char* fileName, uint32_t options
       try {
         const EntityPolicy policy =
             (options & VOB_PARSE_NO_EXTERNAL) ? EntityPolicy::NoExternal : EntityPolicy::LocalFiles;
-        return vobParseXml(source, options, encoding, nullptr, policy);
+        return vobParseXml(source, options, encoding, nullptr, policy, {}, fileName);
       } catch (const xercesc::XMLException& e) {
         if (!vobIsCannotOpenCode(e.getCode())) throw;
         raiseCannotOpen(fileName);

@@ -20,3 +20,18 @@ inline bool vobIsCannotOpenCode(int code) {
       return false;
   }
 }
+
+// The UTF-8 decoder refused a byte sequence.
+inline bool vobIsUtf8DecodeCode(unsigned code) {
+  using xercesc::XMLExcepts;
+  switch (code) {
+    case XMLExcepts::UTF8_FormatError:
+    case XMLExcepts::UTF8_Invalid_3BytesSeq:
+    case XMLExcepts::UTF8_Irregular_3BytesSeq:
+    case XMLExcepts::UTF8_Invalid_4BytesSeq:
+    case XMLExcepts::UTF8_Exceeds_BytesLimit:
+      return true;
+    default:
+      return false;
+  }
+}

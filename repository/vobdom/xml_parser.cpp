@@ -8,12 +8,17 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
+#include <fstream>
+#include <iterator>
+
 #include "empty_source.h"
 #include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
 #include "vobdom/uni_texts.h"
+#include "vobdom/utf8_place.h"
 #include "vobutil/text_conversion.h"
+#include "xerces_error_codes.h"
 
 namespace {
 
@@ -76,6 +81,12 @@ void VobXmlParser::parse(xercesc::InputSource& source) {
   if (VobDomStr::empty(source.getEncoding()))
     vobRecognizeEncoding(source, vobToMbcs(m_encoding.c_str(), VOB_NUL_TERMINATED, false).c_str());
   if (!VobDomStr::empty(source.getEncoding())) m_encoding = source.getEncoding();
+  m_documentId = source.getSystemId() ? source.getSystemId() : u"";
+  // The bytes are the caller's for this parse alone.
+  struct Forget {
+    std::string_view& bytes;
+    ~Forget() { bytes = {}; }
+  } forget{m_documentBytes};
   xercesc::AbstractDOMParser::parse(source);
 }
 
@@ -172,6 +183,21 @@ void VobXmlParser::XMLDecl(const XMLCh* versionStr, const XMLCh*, const XMLCh* s
 }
 
 void VobXmlParser::error(const xercesc::SAXParseException& e) { throw e; }
+
+void VobXmlParser::error(unsigned int code, const XMLCh* domain,
+                         xercesc::XMLErrorReporter::ErrTypes type, const XMLCh* text,
+                         const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
+                         XMLFileLoc column) {
+  if (m_documentId == (systemId ? systemId : u"")) {
+    if (m_documentBytes.empty() && !m_documentFile.empty() && vobIsUtf8DecodeCode(code)) {
+      std::ifstream file(m_documentFile, std::ios::binary);
+      m_fileBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      m_documentBytes = m_fileBytes;
+    }
+    vobPlaceDecodeError(code, domain, m_documentBytes, line, column);
+  }
+  XercesDOMParser::error(code, domain, type, text, systemId, publicId, line, column);
+}
 
 void VobXmlParser::refuse(const std::u16string& message) const {
   const xercesc::Locator* where = getScanner()->getLocator();

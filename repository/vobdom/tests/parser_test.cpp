@@ -141,6 +141,59 @@ TEST(XmlParser, NotWellFormedIsTheRepositorysError) {
   EXPECT_THROW(parse("<a><b></a>", VOB_PARSE_RAW_ERRORS), xercesc::SAXParseException);
 }
 
+// The decoder reads ahead of the scanner: a byte that is not UTF-8 is
+// placed where it stands, lines and columns counted as the parser counts
+// them (line ends LF, CR and CR LF; a character past U+FFFF is two
+// columns), also beyond the parser's first buffer of characters, in
+// documents from memory and from files.
+TEST(XmlParser, BytesThatAreNotUtf8AreNamedWhereTheyStand) {
+  std::string past_first_buffer = "<a>\n";
+  for (int i = 0; i < 3000; ++i) past_first_buffer += "<b>\xC3\xA9t\xC3\xA9</b>\n";
+  past_first_buffer += "<b>\xC3\xA9\xF5</b></a>";
+  struct Case {
+    std::string text;
+    XMLFileLoc line;
+    XMLFileLoc column;
+  } cases[] = {
+      {"<a>\xFF</a>", 1, 4},
+      {"\xEF\xBB\xBF<a>\xFF</a>", 1, 4},
+      {"<a>\xC3\xA9\n  \xC3\xBC\xC3\x28</a>", 2, 4},
+      {"<a>\r\n\r\nxy\xE2\x82</a>", 3, 3},
+      {"<a>\rx\xC0\x80</a>", 2, 2},
+      {"<a>\xF0\x9F\x98\x80\xED\xA0\x80</a>", 1, 6},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a b='\xE2\x82\xAC\x80'/>", 2, 8},
+      {past_first_buffer, 3002, 5},
+  };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("vobdom_not_utf8_" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::ofstream(file, std::ios::binary) << c.text;
+    const std::function<void()> parses[] = {
+        [&] { parse(c.text, VOB_PARSE_RAW_ERRORS); },
+        [&] { DocPtr doc(vobParseDocFromFile(file.c_str(), VOB_PARSE_RAW_ERRORS, nullptr)); },
+    };
+    for (const auto& run : parses) {
+      try {
+        run();
+        ADD_FAILURE() << "taken";
+      } catch (const xercesc::SAXParseException& e) {
+        EXPECT_EQ(e.getLineNumber(), c.line);
+        EXPECT_EQ(e.getColumnNumber(), c.column);
+      }
+    }
+    try {
+      parse(c.text, 0x0A);
+      ADD_FAILURE() << "taken";
+    } catch (const VobErrorFull& e) {
+      const std::string place =
+          "( line " + std::to_string(c.line) + ", char " + std::to_string(c.column) + " )";
+      EXPECT_NE(std::string(e.what()).find(place), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove(file);
+}
+
 std::string nested(size_t depth) {
   std::string text;
   for (size_t i = 0; i < depth; ++i) text += "<e>";

@@ -83,6 +83,7 @@ xercesc::DOMDocument* ZemXmlParser::parse(const void* data, uint32_t length, Zem
 
 void ZemXmlParser::parseImpl(const void* data, uint32_t length, ZemXmlSchema**) {
   xercesc::MemBufInputSource source(static_cast<const XMLByte*>(data), length, kBufferId, false);
+  setDocumentBytes({static_cast<const char*>(data), length});
   VobXmlParser::parse(source);
 }
 

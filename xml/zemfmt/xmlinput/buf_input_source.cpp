@@ -136,7 +136,7 @@ void ZemBufInputSource::preParseBuffer(const char* encodingHint) {
     trc.os(__LINE__) << "State - Recognized encoding=(" << encoding.toString() << ")" << std::flush;
 
   ZemRootScanner scanner((options_ & Opt::NAMESPACES) != 0, true);
-  scanner.scan(scanSource);
+  scanner.scan(scanSource, {reinterpret_cast<const char*>(buffer_), count_});
   const ZemRootInfo& root = scanner.info();
   const ZemPrologOffsets offsets =
       zemScanPrologOffsets(buffer_, count_, encoding.toUString().c_str());

@@ -159,6 +159,7 @@ void ZemXmlParserMdr::parseImpl(const void* data, uint32_t length, ZemXmlSchema*
                            options);
   setValidationScheme((options & Opt::VALIDATE) ? Val_Always : Val_Never);
   if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - Parses the input source" << std::flush;
+  setDocumentBytes({static_cast<const char*>(data), length});
   VobXmlParser::parse(source);
 }
 

@@ -12,6 +12,8 @@
 
 #include <exception>
 
+#include "vobdom/utf8_place.h"
+
 namespace {
 constexpr XMLByte kNoBytes[] = {0};
 // Entity expansions one scan may make (only the root's attribute values
@@ -40,9 +42,10 @@ ZemRootScanner::ZemRootScanner(bool namespaces, bool reportErrors)
 
 ZemRootScanner::~ZemRootScanner() = default;
 
-bool ZemRootScanner::scan(xercesc::InputSource& source) {
+bool ZemRootScanner::scan(xercesc::InputSource& source, std::string_view bytes) {
   info_ = ZemRootInfo();
   done_ = false;
+  bytes_ = bytes;
   xercesc::XMLPScanToken token;
   std::exception_ptr unreadable;
   try {
@@ -59,6 +62,7 @@ bool ZemRootScanner::scan(xercesc::InputSource& source) {
     parseReset(token);
   } catch (const xercesc::XMLException&) {
   }
+  bytes_ = {};
   if (unreadable && reportErrors_) std::rethrow_exception(unreadable);
   return info_.rootSeen;
 }
@@ -93,6 +97,15 @@ void ZemRootScanner::startElement(const xercesc::XMLElementDecl& elemDecl, unsig
 }
 
 void ZemRootScanner::endDocument() { done_ = true; }
+
+// Entities read as empty text: every report is of the scanned bytes.
+void ZemRootScanner::error(unsigned int code, const XMLCh* domain,
+                           xercesc::XMLErrorReporter::ErrTypes type, const XMLCh* text,
+                           const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
+                           XMLFileLoc column) {
+  vobPlaceDecodeError(code, domain, bytes_, line, column);
+  SAXParser::error(code, domain, type, text, systemId, publicId, line, column);
+}
 
 xercesc::InputSource* ZemRootScanner::Events::resolveEntity(const XMLCh*, const XMLCh* systemId) {
   return new xercesc::MemBufInputSource(kNoBytes, 0, systemId, false);

@@ -9,6 +9,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <string>
+#include <string_view>
 
 struct ZemRootInfo {
   bool xmlDeclSeen = false;
@@ -30,8 +31,10 @@ class ZemRootScanner : public xercesc::SAXParser {
   ZemRootScanner(bool namespaces, bool reportErrors);
   ~ZemRootScanner() override;
 
-  // Scans from the start; true when the root element was reached.
-  bool scan(xercesc::InputSource& source);
+  // Scans from the start; true when the root element was reached. `bytes`
+  // are the source's own, if the caller has them: a byte the decoder
+  // refuses is then reported where it stands.
+  bool scan(xercesc::InputSource& source, std::string_view bytes = {});
   const ZemRootInfo& info() const { return info_; }
 
   void XMLDecl(const XMLCh* version, const XMLCh* encoding, const XMLCh* standalone,
@@ -42,6 +45,9 @@ class ZemRootScanner : public xercesc::SAXParser {
                     const XMLCh* elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                     XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
   void endDocument() override;
+  void error(unsigned int code, const XMLCh* domain, xercesc::XMLErrorReporter::ErrTypes type,
+             const XMLCh* text, const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
+             XMLFileLoc column) override;
 
  private:
   // Receives the parser's events (so that the parser passes them on) and
@@ -58,6 +64,7 @@ class ZemRootScanner : public xercesc::SAXParser {
   };
 
   ZemRootInfo info_;
+  std::string_view bytes_;
   bool done_ = false;
   bool namespaces_;
   bool reportErrors_;

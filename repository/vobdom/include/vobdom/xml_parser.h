@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vobdom/dom_str.h"
@@ -100,6 +101,12 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   xercesc::DOMDocument* detachDocument();
   uint32_t getOpt() const { return m_options; }
   const std::u16string& getEnc() const { return m_encoding; }
+  // The bytes of the document the next parse reads from memory: a byte the
+  // decoder refuses there is then placed where it stands.
+  void setDocumentBytes(std::string_view bytes) { m_documentBytes = bytes; }
+  // The same for a document the next parse reads from a file: its bytes
+  // are read again only for such a report.
+  void setDocumentFile(std::string path) { m_documentFile = std::move(path); }
   // Lets external entities be read from local files (off by default).
   void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
   // For a resolveEntity that serves the external subset itself (never from
@@ -143,8 +150,12 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& def,
               bool ignoring) override;
   // Errors raise the parse exception; warnings are ignored.
-  using xercesc::XercesDOMParser::error;
   void error(const xercesc::SAXParseException& e) override;
+  // The scanner's report, a decoding failure in the document's own bytes
+  // moved to the byte's place.
+  void error(unsigned int code, const XMLCh* domain, xercesc::XMLErrorReporter::ErrTypes type,
+             const XMLCh* text, const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
+             XMLFileLoc column) override;
 
  protected:
   void init(uint32_t options, xercesc::DOMNode* parent, const char* encoding);
@@ -165,6 +176,10 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   std::vector<VobXmlSpace> m_xmlSpaces;
   uint32_t m_depth = 0;  // elements open
   std::u16string m_encoding;
+  std::string_view m_documentBytes;
+  std::string m_documentFile;
+  std::string m_fileBytes;      // the file's bytes, once a report needed them
+  std::u16string m_documentId;  // the system identifier of the parse's source
   bool m_localEntities = false;
   bool m_servesSubset = false;
   VobEntityBounds m_bounds;

@@ -40,6 +40,14 @@ TEST(ZemXmlParser, ReportsBadXmlWithItsPosition) {
   EXPECT_THROW(parseText("<a><b></a>", 0x04), xercesc::SAXParseException);
 }
 
+// A byte that is not UTF-8 is placed where it stands, not where the
+// scanner stood when the decoder read ahead.
+TEST(ZemXmlParser, ReportsABadByteWhereItStands) {
+  const Raised raised = raisedBy([] { parseText("<a>\n <b>\xC3\xA9\xE2\x82</b>\n</a>"); });
+  EXPECT_EQ(raised.code, ZEMRC_PARSE_ERROR);
+  EXPECT_NE(raised.detail.find("( line 2, char 6 )"), std::string::npos) << raised.detail;
+}
+
 // A failure outside the document's text (no converter for the declared
 // encoding) is its message alone: no line of the parser's own source.
 TEST(ZemXmlParser, ReportsAFailureOutsideTheTextWithoutALine) {

@@ -139,6 +139,31 @@ TEST_F(XmlMdrIoTest, AnUnreadableEncodingIsNamedNotTakenForAnotherRoot) {
   }
 }
 
+// A byte that is not UTF-8 is named where it stands in the sender's
+// document: before the root (the scan for the root reads it), after it,
+// and where the definition's doctype is spliced in.
+TEST_F(XmlMdrIoTest, BytesThatAreNotUtf8AreNamedWhereTheyStand) {
+  struct Case {
+    const char16_t* def;
+    const char* text;
+    const char* place;
+  } cases[] = {
+      {u"order", "<?xml version=\"1.0\"?>\n<!-- \xC3\xA9t\xC3\xA9 \xFF -->\n<order/>",
+       "( line 2, char 10 )"},
+      {u"order", "<order>\n  <id>\xE2\x82\xAC\xE2\x82\xAC\xC3</id>\n</order>",
+       "( line 2, char 9 )"},
+      {u"memo", "<?xml version=\"1.0\"?>\n<memo><to>\xC3\xA9\xC0\xAF</to></memo>",
+       "( line 2, char 12 )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint32_t code = 0;
+    const std::string got = parse(c.def, c.text, &code);
+    EXPECT_EQ(code, ZEMRC_PARSE_ERROR) << got;
+    EXPECT_NE(got.find(c.place), std::string::npos) << got;
+  }
+}
+
 TEST_F(XmlMdrIoTest, TheDoctypeGoesBeforeTheRootAfterTheMark) {
   zemDomInit();
   std::string text("\xFF\xFE", 2);
