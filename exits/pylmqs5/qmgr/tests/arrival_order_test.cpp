@@ -65,16 +65,17 @@ TEST_P(UnitArrival, AnotherProcessCommittingAfterwardsComesAfter) {
   EXPECT_EQ(drain("Q"), (std::vector<std::string>{"first", "second"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, UnitArrival,
-    ::testing::Values(TwoUnits{"FileFile", true, true, false},
-                      TwoUnits{"MemoryMemory", false, false, false},
-                      TwoUnits{"FileMemory", true, false, false},
-                      TwoUnits{"MemoryFile", false, true, false},
-                      TwoUnits{"FileFileLaterPut", true, true, true},
-                      TwoUnits{"MemoryMemoryLaterPut", false, false, true},
-                      TwoUnits{"FileMemoryLaterPut", true, false, true},
-                      TwoUnits{"MemoryFileLaterPut", false, true, true}),
-    [](const ::testing::TestParamInfo<TwoUnits>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, UnitArrival,
+                         ::testing::Values(TwoUnits{"FileFile", true, true, false},
+                                           TwoUnits{"MemoryMemory", false, false, false},
+                                           TwoUnits{"FileMemory", true, false, false},
+                                           TwoUnits{"MemoryFile", false, true, false},
+                                           TwoUnits{"FileFileLaterPut", true, true, true},
+                                           TwoUnits{"MemoryMemoryLaterPut", false, false, true},
+                                           TwoUnits{"FileMemoryLaterPut", true, false, true},
+                                           TwoUnits{"MemoryFileLaterPut", false, true, true}),
+                         [](const ::testing::TestParamInfo<TwoUnits>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
