@@ -11,7 +11,8 @@
 # CMake package Quvo (imported targets Quvo::<library>, for
 # find_package(Quvo)) to lib/cmake/Quvo, the agents' sample systemd units
 # to lib/systemd/system with the install's own paths, the sample scripts to
-# share/quvo/samples and the README to share/doc/quvo. The default prefix
+# share/quvo/samples, the directory schema an LDAP server needs to
+# share/quvo/directory and the README to share/doc/quvo. The default prefix
 # is /opt/quvo, where the units look for the agents. Benchmarks, tests,
 # test plug-ins and build-time generators are not installed.
 #
@@ -76,7 +77,8 @@ set(installed_folders)
 foreach(folder ${VELA_INSTALL_BINDIR} ${VELA_INSTALL_LIBDIR} ${VELA_INSTALL_LIBDIR}/pkgconfig
                ${VELA_INSTALL_DATADIR}/java lib/systemd/system OWN ${VELA_INSTALL_HEADERS}
                ${VELA_INSTALL_LIBDIR}/cmake/Quvo ${VELA_INSTALL_DATADIR}/quvo/samples/filetransfer
-               ${VELA_INSTALL_DATADIR}/quvo/scripts ${VELA_INSTALL_DATADIR}/doc/quvo)
+               ${VELA_INSTALL_DATADIR}/quvo/scripts ${VELA_INSTALL_DATADIR}/quvo/directory
+               ${VELA_INSTALL_DATADIR}/doc/quvo)
   if(folder STREQUAL "OWN")
     list(APPEND installed_folders OWN)
   else()

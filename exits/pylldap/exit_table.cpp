@@ -2,12 +2,12 @@
 // entry passes through: one instance's calls take turns, and nothing thrown
 // leaves the library.
 #include <array>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "entries.h"
 #include "exit_state.h"
@@ -35,13 +35,10 @@ void hideUserParts(std::string& text) {
 // Which directory could not be opened: the settings text the interface read
 // (file paths and server URLs, no credentials).
 std::string noDirectoryText() {
-  std::string settings;
-  if (const char* value = std::getenv("PYLDIR")) {
-    settings = value;
-  } else if (std::optional<std::string> fallback = osl::settingDefault("PYLDIR")) {
-    settings = *fallback;
-  }
-  if (settings.empty()) return "no directory (PYLDIR is not set)";
+  std::optional<std::string> found = osl::environmentOrSettingDefault("PYLDIR");
+  if (!found) return "no directory (PYLDIR is not set)";
+  std::string settings = std::move(*found);
+  if (settings.empty()) return "no directory (PYLDIR is empty)";
   if (settings.size() > kMostSettingsShown) settings.resize(kMostSettingsShown);
   hideUserParts(settings);
   return "no directory at [" + settings + "]";

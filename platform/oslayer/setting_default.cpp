@@ -38,4 +38,10 @@ std::optional<std::string> settingDefault(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> environmentOrSettingDefault(const char* name) {
+  if (!name) return std::nullopt;
+  if (const char* value = std::getenv(name)) return std::string(value);
+  return settingDefault(name);
+}
+
 }  // namespace osl

@@ -14,7 +14,8 @@
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
-# them) with the source and build trees hidden, Java programs over the
+# them) with the source and build trees hidden, a slapd of the user's over
+# the installed directory schema, Java programs over the
 # helper functions, the conversion service classes and the messaging
 # natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
@@ -116,7 +117,7 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
          include/quvo/zemhf/zemhf.h include/quvo/zemhf_export.h share/java/pyljni.jar \
          lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
          share/quvo/samples/convert_own_records.sh share/quvo/samples/filetransfer/move_files.sh \
-         share/quvo/scripts/help.sh share/doc/quvo/README.md; do
+         share/quvo/scripts/help.sh share/quvo/directory/messaging.schema share/doc/quvo/README.md; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
 done
 # The installed file-transfer README names only files installed beside it,
@@ -618,20 +619,70 @@ out=$(cd "$root/sample" && "${clean[@]}" PYLNODENAME=none "${alone[@]}" "$moved/
   -ldif sample.ldif -ctx cn=context,o=demo 2>&1) || fail "vobcheck of the sample repository: $out"
 [[ $out == *'xml schema ":demo:order.xsd" : success'* && $out == *'map ":demo:orderToXml" : success'* ]] ||
   fail "vobcheck of the sample repository printed '$out'"
-# The main job's road over it: the XML test utility, as the sample client,
-# puts the order record DEMOORDER to DEMOSERVICE and, as the sample
-# server, gets it as the document ORDERXML that the server's conversion
-# exit made of it.
-road=(PYLDIR="file://$root/sample/sample.ldif/cn=context,o=demo" PYLDIREXITS=pylldap
-  PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM PYLMQS_QMGRDIR="$root/sample/qmgr"
-  PYLFAILURETRACEDIR="$root/sample" NLS1_LOCALEDIR=/usr/share/locale)
-mkdir -p "$root/sample/qmgr"
-out=$(cd "$root/sample" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
-  -g DEMOORDER -pq -c DEMOCLIENT -s DEMOSERVICE -l 1 -q 2>&1) || fail "the sample client's request: $out"
-out=$(cd "$root/sample" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
-  -e DEMOSERVER -gq -l 1 -w 60000 -od -q 2>&1) || fail "the sample server's request: $out"
-[[ $out == *"<order "*"<quantity>1</quantity>"*"</order>"* ]] || fail "the sample server got '$out'"
+# The main job's road over the directory PYLDIR names, from FOLDER: the XML
+# test utility, as the sample client, puts the order record DEMOORDER to
+# DEMOSERVICE and, as the sample server, gets it as the document ORDERXML
+# that the server's conversion exit made of it.
+#   sample_road FOLDER PYLDIR
+sample_road() {
+  local folder=$1 out
+  local road=(PYLDIR="$2" PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM
+    PYLMQS_QMGRDIR="$folder/qmgr" PYLFAILURETRACEDIR="$folder" NLS1_LOCALEDIR=/usr/share/locale)
+  mkdir -p "$folder/qmgr"
+  out=$(cd "$folder" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
+    -g DEMOORDER -pq -c DEMOCLIENT -s DEMOSERVICE -l 1 -q 2>&1) ||
+    fail "the sample client's request over $2: $out"
+  out=$(cd "$folder" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
+    -e DEMOSERVER -gq -l 1 -w 60000 -od -q 2>&1) ||
+    fail "the sample server's request over $2: $out"
+  [[ $out == *"<order "*"<quantity>1</quantity>"*"</order>"* ]] || fail "the sample server over $2 got '$out'"
+}
+sample_road "$root/sample" "file://$root/sample/sample.ldif/cn=context,o=demo"
 echo "sample repository done"
+# A directory server of the user's own set up from the install alone: slapd
+# takes the installed schema beside the system's core ones, holds the
+# installed sample configuration, the installed script stores the sample's
+# repository there over LDAP, and the main job's road reads it all from the
+# server.
+directory=$root/slapd
+mkdir -p "$directory/data"
+slapd_password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+(umask 077 && printf '%s' "$slapd_password" >"$directory/rootpw")
+{
+  printf 'include /etc/ldap/schema/%s.schema\n' core cosine
+  # In this order: the repository's and the connectors' classes use
+  # attribute types of the messaging schema.
+  for schema in messaging repository connector; do
+    printf 'include "%s"\n' "$moved/share/quvo/directory/$schema.schema"
+  done
+  printf '%s\n' "modulepath /usr/lib/ldap" "moduleload back_mdb" "pidfile $directory/slapd.pid" \
+    "database mdb" "maxsize 16777216" 'suffix "o=demo"' 'rootdn "cn=admin,o=demo"' \
+    "rootpw $(/usr/sbin/slappasswd -h '{SSHA}' -s "$slapd_password")" "directory $directory/data" \
+    "access to * by * read"
+} >"$directory/slapd.conf"
+out=$(/usr/sbin/slaptest -u -f "$directory/slapd.conf" 2>&1) || fail "slapd refused the installed schema: $out"
+slapd_port=
+for ((tries = 0; tries < 20; tries++)); do
+  port=$((20000 + RANDOM % 12000))
+  /usr/sbin/slapd -h "ldap://127.0.0.1:$port" -f "$directory/slapd.conf" 2>>"$directory/slapd.log" || continue
+  for ((waits = 0; waits < 100; waits++)); do
+    ldapsearch -x -H "ldap://127.0.0.1:$port" -b "" -s base >/dev/null 2>&1 && { slapd_port=$port; break 2; }
+    sleep 0.1
+  done
+  [[ -s $directory/slapd.pid ]] && kill "$(cat "$directory/slapd.pid")"
+done
+[[ -n $slapd_port ]] || fail "slapd did not start over the installed schema: $(cat "$directory/slapd.log")"
+slapd_pid=$(cat "$directory/slapd.pid")
+trap 'kill "$slapd_pid" 2>/dev/null; rm -rf "$root"' EXIT
+out=$(ldapadd -x -H "ldap://127.0.0.1:$slapd_port" -D cn=admin,o=demo -y "$directory/rootpw" \
+  -f "$samples/sample.ldif" 2>&1) || fail "slapd refused the installed sample configuration: $out"
+out=$(cd / && "${clean[@]}" PYLAUTH="\"cn=admin,o=demo:$slapd_password\"" timeout 120 "${alone[@]}" \
+  bash "$samples/sample_repository.sh" "$moved/bin" ldap "127.0.0.1:$slapd_port" cn=context,o=demo 2>&1) ||
+  fail "the sample repository into slapd through the moved prefix's tools: $out"
+sample_road "$directory" "ldap://127.0.0.1:$slapd_port/cn=context,o=demo"
+kill "$slapd_pid"
+trap 'rm -rf "$root"' EXIT
+echo "directory server from the installed schema done"
 # A sign-on value enciphered for the connector configuration.
 out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
   fail "yixencipher from the moved prefix: $out"

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,47 @@ INSTANTIATE_TEST_SUITE_P(
                                  mkdir(p.c_str(), 0700);
                                }}),
     [](const testing::TestParamInfo<FileDamage>& info) { return std::string(info.param.name); });
+
+// A set-up that opens no directory names what it read: the environment
+// when it holds the setting, empty or not, else the settings file.
+TEST(LdapExitSettings, ASetUpWithoutADirectoryNamesTheSettingItRead) {
+  unsetenv("PYLDIREXITS");
+  std::unique_ptr<ConfigBackEnd> config = ConfigBackEnd::make(BackEndKind::File);
+  const std::string good = config->settings();
+  const std::string missing = "file://" + config->file() + ".missing/cn=context,o=demo";
+  const std::string settingsFile = config->file() + ".conf";
+  struct Case {
+    const char* name;
+    std::optional<std::string> environment;
+    std::optional<std::string> file;
+    std::string said;
+  } const cases[] = {
+      {"neither", std::nullopt, std::nullopt, "no directory (PYLDIR is not set)"},
+      {"empty in the environment", "", good, "no directory (PYLDIR is empty)"},
+      {"empty in the file", std::nullopt, "", "no directory (PYLDIR is empty)"},
+      {"the file's", std::nullopt, missing, "no directory at [" + missing + "]"},
+      {"the environment's first", missing, good, "no directory at [" + missing + "]"},
+  };
+  setenv("ORVANE_QUVO_SETTINGS", settingsFile.c_str(), 1);
+  for (const Case& c : cases) {
+    std::ofstream(settingsFile, std::ios::trunc) << (c.file ? "PYLDIR=" + *c.file + "\n" : "");
+    if (c.environment)
+      setenv("PYLDIR", c.environment->c_str(), 1);
+    else
+      unsetenv("PYLDIR");
+    PYLAPPDEF definition = appDefOf("LXCLIENT");
+    HPYL client = 0;
+    EXPECT_EQ(pylClientInitialize(&definition, &client), 0) << c.name;
+    PYLERROR error = lastError();
+    EXPECT_EQ(error.Sub.ReturnCode, static_cast<uint32_t>(PYLRC_DIRECTORY_UNAVAILABLE)) << c.name;
+    const std::string text = errorText(error.Sub);
+    EXPECT_NE(text.find("Data(" + c.said + ")"), std::string::npos) << c.name << ": " << text;
+    if (client) pylTerminate(&client);
+  }
+  unsetenv("ORVANE_QUVO_SETTINGS");
+  unsetenv("PYLDIR");
+  std::remove(settingsFile.c_str());
+}
 
 // A server that cannot be reached is named as well, without the user part
 // a URL may carry; set-ups that fail again and again keep no descriptor.

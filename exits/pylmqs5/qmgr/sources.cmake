@@ -16,5 +16,6 @@ list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/owner_watch_test.cpp
   qmgr/tests/memory_store_test.cpp
   qmgr/tests/memory_order_test.cpp
+  qmgr/tests/arrival_order_test.cpp
   qmgr/tests/damaged_tool_test.cpp
   qmgr/tests/full_disk_test.cpp)

@@ -10,7 +10,7 @@
 #include "monitors/hoz_directory.h"
 #include "monitors/server_list.h"
 #include "oslayer/ascii_text.h"
-#include "saq/bss1.h"
+#include "oslayer/setting_default.h"
 #include "tevbkld/ldap_cext.h"
 
 RAS1_DEFINE_UNIT("hozadpra");
@@ -27,8 +27,9 @@ std::atomic<DirGlobalInfo*> directories{nullptr};
 std::shared_mutex listGate;
 
 std::string environmentList() {
-  const char* value = BSS1_GetEnv("PYLDIR", "");
-  std::string text = value ? value : "";
+  // The settings file too, as the directory interface reads it: a service
+  // manager starts the agent with its home alone.
+  std::string text = osl::environmentOrSettingDefault("PYLDIR").value_or(std::string());
   HOZ_NOTE("PYLDIR = %s\n", text.c_str());
   return text;
 }

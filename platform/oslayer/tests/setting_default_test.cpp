@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,36 @@ TEST_F(SettingDefault, NothingWithoutAnyVariable) {
   unsetenv("ORVANE_QUVO_HOME");
   EXPECT_EQ(osl::settingsFilePath(), "");
   EXPECT_EQ(osl::settingDefault("PYLDIR"), std::nullopt);
+}
+
+// What every reader of the directory settings gets: the environment when
+// it is set, empty or not, else the settings file.
+TEST_F(SettingDefault, TheEnvironmentWhenSetElseTheSettingsFile) {
+  struct Case {
+    const char* environment;  // nullptr: unset
+    const char* file;         // nullptr: no line for the name
+    std::optional<std::string> read;
+  } const cases[] = {
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "from-file", "from-file"},
+      {nullptr, "", ""},
+      {"", "from-file", ""},
+      {"", nullptr, ""},
+      {"from-env", "from-file", "from-env"},
+      {"from-env", nullptr, "from-env"},
+  };
+  for (const Case& c : cases) {
+    write(dir_ / "etc/quvo.conf",
+          c.file ? (std::string("OSL_PROBE=") + c.file + "\n").c_str() : "");
+    if (c.environment)
+      setenv("OSL_PROBE", c.environment, 1);
+    else
+      unsetenv("OSL_PROBE");
+    EXPECT_EQ(osl::environmentOrSettingDefault("OSL_PROBE"), c.read)
+        << (c.environment ? c.environment : "unset") << " / " << (c.file ? c.file : "none");
+  }
+  unsetenv("OSL_PROBE");
+  EXPECT_EQ(osl::environmentOrSettingDefault(nullptr), std::nullopt);
 }
 
 }  // namespace

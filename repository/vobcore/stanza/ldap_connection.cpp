@@ -148,4 +148,7 @@ const char* VobLDAPDirInterfaceAdapter::getHost() {
   VOB_LDAP_RAISE(VOBRC_STANZA_INVALID_LDAP, message);
 }
 
-bool VobLDAPDirInterfaceAdapter::isHostChanged() { return m_conn.isChanged() != 0; }
+// Only a count that moved (or a move to another server) is a change: a
+// count the server cannot give (no monitor entry, result 32) is none, or a
+// server without a monitor would keep the context being read for ever.
+bool VobLDAPDirInterfaceAdapter::isHostChanged() { return m_conn.isChanged() == 1; }

@@ -21,4 +21,8 @@ OSLAYER_EXPORT std::string settingsFilePath();
 // missing. The file is read on every call.
 OSLAYER_EXPORT std::optional<std::string> settingDefault(std::string_view name);
 
+// The environment variable of that name when it is set, also when it is
+// empty; else the settings file's value; nothing when neither has one.
+OSLAYER_EXPORT std::optional<std::string> environmentOrSettingDefault(const char* name);
+
 }  // namespace osl

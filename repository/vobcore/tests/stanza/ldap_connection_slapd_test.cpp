@@ -2,6 +2,8 @@
 // back, and against a backup LDIF file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ldap_adapter_test_support.h"
@@ -35,6 +37,35 @@ TEST(LdapConnectionTest, AnonymousConnectReadsEntries) {
   EXPECT_FALSE(adapter.exists(formAt("cn=absent," + server.settings().baseDn)));
   EXPECT_NE(std::string(adapter.getHost()), "");
   EXPECT_GE(adapter.getModsCount(), 0);
+}
+
+// The server's configuration without its monitor database, as a site's
+// own server may be set up; the server restarts with it.
+void withoutMonitor(SlapdServer& server) {
+  server.stop();
+  const std::string path = server.settings().dir + "/slapd.conf";
+  std::string config;
+  {
+    std::ifstream in(path);
+    config.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t monitor = config.find("database monitor");
+  ASSERT_NE(monitor, std::string::npos);
+  std::ofstream(path, std::ios::trunc) << config.substr(0, monitor);
+  server.start();
+}
+
+// Without a monitor entry the server has no modification count to read:
+// that tells of no change (nor of another server), so the repository's
+// reading of the directory's context, repeated while the adapter reports
+// a change, ends.
+TEST(LdapConnectionTest, AServerWithoutAMonitorReportsNoChange) {
+  SlapdServer server;
+  ASSERT_NO_FATAL_FAILURE(withoutMonitor(server));
+  VobLDAPDirInterfaceAdapter adapter;
+  adapter.connect(server.url(), 0);
+  ASSERT_TRUE(adapter.exists(formAt(server.settings().baseDn)));
+  for (int look = 0; look < 3; ++look) EXPECT_FALSE(adapter.isHostChanged()) << look;
 }
 
 TEST(LdapConnectionTest, LoginBindsAndBadPasswordIsRefused) {

@@ -6,7 +6,6 @@
 #include "oslayer/ascii_text.h"
 #include "oslayer/setting_default.h"
 #include "pylldci/settings/pyl_dir_settings.h"
-#include "saq/bss1.h"
 
 namespace pylldci {
 
@@ -94,10 +93,8 @@ DirConnectionType parseDirSettings(const char* text, DirSettings& out) {
 }
 
 DirConnectionType readDirSettings(DirSettings& out) {
-  if (const char* value = BSS1_GetEnv("PYLDIR", nullptr)) return parseDirSettings(value, out);
-  if (std::optional<std::string> value = osl::settingDefault("PYLDIR")) {
+  if (std::optional<std::string> value = osl::environmentOrSettingDefault("PYLDIR"))
     return parseDirSettings(value->c_str(), out);
-  }
   return kConnectLdap;
 }
 

@@ -5,15 +5,13 @@
 #include "logging/ffdc_dump_name.h"
 #include "oslayer/clock.h"
 #include "oslayer/setting_default.h"
-#include "saq/bss1.h"
 
 namespace pyl {
 namespace {
 
 // The directory settings string, from the environment or the settings file.
 std::string directorySettings() {
-  if (const char* value = BSS1_GetEnv("PYLDIR", nullptr)) return value;
-  return osl::settingDefault("PYLDIR").value_or(std::string());
+  return osl::environmentOrSettingDefault("PYLDIR").value_or(std::string());
 }
 
 }  // namespace
