@@ -22,9 +22,7 @@ pid_t endedProcess() {
   return child;
 }
 
-bool exists(const std::string& name) {
-  return osl::NamedObjectPath(name).probe() != ENOENT;
-}
+bool exists(const std::string& name) { return osl::NamedObjectPath(name).probe() != ENOENT; }
 
 TEST(EndedTestInstances, OnlyObjectsOfEndedTestProcessesAreRemoved) {
   const std::string ended = std::to_string(endedProcess());
