@@ -13,6 +13,9 @@ namespace hozclnt {
 namespace {
 
 constexpr int32_t kMinimumSize = 256;
+// The API's name fields hold 132 bytes with their NUL: a longer name would
+// be cut to another element's, service's or profile's name.
+constexpr size_t kNameMost = 131;
 
 // What one option read has found so far.
 struct Reading {
@@ -244,7 +247,15 @@ ReadOutcome readTrafficCommandLine(int argc, char** argv, TrafficSettings& s, st
     }
   }
   std::string* operands[] = {&s.client, &s.service, &s.putProfile, &s.getProfile};
-  for (int i = 0; i < 4 && hoz_optind + i < argc; ++i) *operands[i] = argv[hoz_optind + i];
+  const char* const operandNames[] = {"client", "service", "put profile", "get profile"};
+  for (int i = 0; i < 4 && hoz_optind + i < argc; ++i) {
+    *operands[i] = argv[hoz_optind + i];
+    if (operands[i]->size() > kNameMost) {
+      std::fprintf(out, "hozclnt: the %s name has %zu characters, at most %zu\n", operandNames[i],
+                   operands[i]->size(), kNameMost);
+      ++r.errors;
+    }
+  }
   if (r.usage) return ReadOutcome::Usage;
   return r.errors ? ReadOutcome::Errors : ReadOutcome::Run;
 }
