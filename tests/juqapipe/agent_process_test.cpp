@@ -261,6 +261,10 @@ TEST_F(AgentProcess, FormsWithoutArguments) {
   setenv("ORVANE_HOME", home.c_str(), 1);
   setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   EXPECT_EQ(exitCode(run("longarg", {JUQTEST_AGENT, "-start", std::string(300, 'n')})), 1);
+  EXPECT_NE(peers->output("longarg").find(
+                "juqapipe: argument 2 has a line break or more than 253 characters"),
+            std::string::npos)
+      << peers->output("longarg");
   // A command forwarded while no agent runs.
   EXPECT_EQ(exitCode(run("noagent", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
   EXPECT_NE(peers->output("noagent").find("juqapipe: no agent is running to take the command"),

@@ -281,7 +281,7 @@ int distributed_main(int argc, char** argv) {
   if (argc >= 2 && osl::asciiCaseCompare(argv[1], "fast") != 0) {
     std::string text, why;
     if (!FormatForwardText(argc, argv, &text, &why)) {
-      say(why.c_str());
+      say((baseName(argv[0]) + ": " + why).c_str());
       return 1;
     }
     if (!agentRuns()) {
