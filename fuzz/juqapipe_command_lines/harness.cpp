@@ -8,34 +8,20 @@
 #include <vector>
 
 #include "commands/command_options.h"
+#include "fuzz_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A command line of the forwarding file is at most 64 words.
-  constexpr size_t kMaxWords = 64;
-  std::vector<std::string> words{"juqapipe"};
-  std::string word;
-  for (size_t i = 0; i < size && words.size() <= kMaxWords; ++i) {
-    if (data[i] == '\n') {
-      words.push_back(word);
-      word.clear();
-    } else if (data[i] != '\0') {
-      word += static_cast<char>(data[i]);
-    }
-  }
-  if (words.size() <= kMaxWords) words.push_back(word);
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const std::vector<std::string> before = words;
+  FuzzWords line("juqapipe", data, size, 64);
+  const std::vector<std::string> before = line.words();
   std::string why;
-  const bool taken = juq::CheckCommandOptions(static_cast<int>(words.size()), argv.data(), &why);
+  const bool taken = juq::CheckCommandOptions(line.argc(), line.argv(), &why);
   if (taken != why.empty()) std::abort();
   // The scan reorders nothing and changes no word.
-  if (words != before) std::abort();
+  if (line.words() != before) std::abort();
   // A scan starts afresh: the same line is judged the same way again.
   std::string again;
-  if (juq::CheckCommandOptions(static_cast<int>(words.size()), argv.data(), &again) != taken ||
-      again != why)
+  if (juq::CheckCommandOptions(line.argc(), line.argv(), &again) != taken || again != why)
     std::abort();
   return 0;
 }

@@ -23,8 +23,13 @@ constexpr size_t kPidBytes = 32;
 // The agent's folder, made 0700 when missing. It holds the command token,
 // so it must be the agent's user's and writable by nobody else.
 bool prepareAgentFolder(const std::string& folder, std::string& error) {
-  mkdir(folder.c_str(), 0700);
   struct stat status {};
+  // One that cannot be made (its parent missing, say) is no question of
+  // whose it is.
+  if (stat(folder.c_str(), &status) != 0 && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = "agent folder " + folder + " cannot be made: " + osl::cStrerror(errno);
+    return false;
+  }
   if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
       status.st_uid != geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     error = "agent folder " + folder +

@@ -7,11 +7,15 @@
 #include <cstring>
 
 #include "hozbase/hoz_getopt.h"
+#include "value_forms.h"
 
 namespace hozclnt {
 namespace {
 
 constexpr int32_t kMinimumSize = 256;
+// The API's name fields hold 132 bytes with their NUL: a longer name would
+// be cut to another element's, service's or profile's name.
+constexpr size_t kNameMost = 131;
 
 // What one option read has found so far.
 struct Reading {
@@ -53,6 +57,16 @@ bool numbersFit(const char* value, char option, Reading& r, std::FILE* out) {
   return true;
 }
 
+// A value that is none of the option's forms is refused as such, naming
+// both: sscanf and atof would read what they stop short at as 0.
+bool inForm(const char* value, char option, const char* separators, NumberKind kind,
+            const char* forms, Reading& r, std::FILE* out) {
+  if (numbersInForm(value, separators, kind) > 0) return true;
+  std::fprintf(out, "hozclnt: option -%c takes %s, not '%s'\n", option, forms, value);
+  ++r.errors;
+  return false;
+}
+
 void readKind(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
   switch (std::tolower(static_cast<unsigned char>(value[0]))) {
     case 't':
@@ -71,7 +85,10 @@ void readKind(const char* value, TrafficSettings& s, Reading& r, std::FILE* out)
 }
 
 void readSize(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
-  if (!numbersFit(value, 's', r, out)) return;
+  if (!inForm(value, 's', "-::", NumberKind::Whole, "n, start-end or start-end:delta:count", r,
+              out) ||
+      !numbersFit(value, 's', r, out))
+    return;
   int start = 0, end = 0, delta = 0, count = 0;
   const int n = std::sscanf(value, "%d-%d:%d:%d", &start, &end, &delta, &count);
   if (n <= 1) {
@@ -100,12 +117,16 @@ void readSize(const char* value, TrafficSettings& s, Reading& r, std::FILE* out)
 // A negative time-out (or none a number holds) would be waited for ever:
 // the check compares it unsigned.
 void readTimeout(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
+  if (!inForm(value, 't', "", NumberKind::Decimal, "seconds", r, out)) return;
   const double seconds = std::atof(value);
   if (!(seconds >= 0)) refuse(r, out, "Timeout must be greater than or equal to 0\n");
   s.timeoutMillis = toMillis(seconds);
 }
 
 void readWait(const char* value, TrafficSettings& s, Reading& r, std::FILE* out) {
+  if (!inForm(value, 'i', "-::", NumberKind::Decimal,
+              "seconds as n, start-end or start-end:delta:seconds", r, out))
+    return;
   double start = 0, end = 0, delta = 0, period = 0;
   const int n = std::sscanf(value, "%lf-%lf:%lf:%lf", &start, &end, &delta, &period);
   const char* negative = "Wait must be greater than or equal to 0\n";
@@ -129,8 +150,10 @@ void readWait(const char* value, TrafficSettings& s, Reading& r, std::FILE* out)
     s.waitMode = 2;
     s.minWait = toMillis(start);
     s.maxWait = toMillis(end);
-    s.waitStep = std::abs(toMillis(delta)) * (start > end ? -1 : 1);
-    s.waitPeriod = std::abs(toMillis(period));
+    // Made positive before the clamp: the clamp's lowest value has no
+    // positive int.
+    s.waitStep = toMillis(std::fabs(delta)) * (start > end ? -1 : 1);
+    s.waitPeriod = toMillis(std::fabs(period));
   }
 }
 
@@ -139,7 +162,9 @@ void readCount(const char* value, TrafficSettings& s, Reading& r, std::FILE* out
     refuse(r, out, "You can not specify a ramp value and -c\n");
     return;
   }
-  if (!numbersFit(value, 'c', r, out)) return;
+  if (!inForm(value, 'c', ":", NumberKind::Whole, "count or count:set", r, out) ||
+      !numbersFit(value, 'c', r, out))
+    return;
   int count = 0, set = 0;
   const int n = std::sscanf(value, "%d:%d", &count, &set);
   // A count below -1 would never reach 0: it would run as -1 does, unasked.
@@ -222,7 +247,15 @@ ReadOutcome readTrafficCommandLine(int argc, char** argv, TrafficSettings& s, st
     }
   }
   std::string* operands[] = {&s.client, &s.service, &s.putProfile, &s.getProfile};
-  for (int i = 0; i < 4 && hoz_optind + i < argc; ++i) *operands[i] = argv[hoz_optind + i];
+  const char* const operandNames[] = {"client", "service", "put profile", "get profile"};
+  for (int i = 0; i < 4 && hoz_optind + i < argc; ++i) {
+    *operands[i] = argv[hoz_optind + i];
+    if (operands[i]->size() > kNameMost) {
+      std::fprintf(out, "hozclnt: the %s name has %zu characters, at most %zu\n", operandNames[i],
+                   operands[i]->size(), kNameMost);
+      ++r.errors;
+    }
+  }
   if (r.usage) return ReadOutcome::Usage;
   return r.errors ? ReadOutcome::Errors : ReadOutcome::Run;
 }

@@ -165,6 +165,33 @@ TEST_F(AgentProcess, AnAnchorNameAnotherUserTookIsNamedInTheErrorLog) {
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
+// An object of the command event another user made first keeps the agent
+// from making its event: a command says so at once, naming the object and
+// its owner, instead of waiting for an answer that cannot come, and writes
+// no forwarding file.
+TEST_F(AgentProcess, ACommandEventAnotherUserMadeIsSaidAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make an object as another user";
+  for (const char* suffix : {"-NARG", "-LARG", "-N2ARG"}) {
+    SCOPED_TRACE(suffix);
+    const std::string taken = "/dev/shm/WYNAVO" + instance + suffix;
+    { std::ofstream{taken}; }
+    ASSERT_EQ(chown(taken.c_str(), 47303, 47303), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0600), 0);
+    const pid_t agent = startAgent("agent");
+    EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
+    EXPECT_NE(peers->output("shutdown")
+                  .find("juqapipe: the agent's command event " + taken +
+                        " belongs to user 47303, not to this user"),
+              std::string::npos)
+        << peers->output("shutdown");
+    EXPECT_FALSE(fs::exists(home + "/AGX/HOZARGS"));
+    kill(agent, SIGTERM);
+    EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+    vela_test::removeInstanceObjects(instance);
+    fs::remove_all(home + "/logs");
+  }
+}
+
 // A /dev/shm with no room (a small one of the test's own) leaves the agent
 // no single-instance lock: the start says why and fails, not a quiet success.
 TEST_F(AgentProcess, AStartWithNoRoomForItsLockSaysWhyAndFails) {
@@ -219,9 +246,25 @@ TEST_F(AgentProcess, FormsWithoutArguments) {
   EXPECT_EQ(exitCode(run("nohome", {JUQTEST_AGENT, "fast"})), 1);
   EXPECT_NE(peers->output("nohome").find("ORVANE_HOME is not set"), std::string::npos);
   EXPECT_EQ(exitCode(run("nohome2", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
+  // A home too long for the forwarding file's name is set all the same:
+  // said as such, for a start and a command alike.
+  const std::string longHome = home + "/" + std::string(520, 'h');
+  setenv("ORVANE_HOME", longHome.c_str(), 1);
+  for (const char* word : {"fast", "SHUTDOWN"}) {
+    const std::string tag = std::string("longhome-") + word;
+    EXPECT_EQ(exitCode(run(tag, {JUQTEST_AGENT, word})), 1);
+    EXPECT_NE(peers->output(tag).find("The agent's install folder " + longHome +
+                                      "/AGX is too long: its file HOZARGS would pass 511 bytes"),
+              std::string::npos)
+        << peers->output(tag);
+  }
   setenv("ORVANE_HOME", home.c_str(), 1);
   setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
   EXPECT_EQ(exitCode(run("longarg", {JUQTEST_AGENT, "-start", std::string(300, 'n')})), 1);
+  EXPECT_NE(peers->output("longarg").find(
+                "juqapipe: argument 2 has a line break or more than 253 characters"),
+            std::string::npos)
+      << peers->output("longarg");
   // A command forwarded while no agent runs.
   EXPECT_EQ(exitCode(run("noagent", {JUQTEST_AGENT, "SHUTDOWN"})), 1);
   EXPECT_NE(peers->output("noagent").find("juqapipe: no agent is running to take the command"),

@@ -829,9 +829,22 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
     return stateIs(active, recorded);
   };
   ASSERT_TRUE(waitFor(1, true)) << view("JUQ.SVRSTATUS") << view("JUQ.INSTANCES");
+  // The objects the server made under its own id: its kill removes none.
+  const std::string serverPrefix = "WYNAVO" + instance + std::to_string(server) + "-";
+  const auto serverObjects = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : vela_test::instanceObjects(instance))
+      if (name.starts_with(serverPrefix)) names.push_back(name);
+    return names;
+  };
+  ASSERT_FALSE(serverObjects().empty());
   kill(server, SIGKILL);
   peers->finish(server);
   EXPECT_TRUE(waitFor(0, false)) << view("JUQ.SVRSTATUS");
+  // The running agent's activity check reclaims them: killed writers leave
+  // nothing that piles up beside an agent that runs for months.
+  EXPECT_TRUE(vela_test::within(60s, [&] { return serverObjects().empty(); }))
+      << serverObjects().front();
   const std::string instances = view("JUQ.INSTANCES");
   EXPECT_GT(columnOf(instances, "DEMOSERVER", "DEMOSERVER", "termtime"), 0) << instances;
   EXPECT_EQ(countIn(folder + "/logs/HOZXCERR.log", "HOZRST"), 0u);

@@ -48,6 +48,11 @@ bool FormatForwardText(int argc, char** argv, std::string* text, std::string* wh
   std::string out = std::to_string(argc) + "\n";
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i] ? argv[i] : "";
+    // The program may run from a folder deeper than a word may be long:
+    // the agent needs only which program it is.
+    if (const char* slash = std::strrchr(arg, '/');
+        i == 0 && slash && std::strlen(arg) > kArgumentChars)
+      arg = slash + 1;
     if (std::strlen(arg) > kArgumentChars || std::strpbrk(arg, "\r\n")) {
       *why = "argument " + std::to_string(i) + " has a line break or more than " +
              std::to_string(kArgumentChars) + " characters";

@@ -1,3 +1,4 @@
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -166,6 +167,23 @@ bool agentRuns() {
   return opened != 0 || alive.held();
 }
 
+// The command event's objects, which only their owner may remove: one
+// another user made keeps this user's agent from making the event, and this
+// user's commands from reaching the agent. Empty when all are this user's
+// (or not made yet), else what to say.
+std::string foreignCommandEvent() {
+  for (const int kind : {kReceiveKind, kArgLockKind, kArgReadyKind}) {
+    const std::string name = hoz::Key(kind).text();
+    int64_t changed = 0;
+    uid_t owner = 0;
+    if (osl::namedObjectStatus(name, changed, owner) && owner != geteuid())
+      return "the agent's command event /dev/shm/" + name + " belongs to user " +
+             std::to_string(owner) +
+             ", not to this user: no command of this user reaches the agent";
+  }
+  return "";
+}
+
 std::string baseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
@@ -257,17 +275,21 @@ int distributed_main(int argc, char** argv) {
   }
   std::string path;
   if (!BuildInstallDir(&path, "HOZARGS", kForwardNameBytes)) {
-    say("ORVANE_HOME is not set");
+    say(InstallDirTrouble("HOZARGS", kForwardNameBytes).c_str());
     return 1;
   }
   if (argc >= 2 && osl::asciiCaseCompare(argv[1], "fast") != 0) {
     std::string text, why;
     if (!FormatForwardText(argc, argv, &text, &why)) {
-      say(why.c_str());
+      say((baseName(argv[0]) + ": " + why).c_str());
       return 1;
     }
     if (!agentRuns()) {
       say((baseName(argv[0]) + ": no agent is running to take the command").c_str());
+      return 1;
+    }
+    if (const std::string foreign = foreignCommandEvent(); !foreign.empty()) {
+      say((baseName(argv[0]) + ": " + foreign).c_str());
       return 1;
     }
     if (WriteForwardFile(path, text, &why)) {

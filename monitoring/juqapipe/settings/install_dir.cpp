@@ -10,12 +10,29 @@
 
 namespace juq {
 
-bool InstallFolder(std::string* out) {
+namespace {
+
+// ORVANE_HOME, else ORVANE_QUVO_HOME; null when neither is set.
+const char* homeSetting() {
   const char* home = BSS1_GetEnv("ORVANE_HOME", nullptr);
   if (home == nullptr || *home == '\0') home = BSS1_GetEnv("ORVANE_QUVO_HOME", nullptr);
-  if (home == nullptr || *home == '\0') return false;
+  return home == nullptr || *home == '\0' ? nullptr : home;
+}
+
+}  // namespace
+
+bool InstallFolder(std::string* out) {
+  const char* home = homeSetting();
+  if (!home) return false;
   *out = std::string(home) + "/AGX";
   return out->size() < kForwardNameBytes;
+}
+
+std::string InstallDirTrouble(const char* file, size_t limit) {
+  const char* home = homeSetting();
+  if (!home) return "ORVANE_HOME is not set";
+  return std::string("The agent's install folder ") + home + "/AGX is too long: its file " + file +
+         " would pass " + std::to_string(limit - 1) + " bytes";
 }
 
 bool BuildInstallDir(std::string* out, const char* file, size_t limit) {

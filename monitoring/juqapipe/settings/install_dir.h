@@ -12,6 +12,8 @@ inline constexpr size_t kForwardNameBytes = 512;
 // False when neither home is set, or when the name would not fit `limit`
 // bytes with its terminator.
 bool BuildInstallDir(std::string* out, const char* file, size_t limit);
+// Why BuildInstallDir failed, in words: no home set, or a name too long.
+std::string InstallDirTrouble(const char* file, size_t limit);
 // The folder itself (no limit beyond the forwarding file's).
 bool InstallFolder(std::string* out);
 // Creates the folder with mode 0700 when it is missing; false (with the

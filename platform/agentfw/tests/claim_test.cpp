@@ -113,6 +113,16 @@ TEST_F(ClaimTest, AClaimWhoseHolderWasKilledIsTakenOver) {
   EXPECT_EQ(contents(lock), std::to_string(getpid()) + "\n");
 }
 
+// A folder that cannot be made says so, with the system's reason.
+TEST_F(ClaimTest, AFolderThatCannotBeMadeSaysWhy) {
+  const fs::path deeper = folder_ / "missing" / "run";
+  setenv("AGENTFW_RUN_DIR", deeper.c_str(), 1);
+  std::string error;
+  EXPECT_EQ(AgentClaim::take("claimagent", error), nullptr);
+  EXPECT_EQ(error,
+            "agent folder " + deeper.string() + " cannot be made: No such file or directory");
+}
+
 TEST_F(ClaimTest, AFolderOthersMayWriteIsRefused) {
   fs::create_directories(folder_);
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_write);

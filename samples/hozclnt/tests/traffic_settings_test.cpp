@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hozclnt {
@@ -40,6 +41,28 @@ TEST(TrafficCommandLine, RefusalsTable) {
     ReadOutcome outcome;
     const char* errors;
   };
+  const std::string sizeForms = "hozclnt: option -s takes n, start-end or start-end:delta:count";
+  const std::string waitForms =
+      "hozclnt: option -i takes seconds as n, start-end or start-end:delta:seconds";
+  const std::string countForms = "hozclnt: option -c takes count or count:set";
+  const std::string timeForms = "hozclnt: option -t takes seconds";
+  // What sscanf or atof would take as 0, or stop short at, is no number.
+  const std::vector<std::pair<char, std::string>> notNumbers = {
+      {'s', "abc"}, {'s', ""},      {'s', "300x"},      {'s', "300-"}, {'s', " 300"},
+      {'s', "3.5"}, {'s', "300:2"}, {'i', "abc"},       {'i', ""},     {'i', "nan"},
+      {'i', "inf"}, {'i', "1-5:"},  {'i', "1-5:1:2:3"}, {'i', "0x10"}, {'i', "1e"},
+      {'c', "abc"}, {'c', ""},      {'c', "5:"},        {'c', "5x"},   {'c', "5-2"},
+      {'t', "abc"}, {'t', ""},      {'t', "nan"},       {'t', "2s"},   {'t', "-"},
+  };
+  for (const auto& [option, value] : notNumbers) {
+    const std::string forms = option == 's'   ? sizeForms
+                              : option == 'i' ? waitForms
+                              : option == 'c' ? countForms
+                                              : timeForms;
+    const Read r = readWords({std::string("-") + option, value});
+    EXPECT_EQ(r.outcome, ReadOutcome::Errors) << option << " '" << value << "'";
+    EXPECT_EQ(r.errors, forms + ", not '" + value + "'\n") << option << " '" << value << "'";
+  }
   const Case cases[] = {
       {{"-s", "100"}, ReadOutcome::Errors, "Minimum Data size is 256\n"},
       {{"-s", "600-300"},
@@ -83,9 +106,27 @@ TEST(TrafficCommandLine, RefusalsTable) {
       // A time-out that would never run out.
       {{"-t", "-5"}, ReadOutcome::Errors, "Timeout must be greater than or equal to 0\n"},
       {{"-t", "-0.001"}, ReadOutcome::Errors, "Timeout must be greater than or equal to 0\n"},
-      {{"-t", "nan"}, ReadOutcome::Errors, "Timeout must be greater than or equal to 0\n"},
       {{"-t", "0"}, ReadOutcome::Run, ""},
       {{"-t", "1e30"}, ReadOutcome::Run, ""},
+      {{"-t", ".5"}, ReadOutcome::Run, ""},
+      // Names past the API's fields would be cut to another name.
+      {{std::string(131, 'C'), std::string(131, 'S'), std::string(131, 'P'), std::string(131, 'G')},
+       ReadOutcome::Run,
+       ""},
+      {{std::string(132, 'C')},
+       ReadOutcome::Errors,
+       "hozclnt: the client name has 132 characters, at most 131\n"},
+      {{"C", std::string(300, 'S')},
+       ReadOutcome::Errors,
+       "hozclnt: the service name has 300 characters, at most 131\n"},
+      {{"C", "S", std::string(132, 'P'), std::string(140, 'G')},
+       ReadOutcome::Errors,
+       "hozclnt: the put profile name has 132 characters, at most 131\n"
+       "hozclnt: the get profile name has 140 characters, at most 131\n"},
+      {{"-i", "0.5-1e1"}, ReadOutcome::Run, ""},
+      {{"-i", "+4.-1.:1:8"}, ReadOutcome::Run, ""},
+      {{"-c", "+5:2"}, ReadOutcome::Run, ""},
+      {{"-s", "+300-600:-100:2"}, ReadOutcome::Run, ""},
   };
   for (const Case& c : cases) {
     const Read r = readWords(c.words);
@@ -133,6 +174,13 @@ TEST(TrafficCommandLine, RampsAndDefaults) {
   EXPECT_EQ(wait.settings.maxWait, 1000);
   EXPECT_EQ(wait.settings.waitStep, -2000);
   EXPECT_EQ(wait.settings.waitPeriod, 10000);
+
+  // A step or period past what milliseconds are kept in is clamped, not
+  // turned over.
+  const Read wide = readWords({"-i", "1-6:-3e6:1e300"});
+  EXPECT_EQ(wide.outcome, ReadOutcome::Run) << wide.errors;
+  EXPECT_EQ(wide.settings.waitStep, INT32_MAX);
+  EXPECT_EQ(wide.settings.waitPeriod, INT32_MAX);
 
   const Read set = readWords({"-c", "3:8"});
   EXPECT_EQ(set.settings.setSize, 3);

@@ -67,6 +67,27 @@ TEST(ForwardFile, FormatAndParse) {
   std::string fits(253, 'y');
   char* edge[] = {words[0].data(), fits.data()};
   EXPECT_TRUE(juq::FormatForwardText(2, edge, &text, &why));
+
+  // A program run from a folder too deep for a word goes by its name; one
+  // that fits keeps its path.
+  struct Program {
+    std::string path;
+    const char* forwarded;
+  };
+  const Program programs[] = {
+      {"/" + std::string(300, 'd') + "/bin/juqapipe", "2\njuqapipe\nSHUTDOWN\n"},
+      {"/" + std::string(240, 'd') + "/juqapipe", nullptr},
+      {std::string(300, 'j'), ""},
+  };
+  for (const Program& p : programs) {
+    std::string path = p.path;
+    char* line[] = {path.data(), words[1].data()};
+    const std::string kept = "2\n" + p.path + "\nSHUTDOWN\n";
+    const std::string expected = p.forwarded ? p.forwarded : kept;
+    text.clear();
+    EXPECT_EQ(juq::FormatForwardText(2, line, &text, &why), !expected.empty()) << p.path.size();
+    EXPECT_EQ(text, expected) << p.path.size();
+  }
 }
 
 TEST(ForwardFile, ParseRefusesForgedTexts) {
