@@ -75,8 +75,9 @@ TEST_P(OutboundUnit, ARequestAndADatagramGoInOneCommitOfTheClient) {
     UnitTid datagram = sendNew(shell, yixPlugInDatagram, "d1");
     const int before = everyThreadsCommits();
     bool completed = false;
-    note("alone " + std::to_string(shell.commit(request.data())) + " " +
-         std::to_string(shell.commitCompleting(datagram.data(), yixFlush::Wait, &completed)));
+    const auto requestCommit = shell.commit(request.data());
+    const auto datagramCommit = shell.commitCompleting(datagram.data(), yixFlush::Wait, &completed);
+    note("alone " + std::to_string(requestCommit) + " " + std::to_string(datagramCommit));
     alone_ = everyThreadsCommits() - before;
     commitUnit(shell, {sendNew(shell, yixPlugInRequest, "q2"),
                        datagram = sendNew(shell, yixPlugInDatagram, "d2")});
@@ -110,8 +111,10 @@ TEST_P(OutboundUnit, AUnitWithALaterMessageIsRefusedAndNothingGoesTwice) {
     sendOn(shell, earlier, yixPlugInDatagram, "d1");
     UnitTid next = sendNew(shell, yixPlugInDatagram, "d2");
     commitUnit(shell, {earlier, next});
-    note("each " + std::to_string(shell.commit(earlier.data())) + " " +
-         std::to_string(shell.commit(next.data())));
+    // Two statements: the earlier transaction commits first.
+    const auto earlierCommit = shell.commit(earlier.data());
+    const auto nextCommit = shell.commit(next.data());
+    note("each " + std::to_string(earlierCommit) + " " + std::to_string(nextCommit));
   };
   run(script);
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; })) << testing::PrintToString(notes());
