@@ -634,6 +634,47 @@ TEST_F(ConnectorProcess, APauseOrContinueOfAComponentStoppedByNameIsRefused) {
   stopConnector(start, "start");
 }
 
+// A start of a server or plug-in that runs is refused with the reason, not
+// acknowledged and then dropped by the dispatcher. Stopped, the start of it
+// is taken, and the echo serves again.
+TEST_F(ConnectorProcess, AStartOfARunningComponentIsRefused) {
+  id_ = "TwinCon";
+  const pid_t start = startConnector();
+  const auto control = [this](std::vector<std::string> args) {
+    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
+    return tool("yixctrl", args);
+  };
+  const std::string refusal = "Error: The connector refused the request.\n Operational error: ";
+  const struct {
+    const char* kindOption;
+    const char* name;
+    const char* said;
+  } cases[] = {{"-v", "S", "Server [S] of dispatcher [DT] is already running.\n"},
+               {"-p", "P2", "Plug-in [P2] of dispatcher [DT] is already running.\n"}};
+  for (const auto& c : cases) {
+    // The components are still starting while the connector first answers.
+    yix_test::ToolRun started;
+    EXPECT_TRUE(within(kPatience,
+                       [&] {
+                         started = control({c.kindOption, c.name, "-a", "Start"});
+                         return started.status != 0;
+                       }))
+        << c.name << started.out;
+    EXPECT_EQ(started.status, 1) << c.name << started.out << started.err;
+    EXPECT_NE(started.out.find(refusal + c.said), std::string::npos) << c.name << started.out;
+  }
+  for (const auto& c : cases) {
+    const yix_test::ToolRun stopped = control({c.kindOption, c.name, "-a", "Stop"});
+    ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
+    const yix_test::ToolRun started = control({c.kindOption, c.name, "-a", "Start"});
+    EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
+  }
+  connectClient();
+  send("again");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:again"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
 // The director's refusals before anything is started.
 TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   const yix_test::ToolRun none = tool("yix", {});
