@@ -86,6 +86,24 @@ class ConnectorProcess : public testing::Test {
     args.insert(args.begin(), toolPath(name));
     return runTool(folder_, std::move(args));
   }
+  // yixctrl on the dispatcher DT, with a wait no busy machine runs out.
+  yix_test::ToolRun controlDT(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
+    return tool("yixctrl", std::move(args));
+  }
+  // A stop or start is carried out after its answer: an action on the
+  // component is asked until it is refused, or taken, as due.
+  yix_test::ToolRun controlDTUntil(const char* option, const char* name, const char* action,
+                                   bool refused) {
+    yix_test::ToolRun run;
+    EXPECT_TRUE(within(kPatience,
+                       [&] {
+                         run = controlDT({option, name, "-a", action});
+                         return (run.status != 0) == refused;
+                       }))
+        << name << " " << action << run.out;
+    return run;
+  }
   // Started by yixstart (the peer "start"), or as yix itself (the peer
   // "yix"); returns once it answers.
   pid_t startConnector(bool byItself = false) {
@@ -582,50 +600,41 @@ TEST_F(ConnectorProcess, RequestsAStoppedDispatcherCannotCarryOutAreRefused) {
   stopConnector(start, "start");
 }
 
+// TwinCon's components a tool names on DT, and the refusal it reads.
+struct TwinComponent {
+  const char* kindOption;
+  const char* name;
+  const char* kind;
+};
+constexpr TwinComponent kTwinComponents[] = {{"-v", "S", "Server"}, {"-p", "P2", "Plug-in"}};
+
+std::string refusalOf(const TwinComponent& c, const char* state) {
+  return std::string("Error: The connector refused the request.\n Operational error: ") + c.kind +
+         " [" + c.name + "] of dispatcher [DT] is " + state + ".\n";
+}
+
 // In a running dispatcher a server or plug-in stopped by name cannot be
 // paused or continued: the tool is told so, not acknowledged for nothing
 // done. Started again, the component serves and is paused and continued.
 TEST_F(ConnectorProcess, APauseOrContinueOfAComponentStoppedByNameIsRefused) {
   id_ = "TwinCon";
   const pid_t start = startConnector();
-  const auto control = [this](std::vector<std::string> args) {
-    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
-    return tool("yixctrl", args);
-  };
-  // A stop or start is carried out after its answer: the pause is asked
-  // until its answer is the one due.
-  const auto pauseUntil = [&](const char* option, const char* name, bool refused) {
-    yix_test::ToolRun paused;
-    EXPECT_TRUE(within(kPatience,
-                       [&] {
-                         paused = control({option, name, "-a", "Pause"});
-                         return (paused.status != 0) == refused;
-                       }))
-        << name << paused.out;
-    return paused;
-  };
-  const std::string refusal = "Error: The connector refused the request.\n Operational error: ";
-  const struct {
-    const char* kindOption;
-    const char* name;
-    const char* said;
-  } stoppedCases[] = {{"-v", "S", "Server [S] of dispatcher [DT] is not running.\n"},
-                      {"-p", "P2", "Plug-in [P2] of dispatcher [DT] is not running.\n"}};
-  for (const auto& c : stoppedCases) {
-    const yix_test::ToolRun stopped = control({c.kindOption, c.name, "-a", "Stop"});
+  for (const auto& c : kTwinComponents) {
+    const std::string said = refusalOf(c, "not running");
+    const yix_test::ToolRun stopped = controlDT({c.kindOption, c.name, "-a", "Stop"});
     ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
-    const yix_test::ToolRun paused = pauseUntil(c.kindOption, c.name, true);
+    const yix_test::ToolRun paused = controlDTUntil(c.kindOption, c.name, "Pause", true);
     EXPECT_EQ(paused.status, 1) << c.name << paused.out << paused.err;
-    EXPECT_NE(paused.out.find(refusal + c.said), std::string::npos) << c.name << paused.out;
-    const yix_test::ToolRun continued = control({c.kindOption, c.name, "-a", "Continue"});
+    EXPECT_NE(paused.out.find(said), std::string::npos) << c.name << paused.out;
+    const yix_test::ToolRun continued = controlDT({c.kindOption, c.name, "-a", "Continue"});
     EXPECT_EQ(continued.status, 1) << c.name << continued.out << continued.err;
-    EXPECT_NE(continued.out.find(refusal + c.said), std::string::npos) << c.name << continued.out;
+    EXPECT_NE(continued.out.find(said), std::string::npos) << c.name << continued.out;
   }
-  for (const auto& c : stoppedCases) {
-    const yix_test::ToolRun started = control({c.kindOption, c.name, "-a", "Start"});
+  for (const auto& c : kTwinComponents) {
+    const yix_test::ToolRun started = controlDT({c.kindOption, c.name, "-a", "Start"});
     EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
-    pauseUntil(c.kindOption, c.name, false);
-    const yix_test::ToolRun continued = control({c.kindOption, c.name, "-a", "Continue"});
+    controlDTUntil(c.kindOption, c.name, "Pause", false);
+    const yix_test::ToolRun continued = controlDT({c.kindOption, c.name, "-a", "Continue"});
     EXPECT_EQ(continued.status, 0) << c.name << continued.out << continued.err;
   }
   connectClient();
@@ -640,33 +649,17 @@ TEST_F(ConnectorProcess, APauseOrContinueOfAComponentStoppedByNameIsRefused) {
 TEST_F(ConnectorProcess, AStartOfARunningComponentIsRefused) {
   id_ = "TwinCon";
   const pid_t start = startConnector();
-  const auto control = [this](std::vector<std::string> args) {
-    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
-    return tool("yixctrl", args);
-  };
-  const std::string refusal = "Error: The connector refused the request.\n Operational error: ";
-  const struct {
-    const char* kindOption;
-    const char* name;
-    const char* said;
-  } cases[] = {{"-v", "S", "Server [S] of dispatcher [DT] is already running.\n"},
-               {"-p", "P2", "Plug-in [P2] of dispatcher [DT] is already running.\n"}};
-  for (const auto& c : cases) {
+  for (const auto& c : kTwinComponents) {
     // The components are still starting while the connector first answers.
-    yix_test::ToolRun started;
-    EXPECT_TRUE(within(kPatience,
-                       [&] {
-                         started = control({c.kindOption, c.name, "-a", "Start"});
-                         return started.status != 0;
-                       }))
-        << c.name << started.out;
+    const yix_test::ToolRun started = controlDTUntil(c.kindOption, c.name, "Start", true);
     EXPECT_EQ(started.status, 1) << c.name << started.out << started.err;
-    EXPECT_NE(started.out.find(refusal + c.said), std::string::npos) << c.name << started.out;
+    EXPECT_NE(started.out.find(refusalOf(c, "already running")), std::string::npos)
+        << c.name << started.out;
   }
-  for (const auto& c : cases) {
-    const yix_test::ToolRun stopped = control({c.kindOption, c.name, "-a", "Stop"});
+  for (const auto& c : kTwinComponents) {
+    const yix_test::ToolRun stopped = controlDT({c.kindOption, c.name, "-a", "Stop"});
     ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
-    const yix_test::ToolRun started = control({c.kindOption, c.name, "-a", "Start"});
+    const yix_test::ToolRun started = controlDT({c.kindOption, c.name, "-a", "Start"});
     EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
   }
   connectClient();
