@@ -156,11 +156,11 @@ TEST_F(DispatcherControlTest, AComponentIsSaidToRunOnlyWhileNothingStopsIt) {
   post(named(47, "Nobody"));
   ASSERT_TRUE(
       pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
-  // Stopping by name, with nothing queued: still not running.
-  EXPECT_NE(syncConfig("P2").getSynchronizer(), nullptr);
+  // Stopping by name, with nothing queued: still there, but not running.
+  EXPECT_FALSE(reported(controlReport(0x19, "Shell/PlugIn P2")));
   EXPECT_FALSE(dispatcher_->runsNamed(2, "P2"));
   letGo = true;
-  ASSERT_TRUE(pollUntil([&] { return syncConfig("P2").getSynchronizer() == nullptr; }));
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
   EXPECT_FALSE(dispatcher_->runsNamed(2, "P2"));
   post(named(47, "P2"));
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
