@@ -194,14 +194,23 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
   EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
 
-  // A component the connector does not have: the tool is told so at once.
-  const yix_test::ToolRun refused =
-      tool("yixctrl", {"-n", "TestCon", "-r", "D", "-v", "S9", "-a", "Stop", "-w", "120000"});
-  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
-  EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
-                             "Invalid component name [S9] requested\n"),
-            std::string::npos)
-      << refused.out;
+  // A component the connector does not have, or an empty name the request
+  // cannot carry: the tool says why at once.
+  const struct {
+    const char* component;
+    const char* said;
+  } refusals[] = {{"S9",
+                   "Error: The connector refused the request.\n Operational error: "
+                   "Invalid component name [S9] requested\n"},
+                  {"",
+                   "Error: The request was not sent.\n Operational error: "
+                   "Incorrect mixture of arguments.\n"}};
+  for (const auto& c : refusals) {
+    const yix_test::ToolRun refused = tool(
+        "yixctrl", {"-n", "TestCon", "-r", "D", "-v", c.component, "-a", "Stop", "-w", "120000"});
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find(c.said), std::string::npos) << c.component << refused.out;
+  }
 
   // A paused dispatcher holds the request back until it continues.
   const yix_test::ToolRun paused = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
