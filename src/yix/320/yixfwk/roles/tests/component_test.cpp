@@ -233,6 +233,32 @@ TEST_F(ComponentTest, PauseAndContinueReachBothRolesAndSetTheState) {
   }
 }
 
+// A component that has ended stays stopped: a pause or continue of its
+// dispatcher that reaches it meanwhile (a stop by name waits for its roles)
+// does not make it look suspended or running again.
+TEST_F(ComponentTest, APauseOrContinueOfAnEndedComponentLeavesItStopped) {
+  size_t ends = 0;
+  for (const Pause& pause : {Pause{true, 53, 57}, Pause{false, 54, 58}}) {
+    SCOPED_TRACE(pause.pause);
+    std::unique_ptr<yixVelaComponent> component;
+    if (pause.server)
+      component = newServer(server_);
+    else
+      component = newClient(client_);
+    yixUserIFStats& config = pause.server ? static_cast<yixUserIFStats&>(server_) : client_;
+    ASSERT_EQ(role(pause.server ? yixRole::Importer : yixRole::Responder).end(true), 0);
+    ++ends;
+    ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == ends; }));
+    ASSERT_EQ(config.GetState(), yixStateStop);
+    for (const int kind : {pause.pause, pause.resume}) {
+      auto event = std::make_unique<yixNameEvent>();
+      event->type = kind;
+      if (component->event(event.get()) == 0) event.release();
+      EXPECT_EQ(config.GetState(), yixStateStop) << kind;
+    }
+  }
+}
+
 // Whichever role ends first marks its component stopped and has the other
 // end too, so that no component goes on with half its threads; the second
 // end has the dispatcher destroy it.
