@@ -86,6 +86,24 @@ class ConnectorProcess : public testing::Test {
     args.insert(args.begin(), toolPath(name));
     return runTool(folder_, std::move(args));
   }
+  // yixctrl on the dispatcher DT, with a wait no busy machine runs out.
+  yix_test::ToolRun controlDT(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
+    return tool("yixctrl", std::move(args));
+  }
+  // A stop or start is carried out after its answer: an action on the
+  // component is asked until it is refused, or taken, as due.
+  yix_test::ToolRun controlDTUntil(const char* option, const char* name, const char* action,
+                                   bool refused) {
+    yix_test::ToolRun run;
+    EXPECT_TRUE(within(kPatience,
+                       [&] {
+                         run = controlDT({option, name, "-a", action});
+                         return (run.status != 0) == refused;
+                       }))
+        << name << " " << action << run.out;
+    return run;
+  }
   // Started by yixstart (the peer "start"), or as yix itself (the peer
   // "yix"); returns once it answers.
   pid_t startConnector(bool byItself = false) {
@@ -176,14 +194,23 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
   EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
 
-  // A component the connector does not have: the tool is told so at once.
-  const yix_test::ToolRun refused =
-      tool("yixctrl", {"-n", "TestCon", "-r", "D", "-v", "S9", "-a", "Stop", "-w", "120000"});
-  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
-  EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
-                             "Invalid component name [S9] requested\n"),
-            std::string::npos)
-      << refused.out;
+  // A component the connector does not have, or an empty name the request
+  // cannot carry: the tool says why at once.
+  const struct {
+    const char* component;
+    const char* said;
+  } refusals[] = {{"S9",
+                   "Error: The connector refused the request.\n Operational error: "
+                   "Invalid component name [S9] requested\n"},
+                  {"",
+                   "Error: The request was not sent.\n Operational error: "
+                   "Incorrect mixture of arguments.\n"}};
+  for (const auto& c : refusals) {
+    const yix_test::ToolRun refused = tool(
+        "yixctrl", {"-n", "TestCon", "-r", "D", "-v", c.component, "-a", "Stop", "-w", "120000"});
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find(c.said), std::string::npos) << c.component << refused.out;
+  }
 
   // A paused dispatcher holds the request back until it continues.
   const yix_test::ToolRun paused = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
@@ -582,51 +609,67 @@ TEST_F(ConnectorProcess, RequestsAStoppedDispatcherCannotCarryOutAreRefused) {
   stopConnector(start, "start");
 }
 
+// TwinCon's components a tool names on DT, and the refusal it reads.
+struct TwinComponent {
+  const char* kindOption;
+  const char* name;
+  const char* kind;
+};
+constexpr TwinComponent kTwinComponents[] = {{"-v", "S", "Server"}, {"-p", "P2", "Plug-in"}};
+
+std::string refusalOf(const TwinComponent& c, const char* state) {
+  return std::string("Error: The connector refused the request.\n Operational error: ") + c.kind +
+         " [" + c.name + "] of dispatcher [DT] is " + state + ".\n";
+}
+
 // In a running dispatcher a server or plug-in stopped by name cannot be
 // paused or continued: the tool is told so, not acknowledged for nothing
 // done. Started again, the component serves and is paused and continued.
 TEST_F(ConnectorProcess, APauseOrContinueOfAComponentStoppedByNameIsRefused) {
   id_ = "TwinCon";
   const pid_t start = startConnector();
-  const auto control = [this](std::vector<std::string> args) {
-    args.insert(args.begin(), {"-n", id_, "-w", "120000", "-r", "DT"});
-    return tool("yixctrl", args);
-  };
-  // A stop or start is carried out after its answer: the pause is asked
-  // until its answer is the one due.
-  const auto pauseUntil = [&](const char* option, const char* name, bool refused) {
-    yix_test::ToolRun paused;
-    EXPECT_TRUE(within(kPatience,
-                       [&] {
-                         paused = control({option, name, "-a", "Pause"});
-                         return (paused.status != 0) == refused;
-                       }))
-        << name << paused.out;
-    return paused;
-  };
-  const std::string refusal = "Error: The connector refused the request.\n Operational error: ";
-  const struct {
-    const char* kindOption;
-    const char* name;
-    const char* said;
-  } stoppedCases[] = {{"-v", "S", "Server [S] of dispatcher [DT] is not running.\n"},
-                      {"-p", "P2", "Plug-in [P2] of dispatcher [DT] is not running.\n"}};
-  for (const auto& c : stoppedCases) {
-    const yix_test::ToolRun stopped = control({c.kindOption, c.name, "-a", "Stop"});
+  for (const auto& c : kTwinComponents) {
+    const std::string said = refusalOf(c, "not running");
+    const yix_test::ToolRun stopped = controlDT({c.kindOption, c.name, "-a", "Stop"});
     ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
-    const yix_test::ToolRun paused = pauseUntil(c.kindOption, c.name, true);
+    const yix_test::ToolRun paused = controlDTUntil(c.kindOption, c.name, "Pause", true);
     EXPECT_EQ(paused.status, 1) << c.name << paused.out << paused.err;
-    EXPECT_NE(paused.out.find(refusal + c.said), std::string::npos) << c.name << paused.out;
-    const yix_test::ToolRun continued = control({c.kindOption, c.name, "-a", "Continue"});
+    EXPECT_NE(paused.out.find(said), std::string::npos) << c.name << paused.out;
+    const yix_test::ToolRun continued = controlDT({c.kindOption, c.name, "-a", "Continue"});
     EXPECT_EQ(continued.status, 1) << c.name << continued.out << continued.err;
-    EXPECT_NE(continued.out.find(refusal + c.said), std::string::npos) << c.name << continued.out;
+    EXPECT_NE(continued.out.find(said), std::string::npos) << c.name << continued.out;
   }
-  for (const auto& c : stoppedCases) {
-    const yix_test::ToolRun started = control({c.kindOption, c.name, "-a", "Start"});
+  for (const auto& c : kTwinComponents) {
+    const yix_test::ToolRun started = controlDT({c.kindOption, c.name, "-a", "Start"});
     EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
-    pauseUntil(c.kindOption, c.name, false);
-    const yix_test::ToolRun continued = control({c.kindOption, c.name, "-a", "Continue"});
+    controlDTUntil(c.kindOption, c.name, "Pause", false);
+    const yix_test::ToolRun continued = controlDT({c.kindOption, c.name, "-a", "Continue"});
     EXPECT_EQ(continued.status, 0) << c.name << continued.out << continued.err;
+  }
+  connectClient();
+  send("again");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:again"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
+// A start of a server or plug-in that runs is refused with the reason, not
+// acknowledged and then dropped by the dispatcher. Stopped, the start of it
+// is taken, and the echo serves again.
+TEST_F(ConnectorProcess, AStartOfARunningComponentIsRefused) {
+  id_ = "TwinCon";
+  const pid_t start = startConnector();
+  for (const auto& c : kTwinComponents) {
+    // The components are still starting while the connector first answers.
+    const yix_test::ToolRun started = controlDTUntil(c.kindOption, c.name, "Start", true);
+    EXPECT_EQ(started.status, 1) << c.name << started.out << started.err;
+    EXPECT_NE(started.out.find(refusalOf(c, "already running")), std::string::npos)
+        << c.name << started.out;
+  }
+  for (const auto& c : kTwinComponents) {
+    const yix_test::ToolRun stopped = controlDT({c.kindOption, c.name, "-a", "Stop"});
+    ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
+    const yix_test::ToolRun started = controlDT({c.kindOption, c.name, "-a", "Start"});
+    EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
   }
   connectClient();
   send("again");

@@ -7,8 +7,8 @@
 
 #include "common/default_message.h"
 #include "common/fwk_trace.h"
-#include "threads/whole_sleep.h"
 #include "yixshr/yix_config_elements.h"
+#include "yixshr/yix_whole_sleep.h"
 
 RAS1_DEFINE_UNIT("YIXFWK");
 
@@ -49,7 +49,7 @@ void prepareRetry(yixExceptionCounter* component, yixUserIFData* element, const 
   if (!element || !name || nameLength == 0) return;
   // A caller that names no component waits as the options ask, asleep.
   yixOptionsRetry asleep([](std::chrono::milliseconds pause) {
-    yixfwk::sleepWhole(pause);
+    yixSleepWhole(pause);
     return true;
   });
   yixExceptionCounter& waiter = component ? *component : asleep;
@@ -78,7 +78,7 @@ std::chrono::milliseconds yixExceptionCounter::retryPause(yixUserIFData* element
 }
 
 bool yixExceptionCounter::waitBeforeRetry(std::chrono::milliseconds pause) {
-  yixfwk::sleepWhole(pause);
+  yixSleepWhole(pause);
   return true;
 }
 

@@ -1,15 +1,28 @@
 // Which control requests the running connector cannot carry out.
 #include "manager/control_server.h"
 
+#include "yixfw320/yix_dispatcher.h"
+
 namespace yixfwk {
 
 namespace {
 
+bool namesComponent(int32_t code) { return code >= YIXS_SERVER_FIRST && code < YIXS_RUN_GARBAGE; }
+
+// Start, stop, pause, continue.
+int32_t stepOf(int32_t code) { return (code - YIXS_SERVER_FIRST) % 4; }
+
 // The pause and continue of a server, client or plug-in.
 bool needsRunningComponent(int32_t code) {
-  if (code < YIXS_SERVER_FIRST || code >= YIXS_RUN_GARBAGE) return false;
-  const int32_t step = (code - YIXS_SERVER_FIRST) % 4;  // start, stop, pause, continue
-  return step == 2 || step == 3;
+  return namesComponent(code) && (stepOf(code) == 2 || stepOf(code) == 3);
+}
+
+bool startsComponent(int32_t code) { return namesComponent(code) && stepOf(code) == 0; }
+
+// 0 server, 1 client, 2 plug-in.
+int kindOf(int32_t code) {
+  if (code >= YIXS_PLUGIN_FIRST) return 2;
+  return code >= YIXS_CLIENT_FIRST ? 1 : 0;
 }
 
 // Pause and continue act on a running dispatcher only. A start starts the
@@ -35,16 +48,27 @@ const yixUserIFData* componentOf(const yixDispatcherConfig& dispatcher, int32_t 
 }
 
 const char* kindWord(int32_t code) {
-  if (code >= YIXS_PLUGIN_FIRST) return "Plug-in";
-  return code >= YIXS_CLIENT_FIRST ? "Client" : "Server";
+  static const char* const words[] = {"Server", "Client", "Plug-in"};
+  return words[kindOf(code)];
 }
 
 }  // namespace
 
 KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int32_t actionCode) {
   KString why;
-  if (!needsRunningDispatcher(actionCode)) return why;
   const char* dispatcherName = static_cast<const char*>(dispatcher.getName());
+  const KString* name = getAction()->componentName;
+  const char* component = name ? static_cast<const char*>(*name) : "";
+  // The dispatcher would only report the start of a running component it
+  // refuses, after the tool was told it was done. A start it cannot judge
+  // now (it is busy with components, or one is stopping) goes to it.
+  yixDispatcher* running = dispatcher.getDispatcher();
+  if (startsComponent(actionCode) && running && running->runsNamed(kindOf(actionCode), component)) {
+    why.Printf("%s [%s] of dispatcher [%s] is already running.", kindWord(actionCode), component,
+               dispatcherName);
+    return why;
+  }
+  if (!needsRunningDispatcher(actionCode)) return why;
   if (!dispatcher.getDispatcher()) {
     why.Printf("Dispatcher [%s] is not running.", dispatcherName);
     return why;
@@ -52,8 +76,6 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   if (!needsRunningComponent(actionCode)) return why;
   // A component stopped by name stays stopped in a running dispatcher,
   // which would only report the pause or continue it cannot pass on.
-  const KString* name = getAction()->componentName;
-  const char* component = name ? static_cast<const char*>(*name) : "";
   const yixUserIFData* element = componentOf(dispatcher, actionCode, component);
   if (element && element->GetState() == yixStateStop)
     why.Printf("%s [%s] of dispatcher [%s] is not running.", kindWord(actionCode), component,

@@ -97,7 +97,10 @@ int yixVelaComponent::routeToBoth(yixTriggerEvent* event, yixTriggerable& first,
   plain->type = event->type;
   if (first.event(plain, false) != 0) delete plain;
   int rc = second.event(event, false);
-  config_->SetState(state);
+  // One that has ended stays stopped: a pause or continue of its
+  // dispatcher before its end is routed would show it suspended or running.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (deregistered_ == 0) config_->SetState(state);
   return rc;
 }
 

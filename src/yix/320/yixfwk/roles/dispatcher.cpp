@@ -141,6 +141,7 @@ int yixDispatcher::procedure(void*) {
     }
     if (initComponents(mode_) != 0 || cleanupStorage() != 0 || startComponents() != 0)
       endOnThread(true);
+    settle(true);
     int64_t stageStart = -1;
     int stage = 0;
     while (checkActiveComponents()) {
@@ -156,6 +157,7 @@ int yixDispatcher::procedure(void*) {
       reportInserts(0x8000004F, {text(name())});
       endOnThread(false);
     }
+    settle(false);
     // A spent budget leaves components whose threads were forced: they go
     // only after their threads have returned.
     destroyRemaining();

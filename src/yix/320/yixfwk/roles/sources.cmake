@@ -2,7 +2,7 @@
 # threads; threads/ holds the four role threads over yixRecoverable.
 list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.cpp roles/identity.cpp
   roles/dispatcher_settings.cpp roles/dispatcher.cpp roles/dispatcher_events.cpp
-  roles/dispatcher_direct.cpp
+  roles/dispatcher_direct.cpp roles/dispatcher_named.cpp
   roles/dispatcher_lookup.cpp roles/synchronizer.cpp
   roles/threads/recoverable.cpp roles/threads/role_body.cpp roles/threads/role_messages.cpp
   roles/threads/sender.cpp roles/threads/sender_answers.cpp roles/threads/sender_unrouted.cpp

@@ -20,8 +20,10 @@ namespace yixfwk {
 
 class OwnRoles : public yixVelaComponent {
  public:
+  // driver: the synchronizer, whose stop ends the roles' retry waits on
+  // whichever thread the plug-in runs them.
   OwnRoles(yixSynchronizerConfig* config, yixDispatcher* dispatcher, int mode, HPYL connection,
-           yixStorage* storage);
+           yixStorage* storage, yixExceptionCounter* driver);
   ~OwnRoles() override;
 
   // Starts the importer with the dispatcher's start event (the

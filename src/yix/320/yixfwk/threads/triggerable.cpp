@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "threads/whole_sleep.h"
 #include "yixfw320/yix_fwk_report.h"
+#include "yixshr/yix_whole_sleep.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool yixTriggerable::waitPause(std::chrono::milliseconds pause,
   // On a thread of the plug-in's own: this worker's stop ends it. A worker
   // whose thread never ran has no stop to wait for.
   if (thread_.status() == yixThread::kCreated) {
-    yixfwk::sleepWhole(pause);
+    yixSleepWhole(pause);
     return true;
   }
   return thread_.wait_out_for_stop(pause);

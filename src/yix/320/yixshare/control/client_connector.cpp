@@ -273,13 +273,19 @@ bool ClientConnector::Command(int32_t action, int32_t waitMs, const char* dispat
   HTHEME theme = 0;
   bool ok = false;
   const char* name = config_->getName();
+  // Nothing went out: the tool says why, as for the failures after it.
+  const auto sayNotSent = [this] {
+    std::printf("Error: The request was not sent.\n %s", GetStatusErrorText());
+  };
   if (!allowed(level, action)) {
     yixTraceError("ERROR: Incorrect mixture of arguments.");
     ProcessError("Incorrect mixture of arguments.", YIXC_OPERATIONAL_ERROR);
+    sayNotSent();
   } else if (!GenerateMessage(action, &request, name,
                               level == Level::Connector ? nullptr : dispatcher,
                               level == Level::Component ? component : nullptr)) {
     yixTraceError("%s", generationTrace(level));
+    sayNotSent();
   } else if (!putRequest(&request, &theme, waitMs)) {
     yixTraceError("ERROR: Failed to put command request messaage.");
     ProcessError("Failed to put the request.", YIXC_VELA_ERROR);

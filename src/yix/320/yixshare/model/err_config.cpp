@@ -1,5 +1,5 @@
-#include "saq/bss1.h"
 #include "yixshr/yix_config_elements.h"
+#include "yixshr/yix_whole_sleep.h"
 
 int yixErrConfig::retryDelaySeconds(int attempt) const {
   int rate = 0;
@@ -17,5 +17,5 @@ int yixErrConfig::retryDelaySeconds(int attempt) const {
 }
 
 void yixErrConfig::prepareForRetry(int attempt) {
-  BSS1_Sleep(static_cast<uint32_t>(retryDelaySeconds(attempt)) * 1000u);
+  yixSleepWhole(std::chrono::seconds(retryDelaySeconds(attempt)));
 }

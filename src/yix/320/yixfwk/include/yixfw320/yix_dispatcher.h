@@ -82,6 +82,13 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   yixTriggerEvent* getSynchronizerEvent(yixSynchronizer* synchronizer);
   // 1: the configured server of that name, 2: the client; else null.
   const KString* getVelaComponentName(int kind, const char* name) const;
+  // For the manager's thread: whether the component of the kind (0 server,
+  // 1 client, 2 synchronizer) and name runs, so that a start of it would be
+  // refused. True only when sure: the dispatcher runs with its components
+  // started, routes nothing now and holds no queued event that starts,
+  // stops or ends one, and the component is there, not ended and not
+  // stopped by name.
+  bool runsNamed(int kind, const char* name);
 
   // Waits until the thread has finished; false when the time ran out.
   bool waitForEnd(int64_t milliseconds);
@@ -122,6 +129,7 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // Destroys the servers and clients, or only those whose threads never ran.
   void destroyComponents(bool onlyIdle);
   void setRunState(int state);
+  void settle(bool settled);
   // A component's reply (22, 23) handed on the replying thread to the
   // synchronizer that waits for it; false leaves it to the queue, whose
   // routing reports what cannot be delivered.
@@ -160,6 +168,9 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // hand-over waits for an empty queue and no routing, so it never
   // overtakes what its poster queued before.
   bool routing_ = false;
+  // The components are started and not yet being destroyed: only the
+  // routing of an event changes them meanwhile.
+  bool settled_ = false;
   std::deque<std::unique_ptr<yixTriggerEvent>> queue_;
   std::deque<std::unique_ptr<yixTriggerEvent>> deferred_;
 

@@ -100,8 +100,13 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // How long a receiving role waits for a message (10 s by default).
   void setReceiveWait(int32_t milliseconds) { receiveWait_ = milliseconds; }
   // On the role's own thread the wait is on its signal, so a stop ends it
-  // at once; elsewhere it is the process sleep.
+  // at once; elsewhere it is the process sleep. A role another worker
+  // drives waits as that worker does.
   bool waitBeforeRetry(std::chrono::milliseconds pause) override;
+  // A role whose code another worker runs and whose own thread never starts
+  // (a synchronizer's own importer and reporter): that worker's stop, not
+  // the role's, ends its retry waits, on whichever thread they run.
+  void waitAs(yixExceptionCounter* driver) { driver_ = driver; }
 
  protected:
   // Runs a messaging call of the role, and again while its queue manager
@@ -183,6 +188,7 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
  private:
   // The role and its component in the reports of a wait for room.
   std::string roleName_;
+  yixExceptionCounter* driver_ = nullptr;
   struct Pending {
     uint32_t id;
     std::unique_ptr<yixPlugInData> item;

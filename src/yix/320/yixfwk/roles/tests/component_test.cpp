@@ -85,6 +85,14 @@ class ComponentTest : public ReportingTest {
   std::unique_ptr<yixClient> newClient(yixClientConfig& config) {
     return std::make_unique<yixClient>(&config, 0, &dispatcher_, nullptr, factory());
   }
+  // The fixture's server or client, and its element.
+  std::unique_ptr<yixVelaComponent> newComponent(bool server) {
+    if (server) return newServer(server_);
+    return newClient(client_);
+  }
+  yixUserIFStats& elementOf(bool server) {
+    return server ? static_cast<yixUserIFStats&>(server_) : client_;
+  }
 
   std::unique_ptr<urdConnectorConfig> top_ = connector();
   yixDispatcherConfig& config_ = dispatcher(*top_, "D");
@@ -205,12 +213,8 @@ struct Pause {
 TEST_F(ComponentTest, PauseAndContinueReachBothRolesAndSetTheState) {
   for (const Pause& pause : {Pause{true, 53, 57}, Pause{false, 54, 58}}) {
     SCOPED_TRACE(pause.pause);
-    std::unique_ptr<yixVelaComponent> component;
-    if (pause.server)
-      component = newServer(server_);
-    else
-      component = newClient(client_);
-    yixUserIFStats& config = pause.server ? static_cast<yixUserIFStats&>(server_) : client_;
+    std::unique_ptr<yixVelaComponent> component = newComponent(pause.server);
+    yixUserIFStats& config = elementOf(pause.server);
     // The plain copy goes to the receiving role, the event itself to the other.
     RecordingRole& plain = role(pause.server ? yixRole::Importer : yixRole::Responder);
     RecordingRole& carrier = role(pause.server ? yixRole::Reporter : yixRole::Exporter);
@@ -230,6 +234,28 @@ TEST_F(ComponentTest, PauseAndContinueReachBothRolesAndSetTheState) {
     }
     EXPECT_EQ(carrier.seen()[0].given, paused);
     EXPECT_EQ(carrier.seen()[1].given, resumed);
+  }
+}
+
+// A component that has ended stays stopped: a pause or continue of its
+// dispatcher that reaches it meanwhile (a stop by name waits for its roles)
+// does not make it look suspended or running again.
+TEST_F(ComponentTest, APauseOrContinueOfAnEndedComponentLeavesItStopped) {
+  size_t ends = 0;
+  for (const Pause& pause : {Pause{true, 53, 57}, Pause{false, 54, 58}}) {
+    SCOPED_TRACE(pause.pause);
+    std::unique_ptr<yixVelaComponent> component = newComponent(pause.server);
+    yixUserIFStats& config = elementOf(pause.server);
+    ASSERT_EQ(role(pause.server ? yixRole::Importer : yixRole::Responder).end(true), 0);
+    ++ends;
+    ASSERT_TRUE(pollUntil([&] { return dispatcher_.kinds().size() == ends; }));
+    ASSERT_EQ(config.GetState(), yixStateStop);
+    for (const int kind : {pause.pause, pause.resume}) {
+      auto event = std::make_unique<yixNameEvent>();
+      event->type = kind;
+      if (component->event(event.get()) == 0) event.release();
+      EXPECT_EQ(config.GetState(), yixStateStop) << kind;
+    }
   }
 }
 

@@ -136,6 +136,36 @@ TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsIts
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
+// The manager refuses the start of a component the dispatcher says runs:
+// it says so only of one that is there and that nothing stops, and never of
+// one stopping by name, whose start the dispatcher carries out after its end.
+TEST_F(DispatcherControlTest, AComponentIsSaidToRunOnlyWhileNothingStopsIt) {
+  startWithTwo();
+  ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
+  const struct {
+    int kind;
+    const char* name;
+  } others[] = {{2, "Nobody"}, {0, "P2"}, {1, "P2"}, {3, "P2"}, {-1, "P2"}, {2, ""}, {2, nullptr}};
+  for (const auto& c : others)
+    EXPECT_FALSE(dispatcher_->runsNamed(c.kind, c.name)) << c.kind << (c.name ? c.name : "null");
+  TestSynchronizer* first = synchronizers().at("P2");
+  std::atomic<bool> letGo{false};
+  first->releasedBy = &letGo;
+  first->stubborn = true;
+  post(named(51, "P2"));
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+  // Stopping by name, with nothing queued: still there, but not running.
+  EXPECT_FALSE(reported(controlReport(0x19, "Shell/PlugIn P2")));
+  EXPECT_FALSE(dispatcher_->runsNamed(2, "P2"));
+  letGo = true;
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  EXPECT_FALSE(dispatcher_->runsNamed(2, "P2"));
+  post(named(47, "P2"));
+  ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
+}
+
 TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
   configureSynchronizer = [](TestSynchronizer& made) { made.taking = false; };
   startWithTwo();

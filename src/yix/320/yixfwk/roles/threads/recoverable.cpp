@@ -109,6 +109,7 @@ int yixRecoverable::requireErrorAnalysis(const char* element) {
 }
 
 bool yixRecoverable::waitBeforeRetry(std::chrono::milliseconds pause) {
+  if (driver_) return driver_->waitBeforeRetry(pause);
   return waitPause(pause, [this] { return keepRunning(); });
 }
 

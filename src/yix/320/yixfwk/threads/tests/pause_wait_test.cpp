@@ -13,6 +13,8 @@
 
 #include "oslayer/clock.h"
 #include "threads/tests/worker_test_support.h"
+#include "yixfw320/yix_except.h"
+#include "yixfw320/yix_recoverable.h"
 #include "yixfw320/yix_triggerable.h"
 
 namespace {
@@ -55,6 +57,22 @@ class Host : public yixTriggerable {
 
  private:
   Idler& idler_;
+};
+
+// A worker that waits out its retry pauses as a synchronizer does.
+class Driver : public Idler, public yixExceptionCounter {
+ public:
+  bool waitBeforeRetry(std::chrono::milliseconds length) override { return pause(length); }
+};
+
+// A role whose code another worker runs (a synchronizer's own importer or
+// reporter): its thread never starts.
+class DrivenRole : public yixRecoverable {
+ public:
+  DrivenRole() : yixRecoverable(HPYL{0}, nullptr, nullptr) {}
+  int procedure(void*) override { return 0; }
+  int process_event(yixTriggerEvent*, yixComponent*) override { return -1; }
+  bool carriesWork(int32_t) const override { return false; }
 };
 
 class PauseWait : public ReportingTest {
@@ -107,6 +125,22 @@ TEST_F(PauseWait, OnAnotherFrameworkThreadThatThreadsStopEndsIt) {
   EXPECT_EQ(0, host.ended.load());
   EXPECT_TRUE(sleeps().empty());
   EXPECT_EQ(0, idler.end(true));
+}
+
+// The plug-in may call its shell, and so run the synchronizer's own roles,
+// from a thread of its own: the role's pause still ends with the stop of
+// the synchronizer that drives it, not with a thread that never ran.
+TEST_F(PauseWait, ARoleAnotherWorkerDrivesEndsItsPauseWithThatWorkersStop) {
+  Driver driver;
+  ASSERT_EQ(0, driver.start(nullptr));
+  DrivenRole role;
+  role.waitAs(&driver);
+  auto waited = std::async(std::launch::async, [&] { return role.waitBeforeRetry(kHour); });
+  EXPECT_EQ(std::future_status::timeout, waited.wait_for(std::chrono::milliseconds(50)));
+  ASSERT_EQ(0, driver.end(true));
+  ASSERT_EQ(std::future_status::ready, waited.wait_for(std::chrono::seconds(60)));
+  EXPECT_FALSE(waited.get());
+  EXPECT_TRUE(sleeps().empty());
 }
 
 TEST_F(PauseWait, ARunOutPauseOnAnotherThreadEndsTrue) {

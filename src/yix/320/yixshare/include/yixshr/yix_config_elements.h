@@ -78,7 +78,8 @@ class YIXSHR_EXPORT yixErrConfig : public yixConfigElementBase {
   // The wait before retry number attempt: RetryRate1 seconds, RetryRate2
   // once attempt passes RetryCount, 10 without rates; never negative.
   int retryDelaySeconds(int attempt) const;
-  // Sleeps that wait (through BSS1_Sleep).
+  // Sleeps that wait (through BSS1_Sleep, in parts past its 32-bit
+  // milliseconds).
   void prepareForRetry(int attempt);
 
  private:

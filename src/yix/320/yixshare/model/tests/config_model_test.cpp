@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,23 @@ TEST_F(RecordedSleeps, RetryWithoutRatesWaitsTenSecondsAndCountZeroUsesTheSecond
   auto zero = connector({{"RetryRate1", "5"}, {"RetryRate2", "60"}, {"RetryCount", "0"}});
   errorOptions(*zero).prepareForRetry(1);
   EXPECT_EQ(sleeps_, (std::vector<uint32_t>{10000, 60000}));
+}
+
+// saq's sleep takes 32-bit milliseconds: a rate past them is slept in
+// parts, each within them, that add up to the whole rate.
+TEST_F(RecordedSleeps, ARetryRateBeyondTheSleepsRangeIsSleptWhole) {
+  const struct {
+    const char* rate;
+    size_t parts;
+  } cases[] = {{"4294967", 1}, {"4294968", 2}, {"2147483647", 500}};
+  for (const auto& c : cases) {
+    sleeps_.clear();
+    auto top = connector({{"RetryRate1", c.rate}});
+    errorOptions(*top).prepareForRetry(1);
+    const uint64_t slept = std::accumulate(sleeps_.begin(), sleeps_.end(), uint64_t{0});
+    EXPECT_EQ(slept, std::stoull(c.rate) * 1000) << c.rate;
+    EXPECT_EQ(sleeps_.size(), c.parts) << c.rate;
+  }
 }
 
 TEST(ConfigModel, StatusCountersAndStates) {

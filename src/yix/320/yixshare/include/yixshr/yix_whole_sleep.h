@@ -8,12 +8,8 @@
 
 #include "saq/bss1.h"
 
-namespace yixfwk {
-
-inline void sleepWhole(std::chrono::milliseconds pause) {
+inline void yixSleepWhole(std::chrono::milliseconds pause) {
   constexpr int64_t kLongest = UINT32_MAX;
   for (int64_t left = pause.count(); left > 0; left -= kLongest)
     BSS1_Sleep(static_cast<uint32_t>(std::min(left, kLongest)));
 }
-
-}  // namespace yixfwk
