@@ -1,7 +1,7 @@
 // Storage queues over the real messaging core and the embedded queue
 // manager: store and retrieve, too-small buffers, a connection that ends
-// under an open queue, a close from another thread and a session object
-// that goes first.
+// under an open queue (and one made again), a close from another thread and
+// a session object that goes first.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -161,6 +161,30 @@ TEST_F(StorageQueues, AfterTheConnectionEndsTheQueueMustBeClosedBeforeItOpensAga
   std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
   ASSERT_NE(kept, nullptr) << textOf(client.error());
   EXPECT_EQ(dataOf(*kept), "again");
+}
+
+// A queue of the session's earlier connection is not open on its new one:
+// nothing of it goes to the new connection, whose queues its handle may
+// name, and a close lets it open again.
+TEST_F(StorageQueues, AfterAReconnectTheQueueOfTheEarlierConnectionIsNotOpen) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMRENEWED", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(client.disconnect());
+  ASSERT_TRUE(client.connect("OmClient")) << textOf(client.error());
+  EXPECT_FALSE(queue.isOpen());
+  VelaStorable storable("x", 1);
+  EXPECT_FALSE(queue.store(storable, unsynchronised()));
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_OPEN);
+  client.resetError();
+  EXPECT_TRUE(queue.close());
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  ASSERT_TRUE(queue.open(client, "OMRENEWED", kInOut)) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "renewed")) << textOf(client.error());
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "renewed");
 }
 
 // A close on a thread that did not connect the session is refused by the
