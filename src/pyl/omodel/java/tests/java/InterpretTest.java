@@ -24,6 +24,7 @@ public final class InterpretTest {
     long theme = putPersistent(client, data);
     byte[] raw = QueueProbe.waitingMessage(System.getenv("ORVANE_QUVO_HOME"), "OM.REQUESTS");
     JCheck.check(raw != null && raw.length > data.length, "the trailers travel with the data");
+    if (raw != null) takeRequest(server);
     if (theme != 0 && raw != null) {
       TraceProbe.start("DETAIL");
       Throwable thrown = interpretWithoutRoom(client, raw);
@@ -41,7 +42,6 @@ public final class InterpretTest {
       JCheck.check(info.message != null && Arrays.equals(data, info.message.data), "the whole message");
       JCheck.check(info.theme != 0, "a theme from the trailers");
       closeTheme(client, info.theme);
-      takeRequest(server);
     }
     for (long handle : new long[] {client, server}) {
       Slots end = new Slots(2);
@@ -89,7 +89,7 @@ public final class InterpretTest {
     return thrown;
   }
 
-  // The request leaves the queue for the programs after this one.
+  // The request leaves the queue at once (its bytes are read), for the programs after this one.
   private static void takeRequest(long server) {
     Slots get = new Slots(4);
     get.lp[0] = server;
