@@ -1,7 +1,7 @@
 // Storage queues over the real messaging core and the embedded queue
 // manager: store and retrieve, too-small buffers, a connection that ends
-// under an open queue, a close from another thread and a session object
-// that goes first.
+// under an open queue (and one made again), a close from another thread, a
+// queue destroyed on another thread and a session object that goes first.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -163,6 +163,30 @@ TEST_F(StorageQueues, AfterTheConnectionEndsTheQueueMustBeClosedBeforeItOpensAga
   EXPECT_EQ(dataOf(*kept), "again");
 }
 
+// A queue of the session's earlier connection is not open on its new one:
+// nothing of it goes to the new connection, whose queues its handle may
+// name, and a close lets it open again.
+TEST_F(StorageQueues, AfterAReconnectTheQueueOfTheEarlierConnectionIsNotOpen) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMRENEWED", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  ASSERT_TRUE(client.disconnect());
+  ASSERT_TRUE(client.connect("OmClient")) << textOf(client.error());
+  EXPECT_FALSE(queue.isOpen());
+  VelaStorable storable("x", 1);
+  EXPECT_FALSE(queue.store(storable, unsynchronised()));
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLORC_NOT_OPEN);
+  client.resetError();
+  EXPECT_TRUE(queue.close());
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  ASSERT_TRUE(queue.open(client, "OMRENEWED", kInOut)) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "renewed")) << textOf(client.error());
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "renewed");
+}
+
 // A close on a thread that did not connect the session is refused by the
 // messaging layer: the queue stays open for the session's own thread, which
 // uses it and closes it.
@@ -183,6 +207,35 @@ TEST_F(StorageQueues, AQueueClosedFromAnotherThreadStaysOpenForItsOwn) {
   EXPECT_TRUE(queue.close()) << textOf(client.error());
   EXPECT_FALSE(queue.isOpen());
   EXPECT_TRUE(queue.open(client, "OMTHREAD", kInOut)) << textOf(client.error());
+}
+
+// A queue destroyed on a thread that did not connect its session cannot be
+// closed there: the messaging layer keeps it open, touching no last error,
+// and the connection's end closes it, deleting a queue opened to be deleted.
+TEST_F(StorageQueues, AQueueDestroyedOnAnotherThreadIsClosedWhenItsConnectionEnds) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  auto adrift = std::make_unique<VelaStorageQueue>(client, "OMADRIFT",
+                                                   kInOut | VELA_STQ_OPEN_DELETE_ON_CLOSE);
+  ASSERT_TRUE(adrift->isOpen()) << textOf(client.error());
+  ASSERT_TRUE(storeText(*adrift, "adrift")) << textOf(client.error());
+  EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { adrift.reset(); }));
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  {
+    // Still there: nothing closed it.
+    VelaStorageQueue again(client, "OMADRIFT", kInOut);
+    ASSERT_TRUE(again.isOpen()) << textOf(client.error());
+    std::unique_ptr<VelaStorable> kept(again.retrieve(noWait()));
+    ASSERT_NE(kept, nullptr) << textOf(client.error());
+    EXPECT_EQ(dataOf(*kept), "adrift");
+    ASSERT_TRUE(storeText(again, "left")) << textOf(client.error());
+  }
+  ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+  ASSERT_TRUE(client.connect("OmClient")) << textOf(client.error());
+  VelaStorageQueue after(client, "OMADRIFT", kInOut);
+  ASSERT_TRUE(after.isOpen()) << textOf(client.error());
+  std::unique_ptr<VelaStorable> none(after.retrieve(noWait()));
+  EXPECT_EQ(none, nullptr) << "the connection's end deleted the queue";
 }
 
 TEST_F(StorageQueues, AQueueOutlivesTheSessionObjectItWasOpenedOn) {

@@ -37,8 +37,10 @@ bool VelaImplStorageQueue::open(VelaImplContext& context, const char* name, unsi
   return pyloTrace.exit(m_handle != 0);
 }
 
+// A queue of an earlier connection is not open on the session's new one:
+// its handle is dead there, or names another queue of the new connection.
 bool VelaImplStorageQueue::isOpen() const {
-  return m_context && m_handle != 0 && m_context->connectionValid();
+  return connectionHeld() && m_context->connectionValid();
 }
 
 bool VelaImplStorageQueue::checkOpen(uint32_t callType, int line) {
@@ -58,7 +60,7 @@ bool VelaImplStorageQueue::close() {
   // While the session holds the queue's connection the messaging layer
   // closes it, also when this thread cannot see that connection: the layer
   // refuses a thread that did not connect, and the queue stays open.
-  const bool closed = !(isOpen() || connectionHeld()) || m_context->closeStorageQueue(m_handle);
+  const bool closed = !connectionHeld() || m_context->closeStorageQueue(m_handle);
   // A failed close keeps the queue as it was; a queue already closed (or
   // whose connection ended) has nothing left to release.
   if (closed) forget();

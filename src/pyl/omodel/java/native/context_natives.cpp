@@ -55,6 +55,20 @@ bool build(JNIEnv* env, HPYL context, HTHEME source, uint32_t options, const voi
   return false;
 }
 
+// A theme the core made for a native is closed unless the native hands it
+// out; `kept` is the caller's own theme, which stays.
+struct UnclaimedTheme {
+  HPYL context;
+  const HTHEME& made;
+  HTHEME kept = 0;
+  bool claimed = false;
+  ~UnclaimedTheme() {
+    if (claimed || made == 0 || made == kept) return;
+    PYLHANDLE stale = made;
+    pylCloseHandle(context, &stale);
+  }
+};
+
 // A Java string into a fixed field of `size` bytes, terminated.
 template <size_t N>
 void stringToField(JNIEnv* env, jstring text, char (&field)[N]) {
@@ -99,20 +113,9 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_pyl_VelaContext_jniBuildTheme(
   return pyljni::guardedNative<jlong>(env, pyljniBlock_, [&]() -> jlong {
     const HPYL handle = low(context);
     HTHEME target = 0;
-    // A theme the steps made is closed unless it is handed out: a later step
-    // the core refuses, or a getter of the info that throws, leaves nobody
-    // else its handle.
-    struct Unclaimed {
-      HPYL context;
-      HTHEME given;
-      HTHEME& made;
-      bool claimed = false;
-      ~Unclaimed() {
-        if (claimed || made == 0 || made == given) return;
-        PYLHANDLE stale = made;
-        pylCloseHandle(context, &stale);
-      }
-    } unclaimed{handle, low(theme), target};
+    // A later step the core refuses, or a getter of the info that throws,
+    // leaves nobody else the handle of what the steps made.
+    UnclaimedTheme unclaimed{handle, target, low(theme)};
     const auto handOut = [&] {
       unclaimed.claimed = true;
       return static_cast<jlong>(target);
@@ -221,7 +224,12 @@ JNIEXPORT jobject JNICALL Java_com_orvane_vela_pyl_VelaContext_jniInterpretMsg(
       pyljni::reportVelaError(env);
       return nullptr;
     }
-    return pyljni::newMessageInfo(env, info);
+    // A Java exception while the result is made leaves nobody the theme.
+    const HTHEME made = (info.Status & PYLMSGINFO_THEME) ? info.hTheme : 0;
+    UnclaimedTheme unclaimed{handle, made};
+    jobject result = pyljni::newMessageInfo(env, info);
+    unclaimed.claimed = result != nullptr;
+    return result;
   });
 }
 

@@ -5,7 +5,9 @@
 // binds connections, themes and buffers to their thread); it and the
 // objects made from it are used there, though they may be handed to another
 // thread between uses. Every operation records its outcome: a success clears
-// the session's error, a failure fills it (anyError, error, resetError).
+// the session's error, a failure fills it (anyError, error, resetError). A
+// disconnect of a session that is not connected does nothing at all, and
+// leaves the error as it was.
 // Nothing is thrown. Destroying a connected session ends its connection,
 // once the messages and inline-service data it handed out (which hold it,
 // to hand their buffers back through it) are gone too.
