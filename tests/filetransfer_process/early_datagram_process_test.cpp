@@ -53,28 +53,9 @@ class EarlyDatagrams : public TransferConnectors, public ::testing::WithParamInt
   // A request as a requester puts it; a datagram as a connector does, a
   // put that takes no answer.
   void put(const std::string& data, bool request) {
-    if (request) {
-      vela_test::putFarRequest(hpyl_, sync_, "FTReceiveService", data);
-      return;
-    }
-    PYLSERVICE service = pyl_test::serviceOf("FTReceiveService");
-    PYLMSG message = vela_test::farMessage();
-    message.MsgType = PYLMSGTYPE_DATAGRAM;
-    message.MsgLen = static_cast<int32_t>(data.size());
-    message.MsgBuffer =
-        PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
-    PYLPUTOPT options{};
-    options.Signature = PYLPUTOPT_SIGNATURE;
-    options.Version = 3;
-    options.Options = PYLPOPT_DATAGRAM;
-    HTHEME theme = 0;
-    ASSERT_TRUE(pylPutRequest(hpyl_, &service, &message, &options, &sync_, &theme))
-        << pyl_test::lastErrorText();
-    ASSERT_TRUE(pylCommit(hpyl_, &sync_));
-    if (theme) {
-      PYLHANDLE closing = theme;
-      pylCloseHandle(hpyl_, &closing);
-    }
+    vela_test::putFarRequest(
+        hpyl_, sync_, "FTReceiveService", data,
+        {.datagram = !request, .putOptions = request ? 0u : uint32_t{PYLPOPT_DATAGRAM}});
   }
   void putDatagram(TransferMessages& t, const WUB_FileDescriptor& fd, uint32_t n) {
     const bool last = n == kDatagrams;
