@@ -1321,6 +1321,30 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   EXPECT_EQ(transactions(), 1u);
 }
 
+// A stored record of a set of files, posted of them counted, under a new
+// outbound transaction of the plug-in's.
+std::vector<uint8_t> storedSet(ServerTestPlugIn& p, const char* transactionTID, int16_t files,
+                               int16_t posted, uint32_t flags) {
+  WUB_TransactionRecord record;
+  record.version = WUB_RECOVERY_VERSION;
+  std::strcpy(record.transBusinessService, "SENDER");
+  std::memcpy(record.transTID, transactionTID, 24);
+  EXPECT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
+  record.fileCount = files;
+  record.filesPosted = posted;
+  record.flags = flags;
+  record.expireTime = osl::wallClock().seconds + 600;
+  std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+  WUB_EncodeTransactionRecord(record, bytes.data());
+  return bytes;
+}
+
+// A set of three files that its count calls whole.
+std::vector<uint8_t> storedWholeSet(ServerTestPlugIn& p, const char* transactionTID,
+                                    uint32_t flags) {
+  return storedSet(p, transactionTID, 3, 3, flags);
+}
+
 // A file whose datagrams came before its request keeps its record under a
 // transaction of its own until the request's commit stores it under the
 // request's; a stop between that commit and the end of the first leaves
@@ -1336,15 +1360,7 @@ TEST_F(ServerTransactionTest, OfAFilesRecordsBeforeAndAtItsRequestTheRequestsIsR
     uint32_t restoredFlags = 0;
     size_t servers = 0;
     ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
-      WUB_TransactionRecord set;
-      set.version = WUB_RECOVERY_VERSION;
-      std::strcpy(set.transBusinessService, "SENDER");
-      std::memcpy(set.transTID, kTrans, 24);
-      ASSERT_EQ(p.createOutboundTID(set.transactionTID), WUB_Success);
-      set.fileCount = 1;
-      set.expireTime = osl::wallClock().seconds + 600;
-      std::vector<uint8_t> setBytes(WUB_TRANSACTION_RECORD_SIZE);
-      WUB_EncodeTransactionRecord(set, setBytes.data());
+      const std::vector<uint8_t> setBytes = storedSet(p, kTrans, 1, 0, 0);
       ASSERT_EQ(
           WUB_ServerTransaction::createRestartTransaction(&p, setBytes.data(), setBytes.size()),
           WUB_Success);
@@ -1385,24 +1401,6 @@ TEST_F(ServerTransactionTest, OfAFilesRecordsBeforeAndAtItsRequestTheRequestsIsR
     EXPECT_EQ(holderAgain, -1);
     EXPECT_EQ(requestAgain, 0);
   }
-}
-
-// A stored record of a set of three files that its count calls whole,
-// under a new outbound transaction of the plug-in's.
-std::vector<uint8_t> storedWholeSet(ServerTestPlugIn& p, const char* transactionTID,
-                                    uint32_t flags) {
-  WUB_TransactionRecord record;
-  record.version = WUB_RECOVERY_VERSION;
-  std::strcpy(record.transBusinessService, "SENDER");
-  std::memcpy(record.transTID, transactionTID, 24);
-  EXPECT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
-  record.fileCount = 3;
-  record.filesPosted = 3;
-  record.flags = flags;
-  record.expireTime = osl::wallClock().seconds + 600;
-  std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
-  WUB_EncodeTransactionRecord(record, bytes.data());
-  return bytes;
 }
 
 // A set that the stored count already calls whole (a stop after the set's
