@@ -222,13 +222,12 @@ class WUB_Recovery : public WUB_Base {
   // Lists whose checkpoints are kept now (for diagnostics and tests).
   size_t filelistCheckpointCount() const { return filelists_.size(); }
   WUB_Status checkpointDatagramStorage(const uint8_t* tid);
-  // Whether the connector's recovery is on, so that records are stored.
-  bool recordsKept() const;
 
   int32_t restartCount() const { return restartCount_; }
   XactDescTag* restartList() const { return restartList_; }
 
  private:
+  bool recordsKept() const;
   WUB_Status dispatchRecord(const XactDescTag& entry, const uint8_t* record, uint32_t length,
                             bool transactional);
   // Elements that get a new TID go into renewed.

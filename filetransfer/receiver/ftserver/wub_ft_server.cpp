@@ -249,10 +249,6 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
   // request can end it now, no datagram comes again.
   const bool keptForRequest =
       request && restarted() && !isRequest() && transfer().totalDataMessagesReceived != 0;
-  // What held the record before the request came, until the request's own
-  // commit stores it.
-  uint8_t holder[24] = {};
-  if (request && !isRequest()) std::memcpy(holder, transfer().requestTID, sizeof holder);
   if (request) {
     transfer().serverFlags |= WUB_SRV_REQUEST_RECEIVED;
     requestTransaction_ = transaction;
@@ -267,10 +263,8 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     std::memcpy(transfer().clientTID, hdr->requestTID, sizeof transfer().clientTID);
     if (request) {
       transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
-      const WUB_Status completed = checkCompletion();
-      if (!answerLeft_) dropRecordHolder(holder);
       return WUB_TraceExit(&trace, __LINE__,
-                           completed == WUB_FileTransferComplete ? serverStatus() : status);
+                           checkCompletion() == WUB_FileTransferComplete ? serverStatus() : status);
     }
     if (plugin_ != nullptr && transaction != nullptr) {
       plugin_->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
@@ -293,10 +287,7 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
             ? WUB_Success
             : plugin_->commitMessages(transfer().requestTID, unanswered && setEndCarriesTakes());
     // A final status of the file stays final; only a failed commit replaces it.
-    if (committed != WUB_Success)
-      result = committed;
-    else if (!answerLeft_)
-      dropRecordHolder(holder);
+    if (committed != WUB_Success) result = committed;
   }
   return WUB_TraceExit(&trace, __LINE__, result);
 }

@@ -242,13 +242,6 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The transfer record as it stands, into stored (WUB_TRANSFER_RECORD_SIZE
   // bytes); false when this receiver keeps none.
   bool encodeCheckpoint(uint8_t* stored);
-  // Before its request a file has no transaction of its own to keep its
-  // record under, so one is made for it, in requestTID until the request
-  // comes; false when none can be (or none is wanted: recovery off).
-  bool holdRecordBeforeRequest();
-  // The request's commit stored the record under its own TID: the
-  // transaction that held it before goes.
-  void dropRecordHolder(const uint8_t* holder);
   void traceRecoveryRecord() const;
   // A transactional file's part in its set's rename (see checkCompletion).
   WUB_Status commitSet();

@@ -498,28 +498,8 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
                     : recovery->checkpointRecoveryRecord(transfer().requestTID, 0, record);
 }
 
-bool WUB_VelaFTServer::holdRecordBeforeRequest() {
-  if (isRequest() || transfer().requestTID[0] != 0) return true;
-  WUB_Recovery* recovery = plugin_->recovery();
-  if (recovery == nullptr || !recovery->recordsKept()) return false;
-  if (plugin_->createOutboundTID(transfer().requestTID) == WUB_Success) return true;
-  std::memset(transfer().requestTID, 0, sizeof transfer().requestTID);
-  return false;
-}
-
-void WUB_VelaFTServer::dropRecordHolder(const uint8_t* holder) {
-  if (plugin_ == nullptr || holder[0] == 0 ||
-      std::memcmp(holder, transfer().requestTID, sizeof transfer().requestTID) == 0)
-    return;
-  plugin_->completeTransaction(holder);
-}
-
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
-  // A datagram that came before its request (a dispatcher's threads may
-  // take it first) has its record stored all the same: a stop would lose
-  // what it brought, kept or written, and no datagram comes again.
-  if (plugin_ == nullptr || !holdRecordBeforeRequest() || transfer().requestTID[0] == 0)
-    return false;
+  if (transfer().requestTID[0] == 0 || plugin_ == nullptr) return false;
   if (answerLeft_ || (owner_ != nullptr && owner_->answersLeftForRestart())) return false;
   // The open output is asked through its descriptor. A closed one keeps
   // what was taken at its close: nothing writes it after that, and once it

@@ -786,30 +786,6 @@ void WUB_ServerTransaction::endRestoredSets(WUB_PluginBase* plugin) {
   }
 }
 
-bool WUB_ServerTransaction::keepsLaterRecordOf(const WUB_TransferRecord& record) {
-  // A file's record stored before its request came, under a transaction
-  // of its own, and the request's (a stop came between the request's
-  // commit and the end of the first): the request's is the later one, and
-  // the other's transaction goes.
-  const int16_t index = record.transactionIndex;
-  if (index < 0 || static_cast<size_t>(index) >= slots_ || servers_[index] == nullptr) return false;
-  WUB_VelaFTServer* other = servers_[index];
-  const bool requested = record.serverFlags & WUB_SRV_REQUEST_RECEIVED;
-  const bool otherRequested = other->transferRecord().serverFlags & WUB_SRV_REQUEST_RECEIVED;
-  if (requested == otherRequested) return false;
-  if (!requested) {
-    plugin_->completeTransaction(record.requestTID);
-    return true;
-  }
-  uint8_t holder[WUB_TID_LENGTH];
-  std::memcpy(holder, other->requestTID(), sizeof holder);
-  // The kept datagrams, if any, are the later record's too.
-  other->keepStoredState();
-  destroyServer(index);
-  plugin_->completeTransaction(holder);
-  return false;
-}
-
 WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, const uint8_t* bytes,
                                                       size_t length) {
   RAS1_DEFINE_FUNCTION(trace);
@@ -824,7 +800,6 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
       plugin->processTID(record.datagramStorageTID, WUB_SEND_COMPLETE);
     return WUB_TraceExit(&trace, __LINE__, WUB_TransactionNotFound);
   }
-  if (t->keepsLaterRecordOf(record)) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   WUB_VelaFTServer* server = nullptr;
   status = t->newServer(&server);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);

@@ -22,7 +22,6 @@
 class WUB_FolderSyncs;
 class WUB_PluginBase;
 class WUB_VelaFTServer;
-struct WUB_TransferRecord;
 class yixTransaction;
 class yixVelaMessage;
 
@@ -149,11 +148,6 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
                           WUB_VelaFTServer** out);
   WUB_Status newServer(WUB_VelaFTServer** out);
-  // Of two stored records of one file, the one kept before its request
-  // and the request's, only the later is restored: true when record is
-  // the earlier one (dropped); a receiver restored from the earlier one
-  // gives way to it.
-  bool keepsLaterRecordOf(const WUB_TransferRecord& record);
   // Ends the transaction when every file is posted: notification, receivers
   // (transactional deletes), then the object itself. True when it is gone.
   static bool deleteTransaction(WUB_ServerTransaction* transaction);

@@ -150,8 +150,8 @@ TEST_F(ReceiverFlow, AnAppendsKeptDatagramsEndTheFileWhenItsRequestComesAfterARe
 // A datagram kept ahead of its turn while the file's count was not yet
 // known, then a stop before the checkpoint that counted it: its copy comes
 // again as a duplicate, and once the last datagram tells the count the
-// kept ones are counted anew, so the file ends whole, each byte once. A new
-// file, its request first; an append, its first datagrams before it.
+// kept ones are counted anew, so the file ends whole, each byte once; a new
+// file and an append.
 TEST_F(ReceiverFlow, AKeptDatagramWhoseCountAStopLostIsCountedOnceTheCountIsKnown) {
   startDispatcher();
   for (const bool append : {false, true}) {
@@ -162,10 +162,10 @@ TEST_F(ReceiverFlow, AKeptDatagramWhoseCountAStopLostIsCountedOnceTheCountIsKnow
     TransferMessages t(append ? "T-UNCOUNTED-KEPT-APPEND" : "T-UNCOUNTED-KEPT-NEW", 1);
     const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", append ? WUB_FD_APPEND : 0);
     const File f = file(4, 2);
-    if (!append) sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, {1});
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {2});
     ASSERT_TRUE(received(t, 1));
-    // The record before the stop: datagram 1 counted.
+    // The record before the stop: datagram 2 kept and counted.
     std::vector<uint8_t> stored;
     ASSERT_TRUE(pollUntil([&] {
       stored = storedRecord(t);
@@ -174,13 +174,10 @@ TEST_F(ReceiverFlow, AKeptDatagramWhoseCountAStopLostIsCountedOnceTheCountIsKnow
              record.totalDataMessagesReceived == 1;
     }));
     // Kept, and its count lost with the stop.
-    const uint32_t early = append ? 2 : 3;
-    sendDatagrams(t, fd, f, {early});
+    sendDatagrams(t, fd, f, {3});
     ASSERT_TRUE(received(t, 2));
     restartFrom(t, stored);
-    sendDatagrams(t, fd, f, {early});
-    if (append) sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, append ? std::vector<uint32_t>{3, 4} : std::vector<uint32_t>{2, 4});
+    sendDatagrams(t, fd, f, {3, 1, 4});
     expectCompletion(WUB_Success);
     expectBytes(path(name), held + f.bytes());
   }

@@ -1321,86 +1321,22 @@ TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   EXPECT_EQ(transactions(), 1u);
 }
 
-// A stored record of a set of files, posted of them counted, under a new
-// outbound transaction of the plug-in's.
-std::vector<uint8_t> storedSet(ServerTestPlugIn& p, const char* transactionTID, int16_t files,
-                               int16_t posted, uint32_t flags) {
+// A stored record of a set of three files that its count calls whole,
+// under a new outbound transaction of the plug-in's.
+std::vector<uint8_t> storedWholeSet(ServerTestPlugIn& p, const char* transactionTID,
+                                    uint32_t flags) {
   WUB_TransactionRecord record;
   record.version = WUB_RECOVERY_VERSION;
   std::strcpy(record.transBusinessService, "SENDER");
   std::memcpy(record.transTID, transactionTID, 24);
   EXPECT_EQ(p.createOutboundTID(record.transactionTID), WUB_Success);
-  record.fileCount = files;
-  record.filesPosted = posted;
+  record.fileCount = 3;
+  record.filesPosted = 3;
   record.flags = flags;
   record.expireTime = osl::wallClock().seconds + 600;
   std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
   WUB_EncodeTransactionRecord(record, bytes.data());
   return bytes;
-}
-
-// A set of three files that its count calls whole.
-std::vector<uint8_t> storedWholeSet(ServerTestPlugIn& p, const char* transactionTID,
-                                    uint32_t flags) {
-  return storedSet(p, transactionTID, 3, 3, flags);
-}
-
-// A file whose datagrams came before its request keeps its record under a
-// transaction of its own until the request's commit stores it under the
-// request's; a stop between that commit and the end of the first leaves
-// both. Whichever the restart meets first, the file comes back once, from
-// the request's record, and the other transaction goes.
-TEST_F(ServerTransactionTest, OfAFilesRecordsBeforeAndAtItsRequestTheRequestsIsRestored) {
-  start();
-  for (const bool holderFirst : {true, false}) {
-    SCOPED_TRACE(holderFirst ? "the earlier record first" : "the request's record first");
-    const char* kTrans = holderFirst ? "TRANSACTION-EARLY-REC-01" : "TRANSACTION-EARLY-REC-02";
-    int holderAgain = 0;
-    int requestAgain = 0;
-    uint32_t restoredFlags = 0;
-    size_t servers = 0;
-    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
-      const std::vector<uint8_t> setBytes = storedSet(p, kTrans, 1, 0, 0);
-      ASSERT_EQ(
-          WUB_ServerTransaction::createRestartTransaction(&p, setBytes.data(), setBytes.size()),
-          WUB_Success);
-      // Each record under its own transaction, as the receiver stores them.
-      const auto stored = [&](uint32_t flags, uint32_t written, uint8_t* tid) {
-        EXPECT_EQ(p.createOutboundTID(tid), WUB_Success);
-        std::vector<uint8_t> bytes = storedTransfer(kTrans, 0, WUB_Success);
-        WUB_TransferRecord record{};
-        EXPECT_EQ(WUB_DecodeTransferRecord(bytes.data(), bytes.size(), &record), WUB_Success);
-        record.serverFlags = flags;
-        record.lastCompletedMsgNumber = written;
-        std::memcpy(record.requestTID, tid, 24);
-        WUB_EncodeTransferRecord(record, bytes.data());
-        EXPECT_EQ(p.setTransactionData(tid, bytes.data(), WUB_TRANSFER_RECORD_SIZE), WUB_Success);
-        return bytes;
-      };
-      uint8_t holder[24] = {};
-      uint8_t request[24] = {};
-      const std::vector<uint8_t> early = stored(0, 1, holder);
-      const std::vector<uint8_t> asked = stored(WUB_SRV_REQUEST_RECEIVED, 1, request);
-      for (const std::vector<uint8_t>* bytes :
-           holderFirst ? std::vector{&early, &asked} : std::vector{&asked, &early})
-        WUB_ServerTransaction::createRestartServer(&p, bytes->data(), bytes->size());
-      WUB_ServerTransaction::endRestoredSets(&p);
-      const WUB_ServerTransaction* t = WUB_ServerTransaction::locateTransaction(
-          &p, "SENDER", reinterpret_cast<const uint8_t*>(kTrans));
-      ASSERT_NE(t, nullptr);
-      for (uint16_t i = 0; i < 2; ++i) servers += t->locateServer(i) != nullptr;
-      if (const WUB_VelaFTServer* server = t->locateServer(0))
-        restoredFlags = server->transferRecord().serverFlags;
-      // Completed already: the shell refuses to complete it again.
-      holderAgain = p.shell()->complete(holder);
-      requestAgain = p.shell()->complete(request);
-      WUB_ServerTransaction::releaseTransactions(&p);
-    }));
-    EXPECT_EQ(servers, 1u);
-    EXPECT_TRUE(restoredFlags & WUB_SRV_REQUEST_RECEIVED);
-    EXPECT_EQ(holderAgain, -1);
-    EXPECT_EQ(requestAgain, 0);
-  }
 }
 
 // A set that the stored count already calls whole (a stop after the set's
