@@ -172,21 +172,26 @@ WUB_Status WUB_FileTransferDriver::parseStringParm(int argc, char** argv, int* i
 
 WUB_Status WUB_FileTransferDriver::parseYesNoOption(int argc, char** argv, int* index,
                                                     const char** slot) {
+  const char* option = argv[*index];
   WUB_Status status = parseStringParm(argc, argv, index, 2, slot);
   if (status != WUB_Success) return status;
-  if (std::strcmp(*slot, "Yes") != 0 && std::strcmp(*slot, "No") != 0)
+  if (std::strcmp(*slot, "Yes") != 0 && std::strcmp(*slot, "No") != 0) {
+    // Said, as a bad number is: a silent exit leaves the user guessing.
+    std::fprintf(out_, "%.2s parameter value \"%s\" is not Yes or No\n", option, *slot);
     return WUB_ParameterValueInvalid;
+  }
   return WUB_Success;
 }
 
 WUB_Status WUB_FileTransferDriver::checkWholeNumber(const char* option, const char* text,
-                                                    uint32_t most, uint32_t* number) {
+                                                    uint32_t least, uint32_t most,
+                                                    uint32_t* number) {
   // Decimal digits alone: a sign, junk or an empty value would be taken as
   // another number than the one meant.
   if (*text == '\0' || WUB_Parameters::validateNumeric(text, number) != WUB_Success ||
-      *number > most) {
-    std::fprintf(out_, "%.2s parameter value \"%s\" is not a whole number from 0 to %u\n", option,
-                 text, most);
+      *number < least || *number > most) {
+    std::fprintf(out_, "%.2s parameter value \"%s\" is not a whole number from %u to %u\n", option,
+                 text, least, most);
     return WUB_ParameterValueInvalid;
   }
   return WUB_Success;
@@ -198,7 +203,7 @@ WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* 
   const char* text = optionValue(argc, argv, index, 2);
   if (text == nullptr) return WUB_ParameterValueMissing;
   uint32_t number = 0;
-  const WUB_Status status = checkWholeNumber(option, text, most, &number);
+  const WUB_Status status = checkWholeNumber(option, text, 0, most, &number);
   if (status == WUB_Success) *value = static_cast<int32_t>(number);
   return status;
 }
@@ -224,10 +229,12 @@ WUB_Status WUB_FileTransferDriver::parseOption(int argc, char** argv, int* index
     if (rule.letter != letter) continue;
     WUB_Status status = parseStringParm(argc, argv, index, 2, &(options_.*rule.slot));
     if (letter == 'i') options_.delimiterFormat = "Binary";
-    // The record length and checkpoint interval go as text, but are numbers.
+    // The record length and checkpoint interval go as text, but are numbers;
+    // a record of no bytes is none (the sender would fill whole buffers).
     uint32_t number = 0;
     if (status == WUB_Success && (letter == 'l' || letter == 'C'))
-      status = checkWholeNumber(argument, options_.*rule.slot, UINT32_MAX, &number);
+      status = checkWholeNumber(argument, options_.*rule.slot, letter == 'l' ? 1 : 0, UINT32_MAX,
+                                &number);
     return status;
   }
   for (const FlagOption& rule : kFlagOptions) {

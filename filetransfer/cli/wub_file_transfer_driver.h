@@ -103,8 +103,9 @@ class WUB_FileTransferDriver : public WUB_Base {
   WUB_Status parseYesNoOption(int argc, char** argv, int* index, const char** slot);
   // A whole number of at most most, in decimal digits alone.
   WUB_Status parseIntegerParm(int argc, char** argv, int* index, uint32_t most, int32_t* value);
-  // The same check of an option's text; the refusal names option and text.
-  WUB_Status checkWholeNumber(const char* option, const char* text, uint32_t most,
+  // The same check of an option's text, from least to most; the refusal
+  // names option and text.
+  WUB_Status checkWholeNumber(const char* option, const char* text, uint32_t least, uint32_t most,
                               uint32_t* number);
   const char* optionValue(int argc, char** argv, int* index, size_t skip);
   WUB_Status buildArg(char** cursor, char** token);

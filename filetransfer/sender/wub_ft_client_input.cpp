@@ -252,7 +252,8 @@ WUB_Status WUB_FTClient::validateOutput() {
 
 WUB_Status WUB_FTClient::givenNumber(const char* value, const char* named, uint32_t* number) {
   // An empty value would read as 0: a request that expires as it is taken,
-  // or records of the buffer's size where none were asked for.
+  // records of the buffer's size where none were asked for, or a debug
+  // number's bit 0 (the same bit as 32).
   if (*value == '\0') {
     return setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0, named);
   }
@@ -281,9 +282,10 @@ WUB_Status WUB_FTClient::validateNumbers() {
   const char* interval = text("Options.CheckpointInterval");
   if (interval == nullptr) {
     checkpointInterval_ = 1;
-  } else if (WUB_Parameters::validateNumeric(interval, &checkpointInterval_) != WUB_Success) {
-    return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0,
-                    "Options.CheckpointInterval");
+  } else if (WUB_Status status =
+                 givenNumber(interval, "Options.CheckpointInterval", &checkpointInterval_);
+             status != WUB_Success) {
+    return status;
   } else {
     consoleMessage("Checkpoint Interval set to %d\n", static_cast<int>(checkpointInterval_));
   }
@@ -292,11 +294,11 @@ WUB_Status WUB_FTClient::validateNumbers() {
     std::string key = std::string("Destination.DatasetAllocation.") + kNumbers[i];
     const char* value = text(key.c_str());
     allocNumbers_[i] = 0;
-    if (value != nullptr &&
-        WUB_Parameters::validateNumeric(value, &allocNumbers_[i]) != WUB_Success) {
-      std::string name = std::string("Options.") + kNumbers[i];
-      return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
-    }
+    if (value == nullptr) continue;
+    const std::string name = std::string("Options.") + kNumbers[i];
+    if (WUB_Status status = givenNumber(value, name.c_str(), &allocNumbers_[i]);
+        status != WUB_Success)
+      return status;
   }
   struct Debug {
     const char* key;
@@ -315,9 +317,7 @@ WUB_Status WUB_FTClient::setDebugFlag(const char* key, uint32_t* word) {
   const char* value = text(key);
   uint32_t n = 0;
   if (value == nullptr) return WUB_Success;
-  if (WUB_Parameters::validateNumeric(value, &n) != WUB_Success) {
-    return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0, key);
-  }
+  if (WUB_Status status = givenNumber(value, key, &n); status != WUB_Success) return status;
   *word |= 0x80000000u >> ((n + 31u) % 32u);
   return WUB_Success;
 }

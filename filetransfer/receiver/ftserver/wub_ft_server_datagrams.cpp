@@ -67,6 +67,12 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  // A count first heard after a restart: a datagram kept just before the
+  // stop may have missed the checkpoint that counted it, and while the
+  // count was unknown its copy coming again could not be counted anew.
+  const bool countFirstHeard = restarted() && announced != 0 &&
+                               announced != WUB_CANCELLED_DATAGRAMS &&
+                               transfer().totalDatagrams == 0;
   if (announced != 0) transfer().totalDatagrams = announced;
   noteAnnouncedBytes(dataDescriptor_);
   if (announced == WUB_CANCELLED_DATAGRAMS) {
@@ -114,6 +120,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   } else {
     consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
   }
+  if (countFirstHeard) recountKeptDatagrams();
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer().totalDataMessagesReceived));

@@ -259,7 +259,8 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
 
 // A keyword request's value ends at its line's end: a number left empty
 // there is missing, not 0 (an expiry of no minutes, records of the
-// buffer's size), and the answer names its key.
+// buffer's size, a checkpoint interval of none, a debug number's bit),
+// and the answer names its key.
 TEST_F(SenderFlow, AKeywordRequestsNumberLeftEmptyIsMissingNamingItsKey) {
   writeFile("in/a.bin", "data");
   const std::string request =
@@ -271,6 +272,10 @@ TEST_F(SenderFlow, AKeywordRequestsNumberLeftEmptyIsMissingNamingItsKey) {
   } const cases[] = {
       {" Options.Expiry=\r\n", "Options.Expiry"},
       {" Options.Output=Message Options.RecordSize=\n", "Options.Recordsize"},
+      {" Options.CheckpointInterval=\r\n", "Options.CheckpointInterval"},
+      {" Destination.DatasetAllocation.LRECL=\n", "Options.LRECL"},
+      {" Debug.ClientExit=\r\n", "Debug.ClientExit"},
+      {" Debug.ServerExit=\n", "Debug.ServerExit"},
   };
   startInFolder();
   for (const Case& c : cases) {
@@ -283,7 +288,7 @@ TEST_F(SenderFlow, AKeywordRequestsNumberLeftEmptyIsMissingNamingItsKey) {
         << results;
   }
   // A number given is taken as before.
-  send(request + " Options.Expiry=5\r\n");
+  send(request + " Options.Expiry=5 Options.CheckpointInterval=2\r\n");
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
   EXPECT_EQ(receiver_->files().size(), 1u);
 }

@@ -147,6 +147,42 @@ TEST_F(ReceiverFlow, AnAppendsKeptDatagramsEndTheFileWhenItsRequestComesAfterARe
   expectBytes(path(name), "held before;" + f.bytes());
 }
 
+// A datagram kept ahead of its turn while the file's count was not yet
+// known, then a stop before the checkpoint that counted it: its copy comes
+// again as a duplicate, and once the last datagram tells the count the
+// kept ones are counted anew, so the file ends whole, each byte once; a new
+// file and an append.
+TEST_F(ReceiverFlow, AKeptDatagramWhoseCountAStopLostIsCountedOnceTheCountIsKnown) {
+  startDispatcher();
+  for (const bool append : {false, true}) {
+    const std::string name = append ? "uncounted_append.dat" : "uncounted_new.dat";
+    SCOPED_TRACE(name);
+    const std::string held = append ? "held before;" : "";
+    if (append) write(path(name), held);
+    TransferMessages t(append ? "T-UNCOUNTED-KEPT-APPEND" : "T-UNCOUNTED-KEPT-NEW", 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", append ? WUB_FD_APPEND : 0);
+    const File f = file(4, 2);
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, {2});
+    ASSERT_TRUE(received(t, 1));
+    // The record before the stop: datagram 2 kept and counted.
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(pollUntil([&] {
+      stored = storedRecord(t);
+      WUB_TransferRecord record{};
+      return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+             record.totalDataMessagesReceived == 1;
+    }));
+    // Kept, and its count lost with the stop.
+    sendDatagrams(t, fd, f, {3});
+    ASSERT_TRUE(received(t, 2));
+    restartFrom(t, stored);
+    sendDatagrams(t, fd, f, {3, 1, 4});
+    expectCompletion(WUB_Success);
+    expectBytes(path(name), held + f.bytes());
+  }
+}
+
 // The request of an append that came after its first datagram writes the
 // kept ones that follow what is written, so the rest go the usual road and
 // are not kept until the file's end; a stop after the request's take or

@@ -32,6 +32,9 @@ struct FarPut {
   HTHEME* theme = nullptr;
   // Where the put message's id goes, when given.
   std::vector<uint8_t>* msgId = nullptr;
+  // Put options (PYLPOPT_...), none when 0: PYLPOPT_DATAGRAM for a
+  // datagram that takes no answer, as a connector puts one.
+  uint32_t putOptions = 0;
 };
 
 // Puts data to the service and commits.
@@ -46,8 +49,13 @@ inline void putFarRequest(HPYL hpyl, PYLSYNC& sync, const char* serviceName,
   message.MsgLen = static_cast<int32_t>(data.size());
   message.MsgBuffer =
       PYLBUFFER{0, static_cast<uint32_t>(data.size()), const_cast<char*>(data.data())};
+  PYLPUTOPT options{};
+  options.Signature = PYLPUTOPT_SIGNATURE;
+  options.Version = 3;
+  options.Options = how.putOptions;
   HTHEME theme = 0;
-  ASSERT_TRUE(pylPutRequest(hpyl, &service, &message, nullptr, &sync, &theme))
+  ASSERT_TRUE(
+      pylPutRequest(hpyl, &service, &message, how.putOptions ? &options : nullptr, &sync, &theme))
       << pyl_test::lastErrorText();
   if (how.msgId) how.msgId->assign(message.MsgId, message.MsgId + PYL_ID_SIZE);
   ASSERT_TRUE(pylCommit(hpyl, &sync));
