@@ -300,6 +300,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   // Notes the files of a restarted request whose answer never came: each
   // one sent whole and unchanged since; false when there is none.
   bool noteFilesToAskAgain();
+  // Whether a file of the list was answered as sent whole.
+  bool anyFileSucceeded() const;
   // From the expiry sweep: a restarted request that heard nothing for a
   // while asks the receiver again about each file it has no answer of, as
   // a restart asks about the file it stopped in; WUB_FileTransferComplete

@@ -204,9 +204,11 @@ WUB_Status WUB_FTClient::resumeTransfers() {
 
 bool WUB_FTClient::noteFilesToAskAgain() {
   askAgain_.clear();
-  // A set placed as one answers every file at its end only: its quiet
-  // says nothing of a loss.
-  if (fileList_ == nullptr || toMessage() || (state_.flags2 & WUB_RQ2_TRANSACTIONAL)) return false;
+  if (fileList_ == nullptr || toMessage()) return false;
+  // A set placed as one answers every file at its end only: its quiet says
+  // nothing of a loss until one of its files is answered as placed, which
+  // comes only once the whole set is in place and its other answers went.
+  if ((state_.flags2 & WUB_RQ2_TRANSACTIONAL) && !anyFileSucceeded()) return false;
   WUB_FileListElement* element = nullptr;
   while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
     const uint32_t flags = element->flags();
@@ -216,6 +218,13 @@ bool WUB_FTClient::noteFilesToAskAgain() {
       askAgain_.push_back(element->handle());
   }
   return !askAgain_.empty();
+}
+
+bool WUB_FTClient::anyFileSucceeded() const {
+  WUB_FileListElement* element = nullptr;
+  while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr)
+    if (element->flags() & WUB_FE_SUCCEEDED) return true;
+  return false;
 }
 
 WUB_Status WUB_FTClient::askAgainWhenQuiet() {

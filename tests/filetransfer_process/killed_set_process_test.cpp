@@ -180,6 +180,11 @@ TEST_P(KilledInASet, AReceiverKilledAmongTheSetsAnswersAnswersEachFileOnce) {
 // lost file, and no file of the set shows under its name.
 class StoppedMachine : public KilledInASet {
  protected:
+  // Holds the connector where it stands: it takes nothing more until it is
+  // killed.
+  void freeze(const std::string& name) {
+    ASSERT_EQ(kill(running_[name == "FTSend" ? 0 : 1], SIGSTOP), 0);
+  }
   // The receiver refused the sender's restart of a set placed as one, and
   // what the set had written is gone, its temporaries too.
   bool setRefused(int refusedBefore) {
@@ -241,6 +246,66 @@ TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
     }
   }
 }
+
+// A set placed as one, whose answers all go at its end.
+class StoppedMachineInASet : public StoppedMachine {};
+
+// The machine stops once the receiver has placed the whole set, while its
+// answers are on their way to a sender that can no longer take them: the
+// answers go with the queue manager's memory, the set's records went with
+// its end. The restarted sender's question about the set finds its files
+// placed by this transfer, and every file is answered as sent, none
+// refused, none sent again.
+TEST_P(StoppedMachineInASet, ASetPlacedBeforeTheStopWhoseAnswersWereLostIsAnsweredWhole) {
+  setenv("WUB_DISPATCHINTERVAL", "5", 1);
+  // The sender may take the answers before it stops: such a try shows
+  // nothing and the next one goes.
+  constexpr int kTries = 5;
+  bool answersLost = false;
+  for (int run = 0; run < kTries && !answersLost && !HasFailure(); ++run) {
+    SCOPED_TRACE("try " + std::to_string(run));
+    emptyReceiveFolder();
+    const std::vector<int> taken =
+        eachFile([&](const std::string& name) { return takenCompletions(name); });
+    const int received = logged("FTReceiveService", "Transfer Received: Status=WUB_Success");
+    const int refused = logged("FTSendService", "Status=WUB_OutputFileExists");
+    const pid_t client = requestSet("wubxfer-placed" + std::to_string(run), 600);
+    int status = 0;
+    if (endedBefore(client, total_, &status)) continue;
+    // Every byte is in: the sender hears nothing more, the receiver places
+    // the set and answers into the sender's queue.
+    freeze("FTSend");
+    ASSERT_TRUE(within(kPatience, [&] {
+      return logged("FTReceiveService", "Transfer Received: Status=WUB_Success") >=
+                 received + kSetFiles &&
+             temporaries(receivePath()).empty();
+    })) << connectorOutput("FTReceive");
+    ASSERT_EQ(kill(client, SIGKILL), 0);
+    peers_->finish(client);
+    killConnector("FTSend");
+    killConnector("FTReceive");
+    for (int i = 0; i < kSetFiles; ++i) answersLost |= takenCompletions(setFileName(i)) == taken[i];
+    memoryOfAnEarlierBoot();
+    startBoth();
+    EXPECT_TRUE(within(kPatience,
+                       [&] {
+                         for (int i = 0; i < kSetFiles; ++i)
+                           if (takenCompletions(setFileName(i)) == taken[i]) return false;
+                         return true;
+                       }))
+        << connectorOutput("FTSend") << connectorOutput("FTReceive");
+    for (int i = 0; i < kSetFiles; ++i) {
+      EXPECT_TRUE(holdsBytes(receivePath() + "/" + setFileName(i), contents_[i]));
+      EXPECT_EQ(takenCompletions(setFileName(i)), taken[i] + 1) << setFileName(i);
+    }
+    EXPECT_EQ(logged("FTSendService", "Status=WUB_OutputFileExists"), refused);
+    EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(answersLost) << "in every try the sender took the set's answers before it stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, StoppedMachineInASet,
+                         ::testing::Values(SetRoad{"Transactional", true}), roadName);
 
 INSTANTIATE_TEST_SUITE_P(Sets, StoppedMachine,
                          ::testing::Values(SetRoad{"Transactional", true},

@@ -398,10 +398,18 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
 }
 
 void WUB_VelaFTServer::refuseRestartPastLostFiles() {
-  std::string lost;
-  if (!transactional_ || owner_ == nullptr || response_.status != WUB_Success ||
-      !owner_->lostBeforeRestartOf(this, &lost))
+  if (!transactional_ || owner_ == nullptr || response_.status != WUB_Success) return;
+  // This transfer renamed the file into place before the stop, and a set
+  // is renamed only once every file of it came whole: the set ended here,
+  // its records and answers gone with it. The file is answered on its own.
+  if (placedByMark_ && owner_->takeAsPlacedBeforeStop(this)) {
+    transactional_ = false;
+    consoleMessage("The set of \"%s\" was placed before the stop: its file is answered alone\n",
+                   transfer().fileDescriptor.targetFilename);
     return;
+  }
+  std::string lost;
+  if (!owner_->lostBeforeRestartOf(this, &lost)) return;
   consoleMessage("Restart of \"%s\" refused: \"%s\" never came whole\n",
                  transfer().fileDescriptor.targetFilename, lost.c_str());
   setServerStatus(setError(WUB_RestartValidationError, __FILE__, __func__, __LINE__, 0, 0,

@@ -482,6 +482,11 @@ void WUB_ServerTransaction::endUnposted() {
 }
 
 void WUB_ServerTransaction::countSenderRestartAt(uint16_t fileNumber) {
+  // Every other file of a set placed before the stop ended then.
+  if (placedBeforeStop_) {
+    record_.filesPosted = static_cast<int16_t>(record_.fileCount - 1);
+    return;
+  }
   // The sender goes on from this file: every file before it was posted. A
   // file from it on that has its final status here was posted too, and is
   // never counted again when it comes again, so it stays in the count.
@@ -502,6 +507,19 @@ bool WUB_ServerTransaction::lostBeforeRestartOf(const WUB_VelaFTServer* server, 
     return true;
   }
   return false;
+}
+
+bool WUB_ServerTransaction::takeAsPlacedBeforeStop(const WUB_VelaFTServer* server) {
+  const int16_t index = server->transactionIndex();
+  if (!transactional() || index < 0 || static_cast<size_t>(index) >= slots_) return false;
+  for (size_t i = 0; i < slots_; ++i) {
+    if ((servers_[i] != nullptr && servers_[i] != server) ||
+        elements_[i]->transferStatus() != WUB_InitTransfer)
+      return false;
+  }
+  record_.flags &= ~WUB_TRANSACTIONAL_MODE;
+  placedBeforeStop_ = true;
+  return true;
 }
 
 bool WUB_ServerTransaction::cameWhole(size_t index) const {
@@ -710,7 +728,8 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   // Files still waiting for the set's outcome (a set rebuilt by a restart,
   // ended by the sender's notice or by its expiry) hear of it now.
   t->answerDeferred(!placed);
-  t->sendNotification();
+  // A set placed before a stop was told of at its end then.
+  if (!t->placedBeforeStop_) t->sendNotification();
   t->deleteServers();
   delete t;
   WUBReleaseFreeMemory();

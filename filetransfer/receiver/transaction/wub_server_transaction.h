@@ -115,6 +115,12 @@ class WUB_ServerTransaction : public WUB_FileList {
   // with the restart's answer (processRequest).
   bool lostBeforeRestartOf(const WUB_VelaFTServer* server, std::string* lost);
 
+  // A sender's restart at server's file, which this transfer placed before
+  // the stop, while this set knows no other file: the set ended in place
+  // before the stop. True when so; the transaction then answers each file
+  // on its own, ends with that file and tells no one of the set again.
+  bool takeAsPlacedBeforeStop(const WUB_VelaFTServer* server);
+
   WUB_ServerTransaction* nextTransaction() const { return next_; }
 
  private:
@@ -243,4 +249,6 @@ class WUB_ServerTransaction : public WUB_FileList {
   bool restoring_ = false;
   // A sender's restart was refused: files before it never came whole.
   bool lostInStop_ = false;
+  // The set ended in place before a stop (takeAsPlacedBeforeStop).
+  bool placedBeforeStop_ = false;
 };

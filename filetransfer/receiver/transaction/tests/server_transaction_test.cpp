@@ -810,6 +810,42 @@ TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAg
   }
 }
 
+// A set placed whole and ended, whose answers a stop lost with its records:
+// the sender's restart at any of its files finds the file placed by this
+// transfer and a set of which nothing else is known. It is not refused as
+// a set that lost a file; each file is answered on its own, asked for no
+// data again, and ends with its answer.
+TEST_F(ServerTransactionTest, ASetPlacedBeforeTheStopAnswersEachRestartedFileAlone) {
+  start();
+  TransferMessages set("SET-PLACED-BEFORE-STOP-1", 3);
+  set.requestFlags = kTransactional;
+  const std::vector<std::string> data = {"first of the set", "second", "third and last"};
+  for (int i = 0; i < 3; ++i) sendFile(set, i, ("p" + std::to_string(i) + ".dat").c_str(), data[i]);
+  ASSERT_EQ(responses(set, 3).size(), 3u);
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  set.timestamp = 4344;
+  // The last file first, as a restarted set asks; then the others.
+  for (const int i : {2, 0, 1}) {
+    SCOPED_TRACE(i);
+    const std::string name = "p" + std::to_string(i) + ".dat";
+    const WUB_FileDescriptor fd = set.descriptor(name.c_str(), "");
+    sendRequest(set.request(i, set.descriptor(name.c_str(), "", WUB_FD_RESTART)));
+    const std::vector<WUB_ReceiveResponse> restart = responses(set, 1);
+    ASSERT_EQ(restart.size(), 1u);
+    EXPECT_EQ(restart[0].status, WUB_Success) << restart[0].errorValue;
+    EXPECT_EQ(restart[0].restartPosition, data[i].size());
+    sendDatagram(
+        set.datagram(i, fd, restart[0].restartDatagram + 1, restart[0].restartDatagram + 1, {}));
+    const std::vector<WUB_ReceiveResponse> done = responses(set, 1);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+    EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
+    EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"p0.dat", "p1.dat", "p2.dat"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(contents(path("p" + std::to_string(i) + ".dat")), data[i]);
+}
+
 // A file's request and datagram delivered again after a stop that took the
 // records of its placing: a target this transfer placed whole is a repeat,
 // answered a success and left as it was; one whose bytes changed since is
