@@ -311,6 +311,9 @@ int VelaJxOper::get(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
+  // The last slot the message goes to, checked before the message is taken:
+  // a broken contract found after the get would throw it away.
+  checkObjectIndex(30);
   PYLJNI_LINE(Args, "kind=%d hPyl=%lx hTheme=%lx options=%lu wait=%ld syncType=%ld dataSize=%ld",
               kind, static_cast<unsigned long>(handle), static_cast<unsigned long>(theme),
               static_cast<unsigned long>(options.ReceiveOptions),
@@ -331,40 +334,65 @@ int VelaJxOper::get(int kind) {
     PYLMSG& message;
     ~Release() { freeLibraryBuffers(handle, message); }
   } release{handle, message};
-  if (kind != Exception) {
-    const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
-    if (!ok || !fits) {
-      intParam(33) = message.MsgLen;
-      intParam(36) = message.TagLen;
-      return ok ? refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]") : 1;
-    }
-    PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
-                static_cast<size_t>(std::max(message.MsgLen, 0)));
-    setMsg(message, libraryAllocated);
-    setHandleParam(2, theme);
-    intParam(72) = options.TermRequested;
-    setHandleParam(3, options.hFromILS);
-    return 0;
+  if (!ok) {
+    // The lengths to retry with (the message stays on its queue).
+    intParam(33) = message.MsgLen;
+    intParam(36) = message.TagLen;
+    return keepLastError();
   }
-  if (!ok) return 1;
+  if (kind == Exception) return interpretReceived(handle, theme, message, libraryAllocated);
+  if (!fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size())) {
+    intParam(33) = message.MsgLen;
+    intParam(36) = message.TagLen;
+    return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
+  }
+  PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
+              static_cast<size_t>(std::max(message.MsgLen, 0)));
+  setMsg(message, libraryAllocated);
+  setHandleParam(2, theme);
+  intParam(72) = options.TermRequested;
+  setHandleParam(3, options.hFromILS);
+  return 0;
+}
+
+int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message,
+                                  bool libraryAllocated) {
+  // The get's theme goes however the interpretation ends: the caller is
+  // given the interpretation's theme, never this one.
+  struct CloseTheme {
+    HPYL handle;
+    HTHEME theme;
+    ~CloseTheme() {
+      PYLHANDLE closed = theme;
+      pylCloseHandle(handle, &closed);
+    }
+  } closeTheme{handle, theme};
+  const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
   InterpretRecord record(handle, message);
   PYLMSGINFO& info = record.info;
-  if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) return 1;
+  if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) {
+    keepLastError();
+    // The message has left its queue: it comes back as it was received.
+    if (fits) {
+      setMsg(message, libraryAllocated);
+    } else {
+      intParam(33) = message.MsgLen;
+      intParam(36) = message.TagLen;
+    }
+    return 1;
+  }
   intParam(54) = static_cast<int32_t>(info.Status);
   if (info.Status & PYLMSGINFO_MESSAGE) {
     setMsg(info.Message, true);
   } else {
     // A message without trailers (the get took them off) is its own
     // interpretation: the caller still gets its data.
-    const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
     if (!fits) return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
     setMsg(message, libraryAllocated);
   }
   if (info.Status & PYLMSGINFO_WORKFLOW) writeBuffer(24, 55, info.WorkFlow, info.WorkFlow.BufLen);
   if (info.Status & PYLMSGINFO_EXCEPTION) writeException(info.Exception, true);
   if (info.Status & PYLMSGINFO_THEME) intParam(2) = static_cast<int32_t>(info.hTheme);
-  PYLHANDLE closed = theme;
-  pylCloseHandle(handle, &closed);
   return 0;
 }
 
