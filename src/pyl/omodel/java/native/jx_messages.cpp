@@ -340,23 +340,27 @@ int VelaJxOper::get(int kind) {
     intParam(36) = message.TagLen;
     return keepLastError();
   }
-  if (kind == Exception) return interpretReceived(handle, theme, message, libraryAllocated);
-  if (!fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size())) {
+  // Options from a profile may let the library allocate where no array
+  // asked it to: what it allocated comes back in new arrays all the same.
+  const bool newArrays =
+      libraryAllocated ||
+      ((message.MsgBuffer.Status | message.TagBuffer.Status) & PYLBUFFER_LIBRARY);
+  if (kind == Exception) return interpretReceived(handle, theme, message, newArrays);
+  if (!fitsArrays(message, newArrays, m_data.size(), m_tag.size())) {
     intParam(33) = message.MsgLen;
     intParam(36) = message.TagLen;
     return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
   }
   PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
               static_cast<size_t>(std::max(message.MsgLen, 0)));
-  setMsg(message, libraryAllocated);
+  setMsg(message, newArrays);
   setHandleParam(2, theme);
   intParam(72) = options.TermRequested;
   setHandleParam(3, options.hFromILS);
   return 0;
 }
 
-int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message,
-                                  bool libraryAllocated) {
+int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bool newArrays) {
   // The get's theme goes however the interpretation ends: the caller is
   // given the interpretation's theme, never this one.
   struct CloseTheme {
@@ -367,14 +371,14 @@ int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message,
       pylCloseHandle(handle, &closed);
     }
   } closeTheme{handle, theme};
-  const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
+  const bool fits = fitsArrays(message, newArrays, m_data.size(), m_tag.size());
   InterpretRecord record(handle, message);
   PYLMSGINFO& info = record.info;
   if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) {
     keepLastError();
     // The message has left its queue: it comes back as it was received.
     if (fits) {
-      setMsg(message, libraryAllocated);
+      setMsg(message, newArrays);
     } else {
       intParam(33) = message.MsgLen;
       intParam(36) = message.TagLen;
@@ -388,7 +392,7 @@ int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message,
     // A message without trailers (the get took them off) is its own
     // interpretation: the caller still gets its data.
     if (!fits) return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
-    setMsg(message, libraryAllocated);
+    setMsg(message, newArrays);
   }
   if (info.Status & PYLMSGINFO_WORKFLOW) writeBuffer(24, 55, info.WorkFlow, info.WorkFlow.BufLen);
   if (info.Status & PYLMSGINFO_EXCEPTION) writeException(info.Exception, true);

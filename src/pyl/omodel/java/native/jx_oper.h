@@ -44,7 +44,7 @@ class VelaJxOper : public VelaJxEnv {
   int deleteStorageQ();
   int put(int kind);
   int get(int kind);
-  int interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bool libraryAllocated);
+  int interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bool newArrays);
   int reportError();
   int writeLog(int code);
   int queryContext();

@@ -15,6 +15,7 @@ public final class GetsTest {
   private static final String QUEUE = "OM.REQUESTS";
   private static final int MAIN_TRAILER = 36;
   private static final int NO_MESSAGE = 20;
+  private static final int FROM_PROFILE = 0x40000000;
 
   public static void main(String[] args) {
     long client = MessagingTest.init(0, "OmClient", null);
@@ -22,6 +23,7 @@ public final class GetsTest {
     if (client != 0 && server != 0) {
       arraysTooSmall(client, server);
       slotsTooFew(client, server);
+      libraryBuffersOfTheProfile(client, server);
       interpretationRefused(client, server);
     }
     for (long handle : new long[] {client, server}) {
@@ -72,6 +74,23 @@ public final class GetsTest {
       Slots sound = request(code, server, -1);
       JCheck.eq(0, sound.run(), name + ": a sound get: " + sound.error());
       JCheck.check(Arrays.equals(data, (byte[]) sound.op[5]), name + ": the whole message");
+      nothingWaits(server, name);
+    }
+  }
+
+  // Options from a profile that lets the library allocate: no array was
+  // attached, and the message arrives in new arrays of its own length.
+  private static void libraryBuffersOfTheProfile(long client, long server) {
+    byte[] data = "options from the profile".getBytes(StandardCharsets.UTF_8);
+    for (int code : new int[] {4, 23}) {
+      String name = "code " + code + " from the profile";
+      putRequest(client, data);
+      Slots get = request(code, server, -1);
+      get.ip[4] = FROM_PROFILE;
+      get.op[27] = "OMGETALLOC";
+      JCheck.eq(0, get.run(), name + ": " + get.error());
+      JCheck.eq(data.length, get.ip[33], name + ": the message's length");
+      JCheck.check(Arrays.equals(data, (byte[]) get.op[5]), name + ": the whole message");
       nothingWaits(server, name);
     }
   }
