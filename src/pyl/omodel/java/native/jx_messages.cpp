@@ -62,6 +62,11 @@ bool VelaJxOper::readPutMessage(PYLMSG& message) {
          readBuffer(6, 36, m_tag, message.TagBuffer, message.TagLen, true);
 }
 
+void VelaJxOper::setLengths(const PYLMSG& message) {
+  intParam(33) = message.MsgLen;
+  intParam(36) = message.TagLen;
+}
+
 bool VelaJxOper::readMessage(PYLMSG& message) {
   message = defaultMessage();
   message.MsgType = intParam(21);
@@ -335,9 +340,9 @@ int VelaJxOper::get(int kind) {
     ~Release() { freeLibraryBuffers(handle, message); }
   } release{handle, message};
   if (!ok) {
-    // The lengths to retry with (the message stays on its queue).
-    intParam(33) = message.MsgLen;
-    intParam(36) = message.TagLen;
+    // A message too long for its arrays stays on its queue: the caller
+    // retries with these lengths.
+    setLengths(message);
     return keepLastError();
   }
   // Options from a profile may let the library allocate where no array
@@ -347,8 +352,7 @@ int VelaJxOper::get(int kind) {
       ((message.MsgBuffer.Status | message.TagBuffer.Status) & PYLBUFFER_LIBRARY);
   if (kind == Exception) return interpretReceived(handle, theme, message, newArrays);
   if (!fitsArrays(message, newArrays, m_data.size(), m_tag.size())) {
-    intParam(33) = message.MsgLen;
-    intParam(36) = message.TagLen;
+    setLengths(message);
     return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
   }
   PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
@@ -380,8 +384,7 @@ int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bo
     if (fits) {
       setMsg(message, newArrays);
     } else {
-      intParam(33) = message.MsgLen;
-      intParam(36) = message.TagLen;
+      setLengths(message);
     }
     return 1;
   }

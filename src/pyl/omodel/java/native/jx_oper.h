@@ -90,6 +90,8 @@ class VelaJxOper : public VelaJxEnv {
   bool readPutMessage(PYLMSG& message);
   bool readMessage(PYLMSG& message);
   void setMsg(const PYLMSG& message, bool libraryAllocated);
+  // The message and tag lengths alone (ip[33], ip[36]).
+  void setLengths(const PYLMSG& message);
   bool readException(PYLEXCEPTION& exception);
   void writeException(const PYLEXCEPTION& exception, bool full);
   void readSync(PYLSYNC& sync);
