@@ -79,9 +79,10 @@ class VelaJxEnv {
   void newByteArrayParam(int i, const void* data, uint32_t size);
   JNIEnv* env() const { return m_env; }
 
- private:
+ protected:
   void checkObjectIndex(int i) const;
 
+ private:
   JNIEnv* m_env;
   jintArray m_jip;
   jobjectArray m_jop;

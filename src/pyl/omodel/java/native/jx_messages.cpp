@@ -62,6 +62,11 @@ bool VelaJxOper::readPutMessage(PYLMSG& message) {
          readBuffer(6, 36, m_tag, message.TagBuffer, message.TagLen, true);
 }
 
+void VelaJxOper::setLengths(const PYLMSG& message) {
+  intParam(33) = message.MsgLen;
+  intParam(36) = message.TagLen;
+}
+
 bool VelaJxOper::readMessage(PYLMSG& message) {
   message = defaultMessage();
   message.MsgType = intParam(21);
@@ -311,6 +316,9 @@ int VelaJxOper::get(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
+  // The last slot the message goes to, checked before the message is taken:
+  // a broken contract found after the get would throw it away.
+  checkObjectIndex(30);
   PYLJNI_LINE(Args, "kind=%d hPyl=%lx hTheme=%lx options=%lu wait=%ld syncType=%ld dataSize=%ld",
               kind, static_cast<unsigned long>(handle), static_cast<unsigned long>(theme),
               static_cast<unsigned long>(options.ReceiveOptions),
@@ -331,40 +339,67 @@ int VelaJxOper::get(int kind) {
     PYLMSG& message;
     ~Release() { freeLibraryBuffers(handle, message); }
   } release{handle, message};
-  if (kind != Exception) {
-    const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
-    if (!ok || !fits) {
-      intParam(33) = message.MsgLen;
-      intParam(36) = message.TagLen;
-      return ok ? refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]") : 1;
-    }
-    PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
-                static_cast<size_t>(std::max(message.MsgLen, 0)));
-    setMsg(message, libraryAllocated);
-    setHandleParam(2, theme);
-    intParam(72) = options.TermRequested;
-    setHandleParam(3, options.hFromILS);
-    return 0;
+  if (!ok) {
+    // A message too long for its arrays stays on its queue: the caller
+    // retries with these lengths.
+    setLengths(message);
+    return keepLastError();
   }
-  if (!ok) return 1;
+  // Options from a profile may let the library allocate where no array
+  // asked it to: what it allocated comes back in new arrays all the same.
+  const bool newArrays =
+      libraryAllocated ||
+      ((message.MsgBuffer.Status | message.TagBuffer.Status) & PYLBUFFER_LIBRARY);
+  if (kind == Exception) return interpretReceived(handle, theme, message, newArrays);
+  if (!fitsArrays(message, newArrays, m_data.size(), m_tag.size())) {
+    setLengths(message);
+    return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
+  }
+  PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
+              static_cast<size_t>(std::max(message.MsgLen, 0)));
+  setMsg(message, newArrays);
+  setHandleParam(2, theme);
+  intParam(72) = options.TermRequested;
+  setHandleParam(3, options.hFromILS);
+  return 0;
+}
+
+int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bool newArrays) {
+  // The get's theme goes however the interpretation ends: the caller is
+  // given the interpretation's theme, never this one.
+  struct CloseTheme {
+    HPYL handle;
+    HTHEME theme;
+    ~CloseTheme() {
+      PYLHANDLE closed = theme;
+      pylCloseHandle(handle, &closed);
+    }
+  } closeTheme{handle, theme};
+  const bool fits = fitsArrays(message, newArrays, m_data.size(), m_tag.size());
   InterpretRecord record(handle, message);
   PYLMSGINFO& info = record.info;
-  if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) return 1;
+  if (!pylInterpretMessage(handle, static_cast<uint32_t>(intParam(56)), &message, &info)) {
+    keepLastError();
+    // The message has left its queue: it comes back as it was received.
+    if (fits) {
+      setMsg(message, newArrays);
+    } else {
+      setLengths(message);
+    }
+    return 1;
+  }
   intParam(54) = static_cast<int32_t>(info.Status);
   if (info.Status & PYLMSGINFO_MESSAGE) {
     setMsg(info.Message, true);
   } else {
     // A message without trailers (the get took them off) is its own
     // interpretation: the caller still gets its data.
-    const bool fits = fitsArrays(message, libraryAllocated, m_data.size(), m_tag.size());
     if (!fits) return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
-    setMsg(message, libraryAllocated);
+    setMsg(message, newArrays);
   }
   if (info.Status & PYLMSGINFO_WORKFLOW) writeBuffer(24, 55, info.WorkFlow, info.WorkFlow.BufLen);
   if (info.Status & PYLMSGINFO_EXCEPTION) writeException(info.Exception, true);
   if (info.Status & PYLMSGINFO_THEME) intParam(2) = static_cast<int32_t>(info.hTheme);
-  PYLHANDLE closed = theme;
-  pylCloseHandle(handle, &closed);
   return 0;
 }
 

@@ -186,6 +186,12 @@ int VelaJxOper::refuse(uint32_t returnCode, const char* what) {
   return 1;
 }
 
+int VelaJxOper::keepLastError() {
+  PYLERROR error{};
+  if (pylGetLastError(&error)) m_ownError = error;
+  return 1;
+}
+
 int VelaJxOper::processPylError() {
   PYLERROR error{};
   if (m_ownError) {

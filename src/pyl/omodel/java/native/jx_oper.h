@@ -44,6 +44,7 @@ class VelaJxOper : public VelaJxEnv {
   int deleteStorageQ();
   int put(int kind);
   int get(int kind);
+  int interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bool newArrays);
   int reportError();
   int writeLog(int code);
   int queryContext();
@@ -67,6 +68,9 @@ class VelaJxOper : public VelaJxEnv {
   void readError(PYLERROR& error);
   // Records a refusal of the library's own for processPylError and gives 1.
   int refuse(uint32_t returnCode, const char* what);
+  // Keeps the thread's last error for processPylError, so the calls that
+  // clean up after a failure cannot overwrite it; gives 1.
+  int keepLastError();
 
   // Copies between slots and record fields.
   void copyName(int i, char (&field)[PYL_TEXT_FIELD]);
@@ -86,6 +90,8 @@ class VelaJxOper : public VelaJxEnv {
   bool readPutMessage(PYLMSG& message);
   bool readMessage(PYLMSG& message);
   void setMsg(const PYLMSG& message, bool libraryAllocated);
+  // The message and tag lengths alone (ip[33], ip[36]).
+  void setLengths(const PYLMSG& message);
   bool readException(PYLEXCEPTION& exception);
   void writeException(const PYLEXCEPTION& exception, bool full);
   void readSync(PYLSYNC& sync);

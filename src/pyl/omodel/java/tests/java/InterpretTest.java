@@ -21,7 +21,7 @@ public final class InterpretTest {
     long server = MessagingTest.init(1, "OmServer", null);
     byte[] data = new byte[1 << 20];
     Arrays.fill(data, (byte) 'i');
-    long theme = putPersistent(client, data);
+    long theme = MessagingTest.putPersistent(client, data);
     byte[] raw = QueueProbe.waitingMessage(System.getenv("ORVANE_QUVO_HOME"), "OM.REQUESTS");
     JCheck.check(raw != null && raw.length > data.length, "the trailers travel with the data");
     if (raw != null) takeRequest(server);
@@ -49,21 +49,6 @@ public final class InterpretTest {
       JCheck.eq(0, end.run(), "terminate: " + end.error());
     }
     JCheck.finish("InterpretTest");
-  }
-
-  // Persistent, so it waits in the queue manager's database.
-  private static long putPersistent(long client, byte[] data) {
-    Slots s = new Slots(3);
-    s.lp[0] = client;
-    s.op[0] = "OmService";
-    MessagingTest.message(s, data);
-    s.ip[23] = 1;
-    if (s.run() != 0) {
-      JCheck.check(false, "put: " + s.error());
-      return 0;
-    }
-    JCheck.eq(0, MessagingTest.commit(client), "commit the put");
-    return s.lp[2];
   }
 
   private static VelaMessageInfo interpret(long client, byte[] raw) {

@@ -97,6 +97,21 @@ public final class MessagingTest {
     return s.lp[2];
   }
 
+  // Persistent, so it waits in the queue manager's database.
+  static long putPersistent(long client, byte[] data) {
+    Slots s = new Slots(3);
+    s.lp[0] = client;
+    s.op[0] = "OmService";
+    MessagingTest.message(s, data);
+    s.ip[23] = 1;
+    if (s.run() != 0) {
+      JCheck.check(false, "put: " + s.error());
+      return 0;
+    }
+    JCheck.eq(0, MessagingTest.commit(client), "commit the put");
+    return s.lp[2];
+  }
+
   // The profile's unit of work ends with a commit (operation 7).
   static int commit(long handle) {
     Slots s = new Slots(7);
@@ -310,11 +325,11 @@ public final class MessagingTest {
     }
   }
 
-  private static long slotOf(long handle) {
+  static long slotOf(long handle) {
     return (handle ^ 0x5C3A96E5L) & 0xFFFFFL;
   }
 
-  private static void closeTheme(long client, long theme) {
+  static void closeTheme(long client, long theme) {
     Slots close = new Slots(11);
     close.lp[0] = client;
     close.lp[2] = theme;
