@@ -1,13 +1,20 @@
 #include "entry/forward_answer.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <thread>
 
+#include "entry/answer_watch.h"
+
 namespace juq {
 namespace {
 
+// Without a watch on the answer's folder the forwarder looks this often.
 constexpr std::chrono::milliseconds kAnswerPoll{20};
+// With one the answer wakes it; it looks whether the agent still lives
+// this often, for an agent killed before it answered.
+constexpr std::chrono::milliseconds kAgentLook{500};
 
 // The text as one bounded line.
 std::string oneLine(const std::string& text) {
@@ -67,14 +74,21 @@ AnswerWait WaitForAnswer(const std::string& path, const FileIdentity& question,
     *answer = std::move(found);
     return true;
   };
+  // Set up before the first look, so that an answer written after it wakes
+  // the wait.
+  FolderWriteWatch watch(path);
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (answered()) return AnswerWait::kAnswered;
     // An agent that answers and ends between the two looks (a SHUTDOWN
     // does) has answered.
     if (!agentLives()) return answered() ? AnswerWait::kAnswered : AnswerWait::kAgentGone;
-    if (std::chrono::steady_clock::now() >= deadline) return AnswerWait::kTimedOut;
-    std::this_thread::sleep_for(kAnswerPoll);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return AnswerWait::kTimedOut;
+    if (watch.watching())
+      watch.waitUntil(std::min(deadline, now + kAgentLook));
+    else
+      std::this_thread::sleep_until(std::min(deadline, now + kAnswerPoll));
   }
 }
 

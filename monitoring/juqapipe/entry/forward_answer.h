@@ -30,8 +30,10 @@ bool ParseForwardAnswer(std::string_view text, ForwardAnswer* answer, std::strin
 // How waiting for the answer ended.
 enum class AnswerWait { kAnswered, kAgentGone, kTimedOut };
 
-// Waits, polling, until the answer to `question` is there, the agent's
+// Waits until the answer to `question` is there, the agent's
 // single-instance object is gone (`agentLives` false), or `limit` passed.
+// It sleeps until the answer's folder changes, asking `agentLives` about
+// twice a second meanwhile.
 AnswerWait WaitForAnswer(const std::string& path, const FileIdentity& question,
                          std::chrono::milliseconds limit, bool (*agentLives)(),
                          ForwardAnswer* answer);

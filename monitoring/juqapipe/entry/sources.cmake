@@ -4,6 +4,7 @@
 list(APPEND JUQ_SOURCES
   entry/agent_loader.cpp
   entry/agent_state.cpp
+  entry/answer_watch.cpp
   entry/avo_main.cpp
   entry/forward_answer.cpp
   entry/forward_file.cpp

@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "entry/agent_entry.h"
 #include "entry/forward_answer.h"
 #include "entry/forward_file.h"
+#include "vela_test/poll_within.h"
 
 namespace {
 
@@ -118,11 +121,17 @@ TEST(ForwardFile, ParseRefusesForgedTexts) {
   }
 }
 
-TEST(ForwardFile, OwnerOnlyFileAndFolder) {
+// An empty folder of this test process's own under the temporary folder.
+std::filesystem::path freshHome(const std::string& prefix) {
   const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("juq-forward-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
+  return home;
+}
+
+TEST(ForwardFile, OwnerOnlyFileAndFolder) {
+  const std::filesystem::path home = freshHome("juq-forward-");
   const std::string path = (home / "AGX" / "HOZARGS").string();
   std::string why;
   ASSERT_TRUE(juq::WriteForwardFile(path, "2\nprog\nSHUTDOWN\n", &why)) << why;
@@ -157,10 +166,7 @@ bool answersAndEnds() {
 bool endsUnanswered() { return false; }
 
 TEST(ForwardAnswer, AnAnswerWrittenAsTheAgentEndsIsTaken) {
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("juq-answer-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
+  const std::filesystem::path home = freshHome("juq-answer-");
   answerFile = (home / "AGX" / "HOZANSWR").string();
   askedQuestion = juq::FileIdentity{7, 1700000000, 5};
   juq::ForwardAnswer answer;
@@ -173,6 +179,47 @@ TEST(ForwardAnswer, AnAnswerWrittenAsTheAgentEndsIsTaken) {
   EXPECT_EQ(juq::WaitForAnswer(answerFile, askedQuestion, std::chrono::seconds(5), endsUnanswered,
                                &answer),
             juq::AnswerWait::kAgentGone);
+  std::filesystem::remove_all(home);
+}
+
+// The agent of the wait tests: it lives, and counts how often the
+// forwarder asks whether it does.
+std::atomic<int> livesAsked{0};
+bool livesAndCounts() {
+  ++livesAsked;
+  return true;
+}
+
+TEST(ForwardAnswer, TheWaitSleepsUntilTheAnswerComes) {
+  const std::filesystem::path home = freshHome("juq-answer-wait-");
+  const std::string forwardFile = (home / "AGX" / "HOZARGS").string();
+  std::string why;
+  ASSERT_TRUE(juq::WriteForwardFile(forwardFile, "2\nprog\n-status\n", &why)) << why;
+  answerFile = (home / "AGX" / "HOZANSWR").string();
+  askedQuestion = juq::FileIdentity{9, 1700000000, 7};
+  juq::ForwardAnswer answer;
+  // No answer in two seconds: the agent is asked about a few times, not at
+  // every look of a poll.
+  livesAsked = 0;
+  EXPECT_EQ(juq::WaitForAnswer(answerFile, askedQuestion, std::chrono::seconds(2), livesAndCounts,
+                               &answer),
+            juq::AnswerWait::kTimedOut);
+  EXPECT_GE(livesAsked.load(), 1);
+  EXPECT_LE(livesAsked.load(), 6);
+  // An answer written while the forwarder sleeps ends the wait.
+  livesAsked = 0;
+  std::thread agent([] {
+    if (vela_test::within(std::chrono::seconds(30), [] { return livesAsked.load() > 0; })) {
+      std::string failure;
+      juq::WriteForwardFile(answerFile, juq::FormatForwardAnswer({askedQuestion, 0, "status"}),
+                            &failure);
+    }
+  });
+  EXPECT_EQ(juq::WaitForAnswer(answerFile, askedQuestion, std::chrono::seconds(30), livesAndCounts,
+                               &answer),
+            juq::AnswerWait::kAnswered);
+  agent.join();
+  EXPECT_EQ(answer.text, "status");
   std::filesystem::remove_all(home);
 }
 
