@@ -201,7 +201,8 @@ TEST_F(DispatcherControlTest, APauseOfTheDispatcherLeavesASynchronizerStoppingBy
   EXPECT_EQ(offeredToStopping.load(), 0);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
   letGo = true;
-  ASSERT_TRUE(pollUntil([&] { return syncConfig("P2").getSynchronizer() == nullptr; }));
+  // Told once it is gone: nothing looks at the release after that.
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
 }
 
 TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
