@@ -821,6 +821,26 @@ TEST_F(ConnectorProcess, AStopDuringAFailedRestartsPauseEndsTheConnector) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
 }
 
+// A plug-in whose start never returns cannot be joined: a stop of the
+// connector still ends the process, after the manager's wait for the
+// dispatcher (25 s), naming the plug-in and with status 1.
+TEST_F(ConnectorProcess, AStopEndsTheConnectorWhoseStartOfAPlugInNeverReturns) {
+  id_ = "FaultyCon";
+  const pid_t yix = startConnector(true);
+  connectClient();
+  send("hang:1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:hang:1"}) << peers_->output("yix");
+  ASSERT_EQ(kill(yix, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(peers_->finishWithin(yix, kPatience, status)) << peers_->output("yix");
+  stopped_ = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << peers_->output("yix");
+  EXPECT_NE(peers_->output("yix").find(
+                "Dispatcher D did not end within 25 s of its stop: Shell/PlugIn P did not end"),
+            std::string::npos)
+      << peers_->output("yix");
+}
+
 // A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
 // (SIGHUP) end the connector as a stop request, and it starts again at once.
 // The signal cancels the connector's waiting gets (the control dialogue's

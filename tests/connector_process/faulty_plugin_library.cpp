@@ -13,7 +13,9 @@
 //   return no plug-in;
 // - a request "unstartable:<text>" is answered, then the plug-in ends and
 //   the library gives another interface version from then on, so every
-//   start of the connector's restart fails.
+//   start of the connector's restart fails;
+// - a request "hang:<text>" is answered, then the plug-in's start never
+//   returns, whatever stops it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 namespace {
 
 std::atomic<bool> unstartable{false};
+std::atomic<bool> hanging{false};
 
 // True the first time a marker of this name is made.
 bool firstTime(const std::string& marker) {
@@ -57,6 +60,7 @@ class FaultyPlugIn : public yixPlugIn {
   void start() override {
     for (;;) {
       const int rc = shell_->dispatch(1, setTimeOut(1000));
+      while (hanging.load()) ::sleep(3600);
       if (rc == YIX_ABORT || unstartable.load()) return;
       if (rc == YIX_SUSPEND && shell_->suspend(nullptr) == YIX_ABORT) return;
     }
@@ -76,6 +80,7 @@ class FaultyPlugIn : public yixPlugIn {
     if (shell_->sendResponse(tid, &response) == 0 && shell_->commit(tid) == 0)
       shell_->complete(tid);
     if (data.rfind("unstartable:", 0) == 0) unstartable = true;
+    if (data.rfind("hang:", 0) == 0) hanging = true;
     return 0;
   }
   void receiveResponse(yixTransaction*, yixVelaMessage*) override {}

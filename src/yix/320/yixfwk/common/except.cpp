@@ -98,7 +98,8 @@ std::chrono::milliseconds yixRetryDelay(yixUserIFData* element, int attempt) {
   const int seconds = element && element->getErrOptConfig(&options) && options
                           ? options->retryDelaySeconds(attempt)
                           : yixErrConfig::kDefaultRetrySeconds;
-  return std::chrono::seconds(seconds);
+  // A rate of 0 would try a peer that is down again in a tight loop.
+  return std::chrono::seconds(std::max(seconds, kLeastRetrySeconds));
 }
 
 yixExcept::yixExcept() : errorSource_(readMessagingError) {}

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -32,6 +33,27 @@ const char* text(const KString& value) { return static_cast<const char*>(value);
 
 void noDispatcherNode() {
   std::fputs("ERROR:Cannot access Dispatcher Configuration node.\n", stderr);
+}
+
+// Names the component the dispatcher's thread still waits for: a plug-in
+// whose start never returns is the usual one.
+void reportNotEnded(const yixDispatcherConfig& config, yixDispatcher& dispatcher,
+                    int64_t waitedMs) {
+  const std::string component = dispatcher.waitingToJoin();
+  const std::string said =
+      "Dispatcher " + std::string(text(config.getName())) + " did not end within " +
+      std::to_string(waitedMs / 1000) + " s of its stop: " +
+      (component.empty() ? std::string("its thread is still busy") : component + " did not end");
+  yixExcept::instance().retry(0x8000000C, said.c_str());
+  std::fprintf(stderr, "ERROR: %s\n", said.c_str());
+}
+
+// A thread that never returns cannot be joined, and a normal exit would free
+// what it still uses: the process ends at once, its work queue recovered at
+// the next start as after a crash.
+[[noreturn]] void endAroundRunningThreads() {
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -234,36 +256,38 @@ int yixManager::startDispatcher(yixDispatcherConfig* config) {
   return rc;
 }
 
-void yixManager::stopDispatcher(yixDispatcherConfig* config) {
+bool yixManager::stopDispatcher(yixDispatcherConfig* config) {
   yixDispatcher* dispatcher = config ? config->getDispatcher() : nullptr;
-  if (!dispatcher) return;
+  if (!dispatcher) return true;
   auto* stopEvent = new yixTriggerEvent;
   stopEvent->type = 48;
   if (dispatcher->event(stopEvent, false) != 0) delete stopEvent;
-  // Destroyed only once its thread has returned; one that does not end in
-  // time is reported and waited for.
-  if (!dispatcher->waitForEnd(stopReportMs_)) {
-    yixExcept::instance().retry(0x8000000C, "Dispatcher did not end", text(config->getName()));
-    while (!dispatcher->waitForEnd(stopReportMs_)) {
-    }
+  // Destroyed only once its thread has returned: one still running would
+  // use what its destruction frees.
+  if (!dispatcher->waitForEnd(stopWaitMs_)) {
+    reportNotEnded(*config, *dispatcher, stopWaitMs_);
+    return false;
   }
   config->setDispatcher(nullptr);
   delete dispatcher;
+  return true;
 }
 
 int yixManager::stop() {
+  bool allEnded = true;
   for (int i = 0; connector_ && i < connector_->getNumDispatchers(); ++i) {
     yixDispatcherConfig* config = nullptr;
     if (!connector_->getDispatcherConfig(i, &config) || !config) {
       noDispatcherNode();
       continue;
     }
-    stopDispatcher(config);
+    allEnded = stopDispatcher(config) && allEnded;
   }
   // A dialogue that restarts stops the connector itself, and the director
   // stops it again before the next start.
   if (exitOwed_) yixExcept::instance().retry(kExited);
   exitOwed_ = false;
+  if (!allEnded) endAroundRunningThreads();
   return 0;
 }
 

@@ -119,6 +119,22 @@ bool yixDispatcher::finished() {
   return finished_;
 }
 
+std::string yixDispatcher::waitingToJoin() {
+  std::lock_guard<std::mutex> lock(endMutex_);
+  return waitingToJoin_;
+}
+
+template <class Component>
+void yixDispatcher::destroyNoted(const char* kind, const KString& name, Component* component) {
+  {
+    std::lock_guard<std::mutex> lock(endMutex_);
+    waitingToJoin_ = std::string(kind) + " " + text(name);
+  }
+  delete component;
+  std::lock_guard<std::mutex> lock(endMutex_);
+  waitingToJoin_.clear();
+}
+
 bool yixDispatcher::waitForEnd(int64_t milliseconds) {
   std::unique_lock<std::mutex> lock(endMutex_);
   return endCondition_.wait_for(lock, std::chrono::milliseconds(milliseconds),
@@ -361,12 +377,12 @@ void yixDispatcher::destroyComponents(bool onlyIdle) {
   yixfwk::forEachServer(*config_, [this, onlyIdle](yixServerConfig& config, yixServer& server) {
     if (onlyIdle && server.running()) return;
     placeServer(config, nullptr);
-    delete &server;
+    destroyNoted("Server", config.getName(), &server);
   });
-  yixfwk::forEachClient(*config_, [onlyIdle](yixClientConfig& config, yixClient& client) {
+  yixfwk::forEachClient(*config_, [this, onlyIdle](yixClientConfig& config, yixClient& client) {
     if (onlyIdle && client.running()) return;
     config.setClient(nullptr);
-    delete &client;
+    destroyNoted("Client", config.getName(), &client);
   });
 }
 
@@ -375,7 +391,7 @@ void yixDispatcher::destroyRemaining() {
                               [this](yixSynchronizerConfig& config, yixSynchronizer& sync) {
                                 sync.forceEnd();
                                 placeSynchronizer(config, nullptr);
-                                delete &sync;
+                                destroyNoted("Shell/PlugIn", config.getName(), &sync);
                               });
   destroyComponents(false);
 }

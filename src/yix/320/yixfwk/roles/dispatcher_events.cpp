@@ -555,17 +555,24 @@ class yixDispatcher::Routing {
     }
   }
 
+  // One stopped by name is on its way out: a pause of the whole dispatcher
+  // neither suspends nor resumes it, nor says so.
+  bool stoppingByName(int which, const KString& name) const {
+    return d_.stoppingByName_.count({which, text(name)}) != 0;
+  }
+
   int pauseOrContinueAll(bool pause) {
     const int32_t offset = pause ? 0 : 4;
     yixfwk::forEachServer(config_, [&](yixServerConfig& c, yixServer& s) {
-      pauseOrContinue(s, c, 53 + offset, pause, "Server");
+      if (!stoppingByName(0, c.getName())) pauseOrContinue(s, c, 53 + offset, pause, "Server");
     });
     yixfwk::forEachClient(config_, [&](yixClientConfig& c, yixClient& s) {
-      pauseOrContinue(s, c, 54 + offset, pause, "Client");
+      if (!stoppingByName(1, c.getName())) pauseOrContinue(s, c, 54 + offset, pause, "Client");
     });
     std::vector<yixSynchronizer*> syncs;
-    yixfwk::forEachSynchronizer(
-        config_, [&](yixSynchronizerConfig&, yixSynchronizer& s) { syncs.push_back(&s); });
+    yixfwk::forEachSynchronizer(config_, [&](yixSynchronizerConfig& c, yixSynchronizer& s) {
+      if (!stoppingByName(2, c.getName())) syncs.push_back(&s);
+    });
     for (yixSynchronizer* sync : syncs) pauseOrContinueSync(*sync, 55 + offset);
     if (pause) {
       d_.setRunState(kPaused);

@@ -93,6 +93,9 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // Waits until the thread has finished; false when the time ran out.
   bool waitForEnd(int64_t milliseconds);
   bool finished();
+  // The component whose threads the dispatcher's thread waits to join
+  // ("Shell/PlugIn P"), empty when none: what a stop that gives up names.
+  std::string waitingToJoin();
   int runState();
   const KString& name() const { return config_->getName(); }
   yixDispatcherConfig* config() const { return config_; }
@@ -126,6 +129,9 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   int endOnThread(bool orderly);
   int rollbackDeferred();
   void destroyRemaining();
+  // Deletes a component, noting it while its destructor joins its threads.
+  template <class Component>
+  void destroyNoted(const char* kind, const KString& name, Component* component);
   // Destroys the servers and clients, or only those whose threads never ran.
   void destroyComponents(bool onlyIdle);
   void setRunState(int state);
@@ -182,6 +188,7 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   std::mutex endMutex_;
   std::condition_variable endCondition_;
   bool finished_ = false;
+  std::string waitingToJoin_;
 
   // On the dispatcher thread only, by kind (0 server, 1 client, 2
   // synchronizer) and name: the components stopped by name that have not

@@ -57,7 +57,8 @@ class YIXFW320_EXPORT yixOptionsRetry : public yixExceptionCounter {
 
 // The wait before retry `attempt` of the element: the rate of its error
 // options (RetryRate1, RetryRate2 past RetryCount), 10 s when it has none
-// or no rate is set.
+// or no rate is set, never less than a second.
+inline constexpr int kLeastRetrySeconds = 1;
 YIXFW320_EXPORT std::chrono::milliseconds yixRetryDelay(yixUserIFData* element, int attempt);
 
 class YIXFW320_EXPORT yixExcept {

@@ -51,16 +51,17 @@ class YIXFW320_EXPORT yixManager {
   virtual bool waitOutRestartPause(std::chrono::milliseconds pause, bool* stopRequest);
 
   // Stops and destroys the dispatcher of the configuration, if it runs.
-  void stopDispatcher(yixDispatcherConfig* config);
+  // One that does not end in time is reported with the component it waits
+  // for and left as it is (its threads still run): false.
+  bool stopDispatcher(yixDispatcherConfig* config);
   const yixILSArray* getILSArray() const { return &ils_; }
 
   // Turns a control request into a dispatcher event code: the target
   // (a dispatcher configuration, or the purge time for 61) and the
   // component name (the caller's) come back through the out-parameters.
   int decodeConnectorRequest(ActionRequest* request, void** target, KString** component);
-  // How long stopDispatcher waits before it reports a dispatcher that does
-  // not end (it waits on after the report).
-  void setStopReportForTesting(int64_t milliseconds) { stopReportMs_ = milliseconds; }
+  // How long stopDispatcher waits for a dispatcher's end.
+  void setStopWaitForTesting(int64_t milliseconds) { stopWaitMs_ = milliseconds; }
 
  private:
   int startDispatcher(yixDispatcherConfig* config);
@@ -108,7 +109,7 @@ class YIXFW320_EXPORT yixManager {
   bool stopWhenIdle_ = false;
   // The start was told; its end is told once, however often stop runs.
   bool exitOwed_ = false;
-  int64_t stopReportMs_ = 25000;
+  int64_t stopWaitMs_ = 25000;
 };
 
 class YIXFW320_EXPORT yixManagerFactory {

@@ -166,6 +166,45 @@ TEST_F(DispatcherControlTest, AComponentIsSaidToRunOnlyWhileNothingStopsIt) {
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
 }
 
+// A pause and a continue of the dispatcher while a synchronizer stopped by
+// name still ends reach the others, never the one on its way out.
+TEST_F(DispatcherControlTest, APauseOfTheDispatcherLeavesASynchronizerStoppingByNameAlone) {
+  // Outlive the test: the synchronizers go only with the fixture.
+  static std::atomic<int> offeredToOther;
+  static std::atomic<int> offeredToStopping;
+  offeredToOther = 0;
+  offeredToStopping = 0;
+  configureSynchronizer = [](TestSynchronizer& made) {
+    std::atomic<int>* offered =
+        made.config()->getName() == const_cast<char*>("P2") ? &offeredToStopping : &offeredToOther;
+    made.refuses = [offered](const yixTriggerEvent& e) {
+      if (e.type == 55 || e.type == 59) ++*offered;
+      return false;
+    };
+  };
+  startWithTwo();
+  TestSynchronizer* stopping = synchronizers().at("P2");
+  std::atomic<bool> letGo{false};
+  stopping->releasedBy = &letGo;
+  stopping->stubborn = true;
+  post(named(51, "P2"));
+  for (int kind : {52, 56}) {
+    auto* plain = new yixTriggerEvent;
+    plain->type = kind;
+    post(plain);
+  }
+  // Taken after both: once it is reported they were handled.
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_EQ(offeredToOther.load(), 2);
+  EXPECT_EQ(offeredToStopping.load(), 0);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+  letGo = true;
+  // Told once it is gone: nothing looks at the release after that.
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+}
+
 TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
   configureSynchronizer = [](TestSynchronizer& made) { made.taking = false; };
   startWithTwo();

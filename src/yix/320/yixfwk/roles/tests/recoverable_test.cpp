@@ -155,7 +155,8 @@ class InitRetryWaitTest : public RecoverableTest, public ::testing::WithParamInt
 };
 
 // On the role's thread the wait before another initialize lasts (without
-// options the default 10 s, not none), and a stop ends it at once.
+// options, or with a rate that is no number, the default 10 s; with a rate
+// of 0 a second: never none), and a stop ends it at once.
 TEST_P(InitRetryWaitTest, TheRoleWaitsBeforeTryingAgainAndAStopEndsTheWait) {
   if (GetParam().rate) errorOptions(*clientConfig_, {{"RetryRate1", GetParam().rate}});
   // Each failed initialize reads the core's error once.
@@ -183,7 +184,9 @@ TEST_P(InitRetryWaitTest, TheRoleWaitsBeforeTryingAgainAndAStopEndsTheWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, InitRetryWaitTest,
-                         ::testing::Values(WaitCase{"None", nullptr}, WaitCase{"AnHour", "3600"}),
+                         ::testing::Values(WaitCase{"None", nullptr}, WaitCase{"AnHour", "3600"},
+                                           WaitCase{"Zero", "0"}, WaitCase{"Empty", ""},
+                                           WaitCase{"NotANumber", "abc"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecoverableTest, CommitReplacesTheStoredItemOfAnIdAndARollbackLeavesNothingPending) {

@@ -76,7 +76,8 @@ class YIXSHR_EXPORT yixErrConfig : public yixConfigElementBase {
   ~yixErrConfig() override = default;
   static constexpr int kDefaultRetrySeconds = 10;
   // The wait before retry number attempt: RetryRate1 seconds, RetryRate2
-  // once attempt passes RetryCount, 10 without rates; never negative.
+  // once attempt passes RetryCount, 10 without rates; never negative. A
+  // value that does not start with a number counts as missing.
   int retryDelaySeconds(int attempt) const;
   // Sleeps that wait (through BSS1_Sleep, in parts past its 32-bit
   // milliseconds).
@@ -85,6 +86,7 @@ class YIXSHR_EXPORT yixErrConfig : public yixConfigElementBase {
  private:
   friend class yixConfigBuilder;
   using yixConfigElementBase::yixConfigElementBase;
+  bool readRetryValue(const char* name, int* out) const;
   bool GetRetry1Rate(int* out) const { return getNumericForName("RetryRate1", true, out); }
   bool GetRetry2Rate(int* out) const { return getNumericForName("RetryRate2", true, out); }
   bool GetRetryCount(int* out) const { return getNumericForName("RetryCount", true, out); }

@@ -192,6 +192,29 @@ TEST_F(RecordedSleeps, RetryWithoutRatesWaitsTenSecondsAndCountZeroUsesTheSecond
   EXPECT_EQ(sleeps_, (std::vector<uint32_t>{10000, 60000}));
 }
 
+// A rate or count that does not start with a number is taken as missing;
+// one that does is read as far as its digits go.
+TEST_F(RecordedSleeps, ARetryValueThatIsNoNumberCountsAsMissing) {
+  const struct {
+    std::vector<std::pair<const char*, const char*>> options;
+    uint32_t slept;
+  } cases[] = {
+      {{{"RetryRate1", ""}}, 10000},
+      {{{"RetryRate1", "abc"}}, 10000},
+      {{{"RetryRate1", "7x"}}, 7000},
+      {{{"RetryRate1", "5"}, {"RetryRate2", ""}, {"RetryCount", "0"}}, 5000},
+      {{{"RetryRate1", "5"}, {"RetryRate2", "60"}, {"RetryCount", "none"}}, 5000},
+  };
+  for (const auto& c : cases) {
+    sleeps_.clear();
+    auto top = connector();
+    yixErrConfig& options = errorOptions(*top);
+    for (const auto& [name, value] : c.options) setPairs(options, {{name, value}});
+    options.prepareForRetry(1);
+    EXPECT_EQ(sleeps_, (std::vector<uint32_t>{c.slept})) << c.options.front().second;
+  }
+}
+
 // saq's sleep takes 32-bit milliseconds: a rate past them is slept in
 // parts, each within them, that add up to the whole rate.
 TEST_F(RecordedSleeps, ARetryRateBeyondTheSleepsRangeIsSleptWhole) {
