@@ -353,6 +353,28 @@ TEST_F(Sessions, AConnectionTheLayerEndedIsLetGoAndTheSessionConnectsAgain) {
   }
 }
 
+// A received message whose connection the layer ended behind its session
+// hands nothing back to the layer, whose buffers went with it: a refusal
+// would overwrite this thread's last error.
+TEST_F(Sessions, AMessageOfAConnectionTheLayerEndedLeavesItsBuffersAlone) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "library data");
+  ASSERT_NE(request, nullptr);
+  ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
+            PYLBUFFER_LIBRARY);
+  HPYL raw = static_cast<HPYL>(*element);
+  ASSERT_EQ(pylTerminate(&raw), 1);
+  PYLERROR before{};
+  pylGetLastError(&before);
+  request.reset();
+  PYLERROR after{};
+  pylGetLastError(&after);
+  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
+  EXPECT_FALSE(element.disconnect());
+  EXPECT_FALSE(element.isConnected());
+}
+
 // The session behind a client, with the inline-service data a connect's
 // exits would return given directly.
 class SessionGivenReturnedData : public VelaImplContext {
