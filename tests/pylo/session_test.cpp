@@ -49,6 +49,19 @@ class Sessions : public ::testing::Test {
     if (!request) ADD_FAILURE() << textOf(element.error());
     return request;
   }
+  // The same, the request's data in a buffer of the library; null, and the
+  // test failed, otherwise.
+  std::unique_ptr<VelaBeRequest> receivedInLibraryData(VelaClient& client,
+                                                       VelaBusinessElement& element,
+                                                       const std::string& data) {
+    std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, data);
+    if (request &&
+        !(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY)) {
+      ADD_FAILURE() << "the data are not in a buffer of the library";
+      request.reset();
+    }
+    return request;
+  }
   static VelaGetOptions noWait() {
     VelaGetOptions options;
     options.setWaitInterval(0);
@@ -359,10 +372,8 @@ TEST_F(Sessions, AConnectionTheLayerEndedIsLetGoAndTheSessionConnectsAgain) {
 TEST_F(Sessions, AMessageOfAConnectionTheLayerEndedLeavesItsBuffersAlone) {
   VelaClient client("OmClient");
   VelaBusinessElement element("OmServer");
-  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "library data");
+  std::unique_ptr<VelaBeRequest> request = receivedInLibraryData(client, element, "library data");
   ASSERT_NE(request, nullptr);
-  ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
-            PYLBUFFER_LIBRARY);
   HPYL raw = static_cast<HPYL>(*element);
   ASSERT_EQ(pylTerminate(&raw), 1);
   PYLERROR before{};
@@ -581,10 +592,9 @@ TEST_F(Sessions, ASessionDestroyedOnAnotherThreadLeavesItsLastErrorAlone) {
 TEST_F(Sessions, AReceivedMessageLetGoOnAnotherThreadLeavesItsLastErrorAlone) {
   VelaClient client("OmClient");
   VelaBusinessElement element("OmServer");
-  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "let go elsewhere");
+  std::unique_ptr<VelaBeRequest> request =
+      receivedInLibraryData(client, element, "let go elsewhere");
   ASSERT_NE(request, nullptr);
-  ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
-            PYLBUFFER_LIBRARY);
   EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { request.reset(); }));
   EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
 }
