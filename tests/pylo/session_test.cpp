@@ -15,6 +15,7 @@
 #include "other_thread.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
+#include "session/impl_context.h"
 #include "session_environment.h"
 #include "values/value_access.h"
 
@@ -46,6 +47,19 @@ class Sessions : public ::testing::Test {
     VelaGetOptions options = waiting();
     std::unique_ptr<VelaBeRequest> request(element.get(options));
     if (!request) ADD_FAILURE() << textOf(element.error());
+    return request;
+  }
+  // The same, the request's data in a buffer of the library; null, and the
+  // test failed, otherwise.
+  std::unique_ptr<VelaBeRequest> receivedInLibraryData(VelaClient& client,
+                                                       VelaBusinessElement& element,
+                                                       const std::string& data) {
+    std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, data);
+    if (request &&
+        !(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY)) {
+      ADD_FAILURE() << "the data are not in a buffer of the library";
+      request.reset();
+    }
     return request;
   }
   static VelaGetOptions noWait() {
@@ -323,6 +337,94 @@ TEST_F(Sessions, ADisconnectRefusedOnAnotherThreadLeavesTheConnectionToItsOwn) {
   EXPECT_FALSE(client.isConnected());
 }
 
+// The layer can end a session's connection behind it: the raw handle ended
+// by its caller, or the connecting thread gone while another holds the
+// session. The session's disconnect lets such a connection go, and the
+// session connects again.
+TEST_F(Sessions, AConnectionTheLayerEndedIsLetGoAndTheSessionConnectsAgain) {
+  struct Road {
+    const char* name;
+    bool connectOnAnotherThread;
+  };
+  for (const Road road : {Road{"raw handle ended", false}, Road{"its thread exited", true}}) {
+    SCOPED_TRACE(road.name);
+    std::unique_ptr<VelaClient> client;
+    if (road.connectOnAnotherThread) {
+      std::thread([&] { client = std::make_unique<VelaClient>("OmClient"); }).join();
+    } else {
+      client = std::make_unique<VelaClient>("OmClient");
+      HPYL raw = static_cast<HPYL>(*client);
+      ASSERT_EQ(pylTerminate(&raw), 1);
+    }
+    ASSERT_TRUE(client->isConnected());
+    EXPECT_FALSE(client->disconnect());
+    EXPECT_EQ(client->error().returnCode(Vela::Primary), PYLRC_INVALID_CONTEXT);
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_TRUE(client->connect("OmClient")) << textOf(client->error());
+    EXPECT_TRUE(client->commitLocal()) << textOf(client->error());
+    EXPECT_TRUE(client->disconnect()) << textOf(client->error());
+  }
+}
+
+// A received message whose connection the layer ended behind its session
+// hands nothing back to the layer, whose buffers went with it: a refusal
+// would overwrite this thread's last error.
+TEST_F(Sessions, AMessageOfAConnectionTheLayerEndedLeavesItsBuffersAlone) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  std::unique_ptr<VelaBeRequest> request = receivedInLibraryData(client, element, "library data");
+  ASSERT_NE(request, nullptr);
+  HPYL raw = static_cast<HPYL>(*element);
+  ASSERT_EQ(pylTerminate(&raw), 1);
+  PYLERROR before{};
+  pylGetLastError(&before);
+  request.reset();
+  PYLERROR after{};
+  pylGetLastError(&after);
+  EXPECT_EQ(after.Main.ReturnCode, before.Main.ReturnCode);
+  EXPECT_FALSE(element.disconnect());
+  EXPECT_FALSE(element.isConnected());
+}
+
+// The session behind a client, with the inline-service data a connect's
+// exits would return given directly.
+class SessionGivenReturnedData : public VelaImplContext {
+ public:
+  void returned(uint32_t ils) { m_ils = ils; }
+};
+
+// A disconnect refused on another thread leaves the connection open, and
+// with it the data its connect returned, still there for its own thread.
+TEST_F(Sessions, ADisconnectRefusedOnAnotherThreadKeepsTheDataItsConnectReturned) {
+  auto* session = new SessionGivenReturnedData;
+  ASSERT_TRUE(session->connect(Vela::CallClientConnect, "OmClient", 0, VelaSecurityDef(), nullptr,
+                               VelaILSData(), VelaDirectoryAccess()));
+  char bytes[] = "returned";
+  PYLILSOPT store{};
+  store.Signature = PYLILSOPT_SIGNATURE;
+  store.Version = 1;
+  store.ILSType = PYLILSTYPE_SERVICE;
+  store.Method = 4;
+  store.DataBuf = PYLBUFFER{0, 8, bytes};
+  store.DataLen = 8;
+  HPYLILS ils = 0;
+  ASSERT_EQ(pylSetILSData(&store, &ils), 1);
+  session->returned(ils);
+  bool refused = true;
+  std::thread([&] { refused = !session->disconnect(); }).join();
+  EXPECT_TRUE(refused);
+  std::unique_ptr<VelaILSData> data(session->getILSData());
+  ASSERT_NE(data, nullptr);
+  int length = 0;
+  const void* back = data->getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), "returned");
+  data.reset();
+  EXPECT_TRUE(session->disconnect());
+  EXPECT_EQ(session->getILSData(), nullptr);
+  session->releaseInstance();
+}
+
 // A received message let go on another thread while its session ends is
 // either copied whole by the session or gone from its list first, never
 // touched half destroyed (ThreadSanitizer sees any such touch).
@@ -490,10 +592,9 @@ TEST_F(Sessions, ASessionDestroyedOnAnotherThreadLeavesItsLastErrorAlone) {
 TEST_F(Sessions, AReceivedMessageLetGoOnAnotherThreadLeavesItsLastErrorAlone) {
   VelaClient client("OmClient");
   VelaBusinessElement element("OmServer");
-  std::unique_ptr<VelaBeRequest> request = sentAndReceived(client, element, "let go elsewhere");
+  std::unique_ptr<VelaBeRequest> request =
+      receivedInLibraryData(client, element, "let go elsewhere");
   ASSERT_NE(request, nullptr);
-  ASSERT_EQ(VelaImplAccess::impl(*request)->record().MsgBuffer.Status & PYLBUFFER_LIBRARY,
-            PYLBUFFER_LIBRARY);
   EXPECT_TRUE(pylo_test::leavesItsLastErrorAlone([&] { request.reset(); }));
   EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
 }

@@ -187,6 +187,28 @@ TEST_F(StorageQueues, AfterAReconnectTheQueueOfTheEarlierConnectionIsNotOpen) {
   EXPECT_EQ(dataOf(*kept), "renewed");
 }
 
+// A queue whose connection the layer ended behind the session went with
+// it: its close lets it go, and it opens again on a new connection.
+TEST_F(StorageQueues, AQueueWhoseConnectionTheLayerEndedClosesAndOpensAgain) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaStorageQueue queue(client, "OMENDED", kInOut);
+  ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+  HPYL raw = static_cast<HPYL>(client);
+  ASSERT_EQ(pylTerminate(&raw), 1);
+  EXPECT_FALSE(queue.isOpen());
+  client.resetError();
+  EXPECT_TRUE(queue.close()) << textOf(client.error());
+  EXPECT_FALSE(client.anyError()) << textOf(client.error());
+  EXPECT_FALSE(client.disconnect());
+  ASSERT_TRUE(client.connect("OmClient")) << textOf(client.error());
+  ASSERT_TRUE(queue.open(client, "OMENDED", kInOut)) << textOf(client.error());
+  ASSERT_TRUE(storeText(queue, "after the end")) << textOf(client.error());
+  std::unique_ptr<VelaStorable> kept(queue.retrieve(noWait()));
+  ASSERT_NE(kept, nullptr) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), "after the end");
+}
+
 // A close on a thread that did not connect the session is refused by the
 // messaging layer: the queue stays open for the session's own thread, which
 // uses it and closes it.

@@ -10,6 +10,7 @@
 #include "messages/impl_exception_message.h"
 #include "messages/impl_incoming.h"
 #include "options/impl_options.h"
+#include "pyl/pyl_connection_state.h"
 #include "values/impl_dir_access.h"
 #include "values/impl_log_info.h"
 #include "values/impl_security.h"
@@ -50,7 +51,9 @@ PYLGETOPT newGetOptions() {
 VelaImplContext::~VelaImplContext() {
   // A session that goes on another thread leaves its connection to the end
   // of the thread that made it: the layer would refuse to end it here and
-  // overwrite this thread's last error.
+  // overwrite this thread's last error. One the layer ended already has
+  // nothing left to end: its thread may be gone and its id another's now.
+  if (!connectionExists()) m_handle = 0;
   if (m_handle == 0 || std::this_thread::get_id() == m_connector) disconnect();
   delete m_error;
 }
@@ -172,11 +175,14 @@ bool VelaImplContext::disconnect() {
   if (!keepHoldersData())
     return fail(PYLORC_BUFFER_ERROR, Vela::CallDisconnect, __LINE__, "VelaImplContext::disconnect",
                 "Out of memory for copies of received message data; still connected");
-  m_ils = 0;
   // The core clears the handle once the connection ended. One it refused
   // (a call from another thread, a call in progress) is still open, and
-  // stays the session's for its own thread to commit and end.
+  // stays the session's for its own thread to commit and end; one it
+  // refused because it had ended it already is let go.
   const int32_t result = pylTerminate(&m_handle);
+  if (result != 1 && !connectionExists()) m_handle = 0;
+  // The connection's own thread still reads its data while it is open.
+  if (m_handle == 0) m_ils = 0;
   return record(result);
 }
 
@@ -247,6 +253,10 @@ bool VelaImplContext::storeStorable(uint32_t queue, VelaStorable& storable,
       pylPutToStorageQueue(m_handle, queue, &message->record(), &put, &sync, &returned);
   if (result == 1) message->setTheme(returned);
   return pyloTrace.exit(record(result));
+}
+
+bool VelaImplContext::connectionExists() const {
+  return m_handle != 0 && pylConnectionExists(m_handle) == 1;
 }
 
 bool VelaImplContext::connectionValid() const {

@@ -75,6 +75,10 @@ class VelaImplContext : public VelaImplConnectionOwner {
   bool storeStorable(uint32_t queue, VelaStorable& storable, const VelaStoreOptions& options);
   // Whether the messaging layer still knows the connection.
   bool connectionValid() const;
+  // Whether the layer still has the connection, asked from any thread: it
+  // may have ended it behind the session (its thread exited, a caller ended
+  // the raw handle).
+  bool connectionExists() const;
 
   // Theme operations (impl_context_themes.cpp).
   bool queryTheme(VelaThemeInfo& info, uint32_t theme, bool client);

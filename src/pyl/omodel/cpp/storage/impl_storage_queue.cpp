@@ -59,8 +59,10 @@ bool VelaImplStorageQueue::close() {
   PYLO_TRACE("VelaImplStorageQueue::close");
   // While the session holds the queue's connection the messaging layer
   // closes it, also when this thread cannot see that connection: the layer
-  // refuses a thread that did not connect, and the queue stays open.
-  const bool closed = !connectionHeld() || m_context->closeStorageQueue(m_handle);
+  // refuses a thread that did not connect, and the queue stays open. A
+  // connection the layer ended took its queues with it.
+  const bool closed =
+      !connectionHeld() || !m_context->connectionExists() || m_context->closeStorageQueue(m_handle);
   // A failed close keeps the queue as it was; a queue already closed (or
   // whose connection ended) has nothing left to release.
   if (closed) forget();

@@ -3,6 +3,7 @@ list(APPEND PYL_SOURCES
   api/api_bridge.cpp
   api/api_build_theme.cpp
   api/api_checks.cpp
+  api/api_connection_exists.cpp
   api/api_directory.cpp
   api/api_ete_events.cpp
   api/api_error_reports.cpp

@@ -8,6 +8,8 @@
 #include "core/core_trace.h"
 #include "core/function_ids.h"
 #include "core/record_error.h"
+#include "core/theme_block.h"
+#include "core/thread_context.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "trailers/extra_reader.h"
 #include "trailers/route_trailer.h"
@@ -123,8 +125,15 @@ int32_t pylRetrieveDetails(HPYL handle, uint32_t options, const char* message, u
     result->status |= PYLINTERPRET_THEME_BUILT;
   }
   // Without a theme there is nothing to attach the trailers to.
-  if (services && result->theme && !pylParseIncomServTrls(handle, &area, result->theme))
+  if (services && result->theme && !pylParseIncomServTrls(handle, &area, result->theme)) {
+    // A theme built here is nobody's until the call succeeds.
+    if (result->status & PYLINTERPRET_THEME_BUILT) {
+      pylThemeClose(pylContextAccess(), result->theme);
+      result->theme = 0;
+      result->status &= ~PYLINTERPRET_THEME_BUILT;
+    }
     PYL_RETURN(0);
+  }
   PYL_RETURN(1);
 }
 

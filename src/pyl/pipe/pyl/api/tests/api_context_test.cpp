@@ -1,11 +1,13 @@
 // Context and service queries through the exports.
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "api/tests/api_fixture.h"
 #include "api/tests/query_reader.h"
 #include "core/connection.h"
 #include "core/exit_registry.h"
+#include "pyl/pyl_connection_state.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_workflow.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -140,6 +142,33 @@ TEST_F(ApiContextTest, ServiceQueryChecks) {
   EXPECT_EQ(pylQuery(client_, &options, &result, &buffer), 0);
   EXPECT_EQ(lastError().text, "Service data not valid");
   EXPECT_EQ(buffer.pBuffer, nullptr);
+}
+
+// Whether a connection exists is answered on any thread, until it ends,
+// and leaves the asking thread's last error alone.
+TEST_F(ApiContextTest, AConnectionExistsOnEveryThreadUntilItEnds) {
+  HPYL ended = openClient();
+  ASSERT_NE(ended, 0u);
+  const HPYL endedHandle = ended;
+  EXPECT_EQ(pylConnectionExists(client_), 1);
+  int32_t seenElsewhere = 0;
+  uint32_t errorBefore = 0;
+  uint32_t errorAfter = 0;
+  std::thread([&] {
+    PYLSYNC sync = localSync();
+    EXPECT_EQ(pylCommit(client_, &sync), 0);
+    errorBefore = lastError().returnCode;
+    seenElsewhere = pylConnectionExists(client_);
+    errorAfter = lastError().returnCode;
+  }).join();
+  EXPECT_EQ(seenElsewhere, 1);
+  EXPECT_EQ(errorBefore, PYLRC_INVALID_CONTEXT);
+  EXPECT_EQ(errorAfter, errorBefore);
+  ASSERT_EQ(pylTerminate(&ended), 1) << lastError().text;
+  EXPECT_EQ(pylConnectionExists(endedHandle), 0);
+  EXPECT_EQ(pylConnectionExists(0), 0);
+  EXPECT_EQ(pylConnectionExists(endedHandle ^ 0x10000u), 0);
+  EXPECT_EQ(pylConnectionExists(client_), 1);
 }
 
 }  // namespace

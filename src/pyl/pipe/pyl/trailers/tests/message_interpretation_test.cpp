@@ -119,6 +119,25 @@ TEST_F(MessageInterpretationTest, FillsMessageWorkflowAndTheme) {
   EXPECT_NE(theme->persistent.first, nullptr);
 }
 
+// A service trailer the walk refuses after the theme was built: the
+// interpretation fails, and the theme it built is closed, not left behind
+// with nobody holding it.
+TEST_F(MessageInterpretationTest, AServiceTrailerRefusedAfterTheThemeClosesIt) {
+  std::string data = wire();
+  // The total length field of the persistent trailer's header, too large.
+  data.replace(7 + send_.serviceTrailerLength - 20, 4, "00FF");
+  ASSERT_EQ(interpret(data, 2, PYLINTERPRET_THEME), 0);
+  EXPECT_EQ(mainError().returnCode, uint32_t(PYLRC_INVALID_TRAILER));
+  EXPECT_EQ(result_.status & PYLINTERPRET_MESSAGE, PYLINTERPRET_MESSAGE);
+  EXPECT_EQ(result_.status & PYLINTERPRET_THEME_BUILT, 0u);
+  EXPECT_EQ(result_.theme, 0u);
+  uint8_t id[PYL_ID_SIZE];
+  std::memset(id, 't', sizeof id);
+  PylTheme* left = nullptr;
+  pylThemeCheckDuplicate(handle_, id, &left);
+  EXPECT_EQ(left, nullptr) << "the theme built for the message is still open";
+}
+
 TEST_F(MessageInterpretationTest, VersionOneIgnoresServiceTrailers) {
   const std::string data = wire();
   ASSERT_EQ(interpret(data, 1, PYLINTERPRET_THEME), 1);
