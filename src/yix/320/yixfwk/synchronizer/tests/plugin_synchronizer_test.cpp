@@ -146,11 +146,7 @@ TEST_F(PlugInSynchronizerTest, AHeldMessageOfATransactionTheWorkQueueDoesNotHold
                                " Shell/PlugIn P dropped the request event of TID "
                                "NO-SUCH-TRANSACTION-0001: its transaction is no longer in the "
                                "work queue";
-  EXPECT_TRUE(pollUntil([&] {
-    for (const std::string& r : taken())
-      if (r == expected) return true;
-    return false;
-  })) << testing::PrintToString(taken());
+  EXPECT_TRUE(reportComes(expected)) << testing::PrintToString(taken());
   send("after");
   EXPECT_EQ(answer(), "re:after");
   EXPECT_FALSE(reported(0x8000000C)) << testing::PrintToString(taken());

@@ -105,11 +105,7 @@ TEST_F(ResponseOfAVanishedTransaction, IsGivenBackAndThePlugInGoesOnWithTheNext)
   const std::string warning = std::to_string(kWarning) +
                               " Shell/PlugIn P dropped the response event of TID " + tid +
                               ": its transaction is no longer in the work queue";
-  EXPECT_TRUE(pollUntil([&] {
-    for (const std::string& r : taken())
-      if (r == warning) return true;
-    return false;
-  })) << testing::PrintToString(taken());
+  EXPECT_TRUE(reportComes(warning)) << testing::PrintToString(taken());
   EXPECT_FALSE(reported(kPlugInStopped)) << testing::PrintToString(taken());
   // Given back and got again, the first response finds no transaction and
   // goes to the exception service.
