@@ -279,7 +279,9 @@ class yixDispatcher::Routing {
   // transaction.
   int toOwner(yixTransactionEvent& event) {
     yixTransaction stored(event.tid);
-    if (d_.storage_->peek_first(d_.hpyl_, &stored, kBoth) != kDone) return kAbort;
+    const int found = d_.storage_->peek_first(d_.hpyl_, &stored, kBoth);
+    if (found == kNothing && event.type == YIX_ROLLBACK) return toHolder(event);
+    if (found != kDone) return kAbort;
     const bool inbound = stored.getDirection() == yixInbound;
     if (yixSynchronizer* receiver = inbound ? receivingSynchronizer(stored) : nullptr) {
       auto copy = yixfwk::takeCopy(event);
@@ -298,6 +300,19 @@ class yixDispatcher::Routing {
     // answered in the owner's place.
     if (rc != kDone && awaitsReply(event.type)) return answerNotDeliverable(event);
     return rc;
+  }
+  // A rollback of a message whose transaction left the work queue while
+  // the message was on its way: to the component that delivered it, the
+  // target, which still holds it in its unit.
+  int toHolder(yixTransactionEvent& event) {
+    const KString* name = yixNameOfIdentity(event.target);
+    yixVelaComponent* holder = name ? component(true, name) : nullptr;
+    if (!holder && name) holder = component(false, name);
+    if (holder) {
+      auto copy = yixfwk::takeCopy(event);
+      if (handTo(*holder, std::move(copy)) == kDone) return kDone;
+    }
+    return answerNotDeliverable(event);
   }
   // In the Coupled and Interlocked modes a synchronizer receives its
   // requests itself: an inbound transaction whose agent names no server

@@ -238,12 +238,14 @@ void PlugInSynchronizer::deliver(std::unique_ptr<yixTransactionEvent> event) {
   auto* message = dynamic_cast<yixMessageEvent*>(event.get());
   transaction = std::make_unique<yixTransaction>(event->tid);
   const int found = storage ? storage->peek_first(hpyl, transaction.get(), kBoth) : YIX_FAILED;
-  if (found == YIX_NOTHING && !(message && message->message)) {
+  if (found == YIX_NOTHING) {
     // A notice of work whose transaction was completed and has left the
     // work queue (a second one, such as a restart scan posts for what it
-    // found): nothing is left to give the plug-in. An event whose message
-    // a role still holds is not dropped here, since the role waits for it.
+    // found), or a message whose transaction left it while the message was
+    // on its way: nothing is left to give the plug-in. The role that holds
+    // such a message waits for its end and is told to give it back.
     YIXFWK_TRACE("operation", "no TID for a delivered event");
+    if (message && message->message) giveBack(*event);
     reportDroppedEvent(type, event->tid, "its transaction is no longer in the work queue",
                        config()->getName());
     transaction.reset();

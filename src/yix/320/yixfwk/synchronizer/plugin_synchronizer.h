@@ -176,6 +176,9 @@ class PlugInSynchronizer : public yixSynchronizer, public yixExceptionCounter {
   // The events the own roles serve from the queue; true when it was one.
   bool servedFromQueue(yixTriggerEvent* first);
   void deliver(std::unique_ptr<yixTransactionEvent> event);
+  // Ends the unit of the role that holds the message of an event whose
+  // transaction has left the work queue, waiting for its reply.
+  void giveBack(const yixTransactionEvent& event);
   // The control events at the front of the own queue; true when one ended
   // the wait (result set).
   bool evalControl();

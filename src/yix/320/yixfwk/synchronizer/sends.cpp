@@ -21,6 +21,8 @@ constexpr int32_t kRefused = static_cast<int32_t>(0x80000013);
 constexpr int32_t kNotInMode = static_cast<int32_t>(0x80000047);
 constexpr int32_t kFailedWithoutCode = static_cast<int32_t>(0x8000000C);
 constexpr uint32_t kStorageFailed = 0x80000014;
+// The rollback reason of a message that no transaction takes.
+constexpr uint32_t kNotDeliverable = 25;
 
 bool routedByDispatcher(int mode) {
   return mode == yixDispatcherConfig::Synchronous || mode == yixDispatcherConfig::Asynchronous;
@@ -135,6 +137,20 @@ int32_t PlugInSynchronizer::sendRollback(XactStatusEvent& status, uint32_t reaso
   fill(*event, status, YIX_ROLLBACK);
   event->reason = reason;
   return handOver(status, std::move(event));
+}
+
+void PlugInSynchronizer::giveBack(const yixTransactionEvent& event) {
+  // Rolled back, the role's get puts the message back on its queue; got
+  // again it finds no transaction and goes to the exception service, as
+  // any message of an unknown transaction does, so nothing is lost.
+  XactStatusEvent status;
+  status.origin = event.origin;
+  std::memcpy(status.tid, event.tid, sizeof status.tid);
+  const bool response = event.type == YIX_CLIENT_RESPONSE;
+  status.direction = response ? yixOutbound : yixInbound;
+  // The status routes it: to the responder, or to the importer.
+  status.status = response ? yixXactResponse : yixXactRequest;
+  sendRollback(status, kNotDeliverable);
 }
 
 int32_t PlugInSynchronizer::sendCommit(XactStatusEvent& status,

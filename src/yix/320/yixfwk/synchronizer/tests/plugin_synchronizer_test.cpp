@@ -124,10 +124,11 @@ TEST_F(PlugInSynchronizerTest, ShellCallsInsideReceiveRequestAreCheckedFirst) {
 }
 
 // An event that carries its message, which a role holds, for a
-// transaction the work queue does not hold stops the plug-in (the role
-// waits for that transaction's end); the stop is reported, not only
-// traced. Without a message such an event is dropped (stale_event_test).
-TEST_F(PlugInSynchronizerTest, AHeldMessageOfATransactionTheWorkQueueDoesNotHoldIsReported) {
+// transaction the work queue does not hold does not stop the plug-in: it
+// is dropped with a warning and the role is told to roll its unit back,
+// so the message is not lost; the plug-in answers the next request.
+// Without a message such an event is only dropped (stale_event_test).
+TEST_F(PlugInSynchronizerTest, AHeldMessageOfATransactionTheWorkQueueDoesNotHoldIsGivenBack) {
   startDispatcher("Asynchronous");
   ASSERT_TRUE(plugInRuns());
   yixServerConfig* server = nullptr;
@@ -141,14 +142,14 @@ TEST_F(PlugInSynchronizerTest, AHeldMessageOfATransactionTheWorkQueueDoesNotHold
   stray->keeper = held;
   std::memcpy(stray->tid, "NO-SUCH-TRANSACTION-0001", sizeof stray->tid);
   ASSERT_EQ(0, dispatcher_->event(stray, false));
-  const std::string expected =
-      std::to_string(0x8000000C) +
-      " Cannot find the transaction of a delivered event for Shell/PlugIn P";
-  EXPECT_TRUE(pollUntil([&] {
-    for (const std::string& r : taken())
-      if (r == expected) return true;
-    return false;
-  }));
+  const std::string expected = std::to_string(0x4000000E) +
+                               " Shell/PlugIn P dropped the request event of TID "
+                               "NO-SUCH-TRANSACTION-0001: its transaction is no longer in the "
+                               "work queue";
+  EXPECT_TRUE(reportComes(expected)) << testing::PrintToString(taken());
+  send("after");
+  EXPECT_EQ(answer(), "re:after");
+  EXPECT_FALSE(reported(0x8000000C)) << testing::PrintToString(taken());
 }
 
 // Also in the modes that receive for themselves, which look at their

@@ -79,6 +79,14 @@ class PlugInSynchronizerTest : public RoleTest {
     std::lock_guard<std::mutex> lock(notesMutex_);
     return noted_;
   }
+  // Whether the report line comes within the poll's time.
+  bool reportComes(const std::string& line) {
+    return pollUntil([&] {
+      for (const std::string& r : taken())
+        if (r == line) return true;
+      return false;
+    });
+  }
   bool reported(uint32_t code) {
     for (const std::string& r : taken())
       if (r.rfind(std::to_string(code) + " ", 0) == 0) return true;
