@@ -250,10 +250,13 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
                    "this client with its connection to the transport\n",
                    options_.sender);
     } else if (lastErrorIs(PYLRC_NO_MSG_AVAILABLE)) {
-      // A receiving connector that is down holds the files up, not the request.
+      // Nothing here tells a transfer under way (a receiving connector that
+      // is down holds up the files) from a request a stopped sending
+      // connector has not taken yet: both wait with it.
       std::fprintf(out_,
-                   "No results from %s within the wait of %d seconds; the request stays with it "
-                   "and its transfer goes on\n",
+                   "No results from %s within the wait of %d seconds; the request stays with it: "
+                   "a transfer it has begun goes on, and one it has not taken yet begins when it "
+                   "runs\n",
                    options_.sender, static_cast<int>(waitInterval_ / 1000));
     }
     return WUB_TraceExit(&trace, __LINE__, WUB_SendMessageError);

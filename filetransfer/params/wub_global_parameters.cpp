@@ -31,6 +31,16 @@ int32_t WUB_GlobalParameters::getEnvInteger(const char* name, int32_t dflt) {
   if (value == nullptr) return dflt;
   traceValue(name, value);
   int32_t number = std::atoi(value);
+  if (number < 0) {
+    // Every one of these is a count, a size or a time: a negative one would
+    // wrap to a huge unsigned value where it is used.
+    RAS1_DEFINE_FUNCTION(trace);
+    if (RAS1_Level(&trace) & WUB_TRACE_ERROR) {
+      RAS1_Printf(&trace, __LINE__, "%s = %s is negative; the default %d is used", name, value,
+                  static_cast<int>(dflt));
+    }
+    return dflt;
+  }
   return number != 0 ? number : dflt;
 }
 

@@ -25,7 +25,7 @@ class WUB_GlobalParameters : public WUB_Base {
 
   // 0 for Y or YES in any case, 30 for another value, 31 when absent.
   static WUB_Status getEnvFlag(const char* name);
-  // atoi of the value; the default when absent or 0.
+  // atoi of the value; the default when absent, 0 or negative.
   static int32_t getEnvInteger(const char* name, int32_t dflt);
   // The environment's own value, or the default.
   static const char* getEnvString(const char* name, const char* dflt);

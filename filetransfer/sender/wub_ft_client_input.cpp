@@ -246,6 +246,10 @@ WUB_Status WUB_FTClient::validateOutput() {
   } else if (WUB_Status status = givenNumber(recordSize, "Options.Recordsize", &recordSize_);
              status != WUB_Success) {
     return status;
+  } else if (recordSize_ == 0) {
+    // A record of no bytes would send whole buffers as records.
+    return setError(WUB_ParameterValueInvalid, __FILE__, __func__, __LINE__, 0, 0,
+                    "Options.Recordsize");
   }
   return WUB_Success;
 }
@@ -289,16 +293,27 @@ WUB_Status WUB_FTClient::validateNumbers() {
   } else {
     consoleMessage("Checkpoint Interval set to %d\n", static_cast<int>(checkpointInterval_));
   }
-  static const char* const kNumbers[] = {"PRIMARY", "SECONDARY", "BLKSIZE", "LRECL", "DIRBLOCKS"};
+  // BLKSIZE and LRECL travel in 16 bits: a larger one would arrive cut.
+  static const struct {
+    const char* key;
+    uint32_t most;
+  } kNumbers[] = {{"PRIMARY", UINT32_MAX},
+                  {"SECONDARY", UINT32_MAX},
+                  {"BLKSIZE", UINT16_MAX},
+                  {"LRECL", UINT16_MAX},
+                  {"DIRBLOCKS", UINT32_MAX}};
   for (size_t i = 0; i < 5; ++i) {
-    std::string key = std::string("Destination.DatasetAllocation.") + kNumbers[i];
+    std::string key = std::string("Destination.DatasetAllocation.") + kNumbers[i].key;
     const char* value = text(key.c_str());
     allocNumbers_[i] = 0;
     if (value == nullptr) continue;
-    const std::string name = std::string("Options.") + kNumbers[i];
+    const std::string name = std::string("Options.") + kNumbers[i].key;
     if (WUB_Status status = givenNumber(value, name.c_str(), &allocNumbers_[i]);
         status != WUB_Success)
       return status;
+    if (allocNumbers_[i] > kNumbers[i].most) {
+      return setError(WUB_ParameterValueInvalid, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
+    }
   }
   struct Debug {
     const char* key;

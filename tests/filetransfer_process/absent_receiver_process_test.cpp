@@ -31,7 +31,8 @@ TEST_F(TransferConnectors, AReceiverThatIsNotRunningHoldsTheFileUntilItStarts) {
   const yix_test::ToolRun waited = runTool(folder_, requestTo("FTReceiveService", 5));
   EXPECT_NE(waited.status, 0) << waited.out;
   EXPECT_NE(waited.out.find("No results from FTSendService within the wait of 5 seconds; the "
-                            "request stays with it and its transfer goes on\n"),
+                            "request stays with it: a transfer it has begun goes on, and one it "
+                            "has not taken yet begins when it runs\n"),
             std::string::npos)
       << waited.out;
   EXPECT_FALSE(std::filesystem::exists(receivePath() + "/a.txt"));

@@ -162,6 +162,12 @@ TEST_F(ClientExchange, FailedCallsAreReportedWithTheirStatus) {
   EXPECT_NE(console_.text().find("\nError Receiving Data\n\nVela Error Information:\n\n"),
             std::string::npos)
       << console_.text();
+  // Nothing took the request: the wait does not say its transfer goes on.
+  EXPECT_NE(console_.text().find("No results from FTSendService within the wait of 1 seconds; the "
+                                 "request stays with it: a transfer it has begun goes on, and one "
+                                 "it has not taken yet begins when it runs\n"),
+            std::string::npos)
+      << console_.text();
   Console unknown;
   Arguments args({"-f", "a", "-s", "NoSuchService", "-r", "R"});
   EXPECT_EQ(WUB_CommandLineProcessing(args.argc(), args.argv(), unknown.out(), unknown.in()), 17);

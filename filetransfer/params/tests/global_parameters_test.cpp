@@ -36,6 +36,29 @@ TEST(WubGlobalParameters, FlagsFromTheEnvironment) {
   EXPECT_STREQ(parms->sendPath(), "/srv/send");
 }
 
+TEST(WubGlobalParameters, ANegativeNumberTakesTheDefault) {
+  struct Case {
+    const char* name;
+    const char* value;
+    int32_t (WUB_GlobalParameters::*read)() const;
+    int32_t expected;
+  } const cases[] = {
+      {"WUB_IOBUFFERSIZE", "-1", &WUB_GlobalParameters::ioBufferSize, 1024000},
+      {"WUB_DISPATCHINTERVAL", "-1", &WUB_GlobalParameters::dispatchInterval, 60},
+      {"WUB_BUFFERFILLLIMIT", "-20", &WUB_GlobalParameters::bufferFillLimit, 80},
+      {"WUB_CHECKPOINTINTERVAL", "-1", &WUB_GlobalParameters::checkpointInterval, 1},
+      {"WUB_BLOCKSIZE", "-512000", &WUB_GlobalParameters::blockSize, 0},
+      {"WUB_EXPIRY", "-5", &WUB_GlobalParameters::expiryMinutes, 0},
+      {"WUB_IOBUFFERSIZE", "4096", &WUB_GlobalParameters::ioBufferSize, 4096},
+      {"WUB_EXPIRY", "5", &WUB_GlobalParameters::expiryMinutes, 5},
+  };
+  for (const Case& c : cases) {
+    EnvGuard guard(c.name, c.value);
+    auto parms = std::make_unique<WUB_GlobalParameters>();
+    EXPECT_EQ(((*parms).*c.read)(), c.expected) << c.name << "=" << c.value;
+  }
+}
+
 TEST(WubGlobalParameters, EnvFlagValues) {
   struct Case {
     const char* value;

@@ -244,6 +244,27 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
         {"Destination.BusinessService", kPeer}},
        "WUB_BufferViolation",
        "Source.Path"},
+      // A record of no bytes would send whole buffers as records.
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer},
+        {"Options.Output", "Message"},
+        {"Options.RecordSize", "0"}},
+       "WUB_ParameterValueInvalid",
+       "Options.Recordsize"},
+      // Block size and record length travel in 16 bits.
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer},
+        {"Destination.DatasetAllocation.BLKSIZE", "65536"}},
+       "WUB_ParameterValueInvalid",
+       "Options.BLKSIZE"},
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer},
+        {"Destination.DatasetAllocation.LRECL", "80000"}},
+       "WUB_ParameterValueInvalid",
+       "Options.LRECL"},
   };
   startInFolder();
   for (const Case& k : cases) {
@@ -288,7 +309,9 @@ TEST_F(SenderFlow, AKeywordRequestsNumberLeftEmptyIsMissingNamingItsKey) {
         << results;
   }
   // A number given is taken as before.
-  send(request + " Options.Expiry=5 Options.CheckpointInterval=2\r\n");
+  send(request +
+       " Options.Expiry=5 Options.CheckpointInterval=2 Destination.DatasetAllocation.BLKSIZE=65535"
+       " Destination.DatasetAllocation.LRECL=32760\r\n");
   EXPECT_EQ(returnCode(answer()), "WUB_Success");
   EXPECT_EQ(receiver_->files().size(), 1u);
 }
