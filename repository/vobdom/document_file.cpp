@@ -37,7 +37,9 @@ bool vobRereadFile(const std::string& path, const VobFileStamp& stamp, size_t bo
                    std::string& bytes) noexcept {
   bytes.clear();
   if (!stamp.known || stamp.size < 0 || static_cast<uint64_t>(stamp.size) > bound) return false;
-  // Non-blocking, so a pipe put in the file's place cannot hold the open.
+  // A device or pipe put in the file's place is never opened; one put
+  // there after this look cannot hold the open, which does not block.
+  if (!same(vobStampFile(path), stamp)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   struct stat status {};
