@@ -53,8 +53,11 @@ bool vobRereadFile(const std::string& path, const VobFileStamp& stamp, size_t bo
   while (whole && done < bytes.size()) {
     const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) whole = false;
-    else done += static_cast<size_t>(got);
+    if (got <= 0) {
+      whole = false;
+    } else {
+      done += static_cast<size_t>(got);
+    }
   }
   ::close(fd);
   if (!whole) bytes.clear();

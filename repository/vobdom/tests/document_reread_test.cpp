@@ -19,10 +19,10 @@
 #include <string>
 #include <utility>
 
+#include "vela_test/poll_within.h"
 #include "vobdom/document_file.h"
 #include "vobdom/xml_parser.h"
 #include "vobutil/text_conversion.h"
-#include "vela_test/poll_within.h"
 
 namespace {
 
@@ -66,9 +66,8 @@ std::pair<int64_t, int64_t> placeReported(const std::string& file,
   }
   close(report[1]);
   int status = 0;
-  const bool ended = vela_test::within(std::chrono::seconds(20), [&] {
-    return waitpid(child, &status, WNOHANG) == child;
-  });
+  const bool ended = vela_test::within(std::chrono::seconds(20),
+                                       [&] { return waitpid(child, &status, WNOHANG) == child; });
   int64_t place[2] = {0, 0};
   if (ended) {
     if (read(report[0], place, sizeof place) != static_cast<ssize_t>(sizeof place)) place[0] = 0;
@@ -81,8 +80,8 @@ std::pair<int64_t, int64_t> placeReported(const std::string& file,
 }
 
 TEST(DocumentReread, AFileNoLongerTheOneParsedKeepsTheDecodersPlace) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("vobdom_reread_" + std::to_string(getpid()));
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("vobdom_reread_" + std::to_string(getpid()));
   const std::pair<int64_t, int64_t> exact{3002, 5};
   // No file to read again: the decoder's place, which is not the byte's.
   const std::pair<int64_t, int64_t> decoders = placeReported("", [] {});
