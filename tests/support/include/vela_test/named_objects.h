@@ -31,14 +31,6 @@ inline std::vector<std::string> instanceObjects(const std::string& instance) {
   return names;
 }
 
-// Removes them; the number removed.
-inline int removeInstanceObjects(const std::string& instance) {
-  int removed = 0;
-  for (const std::string& name : instanceObjects(instance))
-    if (osl::unlinkNamed(name) == 0) ++removed;
-  return removed;
-}
-
 // A test instance's name has the shape a product instance may take too,
 // so an instance is a test's only while its mark exists: made by the test
 // process that set the instance up, named after the instance, that
@@ -122,6 +114,16 @@ inline int removeEndedTestInstances() {
   return removed;
 }
 
+// Removes them, and this process's mark of the instance; the number of
+// objects removed.
+inline int removeInstanceObjects(const std::string& instance) {
+  int removed = 0;
+  for (const std::string& name : instanceObjects(instance))
+    if (osl::unlinkNamed(name) == 0) ++removed;
+  osl::unlinkNamed(testInstanceMark(instance, pidNamespace(), osl::thisProcess()));
+  return removed;
+}
+
 // Marks `instance` as this test process's; false if the mark cannot be made.
 inline bool markTestInstance(const std::string& instance) {
   const std::string name = testInstanceMark(instance, pidNamespace(), osl::thisProcess());
@@ -145,7 +147,6 @@ inline void removeInstanceObjectsAtExit(const std::string& instance) {
   std::atexit([] {
     if (getpid() != owner) return;
     removeInstanceObjects(kept);
-    osl::unlinkNamed(testInstanceMark(kept, pidNamespace(), osl::thisProcess()));
   });
 }
 
