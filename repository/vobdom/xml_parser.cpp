@@ -8,9 +8,6 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
-#include <fstream>
-#include <iterator>
-
 #include "empty_source.h"
 #include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
@@ -182,6 +179,11 @@ void VobXmlParser::XMLDecl(const XMLCh* versionStr, const XMLCh*, const XMLCh* s
   XercesDOMParser::XMLDecl(versionStr, m_encoding.c_str(), standaloneStr, actualEncStr);
 }
 
+void VobXmlParser::setDocumentFile(std::string path) {
+  m_documentStamp = vobStampFile(path);
+  m_documentFile = std::move(path);
+}
+
 void VobXmlParser::error(const xercesc::SAXParseException& e) { throw e; }
 
 void VobXmlParser::error(unsigned int code, const XMLCh* domain,
@@ -189,11 +191,10 @@ void VobXmlParser::error(unsigned int code, const XMLCh* domain,
                          const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
                          XMLFileLoc column) {
   if (m_documentId == (systemId ? systemId : u"")) {
-    if (m_documentBytes.empty() && !m_documentFile.empty() && vobIsUtf8DecodeCode(code)) {
-      std::ifstream file(m_documentFile, std::ios::binary);
-      m_fileBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // A file that cannot be read again as it was keeps the decoder's place.
+    if (m_documentBytes.empty() && !m_documentFile.empty() && vobIsUtf8DecodeCode(code) &&
+        vobRereadFile(m_documentFile, m_documentStamp, kVobMaxRereadBytes, m_fileBytes))
       m_documentBytes = m_fileBytes;
-    }
     vobPlaceDecodeError(code, domain, m_documentBytes, line, column);
   }
   XercesDOMParser::error(code, domain, type, text, systemId, publicId, line, column);

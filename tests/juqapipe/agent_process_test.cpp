@@ -47,6 +47,7 @@ class AgentProcess : public ::testing::Test {
     fs::create_directories(home);
     instance = "J" + std::to_string(getpid()) + "X";
     setenv("HOZINSTANCE", instance.c_str(), 1);
+    vela_test::markTestInstance(instance);
     setenv("ORVANE_HOME", home.c_str(), 1);
     setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
     setenv("AGENTFW_PORT", "0", 1);

@@ -156,6 +156,7 @@ class MonitoringPair : public ::testing::Test {
     static int serial = 0;
     instance = "T" + std::to_string(getpid()) + "N" + std::to_string(++serial);
     setenv("HOZINSTANCE", instance.c_str(), 1);
+    vela_test::markTestInstance(instance);
     setenv("PYLNODENAME", "DEMONODE", 1);
     setenv("PYLMQS_QMGR", "DEMOQM", 1);
     setenv("PYLDIREXITS", "pylldap", 1);

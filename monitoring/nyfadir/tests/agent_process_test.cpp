@@ -62,6 +62,7 @@ class NyfAgentProcess : public ::testing::Test {
     fs::create_directories(home + "/run");
     instance = "N" + std::to_string(getpid()) + "X";
     setenv("HOZINSTANCE", instance.c_str(), 1);
+    vela_test::markTestInstance(instance);
     setenv("ORVANE_HOME", home.c_str(), 1);
     setenv("ORVANE_QUVO_HOME", home.c_str(), 1);
     setenv("AGENTFW_RUN_DIR", (home + "/run").c_str(), 1);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "vobdom/document_file.h"
 #include "vobdom/dom_str.h"
 #include "vobdom/entity_bounds.h"
 #include "vobdom_export.h"
@@ -105,8 +106,9 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   // decoder refuses there is then placed where it stands.
   void setDocumentBytes(std::string_view bytes) { m_documentBytes = bytes; }
   // The same for a document the next parse reads from a file: its bytes
-  // are read again only for such a report.
-  void setDocumentFile(std::string path) { m_documentFile = std::move(path); }
+  // are read again only for such a report, and only while the file is the
+  // one the parse began on.
+  void setDocumentFile(std::string path);
   // Lets external entities be read from local files (off by default).
   void setAllowLocalEntities(bool allow) { m_localEntities = allow; }
   // For a resolveEntity that serves the external subset itself (never from
@@ -178,8 +180,9 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   std::u16string m_encoding;
   std::string_view m_documentBytes;
   std::string m_documentFile;
-  std::string m_fileBytes;      // the file's bytes, once a report needed them
-  std::u16string m_documentId;  // the system identifier of the parse's source
+  VobFileStamp m_documentStamp;  // the file when the parse began
+  std::string m_fileBytes;       // the file's bytes, once a report needed them
+  std::u16string m_documentId;   // the system identifier of the parse's source
   bool m_localEntities = false;
   bool m_servesSubset = false;
   VobEntityBounds m_bounds;
