@@ -38,8 +38,8 @@ void FolderWriteWatch::drain() {
 bool FolderWriteWatch::waitUntil(std::chrono::steady_clock::time_point until) {
   if (fd_ < 0) return false;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     const int timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT_MAX));
     pollfd wait{fd_, POLLIN, 0};
     const int ready = ::poll(&wait, 1, timeout);
