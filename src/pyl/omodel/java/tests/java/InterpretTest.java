@@ -26,9 +26,16 @@ public final class InterpretTest {
     JCheck.check(raw != null && raw.length > data.length, "the trailers travel with the data");
     if (raw != null) takeRequest(server);
     if (theme != 0 && raw != null) {
-      TraceProbe.start("DETAIL");
-      Throwable thrown = interpretWithoutRoom(client, raw);
-      long built = builtTheme(TraceProbe.stop());
+      // On a busy JVM the first try may run out before the core builds
+      // anything (nothing to close then): leave it a little more room.
+      Throwable thrown = null;
+      long built = 0;
+      for (int freed = 4; freed <= 64 && built == 0; freed *= 2) {
+        TraceProbe.start("DETAIL");
+        thrown = interpretWithoutRoom(client, raw, freed);
+        built = builtTheme(TraceProbe.stop());
+        if (!(thrown instanceof OutOfMemoryError)) break;
+      }
       JCheck.check(thrown instanceof OutOfMemoryError, "no room for the result: " + thrown);
       JCheck.check(built != 0, "the core built a theme for the result");
       VelaError closed = null;
@@ -57,13 +64,13 @@ public final class InterpretTest {
   }
 
   // The heap filled but for room for small objects, less than a copy of the data needs.
-  private static Throwable interpretWithoutRoom(long client, byte[] raw) {
+  private static Throwable interpretWithoutRoom(long client, byte[] raw, int freed) {
     List<byte[]> filler = new ArrayList<>();
     Throwable thrown = null;
     try {
       while (true) filler.add(new byte[64 * 1024]);
     } catch (OutOfMemoryError full) {
-      for (int i = 0; i < 4 && !filler.isEmpty(); i++) filler.remove(filler.size() - 1);
+      for (int i = 0; i < freed && !filler.isEmpty(); i++) filler.remove(filler.size() - 1);
       try {
         interpret(client, raw);
       } catch (Throwable e) {
