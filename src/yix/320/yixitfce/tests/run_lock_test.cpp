@@ -202,7 +202,9 @@ TEST_F(RunLock, TheLockFollowsTheDirectoryTheRunReads) {
   };
   const Case cases[] = {
       {"an empty PYLDIR in two homes", {"", "/home-a"}, {"", "/home-b"}, true},
-      {"one PYLDIR in two homes", {"file:///d.ldif", "/home-a"}, {"file:///d.ldif", "/home-b"},
+      {"one PYLDIR in two homes",
+       {"file:///d.ldif", "/home-a"},
+       {"file:///d.ldif", "/home-b"},
        true},
       {"no PYLDIR in two homes", {std::nullopt, "/home-a"}, {std::nullopt, "/home-b"}, false},
       {"an empty PYLDIR and none in one home", {"", "/home-a"}, {std::nullopt, "/home-a"}, false},
