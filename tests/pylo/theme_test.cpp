@@ -118,4 +118,56 @@ TEST(MessageInterpretation, ARequestWithTrailersGivesMessageWorkflowAndTheme) {
   EXPECT_EQ(unconnected.error().returnCode(Vela::Primary), PYLORC_NOT_CONNECTED);
 }
 
+// A request put on a theme built with a trailer carries the trailer's
+// data. OmService's route names no product level, so the trailer goes as a
+// plain one (persistence needs level 300): the element's interpretation
+// gives a theme that keeps none.
+TEST(MessageInterpretation, ATrailerBuiltIntoTheThemeTravelsWithTheRequest) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  ASSERT_TRUE(client.isConnected() && element.isConnected());
+  VelaClientRequest first("OmService", "first", 5);
+  first.setFormatName(pylo_test::kFormat);
+  first.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(first)) << client.error().errorText(Vela::Primary, Vela::Full);
+  const std::string carried = "kept for the answer";
+  VelaThemeInfo parts;
+  VelaTrailerList trailers;
+  trailers.add(VelaTrailer(Vela::IlsUser, 77, carried.data(), carried.size()));
+  parts.setTrailers(trailers);
+  VelaTheme built;
+  ASSERT_TRUE(client.buildTheme(built, first.theme(), parts, VELA_THEMEPART_TRAILERS, true))
+      << client.error().errorText(Vela::Primary, Vela::Full);
+  VelaClientRequest request("OmService", "with a trailer", 14);
+  request.setFormatName(pylo_test::kFormat);
+  request.setPersistence(Vela::Persistent);
+  // The theme set is the put's only with use-theme: otherwise the put
+  // starts a theme of its own, which has no trailer.
+  request.setTheme(built);
+  request.setUseTheme(true);
+  ASSERT_TRUE(client.put(request) && client.commitLocal())
+      << client.error().errorText(Vela::Primary, Vela::Full);
+  EXPECT_EQ(*request.theme(), *built);
+  std::string raw = waitingMessage(environment.home(), "OM.REQUESTS");
+  EXPECT_NE(raw.find(carried), std::string::npos) << "the trailer's data travel";
+  VelaMessageInfo info;
+  {
+    const VelaBeRequest held = pylo_test::requestOver(raw);
+    ASSERT_TRUE(element.interpretMessage(info, held, VELA_INTMSG_THEME))
+        << element.error().errorText(Vela::Primary, Vela::Full);
+  }
+  ASSERT_TRUE(info.hasMessage());
+  const VelaBeRequest message = info.getBeRequest();
+  EXPECT_EQ(std::string(static_cast<const char*>(message.msgBuffer()),
+                        static_cast<size_t>(message.msgDataLength())),
+            "with a trailer");
+  ASSERT_TRUE(info.hasTheme());
+  VelaThemeInfo received;
+  ASSERT_TRUE(element.queryTheme(received, info.getTheme()))
+      << element.error().errorText(Vela::Primary, Vela::Full);
+  EXPECT_EQ(received.getTrailers().getCount(), 0u);
+  EXPECT_TRUE(element.closeTheme(info.getTheme()));
+}
+
 }  // namespace
