@@ -599,6 +599,32 @@ TEST_F(Sessions, AReceivedMessageLetGoOnAnotherThreadLeavesItsLastErrorAlone) {
   EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
 }
 
+// A received message let go on another thread gives its buffer back at
+// the session's next get: a server handing each message to a worker keeps
+// no buffer a message until its connection ends. The buffer is then either
+// the next message's or no block of the layer's any more.
+TEST_F(Sessions, AMessageLetGoOnAnotherThreadGivesItsBufferBackAtTheNextGet) {
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmServer");
+  for (int round = 0; round < 3; ++round) {
+    std::unique_ptr<VelaBeRequest> first = receivedInLibraryData(client, element, "handed over");
+    ASSERT_NE(first, nullptr);
+    PYLBUFFER letGo = VelaImplAccess::impl(*first)->record().MsgBuffer;
+    std::thread([&] { first.reset(); }).join();
+    std::unique_ptr<VelaBeRequest> next = receivedInLibraryData(client, element, "the next one");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(dataOf(*next), "the next one");
+    const bool reused = VelaImplAccess::impl(*next)->record().MsgBuffer.pBuffer == letGo.pBuffer;
+    if (!reused) {
+      EXPECT_EQ(pylFreeBuffer(0, &letGo), 0) << "round " << round << ": the buffer still lives";
+      PYLERROR error{};
+      pylGetLastError(&error);
+      EXPECT_EQ(error.Main.ReturnCode, PYLRC_BUFFER_ERROR);
+    }
+    EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
+  }
+}
+
 TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {
   VelaClient client("OmClient");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());

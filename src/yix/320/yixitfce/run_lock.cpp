@@ -26,9 +26,10 @@ const char* environment(const char* name) {
 }
 
 // Which directory the configuration comes from: the same id in two
-// directories is two configurations.
+// directories is two configurations. A PYLDIR that is set, even empty, is
+// what the directory layer reads, whatever the settings file says.
 std::string directoryKey() {
-  if (const char* dir = environment("PYLDIR")) return std::string("PYLDIR=") + dir;
+  if (const char* dir = std::getenv("PYLDIR")) return std::string("PYLDIR=") + dir;
   if (const char* file = environment("ORVANE_QUVO_SETTINGS"))
     return std::string("SETTINGS=") + file;
   if (const char* home = environment("ORVANE_QUVO_HOME")) return std::string("HOME=") + home;

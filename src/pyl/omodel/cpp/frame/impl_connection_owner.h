@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "frame/impl_shareable.h"
+#include "pyl/pyl_records.h"
 
 // Something that may hold data the library allocated on the session's
 // connection. Ending the connection frees those data, so the session asks
@@ -42,12 +44,30 @@ class VelaImplConnectionOwner : public VelaImplShareable {
   void enlist(VelaImplConnectionData& holder);
   void delist(VelaImplConnectionData& holder);
 
+  // A library buffer of the connection let go on another thread. The layer
+  // frees a buffer only on the thread it gave it on, so the session frees
+  // it at its next get there: a server handing its messages to workers
+  // keeps no more buffers than messages it has out. One of a connection no
+  // longer the session's went with that connection and is forgotten.
+  void handBack(uint32_t connection, const PYLBUFFER& buffer);
+
  protected:
   // Before the connection ends: every listed holder keeps copies. False
   // when one could not, whose data then live only while the connection does.
   bool keepHoldersData();
 
+  // On the connection's own thread: frees what was handed back on it.
+  void freeHandedBack();
+  // Once the connection ended: what was handed back went with it.
+  void forgetHandedBack();
+
  private:
+  struct HandedBack {
+    uint32_t connection;
+    PYLBUFFER buffer;
+  };
+  // Both under m_holdersLock.
   std::mutex m_holdersLock;
   VelaImplConnectionData* m_firstHolder = nullptr;
+  std::vector<HandedBack> m_handedBack;
 };

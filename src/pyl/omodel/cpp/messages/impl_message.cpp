@@ -127,15 +127,16 @@ void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
 void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
   if (owned) {
     ::operator delete(buffer.pBuffer);
-  } else if ((buffer.Status & PYLBUFFER_LIBRARY) && m_context && m_connection != 0 &&
-             m_context->connectionHandle() == m_connection &&
-             std::this_thread::get_id() == m_holder) {
-    pylFreeBuffer(0, &buffer);
+  } else if ((buffer.Status & PYLBUFFER_LIBRARY) && m_context && m_connection != 0) {
+    // On another thread the layer would refuse it and overwrite that
+    // thread's last error: the session frees it on its own.
+    if (std::this_thread::get_id() != m_holder)
+      m_context->handBack(m_connection, buffer);
+    else if (m_context->connectionHandle() == m_connection)
+      pylFreeBuffer(0, &buffer);
   }
   // A library buffer of a connection since closed or replaced is only
-  // forgotten: it went with its connection. So is one let go on another
-  // thread, where the layer would refuse it and overwrite that thread's last
-  // error: it goes when its connection ends.
+  // forgotten: it went with its connection.
   buffer = PYLBUFFER{};
   owned = false;
 }

@@ -168,6 +168,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
 bool VelaImplContext::disconnect() {
   if (m_handle == 0) {
     m_ils = 0;
+    forgetHandedBack();
     return true;
   }
   // Ending the connection frees the data the library gave its messages: a
@@ -182,7 +183,10 @@ bool VelaImplContext::disconnect() {
   const int32_t result = pylTerminate(&m_handle);
   if (result != 1 && !connectionExists()) m_handle = 0;
   // The connection's own thread still reads its data while it is open.
-  if (m_handle == 0) m_ils = 0;
+  if (m_handle == 0) {
+    m_ils = 0;
+    forgetHandedBack();
+  }
   return record(result);
 }
 
@@ -371,6 +375,7 @@ bool VelaImplContext::getMessage(const GetCall& call, const VelaImplCommonGetOpt
   received.options = newGetOptions();
   received.sync = newSyncRecord(PYL_FROM_PROFILE);
   options.populate(received.options, received.sync, received.theme);
+  if (std::this_thread::get_id() == m_connector) freeHandedBack();
   // A get starts with no error.
   resetError();
   if (allocate)

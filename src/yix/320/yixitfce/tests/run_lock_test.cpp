@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,6 +150,77 @@ TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {
   for (const pid_t sweeper : sweepers) {
     ASSERT_EQ(kill(sweeper, SIGKILL), 0);
     reap(sweeper);
+  }
+}
+
+// One environment as a run sees it: PYLDIR unset (nullopt), empty or a
+// value, in a home of its own.
+struct Environment {
+  std::optional<std::string> pyldir;
+  const char* home;
+};
+
+class EnvironmentOfARun {
+ public:
+  explicit EnvironmentOfARun(const Environment& wanted) {
+    for (const char* name : kNames) {
+      const char* now = getenv(name);
+      saved_.push_back(now ? std::optional<std::string>(now) : std::nullopt);
+    }
+    unsetenv("ORVANE_QUVO_SETTINGS");
+    setenv("ORVANE_QUVO_HOME", wanted.home, 1);
+    if (wanted.pyldir)
+      setenv("PYLDIR", wanted.pyldir->c_str(), 1);
+    else
+      unsetenv("PYLDIR");
+  }
+  ~EnvironmentOfARun() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i])
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kNames[i]);
+    }
+  }
+  EnvironmentOfARun(const EnvironmentOfARun&) = delete;
+  EnvironmentOfARun& operator=(const EnvironmentOfARun&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"PYLDIR", "ORVANE_QUVO_SETTINGS", "ORVANE_QUVO_HOME"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+// The directory layer takes a PYLDIR that is set, even empty, over the
+// settings file of the home: two runs share a lock exactly when they read
+// the same directory.
+TEST_F(RunLock, TheLockFollowsTheDirectoryTheRunReads) {
+  struct Case {
+    const char* what;
+    Environment first;
+    Environment second;
+    bool sameLock;
+  };
+  const Case cases[] = {
+      {"an empty PYLDIR in two homes", {"", "/home-a"}, {"", "/home-b"}, true},
+      {"one PYLDIR in two homes",
+       {"file:///d.ldif", "/home-a"},
+       {"file:///d.ldif", "/home-b"},
+       true},
+      {"no PYLDIR in two homes", {std::nullopt, "/home-a"}, {std::nullopt, "/home-b"}, false},
+      {"an empty PYLDIR and none in one home", {"", "/home-a"}, {std::nullopt, "/home-a"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string first;
+    std::string second;
+    {
+      const EnvironmentOfARun run(c.first);
+      first = lockPath("Same");
+    }
+    {
+      const EnvironmentOfARun run(c.second);
+      second = lockPath("Same");
+    }
+    EXPECT_EQ(first == second, c.sameLock) << c.what << ": " << first << " / " << second;
   }
 }
 
