@@ -1,5 +1,6 @@
 #include "traffic_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,14 @@ namespace hozclnt {
 int32_t pickInRange(int32_t low, int32_t high, int64_t draw) {
   const int64_t span = static_cast<int64_t>(high) - low;
   return static_cast<int32_t>(draw * span / RAND_MAX + low);
+}
+
+RampStep stepRamp(int32_t current, int32_t step, int32_t end) {
+  const int64_t next = static_cast<int64_t>(current) + step;
+  RampStep result;
+  result.ended = (step > 0 && next > end) || (step < 0 && next < end);
+  result.value = static_cast<int32_t>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX));
+  return result;
 }
 
 uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun) {

@@ -12,6 +12,16 @@ namespace hozclnt {
 // 64-bit arithmetic so that wide ranges cannot overflow.
 int32_t pickInRange(int32_t low, int32_t high, int64_t draw);
 
+// One step of a size or wait ramp: the new value, and whether it has gone
+// past the ramp's end (a positive step above it, a negative one below). The
+// sum is taken in 64 bits, so a step from near the 32-bit edge ends the ramp
+// rather than wrapping to the other sign.
+struct RampStep {
+  int32_t value = 0;
+  bool ended = false;
+};
+RampStep stepRamp(int32_t current, int32_t step, int32_t end);
+
 // Where the message stands in its set of messages sharing one theme.
 struct SetPosition {
   int32_t setSize = 1;

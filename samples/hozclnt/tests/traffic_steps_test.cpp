@@ -96,5 +96,32 @@ TEST(TrafficSteps, RatesOfManyMessages) {
   EXPECT_EQ(messagesPerSecond(10, 0).whole, 0);
 }
 
+// A ramp ends once a step goes past its end; a step from near the 32-bit
+// edge (a wait of about 24 days, the largest size) ends it too, never
+// wrapping to a wait or size of the other sign.
+TEST(TrafficSteps, RampStepsEndPastTheirEnd) {
+  struct Case {
+    int32_t current, step, end;
+    int32_t value;
+    bool ended;
+  };
+  const Case cases[] = {
+      {300, 100, 600, 400, false},
+      {600, 100, 600, 700, true},
+      {5000, -2000, 1000, 3000, false},
+      {1000, -2000, 1000, -1000, true},
+      {1000, 0, 1000, 1000, false},
+      {2147000000, 1000000, 2147483647, 2147483647, true},
+      {2147483000, 1000, 2147483647, 2147483647, true},
+      {2147483647, 2147483647, 2147483647, 2147483647, true},
+      {-2147483647, -2147483647, 0, INT32_MIN, true},
+  };
+  for (const Case& c : cases) {
+    const RampStep step = stepRamp(c.current, c.step, c.end);
+    EXPECT_EQ(step.value, c.value) << c.current << " + " << c.step;
+    EXPECT_EQ(step.ended, c.ended) << c.current << " + " << c.step;
+  }
+}
+
 }  // namespace
 }  // namespace hozclnt
