@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +179,21 @@ TEST_F(ProcessTest, EndedOrReusedIdIsNotActive) {
   reused.key.set(getpid(), reused.key.startTicks() + 1);
   EXPECT_EQ(reused.IsProcessActive(), 0);
   EXPECT_EQ(reused.SameId(ProcInfo().key), 0);
+}
+
+// A process whose /proc entry cannot be read (here: the asker has no
+// descriptor left) is still active: on a no its element drops it, or an
+// exit takes its agent as lost.
+TEST_F(ProcessTest, AnIdWhoseEntryCannotBeReadIsStillActive) {
+  const ProcInfo self;
+  ChildProcess asker([&](int report) {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0 || std::ifstream("/proc/self/stat"))
+      ChildProcess::say(report, 'x');
+    ProcInfo parent = self;
+    ChildProcess::say(report, parent.IsProcessActive() ? 'A' : 'N');
+  });
+  EXPECT_EQ(asker.next(), 'A');
 }
 
 TEST_F(ProcessTest, SweepRemovesOnlyEndedProcessesObjects) {
