@@ -33,6 +33,10 @@ TEST(ProcessIdentity, ThisProcessIsAlive) {
 // that no /proc entry can be read; 3 or 4 when the limit could not be set
 // or did not bite, -1 when the child did not exit.
 int exitWithNoDescriptors(const std::function<int()>& body) {
+  // The child's first read made here once: what the read needs the first
+  // time (the sanitizers' type checks) is then not loaded with no
+  // descriptor left.
+  if (!std::ifstream("/proc/self/stat")) return -1;
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
