@@ -254,9 +254,9 @@ TEST_F(ProcessTest, SweepAsksTheProcessNotTheInstancesObjects) {
 // An object changed before its process started, by the wall clock as it
 // reads now, is what a clock stepped forward since shows of a live owner:
 // the process holding it keeps it. Shown in a pid namespace of its own,
-// where the next process's id is known before it starts: the object for id
-// 2 is made, time passes, and id 2 starts and maps it. Once it has ended
-// the object goes.
+// where the next process's id is set before it starts: the object for id
+// 1000 is made, time passes, and id 1000 starts and maps it. Once it has
+// ended the object goes.
 TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
   if (geteuid() != 0) GTEST_SKIP() << "a pid namespace of its own needs root";
   const std::string instance = "T" + std::to_string(getpid()) + "XN";
@@ -271,7 +271,7 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
         _exit(11);
       setenv("HOZINSTANCE", instance.c_str(), 1);
       if (!PlatformInitialize("hoztest", 1)) _exit(12);
-      const std::string object = NamePrefix() + "2-1";
+      const std::string object = NamePrefix() + "1000-1";
       {
         osl::NamedMemory made;
         bool existed = false;
@@ -283,13 +283,16 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
       // Past the comparison's slack, so that the start reads as later.
       for (int i = 0; i < 100 && std::time(nullptr) <= changed + 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // The namespace's next id, which its threads would take too.
+      std::ofstream("/proc/sys/kernel/ns_last_pid") << 999;
       ChildProcess holder([&](int report) {
         osl::NamedMemory opened;
         ChildProcess::say(report, osl::NamedMemory::open(object, opened) == 0 ? 'O' : 'x');
         ChildProcess::linger();
       });
-      if (holder.next() != 'O' || holder.pid() != 2) _exit(15);
-      if (osl::processRanAt(2, changed)) _exit(16);  // the clocks misjudge it
+      if (holder.next() != 'O') _exit(15);
+      if (holder.pid() != 1000) _exit(19);
+      if (osl::processRanAt(1000, changed)) _exit(16);  // the clocks misjudge it
       SweepDeadObjects();
       const bool kept = osl::namedObjectsStartingWith(object).size() == 1;
       holder.end(true);
