@@ -405,9 +405,7 @@ void TrafficRun::summary() {
     std::printf("Transaction service time (ms) min/avg/max = %d/%d/%d for %d responses\n",
                 static_cast<int>(minService_), static_cast<int>(sumService_ / responses_),
                 static_cast<int>(maxService_), responses_);
-  std::printf("Sent Data size (bytes) min/avg/max/total = %d/%d/%d/%d\n",
-              static_cast<int>(minSize_), static_cast<int>(total_ ? sumSize_ / total_ : 0),
-              static_cast<int>(maxSize_), static_cast<int>(sumSize_));
+  std::fputs(sentSizesLine(minSize_, maxSize_, sumSize_, total_).c_str(), stdout);
   const int64_t elapsed = static_cast<int64_t>(lastActivity_ - start_);
   const Rate rate = messagesPerSecond(total_, elapsed);
   std::printf("Elapsed Time = %d.%03d Seconds.  Transaction Rate = %d.%03d Msg/sec\n",

@@ -81,4 +81,13 @@ Rate messagesPerSecond(int64_t count, int64_t millis) {
   return Rate{rate / 1000, rate % 1000};
 }
 
+std::string sentSizesLine(int64_t minSize, int64_t maxSize, int64_t sumSize, int64_t count) {
+  char line[160];
+  std::snprintf(
+      line, sizeof line, "Sent Data size (bytes) min/avg/max/total = %lld/%lld/%lld/%lld\n",
+      static_cast<long long>(minSize), static_cast<long long>(count ? sumSize / count : 0),
+      static_cast<long long>(maxSize), static_cast<long long>(sumSize));
+  return line;
+}
+
 }  // namespace hozclnt

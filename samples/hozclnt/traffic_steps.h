@@ -49,4 +49,8 @@ struct Rate {
 };
 Rate messagesPerSecond(int64_t count, int64_t millis);
 
+// The summary's line of sent sizes over `count` messages. The total is
+// written whole: a long run, or a few large messages, pass 32 bits.
+std::string sentSizesLine(int64_t minSize, int64_t maxSize, int64_t sumSize, int64_t count);
+
 }  // namespace hozclnt

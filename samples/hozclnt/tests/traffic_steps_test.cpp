@@ -96,6 +96,18 @@ TEST(TrafficSteps, RatesOfManyMessages) {
   EXPECT_EQ(messagesPerSecond(10, 0).whole, 0);
 }
 
+// The size line of the summary, with no message sent and with a total past
+// 32 bits (three messages of 1 GiB, or a long run of small ones).
+TEST(TrafficSteps, SentSizesAreWrittenWhole) {
+  EXPECT_EQ(sentSizesLine(999999, 0, 0, 0),
+            "Sent Data size (bytes) min/avg/max/total = 999999/0/0/0\n");
+  EXPECT_EQ(sentSizesLine(256, 1024, 2560, 5),
+            "Sent Data size (bytes) min/avg/max/total = 256/512/1024/2560\n");
+  EXPECT_EQ(sentSizesLine(1073741824, 1073741824, 3221225472, 3),
+            "Sent Data size (bytes) min/avg/max/total = "
+            "1073741824/1073741824/1073741824/3221225472\n");
+}
+
 // A ramp ends once a step goes past its end; a step from near the 32-bit
 // edge (a wait of about 24 days, the largest size) ends it too, never
 // wrapping to a wait or size of the other sign.
