@@ -298,13 +298,15 @@ void TrafficRun::takeResponse(PYLMSG& response, HTHEME responseTheme) {
   if (s_.alert && notify) alert("Notify Response Received.");
   if (response.MsgLen != 0) {
     hoz::TimeValue sent;
-    if (!readSendTime(text, length, &sent.seconds, &sent.millis)) {
+    hoz::TimeValue now;
+    hoz::GetTimeNow(&now);
+    const int64_t service = readSendTime(text, length, &sent.seconds, &sent.millis)
+                                ? serviceMillis(now.seconds, now.millis, sent.seconds, sent.millis)
+                                : -1;
+    if (service < 0) {
       if (!s_.quiet) std::printf("Elapsed time unknown\n");
     } else {
-      hoz::TimeValue now;
-      hoz::GetTimeNow(&now);
-      const int64_t service = hoz::TimeToMilliseconds(hoz::SubtractTime(now, sent));
-      if (!s_.quiet) std::printf("Elapsed time = %d (ms)\n", static_cast<int>(service));
+      if (!s_.quiet) std::printf("Elapsed time = %lld (ms)\n", static_cast<long long>(service));
       minService_ = std::min(minService_, service);
       maxService_ = std::max(maxService_, service);
       sumService_ += service;
@@ -402,9 +404,10 @@ void TrafficRun::summary() {
   std::printf("\nTransactions = %d, Datagrams = %d, Total = %d\n", transactions_,
               total_ - transactions_, total_);
   if (responses_)
-    std::printf("Transaction service time (ms) min/avg/max = %d/%d/%d for %d responses\n",
-                static_cast<int>(minService_), static_cast<int>(sumService_ / responses_),
-                static_cast<int>(maxService_), responses_);
+    std::printf("Transaction service time (ms) min/avg/max = %lld/%lld/%lld for %d responses\n",
+                static_cast<long long>(minService_),
+                static_cast<long long>(sumService_ / responses_),
+                static_cast<long long>(maxService_), responses_);
   std::fputs(sentSizesLine(minSize_, maxSize_, sumSize_, total_).c_str(), stdout);
   const int64_t elapsed = static_cast<int64_t>(lastActivity_ - start_);
   const Rate rate = messagesPerSecond(total_, elapsed);

@@ -75,6 +75,13 @@ bool readSendTime(const char* text, size_t length, uint32_t* seconds, uint32_t* 
          readNumber(text, length, at, ':', millis);
 }
 
+int64_t serviceMillis(uint32_t nowSeconds, uint32_t nowMillis, uint32_t sentSeconds,
+                      uint32_t sentMillis) {
+  const int64_t span = (static_cast<int64_t>(nowSeconds) - sentSeconds) * 1000 +
+                       (static_cast<int64_t>(nowMillis) - sentMillis);
+  return span < 0 ? -1 : span;
+}
+
 Rate messagesPerSecond(int64_t count, int64_t millis) {
   if (millis <= 0) return Rate{};
   const int64_t rate = count * 1000000 / millis;

@@ -42,6 +42,12 @@ std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const
 // false when a separator is missing.
 bool readSendTime(const char* text, size_t length, uint32_t* seconds, uint32_t* millis);
 
+// Milliseconds from a response's send time to now, in 64 bits; -1 when the
+// send time is later than now (the wall clock stepped back since, or the
+// stamp is none this client wrote), which gives no service time.
+int64_t serviceMillis(uint32_t nowSeconds, uint32_t nowMillis, uint32_t sentSeconds,
+                      uint32_t sentMillis);
+
 // count * 1000000 / millis split into whole units and thousandths.
 struct Rate {
   int64_t whole = 0;

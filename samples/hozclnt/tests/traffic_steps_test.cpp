@@ -96,6 +96,24 @@ TEST(TrafficSteps, RatesOfManyMessages) {
   EXPECT_EQ(messagesPerSecond(10, 0).whole, 0);
 }
 
+// A response's service time: the span from its stamp to now, never wrapped
+// to a huge figure when the stamp is later than now or decades old.
+TEST(TrafficSteps, ServiceTimeOfAStamp) {
+  struct Case {
+    uint32_t nowSeconds, nowMillis, sentSeconds, sentMillis;
+    int64_t millis;
+  };
+  const Case cases[] = {
+      {1000, 500, 1000, 500, 0},       {1001, 200, 1000, 700, 500},
+      {1005, 0, 1000, 0, 5000},        {1000, 0, 1001, 0, -1},
+      {1000, 100, 1000, 101, -1},      {1767225600, 0, 0, 0, 1767225600000},
+      {1000, 0, 999, 4294967295u, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(serviceMillis(c.nowSeconds, c.nowMillis, c.sentSeconds, c.sentMillis), c.millis)
+        << c.sentSeconds << "." << c.sentMillis << " at " << c.nowSeconds << "." << c.nowMillis;
+}
+
 // The size line of the summary, with no message sent and with a total past
 // 32 bits (three messages of 1 GiB, or a long run of small ones).
 TEST(TrafficSteps, SentSizesAreWrittenWhole) {
