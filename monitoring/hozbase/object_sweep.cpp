@@ -27,14 +27,17 @@ bool allDigits(const std::string& text) {
 // process it names, never of the instances' objects (an instance whose
 // objects are being made afresh would look gone): a process that had
 // started by the object's last change owns it when it is this instance's,
-// or, for a shorter reading, when it also holds the object open or mapped.
+// and any reading's process that holds the object open or mapped owns it.
+// Holding is asked even when the start looks later than the change: the
+// change is a wall-clock time, and a clock stepped on since would show the
+// owner as a later process.
 bool anyReadingRuns(const std::string& name, const std::string& digits, int64_t changed,
                     uid_t owner) {
   for (size_t from = 0; from < digits.size(); ++from) {
     if (digits[from] == '0' || digits.size() - from > 9) continue;
     const int64_t pid = std::atoll(digits.c_str() + from);
-    if (!osl::processRanAt(pid, changed)) continue;
-    if (from == 0 || osl::processHoldsNamed(pid, name, owner)) return true;
+    if (from == 0 && osl::processRanAt(pid, changed)) return true;
+    if (osl::processHoldsNamed(pid, name, owner)) return true;
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "hozbase/command_words.h"
 #include "hozbase/trace_note.h"
 #include "oslayer/process.h"
+#include "oslayer/process_identity.h"
 
 RAS1_DEFINE_UNIT("hozbase");
 
@@ -68,12 +69,14 @@ int StartProcess(ProcessKey* key, const char* program, const char* parameters) {
 
 int IsProcessActive(const ProcessKey* key, int /*traced*/) {
   const int32_t pid = key->pid();
-  const int64_t start = osl::processStartTime(pid);
   // A start time read for the pid (never a zombie's) that matches the
-  // key's is the process itself; only a key without one needs the list.
+  // key's is the process itself, and an entry that cannot be read is no
+  // proof of its end (a process is dropped, restarted or its agent taken
+  // as lost on a no); only a key without a start time needs the list.
   const bool active =
-      pid > 0 && start >= 0 &&
-      (key->startTicks() == 0 ? EnumerateProcesses(pid) != 0 : key->startTicks() == start);
+      pid > 0 &&
+      (key->startTicks() == 0 ? osl::processStartTime(pid) >= 0 && EnumerateProcesses(pid) != 0
+                              : osl::processAlive({pid, key->startTicks()}));
   if (active)
     HOZ_NOTE("%d Active", pid);
   else

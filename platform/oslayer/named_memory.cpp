@@ -86,7 +86,9 @@ bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner) {
     return false;
   const std::string path = kObjectFolder + objectPath(name);
   DIR* descriptors = opendir((process + "/fd").c_str());
-  if (!descriptors) return errno == EACCES;
+  // Only a process gone says it holds nothing: a folder that cannot be read
+  // (another's, or no descriptor left) may hold the object.
+  if (!descriptors) return errno != ENOENT && errno != ESRCH;
   bool held = false;
   char target[512];
   while (const dirent* entry = readdir(descriptors)) {

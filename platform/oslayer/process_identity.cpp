@@ -51,6 +51,13 @@ ProcessIdentity identityNow() {
 
 std::atomic<bool> forked{false};
 
+// A /proc entry that cannot be read (no descriptor left, hidden by the
+// mount) is not a process gone: only the kernel's "no such process" is,
+// since what a dead process owned is removed on this answer.
+bool unreadIdStillKnown(int64_t pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 }  // namespace
 
 ProcessIdentity thisProcess() {
@@ -71,11 +78,7 @@ bool processAlive(const ProcessIdentity& owner) {
   if (owner.pid == getpid()) return owner.start > 0 && owner.start == thisProcess().start;
   if (owner.pid <= 0) return false;
   StatFields stat;
-  // A /proc entry that cannot be read (no descriptor left, hidden by the
-  // mount) is not a process gone: only the kernel's "no such process" is,
-  // since a dead owner's units and queues are removed on this answer.
-  if (!readStat(owner.pid, stat))
-    return ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno != ESRCH;
+  if (!readStat(owner.pid, stat)) return unreadIdStillKnown(owner.pid);
   if (stat.state == 'Z' || stat.state == 'X') return false;
   return stat.start == owner.start;
 }
@@ -88,8 +91,11 @@ int64_t processStartTime(int64_t pid) {
 
 bool processRanAt(int64_t pid, int64_t seconds) {
   constexpr int64_t kSlackSeconds = 2;
-  const int64_t ticks = processStartTime(pid);
-  if (ticks < 0) return false;
+  if (pid <= 0) return false;
+  StatFields stat;
+  if (!readStat(pid, stat)) return unreadIdStillKnown(pid);
+  if (stat.state == 'Z' || stat.state == 'X') return false;
+  const int64_t ticks = stat.start;
   timespec wall{};
   timespec sinceBoot{};
   clock_gettime(CLOCK_REALTIME, &wall);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,10 +195,10 @@ bool TrafficRun::nextSize() {
   }
   if (++atSize_ < s_.sizePerStep) return true;
   std::printf("Sent %d Messages at size %d Bytes\n", atSize_, currentSize_);
-  currentSize_ += s_.sizeStep;
+  const RampStep next = stepRamp(currentSize_, s_.sizeStep, s_.maxSize);
+  currentSize_ = next.value;
   atSize_ = 0;
-  if ((s_.sizeStep > 0 && currentSize_ > s_.maxSize) ||
-      (s_.sizeStep < 0 && currentSize_ < s_.maxSize)) {
+  if (next.ended) {
     remaining.store(0);
     return false;
   }
@@ -210,15 +211,23 @@ void TrafficRun::sendOne() {
   ++number_;
   const int32_t positionInSet = set_.setSize - set_.position + 1;
   const std::string text = messageText(number_, now.seconds, now.millis, set_, positionInSet);
-  std::vector<char> data(static_cast<size_t>(currentSize_), '\0');
-  std::memcpy(data.data(), text.data(), std::min(text.size(), data.size()));
+  // calloc, not a vector: a refused allocation must come back as null to
+  // be told, not end the process.
+  const std::unique_ptr<char, decltype(&std::free)> data(
+      static_cast<char*>(std::calloc(static_cast<size_t>(currentSize_), 1)), &std::free);
+  if (!data) {
+    std::fprintf(stderr, "hozclnt: no memory for a message of %d bytes\n", currentSize_);
+    pylTerminate(&handle_);
+    std::exit(1);
+  }
+  std::memcpy(data.get(), text.data(), std::min(text.size(), static_cast<size_t>(currentSize_)));
   const int32_t tagLength = s_.tag ? std::min(currentSize_, kMaxTag) : 0;
   std::vector<char> tag(static_cast<size_t>(tagLength), '\0');
   if (tagLength) std::memcpy(tag.data(), text.data(), std::min(text.size(), tag.size()));
 
   PYLMSG message = freshMessage();
   message.MsgLen = currentSize_;
-  message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(currentSize_), data.data()};
+  message.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(currentSize_), data.get()};
   if (tagLength) {
     message.TagLen = tagLength;
     message.TagBuffer = PYLBUFFER{0, static_cast<uint32_t>(tagLength), tag.data()};
@@ -289,13 +298,15 @@ void TrafficRun::takeResponse(PYLMSG& response, HTHEME responseTheme) {
   if (s_.alert && notify) alert("Notify Response Received.");
   if (response.MsgLen != 0) {
     hoz::TimeValue sent;
-    if (!readSendTime(text, length, &sent.seconds, &sent.millis)) {
+    hoz::TimeValue now;
+    hoz::GetTimeNow(&now);
+    const int64_t service = readSendTime(text, length, &sent.seconds, &sent.millis)
+                                ? serviceMillis(now.seconds, now.millis, sent.seconds, sent.millis)
+                                : -1;
+    if (service < 0) {
       if (!s_.quiet) std::printf("Elapsed time unknown\n");
     } else {
-      hoz::TimeValue now;
-      hoz::GetTimeNow(&now);
-      const int64_t service = hoz::TimeToMilliseconds(hoz::SubtractTime(now, sent));
-      if (!s_.quiet) std::printf("Elapsed time = %d (ms)\n", static_cast<int>(service));
+      if (!s_.quiet) std::printf("Elapsed time = %lld (ms)\n", static_cast<long long>(service));
       minService_ = std::min(minService_, service);
       maxService_ = std::max(maxService_, service);
       sumService_ += service;
@@ -353,10 +364,9 @@ void TrafficRun::waitAfter(bool datagram) {
                   static_cast<int>(rate.thousandths));
       periodStart_ = now;
       inPeriod_ = 0;
-      currentWait_ += s_.waitStep;
-      if ((s_.waitStep > 0 && currentWait_ > s_.maxWait) ||
-          (s_.waitStep < 0 && currentWait_ < s_.maxWait))
-        remaining.store(0);
+      const RampStep next = stepRamp(currentWait_, s_.waitStep, s_.maxWait);
+      currentWait_ = next.value;
+      if (next.ended) remaining.store(0);
     }
     wait = static_cast<uint32_t>(std::max(currentWait_, 0));
   }
@@ -394,12 +404,11 @@ void TrafficRun::summary() {
   std::printf("\nTransactions = %d, Datagrams = %d, Total = %d\n", transactions_,
               total_ - transactions_, total_);
   if (responses_)
-    std::printf("Transaction service time (ms) min/avg/max = %d/%d/%d for %d responses\n",
-                static_cast<int>(minService_), static_cast<int>(sumService_ / responses_),
-                static_cast<int>(maxService_), responses_);
-  std::printf("Sent Data size (bytes) min/avg/max/total = %d/%d/%d/%d\n",
-              static_cast<int>(minSize_), static_cast<int>(total_ ? sumSize_ / total_ : 0),
-              static_cast<int>(maxSize_), static_cast<int>(sumSize_));
+    std::printf("Transaction service time (ms) min/avg/max = %lld/%lld/%lld for %d responses\n",
+                static_cast<long long>(minService_),
+                static_cast<long long>(sumService_ / responses_),
+                static_cast<long long>(maxService_), responses_);
+  std::fputs(sentSizesLine(minSize_, maxSize_, sumSize_, total_).c_str(), stdout);
   const int64_t elapsed = static_cast<int64_t>(lastActivity_ - start_);
   const Rate rate = messagesPerSecond(total_, elapsed);
   std::printf("Elapsed Time = %d.%03d Seconds.  Transaction Rate = %d.%03d Msg/sec\n",

@@ -13,6 +13,9 @@ namespace hozclnt {
 namespace {
 
 constexpr int32_t kMinimumSize = 256;
+// A message is made whole in memory, and the layer copies it with its
+// trailers under a 32-bit length: sizes near 2 GiB can never be sent.
+constexpr int32_t kMostSize = 1 << 30;
 // The API's name fields hold 132 bytes with their NUL: a longer name would
 // be cut to another element's, service's or profile's name.
 constexpr size_t kNameMost = 131;
@@ -112,6 +115,10 @@ void readSize(const char* value, TrafficSettings& s, Reading& r, std::FILE* out)
   }
   if (s.minSize < kMinimumSize || s.maxSize < kMinimumSize)
     refuse(r, out, "Minimum Data size is 256\n");
+  if (s.minSize > kMostSize || s.maxSize > kMostSize) {
+    std::fprintf(out, "hozclnt: a message size of -s is at most %d bytes\n", kMostSize);
+    ++r.errors;
+  }
 }
 
 // A negative time-out (or none a number holds) would be waited for ever:

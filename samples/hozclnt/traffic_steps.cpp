@@ -1,5 +1,6 @@
 #include "traffic_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,14 @@ namespace hozclnt {
 int32_t pickInRange(int32_t low, int32_t high, int64_t draw) {
   const int64_t span = static_cast<int64_t>(high) - low;
   return static_cast<int32_t>(draw * span / RAND_MAX + low);
+}
+
+RampStep stepRamp(int32_t current, int32_t step, int32_t end) {
+  const int64_t next = static_cast<int64_t>(current) + step;
+  RampStep result;
+  result.ended = (step > 0 && next > end) || (step < 0 && next < end);
+  result.value = static_cast<int32_t>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX));
+  return result;
 }
 
 uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun) {
@@ -66,10 +75,26 @@ bool readSendTime(const char* text, size_t length, uint32_t* seconds, uint32_t* 
          readNumber(text, length, at, ':', millis);
 }
 
+int64_t serviceMillis(uint32_t nowSeconds, uint32_t nowMillis, uint32_t sentSeconds,
+                      uint32_t sentMillis) {
+  const int64_t span = (static_cast<int64_t>(nowSeconds) - sentSeconds) * 1000 +
+                       (static_cast<int64_t>(nowMillis) - sentMillis);
+  return span < 0 ? -1 : span;
+}
+
 Rate messagesPerSecond(int64_t count, int64_t millis) {
   if (millis <= 0) return Rate{};
   const int64_t rate = count * 1000000 / millis;
   return Rate{rate / 1000, rate % 1000};
+}
+
+std::string sentSizesLine(int64_t minSize, int64_t maxSize, int64_t sumSize, int64_t count) {
+  char line[160];
+  std::snprintf(
+      line, sizeof line, "Sent Data size (bytes) min/avg/max/total = %lld/%lld/%lld/%lld\n",
+      static_cast<long long>(minSize), static_cast<long long>(count ? sumSize / count : 0),
+      static_cast<long long>(maxSize), static_cast<long long>(sumSize));
+  return line;
 }
 
 }  // namespace hozclnt

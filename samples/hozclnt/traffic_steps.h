@@ -12,6 +12,16 @@ namespace hozclnt {
 // 64-bit arithmetic so that wide ranges cannot overflow.
 int32_t pickInRange(int32_t low, int32_t high, int64_t draw);
 
+// One step of a size or wait ramp: the new value, and whether it has gone
+// past the ramp's end (a positive step above it, a negative one below). The
+// sum is taken in 64 bits, so a step from near the 32-bit edge ends the ramp
+// rather than wrapping to the other sign.
+struct RampStep {
+  int32_t value = 0;
+  bool ended = false;
+};
+RampStep stepRamp(int32_t current, int32_t step, int32_t end);
+
 // Where the message stands in its set of messages sharing one theme.
 struct SetPosition {
   int32_t setSize = 1;
@@ -32,11 +42,21 @@ std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const
 // false when a separator is missing.
 bool readSendTime(const char* text, size_t length, uint32_t* seconds, uint32_t* millis);
 
+// Milliseconds from a response's send time to now, in 64 bits; -1 when the
+// send time is later than now (the wall clock stepped back since, or the
+// stamp is none this client wrote), which gives no service time.
+int64_t serviceMillis(uint32_t nowSeconds, uint32_t nowMillis, uint32_t sentSeconds,
+                      uint32_t sentMillis);
+
 // count * 1000000 / millis split into whole units and thousandths.
 struct Rate {
   int64_t whole = 0;
   int64_t thousandths = 0;
 };
 Rate messagesPerSecond(int64_t count, int64_t millis);
+
+// The summary's line of sent sizes over `count` messages. The total is
+// written whole: a long run, or a few large messages, pass 32 bits.
+std::string sentSizesLine(int64_t minSize, int64_t maxSize, int64_t sumSize, int64_t count);
 
 }  // namespace hozclnt

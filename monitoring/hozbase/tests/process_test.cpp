@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +23,7 @@
 #include "hozbase/proc_info.h"
 #include "hozbase/shm.h"
 #include "oslayer/named_object.h"
+#include "oslayer/process.h"
 #include "trace_capture.h"
 
 namespace hoz {
@@ -171,6 +181,21 @@ TEST_F(ProcessTest, EndedOrReusedIdIsNotActive) {
   EXPECT_EQ(reused.SameId(ProcInfo().key), 0);
 }
 
+// A process whose /proc entry cannot be read (here: the asker has no
+// descriptor left) is still active: on a no its element drops it, or an
+// exit takes its agent as lost.
+TEST_F(ProcessTest, AnIdWhoseEntryCannotBeReadIsStillActive) {
+  const ProcInfo self;
+  ChildProcess asker([&](int report) {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0 || std::ifstream("/proc/self/stat"))
+      ChildProcess::say(report, 'x');
+    ProcInfo parent = self;
+    ChildProcess::say(report, parent.IsProcessActive() ? 'A' : 'N');
+  });
+  EXPECT_EQ(asker.next(), 'A');
+}
+
 TEST_F(ProcessTest, SweepRemovesOnlyEndedProcessesObjects) {
   Lock mine(1);
   ASSERT_TRUE(mine.valid);
@@ -224,6 +249,66 @@ TEST_F(ProcessTest, SweepAsksTheProcessNotTheInstancesObjects) {
   other.end(true);
   EXPECT_EQ(SweepDeadObjects(), 1);
   EXPECT_EQ(osl::unlinkNamed(theirs), ENOENT);
+}
+
+// An object changed before its process started, by the wall clock as it
+// reads now, is what a clock stepped forward since shows of a live owner:
+// the process holding it keeps it. Shown in a pid namespace of its own,
+// where the next process's id is set before it starts: the object for id
+// 1000 is made, time passes, and id 1000 starts and maps it. Once it has
+// ended the object goes.
+TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
+  if (geteuid() != 0) GTEST_SKIP() << "a pid namespace of its own needs root";
+  const std::string instance = "T" + std::to_string(getpid()) + "XN";
+  const pid_t outer = fork();
+  ASSERT_GE(outer, 0);
+  if (outer == 0) {
+    if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) _exit(10);
+    const pid_t first = fork();  // id 1 of the namespace
+    if (first == 0) {
+      if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("proc", "/proc", "proc", 0, nullptr) != 0)
+        _exit(11);
+      setenv("HOZINSTANCE", instance.c_str(), 1);
+      if (!PlatformInitialize("hoztest", 1)) _exit(12);
+      const std::string object = NamePrefix() + "1000-1";
+      {
+        osl::NamedMemory made;
+        bool existed = false;
+        if (osl::NamedMemory::create(object, 8, osl::NamedAccess{}, made, existed) != 0) _exit(13);
+      }
+      int64_t changed = 0;
+      uid_t owner = 0;
+      if (!osl::namedObjectStatus(object, changed, owner)) _exit(14);
+      // Past the comparison's slack, so that the start reads as later.
+      for (int i = 0; i < 100 && std::time(nullptr) <= changed + 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // The namespace's next id, which its threads would take too.
+      std::ofstream("/proc/sys/kernel/ns_last_pid") << 999;
+      ChildProcess holder([&](int report) {
+        osl::NamedMemory opened;
+        ChildProcess::say(report, osl::NamedMemory::open(object, opened) == 0 ? 'O' : 'x');
+        ChildProcess::linger();
+      });
+      if (holder.next() != 'O') _exit(15);
+      if (holder.pid() != 1000) _exit(19);
+      if (osl::processRanAt(1000, changed)) _exit(16);  // the clocks misjudge it
+      SweepDeadObjects();
+      const bool kept = osl::namedObjectsStartingWith(object).size() == 1;
+      holder.end(true);
+      SweepDeadObjects();
+      const bool gone = osl::namedObjectsStartingWith(object).empty();
+      osl::unlinkNamed(object);
+      _exit(kept ? (gone ? 0 : 2) : 1);
+    }
+    int status = 0;
+    if (first < 0 || waitpid(first, &status, 0) != first) _exit(17);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 18);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(outer, &status, 0), outer);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the held object was removed; 2: it outlived its holder";
 }
 
 }  // namespace

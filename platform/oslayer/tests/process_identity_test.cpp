@@ -2,6 +2,7 @@
 // (reaped or a zombie) is not, and an id with another start time is another
 // process.
 #include "oslayer/process_identity.h"
+#include "oslayer/named_object.h"
 #include "oslayer/process.h"
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,22 +29,50 @@ TEST(ProcessIdentity, ThisProcessIsAlive) {
   EXPECT_FALSE(osl::processAlive({-1, self.start}));
 }
 
+// The exit status of a child that runs `body` with no descriptor left, so
+// that no /proc entry can be read; 3 or 4 when the limit could not be set
+// or did not bite, -1 when the child did not exit.
+int exitWithNoDescriptors(const std::function<int()>& body) {
+  // The child's first read made here once: what the read needs the first
+  // time (the sanitizers' type checks) is then not loaded with no
+  // descriptor left.
+  if (!std::ifstream("/proc/self/stat")) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0) _exit(3);
+    if (std::ifstream("/proc/self/stat")) _exit(4);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // An owner whose /proc entry cannot be read is still alive: a child with no
 // descriptor left asks about its living parent.
 TEST(ProcessIdentity, AnOwnerWhoseEntryCannotBeReadIsAlive) {
   const osl::ProcessIdentity parent = osl::thisProcess();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit none{0, 0};
-    if (setrlimit(RLIMIT_NOFILE, &none) != 0) _exit(3);
-    if (std::ifstream("/proc/self/stat")) _exit(4);  // the limit must bite
-    _exit(osl::processAlive(parent) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(exitWithNoDescriptors([&] { return osl::processAlive(parent) ? 0 : 1; }), 0);
+}
+
+// An id whose /proc entry cannot be read may still be the living process
+// that owns what was made under it, and may hold any object; an id no
+// process has is still known to have none.
+TEST(ProcessIdentity, AnEntryThatCannotBeReadIsNoProofOfAnEnd) {
+  const pid_t parent = getpid();
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const int status = exitWithNoDescriptors([&] {
+    if (!osl::processRanAt(parent, time(nullptr))) return 1;
+    if (!osl::processHoldsNamed(parent, "VELANOSUCHOBJECT", geteuid())) return 2;
+    return osl::processRanAt(ended, time(nullptr)) ? 5 : 0;
+  });
+  EXPECT_EQ(status, 0) << "1: taken as started later; 2: taken as holding nothing; "
+                          "5: an ended id taken as running";
 }
 
 // The read calls this thread has made so far, as the kernel counts them.

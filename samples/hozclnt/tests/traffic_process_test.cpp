@@ -86,6 +86,7 @@ TEST_F(TrafficProcess, OptionRefusalsEndBeforeAnyConnection) {
   };
   const Case cases[] = {
       {{"-s", "100"}, 2, "Minimum Data size is 256\n"},
+      {{"-s", "2147483647"}, 2, "hozclnt: a message size of -s is at most 1073741824 bytes\n"},
       {{"-h"}, 0, "Usage:\n    hozclnt [-a] [-q]"},
       {{"--bogus"}, 2, "hozclnt: unknown option '--bogus'\nUsage:\n"},
       {{"-d", "x"}, 0, "Data type must be transactions, datagrams, or mixed\nUsage:\n"},
@@ -298,6 +299,27 @@ TEST_F(TrafficProcess, ARunWhoseReaderIsGoneEnds) {
   ASSERT_TRUE(ended) << "the run went on writing to nobody";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A message the process cannot make room for ends the run as a failure
+// that says so, not as an abort; the allocator is told to refuse rather
+// than to report.
+TEST_F(TrafficProcess, AMessageWithNoRoomIsAFailureThatSaysSo) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the allocator's bound is set through the address sanitizer";
+#else
+  const char* before = std::getenv("ASAN_OPTIONS");
+  const std::string kept = before ? before : "";
+  setenv("ASAN_OPTIONS", (kept + ":allocator_may_return_null=1:max_allocation_size_mb=64").c_str(),
+         1);
+  const int status = client({"-c", "1", "-i", "0", "-t", "1", "-s", "134217728"});
+  setenv("ASAN_OPTIONS", kept.c_str(), 1);
+  EXPECT_EQ(status, 1) << output_;
+  EXPECT_NE(output_.find("hozclnt: no memory for a message of 134217728 bytes\n"),
+            std::string::npos)
+      << output_;
+  EXPECT_EQ(output_.find("ERROR: AddressSanitizer"), std::string::npos) << output_;
+#endif
 }
 
 TEST_F(TrafficProcess, UnknownServiceIsAnApiFailure) {

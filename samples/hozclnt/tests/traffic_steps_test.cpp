@@ -96,5 +96,62 @@ TEST(TrafficSteps, RatesOfManyMessages) {
   EXPECT_EQ(messagesPerSecond(10, 0).whole, 0);
 }
 
+// A response's service time: the span from its stamp to now, never wrapped
+// to a huge figure when the stamp is later than now or decades old.
+TEST(TrafficSteps, ServiceTimeOfAStamp) {
+  struct Case {
+    uint32_t nowSeconds, nowMillis, sentSeconds, sentMillis;
+    int64_t millis;
+  };
+  const Case cases[] = {
+      {1000, 500, 1000, 500, 0},       {1001, 200, 1000, 700, 500},
+      {1005, 0, 1000, 0, 5000},        {1000, 0, 1001, 0, -1},
+      {1000, 100, 1000, 101, -1},      {1767225600, 0, 0, 0, 1767225600000},
+      {1000, 0, 999, 4294967295u, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(serviceMillis(c.nowSeconds, c.nowMillis, c.sentSeconds, c.sentMillis), c.millis)
+        << c.sentSeconds << "." << c.sentMillis << " at " << c.nowSeconds << "." << c.nowMillis;
+}
+
+// The size line of the summary, with no message sent and with a total past
+// 32 bits (three messages of 1 GiB, or a long run of small ones).
+TEST(TrafficSteps, SentSizesAreWrittenWhole) {
+  EXPECT_EQ(sentSizesLine(999999, 0, 0, 0),
+            "Sent Data size (bytes) min/avg/max/total = 999999/0/0/0\n");
+  EXPECT_EQ(sentSizesLine(256, 1024, 2560, 5),
+            "Sent Data size (bytes) min/avg/max/total = 256/512/1024/2560\n");
+  EXPECT_EQ(sentSizesLine(1073741824, 1073741824, 3221225472, 3),
+            "Sent Data size (bytes) min/avg/max/total = "
+            "1073741824/1073741824/1073741824/3221225472\n");
+}
+
+// A ramp ends once a step goes past its end; a step from near the 32-bit
+// edge (a wait of about 24 days, the largest size) ends it too, never
+// wrapping to a wait or size of the other sign.
+TEST(TrafficSteps, RampStepsEndPastTheirEnd) {
+  struct Case {
+    int32_t current, step, end;
+    int32_t value;
+    bool ended;
+  };
+  const Case cases[] = {
+      {300, 100, 600, 400, false},
+      {600, 100, 600, 700, true},
+      {5000, -2000, 1000, 3000, false},
+      {1000, -2000, 1000, -1000, true},
+      {1000, 0, 1000, 1000, false},
+      {2147000000, 1000000, 2147483647, 2147483647, true},
+      {2147483000, 1000, 2147483647, 2147483647, true},
+      {2147483647, 2147483647, 2147483647, 2147483647, true},
+      {-2147483647, -2147483647, 0, INT32_MIN, true},
+  };
+  for (const Case& c : cases) {
+    const RampStep step = stepRamp(c.current, c.step, c.end);
+    EXPECT_EQ(step.value, c.value) << c.current << " + " << c.step;
+    EXPECT_EQ(step.ended, c.ended) << c.current << " + " << c.step;
+  }
+}
+
 }  // namespace
 }  // namespace hozclnt

@@ -49,8 +49,8 @@ OSLAYER_EXPORT std::vector<std::string> namedObjectsStartingWith(const std::stri
 OSLAYER_EXPORT bool namedObjectStatus(const std::string& name, int64_t& changed, uid_t& owner);
 
 // Whether the process of the id, running as the object's owner, has the
-// object open or mapped (from /proc); true as well when the kernel does not
-// show another user's process that much.
+// object open or mapped (from /proc); true as well when its descriptors
+// cannot be read (the kernel hides another user's, none is left to read).
 OSLAYER_EXPORT bool processHoldsNamed(int64_t pid, const std::string& name, uid_t owner);
 
 // Whether any process running as `owner` (this one included) has the

@@ -23,7 +23,9 @@ OSLAYER_EXPORT int64_t processStartTime(int64_t pid);
 
 // Whether a process runs under the id that had started by `seconds` (since
 // the epoch, with two seconds' slack for tick rounding): the owner of
-// something made then, not a later process that reuses the id.
+// something made then, not a later process that reuses the id. An id whose
+// /proc entry cannot be read counts as such unless the kernel knows no
+// process under it: what it owns is removed on a no.
 OSLAYER_EXPORT bool processRanAt(int64_t pid, int64_t seconds);
 
 // Starts argv[0] (looked up in PATH when it holds no slash) with the given
