@@ -308,6 +308,9 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
   int status = 0;
   ASSERT_EQ(waitpid(outer, &status, 0), outer);
   ASSERT_TRUE(WIFEXITED(status));
+  // A container may refuse new namespaces or a proc mount of their own.
+  if (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11)
+    GTEST_SKIP() << "no pid and mount namespace of its own here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the held object was removed; 2: it outlived its holder";
 }
 
