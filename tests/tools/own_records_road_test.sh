@@ -41,6 +41,12 @@
 #   holds at none, one and its most rows: each answered byte for byte, the
 #   server seeing the texts as characters; bad ones refused, naming the
 #   field and its offset.
+# sender: the client's own inline services convert (the conversion exit
+#   beside its transport, the server running none): the XML goes on the
+#   queue and the client converts the XML answer back, byte for byte; a
+#   bad record's put is refused, the client reading the error that names
+#   the field and where the record went wrong, and nothing reaches the
+#   server.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -515,6 +521,56 @@ SAID
       { cat "$work/good.out" "$work/server.out" >&2; fail "the good record after them was not answered"; }
     server_stops
     grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
+    ;;
+  sender)
+    # The conversion moves from the server's element to the client.
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: pylmqs5\$/inlineservice: pylmqs5 zemilsc/" \
+      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: pylmqs5 zemilsc\$/inlineservice: pylmqs5/" "$work/etc/sample.ldif"
+    [[ $(grep -c "^inlineservice: pylmqs5 zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
+      fail "the conversion exit is not the client's alone"
+    python3 - "$work" "$width" <<'BAD'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+good = open(work + "/road.dat", "rb").read()[:width]
+def patch(at, byte):
+    record = bytearray(good)
+    record[at] = byte
+    return bytes(record)
+cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "zoned": patch(33, 0x3A),
+         "sign": patch(37, 0x31), "nul": patch(55, 0)}
+for name, record in cases.items():
+    open("%s/%s.dat" % (work, name), "wb").write(record)
+BAD
+    export PYLMQS_QMGRDIR=$work/qmgr-sender
+    start_server -n 5 -f ROADRECXML -x
+    while IFS='|' read -r bad said; do
+      "$build/samples/pyl_sample_client" -n 1 -f ROADREC -r "$work/$bad.dat" -b "$(stat -c %s "$work/$bad.dat")" \
+        -w 1500 </dev/null >"$work/$bad.out" 2>&1 || true
+      grep -q "sent 1, answered 0, lost 0, refused 1, failed 0" "$work/$bad.out" ||
+        { cat "$work/$bad.out" >&2; fail "the $bad record's put was not refused"; }
+      tr '\n' ' ' <"$work/$bad.out" | grep -Eq -- "^put request failed: .*$said" ||
+        { cat "$work/$bad.out" >&2; fail "the client does not read for the $bad record: $said"; }
+    done <<'SAID'
+short|group item 'R-TEXT'\. .* Only 7 bytes are left\. .*Action Path: 'R-TEXT'
+long|Extra data in message\. .*Current raw format position: '61'
+packed|contains wrong digit\. .*Action Path: 'R-PACK-S' Current raw format position: '29'
+zoned|contains wrong digit\. .*Action Path: 'R-ZONED-T' Current raw format position: '37'
+sign|contains wrong sign\. .*Action Path: 'R-SEP-L' Current raw format position: '41'
+nul|not-allowed characters: Invalid character 0x0 at pos 2\.
+SAID
+    # The good records, the XML on the queue, the answers converted back by
+    # the client's own exit.
+    for ((i = 0; i < 5; i++)); do
+      head -c "$(((i + 1) * width))" "$work/road.dat" | tail -c "$width" >"$work/good$i.dat"
+      "$build/samples/pyl_sample_client" -n 1 -f ROADREC -r "$work/good$i.dat" -b "$width" -w 20000 \
+        >"$work/good$i.out" 2>&1 ||
+        { cat "$work/good$i.out" "$work/server.out" >&2; fail "record $i did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 5" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 5"; }
+    sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/server.out" | sed 1d >"$work/first.shown"
+    diff <(awk '{ print } /^<\/ROADREC>/ { exit }' "$work/expected.shown") "$work/first.shown" >&2 ||
+      fail "the server saw other XML"
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a
