@@ -231,6 +231,25 @@ server_stops() {
   server_pid=
 }
 
+# Bad records made from the first good one: a byte short, a byte long, a
+# packed digit above 9, a zoned digit that is no digit, a separate sign
+# that is no sign and a NUL in the text ($work/NAME.dat).
+bad_records() {
+  python3 - "$work" "$width" <<'BAD'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+good = open(work + "/road.dat", "rb").read()[:width]
+def patch(at, byte):
+    record = bytearray(good)
+    record[at] = byte
+    return bytes(record)
+cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "zoned": patch(33, 0x3A),
+         "sign": patch(37, 0x31), "nul": patch(55, 0)}
+for name, record in cases.items():
+    open("%s/%s.dat" % (work, name), "wb").write(record)
+BAD
+}
+
 case $case_name in
   edges | ldap | broker)
     pair edges "$work/road.dat" "$width" 10
@@ -246,19 +265,7 @@ case $case_name in
     grep -q "format ROADRECXML" "$work/edges.out" || fail "the server got no ROADRECXML"
     ;;
   refusals)
-    # Bad records made from the first good one.
-    python3 - "$work" "$width" <<'BAD'
-import sys
-work, width = sys.argv[1], int(sys.argv[2])
-good = open(work + "/road.dat", "rb").read()[:width]
-def patch(at, byte):
-    record = bytearray(good)
-    record[at] = byte
-    return bytes(record)
-cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "nul": patch(55, 0)}
-for name, record in cases.items():
-    open("%s/%s.dat" % (work, name), "wb").write(record)
-BAD
+    bad_records
     # One server for them all; the sample node names the exception
     # service (no PYLEMS): each bad record is refused once, naming what is
     # wrong, and sent on to DEMO.EXCEPTIONS; the good record after them is
@@ -528,19 +535,7 @@ SAID
       -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: pylmqs5 zemilsc\$/inlineservice: pylmqs5/" "$work/etc/sample.ldif"
     [[ $(grep -c "^inlineservice: pylmqs5 zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
       fail "the conversion exit is not the client's alone"
-    python3 - "$work" "$width" <<'BAD'
-import sys
-work, width = sys.argv[1], int(sys.argv[2])
-good = open(work + "/road.dat", "rb").read()[:width]
-def patch(at, byte):
-    record = bytearray(good)
-    record[at] = byte
-    return bytes(record)
-cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "zoned": patch(33, 0x3A),
-         "sign": patch(37, 0x31), "nul": patch(55, 0)}
-for name, record in cases.items():
-    open("%s/%s.dat" % (work, name), "wb").write(record)
-BAD
+    bad_records
     export PYLMQS_QMGRDIR=$work/qmgr-sender
     start_server -n 5 -f ROADRECXML -x
     while IFS='|' read -r bad said; do
