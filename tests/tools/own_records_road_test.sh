@@ -39,8 +39,8 @@
 #   fields of odd and even digits and floats beside them, binary bytes that
 #   read as EBCDIC blanks and line ends, and a table whose count an item
 #   holds at none, one and its most rows: each answered byte for byte, the
-#   server seeing the texts as characters; bad ones refused, naming the
-#   field and its offset.
+#   server seeing the texts as characters, also while records of both
+#   pages go at once; bad ones refused, naming the field and its offset.
 # sender: the client's own inline services convert (the conversion exit
 #   beside its transport, the server running none): the XML goes on the
 #   queue and the client converts the XML answer back, byte for byte; a
@@ -490,6 +490,22 @@ EBCDIC
       "<E-R-BIN>9493</E-R-BIN>" "<E-R-CODE>\\xc3\\xbf\\xc3\\xa9</E-R-CODE>"; do
       grep -qF -- "$text" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server saw no $text"; }
     done
+    # Both pages at once: three clients, IBM-037 records of two lengths and
+    # windows-1252 ones, against four server threads taking any format.
+    start_server -t 4 -n 300
+    head -c "$width" "$work/road.dat" >"$work/page1252.dat"
+    clients=()
+    for sent in "most EBCROAD" "one EBCROAD" "page1252 ROADREC"; do
+      read -r record format <<<"$sent"
+      "$build/samples/pyl_sample_client" -n 100 -f "$format" -r "$work/$record.dat" \
+        -b "$(stat -c %s "$work/$record.dat")" -w 20000 >"$work/$record.many.out" 2>&1 &
+      clients+=($!)
+    done
+    for ((i = 0; i < 3; i++)); do
+      wait "${clients[i]}" || { cat "$work/"*.many.out >&2; fail "not every record of both pages came back"; }
+    done
+    server_stops
+    grep -qx "served 300" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 300"; }
     # Each bad record fails the server's get once, naming the field and
     # where the record went wrong (the error's data holds 200 bytes, so a
     # long message loses its end); the good record after them is answered.
