@@ -34,6 +34,19 @@
 #   fields (samples/fit_synchronized.sh): each answered byte for byte, the
 #   server seeing the values of the big-endian records; broker_native: the
 #   same over the broker.
+# ebcdic: records of a mainframe's page (IBM-037 texts, zoned and
+#   separate-signed numbers) with big-endian and native binaries, packed
+#   fields of odd and even digits and floats beside them, binary bytes that
+#   read as EBCDIC blanks and line ends, and a table whose count an item
+#   holds at none, one and its most rows: each answered byte for byte, the
+#   server seeing the texts as characters, also while records of both
+#   pages go at once; bad ones refused, naming the field and its offset.
+# sender: the client's own inline services convert (the conversion exit
+#   beside its transport, the server running none): the XML goes on the
+#   queue and the client converts the XML answer back, byte for byte; a
+#   bad record's put is refused, the client reading the error that names
+#   the field and where the record went wrong, and nothing reaches the
+#   server.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -101,8 +114,10 @@ tool() { "$@" >>"$work/tools.out" 2>&1 || { cat "$work/tools.out" >&2; fail "$1 
 byteorder=big-endian
 [[ $case_name != *native ]] || byteorder=native
 import_record() {
-  local copybook=$1 name=$2
+  local copybook=$1 name=$2 codepage=${3:-}
   tool "$bin/vobfcbl" -i "$records/$copybook" -d "$records" -o "$work/$name.formats.xml" -ns demo
+  [[ -z $codepage ]] ||
+    sed -i "s/^\( *\)<Group name=\"/\1<Group codepage=\"$codepage\" name=\"/" "$work/$name.formats.xml"
   if [[ $byteorder == native ]]; then
     tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" native 1-2-4-8
     tool "$samples/fit_synchronized.sh" "$work/$name.formats.xml" "$name" ok
@@ -133,6 +148,7 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
+[[ $case_name != ebcdic ]] || import_record ebcdic_road.cpy EBCROAD IBM-037
 if [[ $case_name == *bytes || $case_name == *native ]]; then
   import_record bytes.cpy BYTES-REC
   import_record odo_bytes.cpy ODOBYTES
@@ -215,6 +231,25 @@ server_stops() {
   server_pid=
 }
 
+# Bad records made from the first good one: a byte short, a byte long, a
+# packed digit above 9, a zoned digit that is no digit, a separate sign
+# that is no sign and a NUL in the text ($work/NAME.dat).
+bad_records() {
+  python3 - "$work" "$width" <<'BAD'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+good = open(work + "/road.dat", "rb").read()[:width]
+def patch(at, byte):
+    record = bytearray(good)
+    record[at] = byte
+    return bytes(record)
+cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "zoned": patch(33, 0x3A),
+         "sign": patch(37, 0x31), "nul": patch(55, 0)}
+for name, record in cases.items():
+    open("%s/%s.dat" % (work, name), "wb").write(record)
+BAD
+}
+
 case $case_name in
   edges | ldap | broker)
     pair edges "$work/road.dat" "$width" 10
@@ -230,19 +265,7 @@ case $case_name in
     grep -q "format ROADRECXML" "$work/edges.out" || fail "the server got no ROADRECXML"
     ;;
   refusals)
-    # Bad records made from the first good one.
-    python3 - "$work" "$width" <<'BAD'
-import sys
-work, width = sys.argv[1], int(sys.argv[2])
-good = open(work + "/road.dat", "rb").read()[:width]
-def patch(at, byte):
-    record = bytearray(good)
-    record[at] = byte
-    return bytes(record)
-cases = {"short": good[:-1], "long": good + b"X", "packed": patch(24, 0xAB), "nul": patch(55, 0)}
-for name, record in cases.items():
-    open("%s/%s.dat" % (work, name), "wb").write(record)
-BAD
+    bad_records
     # One server for them all; the sample node names the exception
     # service (no PYLEMS): each bad record is refused once, naming what is
     # wrong, and sent on to DEMO.EXCEPTIONS; the good record after them is
@@ -407,6 +430,158 @@ HEADERS
         grep -qF -- "$text" "$work/$file" || fail "$file does not hold $text"
       done
     fi
+    ;;
+  ebcdic)
+    # The records as a mainframe holds them: texts and zones in IBM-037,
+    # COMP big-endian, COMP-5 and the floats in this machine's order.
+    python3 - "$work" <<'EBCDIC'
+import struct, sys
+def text(s): return s.encode("cp037")
+def zoned(digits, negative):
+    out = bytearray(0xF0 | int(c) for c in digits)
+    out[-1] = (0xD0 if negative else 0xC0) | (out[-1] & 0xF)
+    return bytes(out)
+def record(name, s4, digits, negative, u9, sep, s18, odd, even, unsigned, single, double, rows):
+    out = text(name) + struct.pack(">h", s4) + zoned(digits, negative) + struct.pack(">I", u9)
+    out += text(sep[1:] + sep[0]) + struct.pack("<q", s18) + odd + even + unsigned
+    out += struct.pack("<f", single) + struct.pack("<d", double) + struct.pack(">H", len(rows))
+    for code, binary in rows: out += text(code) + struct.pack("<h", binary)
+    return out
+records = {
+    # Binaries whose bytes read as EBCDIC blanks (0x40), CR, LF and NL.
+    "most": record("M\u00fc{}\u00a0", 0x4040, "12345", True, 0x4040400D, "-999", -2**63,
+                   b"\x12\x34\x5D", b"\x01\x23\x4C", b"\x99\x9F", -0.0, 1e308,
+                   [("ab", 0x4040), ("\u00ff\u00e9", -1), ("  ", 0x2515)]),
+    "none": record("     ", -32768, "00000", False, 2**32 - 1, "+000", 2**63 - 1,
+                   b"\x00\x00\x0C", b"\x00\x00\x0C", b"\x00\x0F", 1.4e-45, -2.2250738585072014e-308, []),
+    "one": record("a\u00e4\u00df\u00b5 ", 0x0D25, "99999", False, 0x15, "+123", 0x4040404040404040,
+                  b"\x99\x99\x9C", b"\x09\x99\x9D", b"\x12\x3F", 3.4028234663852886e38, 5e-324,
+                  [("\u00a2\u00ac", 0x40)]),
+    # Texts of EBCDIC's CR, LF, NL, tab and no-break space, a blank before a CR.
+    "lines": record("\r\n\x85\t\u00a0", 1, "00001", False, 1, "+001", 1, b"\x00\x00\x1C", b"\x00\x00\x1C",
+                    b"\x00\x1F", 1.0, 1.0, [(" \r", 1), ("\x85\x85", 2)]),
+}
+for name, data in records.items():
+    open("%s/%s.dat" % (sys.argv[1], name), "wb").write(data)
+# Bad records made from the first.
+good = records["most"]
+def patch(at, byte):
+    bad = bytearray(good)
+    bad[at] = byte
+    return bytes(bad)
+bad = {"short": good[:-1], "long": good + b"\x40", "count": patch(49, 4), "packed": patch(32, 0xA3),
+       "zone": patch(7, 0x42), "sep": patch(19, 0xF1), "nan": good[:36] + b"\xff" * 4 + good[40:],
+       "cutcount": good[:49], "cutpacked": good[:33], "nul": patch(2, 0), "byte": b"\x40"}
+for name, data in bad.items():
+    open("%s/bad_%s.dat" % (sys.argv[1], name), "wb").write(data)
+EBCDIC
+    export PYLMQS_QMGRDIR=$work/qmgr-ebcdic
+    start_server -n 4 -f EBCROADXML -x
+    for record in most none one lines; do
+      "$build/samples/pyl_sample_client" -n 1 -f EBCROAD -r "$work/$record.dat" \
+        -b "$(stat -c %s "$work/$record.dat")" -w 20000 >"$work/$record.out" 2>&1 ||
+        { cat "$work/$record.out" "$work/server.out" >&2; fail "$record did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 4" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 4"; }
+    # The server shows the first record's XML: its texts as characters.
+    for text in "<E-NAME>M\\xc3\\xbc{}" "<E-ZONED>-12345</E-ZONED>" "<E-BIN-U9>1077952525</E-BIN-U9>" \
+      "<E-SEP-T>-999</E-SEP-T>" "<E-C5-S18>-9223372036854775808</E-C5-S18>" "<E-PACK-O>-12345</E-PACK-O>" \
+      "<E-R-BIN>9493</E-R-BIN>" "<E-R-CODE>\\xc3\\xbf\\xc3\\xa9</E-R-CODE>"; do
+      grep -qF -- "$text" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server saw no $text"; }
+    done
+    # Both pages at once: three clients, IBM-037 records of two lengths and
+    # windows-1252 ones, against four server threads taking any format.
+    start_server -t 4 -n 300
+    head -c "$width" "$work/road.dat" >"$work/page1252.dat"
+    clients=()
+    for sent in "most EBCROAD" "one EBCROAD" "page1252 ROADREC"; do
+      read -r record format <<<"$sent"
+      "$build/samples/pyl_sample_client" -n 100 -f "$format" -r "$work/$record.dat" \
+        -b "$(stat -c %s "$work/$record.dat")" -w 20000 >"$work/$record.many.out" 2>&1 &
+      clients+=($!)
+    done
+    for ((i = 0; i < 3; i++)); do
+      wait "${clients[i]}" || { cat "$work/"*.many.out >&2; fail "not every record of both pages came back"; }
+    done
+    server_stops
+    grep -qx "served 300" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 300"; }
+    # Each bad record fails the server's get once, naming the field and
+    # where the record went wrong (the error's data holds 200 bytes, so a
+    # long message loses its end); the good record after them is answered.
+    start_server -n 1 -f EBCROADXML
+    failed=0
+    while IFS='|' read -r bad said; do
+      "$build/samples/pyl_sample_client" -n 1 -p -f EBCROAD -r "$work/bad_$bad.dat" \
+        -b "$(stat -c %s "$work/bad_$bad.dat")" -w 1500 </dev/null >"$work/bad_$bad.out" 2>&1 || true
+      grep -q "sent 1, answered 0, lost 1, refused 0, failed 0" "$work/bad_$bad.out" ||
+        { cat "$work/bad_$bad.out" >&2; fail "the $bad record was answered or refused at the put"; }
+      failed=$((failed + 1))
+      deadline=$((SECONDS + 60))
+      until [[ $(grep -c "^get request failed: " "$work/server.out") -ge $failed ]]; do
+        ((SECONDS < deadline)) || { cat "$work/server.out" >&2; fail "the server's get of $bad did not fail"; }
+        sleep 0.1
+      done
+      # The error of this record: from its failed get to the next.
+      awk -v n="$failed" '/^get request failed: /{seen++} seen==n' "$work/server.out" >"$work/bad_$bad.said"
+      tr '\n' ' ' <"$work/bad_$bad.said" | grep -Eq -- "$said" ||
+        { cat "$work/bad_$bad.said" >&2; fail "the $bad record's error does not say: $said"; }
+    done <<'SAID'
+short|1 bytes were read, but 2 bytes are expected\. .*Action Path: 'E-ROWS\[2\]\.E-R-BIN'
+long|Extra data in message\. .*Current raw format position: '62'
+count|cardinality range\. Value: '4'\. .*Action Path: 'E-ROWS'
+packed|contains wrong digit\. .*Action Path: 'E-PACK-E' Current raw format position: '34'
+zone|contains wrong digit\. .*Action Path: 'E-ZONED' Current raw format position: '12'
+sep|contains wrong sign\. .*Action Path: 'E-SEP-T' Current raw format position: '20'
+nan|the bits FFFFFFFF has no XML text that reads back as them\.  Target field: E-FLOAT
+cutcount|group item 'E-COUNT'\. Unexpected end of data\. 1 bytes were read, but 2 bytes are expected
+cutpacked|group item 'E-PACK-E'\. .* Only 2 bytes are left\. .*Action Path: 'E-PACK-E'
+nul|Invalid character 0x0 at pos 2\.
+byte|group item 'E-NAME'\. .* Only 1 bytes are left\.
+SAID
+    "$build/samples/pyl_sample_client" -n 1 -f EBCROAD -r "$work/most.dat" -b "$(stat -c %s "$work/most.dat")" \
+      -w 20000 >"$work/good.out" 2>&1 ||
+      { cat "$work/good.out" "$work/server.out" >&2; fail "the good record after them was not answered"; }
+    server_stops
+    grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
+    ;;
+  sender)
+    # The conversion moves from the server's element to the client.
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: pylmqs5\$/inlineservice: pylmqs5 zemilsc/" \
+      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: pylmqs5 zemilsc\$/inlineservice: pylmqs5/" "$work/etc/sample.ldif"
+    [[ $(grep -c "^inlineservice: pylmqs5 zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
+      fail "the conversion exit is not the client's alone"
+    bad_records
+    export PYLMQS_QMGRDIR=$work/qmgr-sender
+    start_server -n 5 -f ROADRECXML -x
+    while IFS='|' read -r bad said; do
+      "$build/samples/pyl_sample_client" -n 1 -f ROADREC -r "$work/$bad.dat" -b "$(stat -c %s "$work/$bad.dat")" \
+        -w 1500 </dev/null >"$work/$bad.out" 2>&1 || true
+      grep -q "sent 1, answered 0, lost 0, refused 1, failed 0" "$work/$bad.out" ||
+        { cat "$work/$bad.out" >&2; fail "the $bad record's put was not refused"; }
+      tr '\n' ' ' <"$work/$bad.out" | grep -Eq -- "^put request failed: .*$said" ||
+        { cat "$work/$bad.out" >&2; fail "the client does not read for the $bad record: $said"; }
+    done <<'SAID'
+short|group item 'R-TEXT'\. .* Only 7 bytes are left\. .*Action Path: 'R-TEXT'
+long|Extra data in message\. .*Current raw format position: '61'
+packed|contains wrong digit\. .*Action Path: 'R-PACK-S' Current raw format position: '29'
+zoned|contains wrong digit\. .*Action Path: 'R-ZONED-T' Current raw format position: '37'
+sign|contains wrong sign\. .*Action Path: 'R-SEP-L' Current raw format position: '41'
+nul|not-allowed characters: Invalid character 0x0 at pos 2\.
+SAID
+    # The good records, the XML on the queue, the answers converted back by
+    # the client's own exit.
+    for ((i = 0; i < 5; i++)); do
+      head -c "$(((i + 1) * width))" "$work/road.dat" | tail -c "$width" >"$work/good$i.dat"
+      "$build/samples/pyl_sample_client" -n 1 -f ROADREC -r "$work/good$i.dat" -b "$width" -w 20000 \
+        >"$work/good$i.out" 2>&1 ||
+        { cat "$work/good$i.out" "$work/server.out" >&2; fail "record $i did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 5" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 5"; }
+    sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/server.out" | sed 1d >"$work/first.shown"
+    diff <(awk '{ print } /^<\/ROADREC>/ { exit }' "$work/expected.shown") "$work/first.shown" >&2 ||
+      fail "the server saw other XML"
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a
