@@ -224,7 +224,10 @@ class QmgrOnAFullDiskAgain : public ::testing::Test {
     }
   }
 
-  vela_test::SmallDisk disk_{12 << 20};
+  // Room, once freed, for the log's frames of every take of a unit's
+  // messages after a backout: a take writes a page of the table and one
+  // of each index of the messages.
+  vela_test::SmallDisk disk_{16 << 20};
   std::optional<QueueManager> qm_;
 };
 
