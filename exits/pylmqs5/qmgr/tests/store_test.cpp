@@ -159,12 +159,15 @@ TEST_F(QmgrStoreTest, SelectionsAndBrowsesKeepTheGetOrder) {
     const char* data;
     int32_t priority;
     uint8_t correl;
-  } puts[] = {{"a", 1, 'X'}, {"b", 5, 'Y'}, {"c", 5, 'X'}, {"d", 0, 'X'},
-              {"e", 5, 'X'}, {"f", 1, 'Y'}, {"g", 1, 'X'}};
+    uint8_t msgId;  // 0: the put's own
+  } puts[] = {{"a", 1, 'X', 0},   {"b", 5, 'Y', 0},  {"c", 5, 'X', 0}, {"d", 0, 'X', 0},
+              {"e", 5, 'X', 0},   {"f", 1, 'Y', 0},  {"g", 1, 'X', 0}, {"h", 0, 'Z', 'S'},
+              {"i", 5, 'Z', 'S'}, {"j", 5, 'Z', 'S'}};
   std::map<std::string, mqs::MessageId> msgIds;
   for (const auto& p : puts) {
     MessageRecord m = message(p.data, p.priority);
     m.correlId.fill(p.correl);
+    if (p.msgId) m.msgId.fill(p.msgId);
     ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
     msgIds[p.data] = m.msgId;
   }
@@ -172,6 +175,8 @@ TEST_F(QmgrStoreTest, SelectionsAndBrowsesKeepTheGetOrder) {
   x.fill('X');
   mqs::MessageId y{};
   y.fill('Y');
+  mqs::MessageId shared{};
+  shared.fill('S');
   const struct Case {
     const char* name;
     mqs::Selection::By by;
@@ -179,8 +184,9 @@ TEST_F(QmgrStoreTest, SelectionsAndBrowsesKeepTheGetOrder) {
     std::string browsed;  // PeekFirst, then PeekNext to the end
     std::string taken;    // takes to the end, after the earlier cases' takes
   } cases[] = {
-      {"any", mqs::Selection::By::Any, {}, "bceafgd", ""},
+      {"any", mqs::Selection::By::Any, {}, "bceijafgdh", ""},
       {"msg id of g", mqs::Selection::By::MsgId, msgIds["g"], "g", "g"},
+      {"a msg id three share", mqs::Selection::By::MsgId, shared, "ijh", "ijh"},
       {"correl X", mqs::Selection::By::CorrelId, x, "ceagd", "cead"},
       {"correl Y", mqs::Selection::By::CorrelId, y, "bf", "bf"},
   };
