@@ -155,8 +155,8 @@ const bool registered = [] {
   const std::string deep = std::to_string(kDepths[2]);
   for (const char* what :
        {"msgid-middle", "msgid-end", "correlid-middle", "correlid-end", "browse", "put"})
-    bench::addComparison(std::string("pylmqs5: ") + what + " of a queue " + deep + " deep (peer: " +
-                             shallow + " deep; 1.0 is flat)",
+    bench::addComparison(std::string("pylmqs5: ") + what + " of a queue " + deep +
+                             " deep (peer: " + shallow + " deep; 1.0 is flat)",
                          row(kDepths[2], what), row(kDepths[0], what), bench::Quantity::Time);
   return true;
 }();
