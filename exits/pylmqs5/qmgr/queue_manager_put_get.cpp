@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "file_store/frame_writes.h"
 #include "file_store/message_check.h"
 #include "file_store/qmgr_schema.h"
 #include "oslayer/clock.h"
@@ -210,6 +211,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     const uint64_t drops = shared_->queueDrops();
     if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
     Writing putting(*this, *db);
+    const BulkWrite bulk(db->get(), message.data.size() > kBulkBytes);
     if (!queueIdWriting(*db, queue, id, drops, id)) return Outcome::NoQueue;
     const std::vector<int64_t> swept = deleteCommitted(*db);
     message.sequence = memory_->nextSequence();
