@@ -27,6 +27,7 @@ inline bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMod
 inline void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
   if (!cursor) return;
   cursor->set = true;
+  cursor->memoryEntry = -1;
   cursor->priority = found.priority;
   cursor->sequence = found.sequence;
 }
