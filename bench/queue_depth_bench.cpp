@@ -1,10 +1,12 @@
-// The embedded queue manager's store as its queues grow: a queue 1,000,
-// 10,000 and 100,000 messages deep, its middle and last message browsed by
-// message id and by correlation id, the whole queue browsed in order, and
-// a put to it. Each row is the time of one get or put; the closing table
+// The embedded queue manager's stores as their queues grow: a queue 1,000,
+// 10,000 and 100,000 messages deep, in the file (persistent messages) and
+// in the shared memory (non-persistent ones), its middle and last message
+// browsed by message id and by correlation id, the whole queue browsed in
+// order, and a persistent put to it. Each row is the time of one get or put; the closing table
 // sets the deepest queue's against the shallowest's, so 1.0 is flat.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -34,13 +36,24 @@ mqs::MessageId numbered(int64_t n, uint8_t kind) {
 mqs::MessageId msgIdOf(int64_t n) { return numbered(n, 'M'); }
 mqs::MessageId correlIdOf(int64_t n) { return numbered(n, 'C'); }
 
-std::string queueOf(int64_t depth) { return "DEPTH.Q" + std::to_string(depth); }
+// Where a deep queue's messages are kept.
+enum class Store { File, Memory };
 
-// The queue manager with its queue of `depth` messages, filled on first
-// use; null with the benchmark skipped when it cannot be opened.
-std::shared_ptr<mqs::QueueManager> deepQueue(benchmark::State& state, int64_t depth) {
-  static std::map<int64_t, bool> filled;
+// Room in memory for the deepest queue's non-persistent messages (a
+// message of 100 bytes takes one 512-byte block and one entry).
+constexpr const char* kMemoryMegabytes = "128";
+
+std::string queueOf(int64_t depth, Store store = Store::File) {
+  return (store == Store::File ? "DEPTH.Q" : "DEPTH.MEM") + std::to_string(depth);
+}
+
+// The queue manager with its queue of `depth` messages in `store`, filled
+// on first use; null with the benchmark skipped when it cannot be opened.
+std::shared_ptr<mqs::QueueManager> deepQueue(benchmark::State& state, int64_t depth,
+                                             Store store = Store::File) {
+  static std::map<std::string, bool> filled;
   road::useRoadEnvironment();
+  setenv("PYLMQS_MEMORY_MB", kMemoryMegabytes, 0);
   std::shared_ptr<mqs::QueueManager> qm;
   try {
     qm = mqs::QueueManager::open(kQueueManager);
@@ -48,19 +61,19 @@ std::shared_ptr<mqs::QueueManager> deepQueue(benchmark::State& state, int64_t de
     state.SkipWithError(e.what());
     return nullptr;
   }
-  if (filled[depth]) return qm;
-  const std::string queue = queueOf(depth);
+  const std::string queue = queueOf(depth, store);
+  if (filled[queue]) return qm;
   qm->defineQueue(queue, "");
   for (int64_t n = 0; n < depth; ++n) {
     mqs::MessageRecord m;
-    m.persistence = 1;
+    m.persistence = store == Store::File ? 1 : 0;
     m.msgId = msgIdOf(n);
     m.correlId = correlIdOf(n);
     m.data.assign(kDataBytes, 'd');
     qm->put(queue, m, kFillUnit);
     if ((n + 1) % kFillBatch == 0 || n + 1 == depth) qm->commit(kFillUnit);
   }
-  filled[depth] = true;
+  filled[queue] = true;
   return qm;
 }
 
@@ -75,12 +88,13 @@ mqs::GetRequest browseOf(const std::string& queue, std::vector<char>& buffer) {
 
 enum class Where { Middle, End };
 
-void browseById(benchmark::State& state, int64_t depth, mqs::Selection::By by, Where where) {
-  std::shared_ptr<mqs::QueueManager> qm = deepQueue(state, depth);
+void browseById(benchmark::State& state, int64_t depth, Store store, mqs::Selection::By by,
+                Where where) {
+  std::shared_ptr<mqs::QueueManager> qm = deepQueue(state, depth, store);
   if (!qm) return;
   const int64_t n = where == Where::Middle ? depth / 2 : depth - 1;
   std::vector<char> buffer(kDataBytes * 2);
-  mqs::GetRequest browse = browseOf(queueOf(depth), buffer);
+  mqs::GetRequest browse = browseOf(queueOf(depth, store), buffer);
   browse.selection.by = by;
   browse.selection.id = by == mqs::Selection::By::MsgId ? msgIdOf(n) : correlIdOf(n);
   for (auto _ : state) {
@@ -94,12 +108,12 @@ void browseById(benchmark::State& state, int64_t depth, mqs::Selection::By by, W
 
 // Browses the queue from its first message to its last and over again:
 // the time of one step.
-void browseInOrder(benchmark::State& state, int64_t depth) {
-  std::shared_ptr<mqs::QueueManager> qm = deepQueue(state, depth);
+void browseInOrder(benchmark::State& state, int64_t depth, Store store) {
+  std::shared_ptr<mqs::QueueManager> qm = deepQueue(state, depth, store);
   if (!qm) return;
   std::vector<char> buffer(kDataBytes * 2);
   mqs::BrowseCursor cursor;
-  mqs::GetRequest browse = browseOf(queueOf(depth), buffer);
+  mqs::GetRequest browse = browseOf(queueOf(depth, store), buffer);
   browse.cursor = &cursor;
   for (auto _ : state) {
     browse.mode = cursor.set ? mqs::GetMode::PeekNext : mqs::GetMode::PeekFirst;
@@ -140,21 +154,30 @@ const bool registered = [] {
   auto row = [](int64_t depth, const std::string& what) {
     return "road/depth/" + std::to_string(depth) + "/" + what;
   };
+  const struct {
+    const char* prefix;
+    Store store;
+  } stores[] = {{"", Store::File}, {"memory/", Store::Memory}};
   for (int64_t depth : kDepths) {
-    for (const auto& look : looks)
-      benchmark::RegisterBenchmark(row(depth, look.name).c_str(), browseById, depth, look.by,
-                                   look.where)
+    for (const auto& kept : stores) {
+      const std::string prefix = kept.prefix;
+      for (const auto& look : looks)
+        benchmark::RegisterBenchmark(row(depth, prefix + look.name).c_str(), browseById, depth,
+                                     kept.store, look.by, look.where)
+            ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(row(depth, prefix + "browse").c_str(), browseInOrder, depth,
+                                   kept.store)
           ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(row(depth, "browse").c_str(), browseInOrder, depth)
-        ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark(row(depth, "put").c_str(), putToDeep, depth)
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
   }
   const std::string shallow = std::to_string(kDepths[0]);
   const std::string deep = std::to_string(kDepths[2]);
-  for (const char* what :
-       {"msgid-middle", "msgid-end", "correlid-middle", "correlid-end", "browse", "put"})
+  for (const char* what : {"msgid-middle", "msgid-end", "correlid-middle", "correlid-end", "browse",
+                           "put", "memory/msgid-middle", "memory/msgid-end",
+                           "memory/correlid-middle", "memory/correlid-end", "memory/browse"})
     bench::addComparison(std::string("pylmqs5: ") + what + " of a queue " + deep +
                              " deep (peer: " + shallow + " deep; 1.0 is flat)",
                          row(kDepths[2], what), row(kDepths[0], what), bench::Quantity::Time);
