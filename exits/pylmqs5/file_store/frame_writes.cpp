@@ -32,6 +32,7 @@
 #include "file_store/frame_writes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -45,6 +46,9 @@ namespace {
 constexpr int kFrameHeader = 24;
 constexpr int kLargestPage = 65536;
 constexpr sqlite3_int64 kLogStep = sqlite3_int64{4} << 20;
+// Zeros kept past the end of every write, while the disk has room for
+// them: once it has none, only writes that add little may use them.
+constexpr sqlite3_int64 kLogReserve = sqlite3_int64{1} << 20;
 // SQLite's own layer writes at most 128 KiB less a byte in one call (the
 // length is masked, not cut, so a longer call writes nothing): a commit's
 // frames go in pieces of at most that.
@@ -75,6 +79,7 @@ struct JoiningFile {
   // database's handle tells where its shared memory is.
   LogFrameCopies* copies;
   bool shmMapped;
+  bool bulk;  // the connection's writes leave the log's reserve alone (BulkWrite)
 };
 
 sqlite3_vfs* beneath = nullptr;
@@ -82,33 +87,44 @@ sqlite3_vfs* beneath = nullptr;
 JoiningFile* joining(sqlite3_file* file) { return reinterpret_cast<JoiningFile*>(file); }
 sqlite3_file* below(sqlite3_file* file) { return joining(file)->below; }
 
+// A write of zeros the disk had no room for.
+bool outOfRoom(int rc) { return rc == SQLITE_FULL || errno == EDQUOT; }
+
 // Before a write of the log that ends at `end`: grows the log with zeros to
-// the step past `end` when it is shorter. The size kept is only a hint that
-// saves a call: another connection may have shortened the file since, so it
-// is asked again at each start of the log (its header, at offset 0) and
-// before any zeros are written. Growing only saves time: a disk too full
-// for a step still takes the frame itself.
-void reachLogEnd(JoiningFile* file, sqlite3_int64 offset, sqlite3_int64 end) {
-  if (!file->log) return;
+// the step past `end` and its reserve when it is shorter. The size kept is
+// only a hint that saves a call: another connection may have shortened the
+// file since, so it is asked again at each start of the log (its header, at
+// offset 0) and before any zeros are written. A disk too full for a step
+// still takes the frame itself, within the reserve only when the write is
+// not bulk: a full disk leaves the reserve to takes, queue definitions and
+// small messages (a stop request and its answer), so a process can still be
+// told to stop and can still drain its queues. SQLITE_FULL when a bulk write
+// would reach into the reserve on a full disk; it then writes nothing.
+int reachLogEnd(JoiningFile* file, sqlite3_int64 offset, sqlite3_int64 end) {
+  if (!file->log) return SQLITE_OK;
   if (offset == 0) file->logSize = -1;
-  if (file->logSize >= end) return;
+  const sqlite3_int64 wanted = end + kLogReserve;
+  if (file->logSize >= wanted) return SQLITE_OK;
   sqlite3_int64 size = 0;
   file->logSize = -1;
-  if (file->below->pMethods->xFileSize(file->below, &size) != SQLITE_OK) return;
-  if (size < end) {
-    const sqlite3_int64 target = (end + kLogStep - 1) / kLogStep * kLogStep;
+  if (file->below->pMethods->xFileSize(file->below, &size) != SQLITE_OK) return SQLITE_OK;
+  if (size < wanted) {
+    const sqlite3_int64 target = (wanted + kLogStep - 1) / kLogStep * kLogStep;
     for (sqlite3_int64 at = size; at < target;) {
       const int amount = static_cast<int>(std::min<sqlite3_int64>(kZeroBytes, target - at));
-      if (file->below->pMethods->xWrite(file->below, zeros, amount, at) != SQLITE_OK) return;
+      errno = 0;
+      const int rc = file->below->pMethods->xWrite(file->below, zeros, amount, at);
+      if (rc != SQLITE_OK) return file->bulk && outOfRoom(rc) ? SQLITE_FULL : SQLITE_OK;
       at += amount;
     }
     size = target;
   }
   file->logSize = size;
+  return SQLITE_OK;
 }
 
 int writeBelow(JoiningFile* file, const void* data, int amount, sqlite3_int64 offset) {
-  reachLogEnd(file, offset, offset + amount);
+  if (const int rc = reachLogEnd(file, offset, offset + amount); rc != SQLITE_OK) return rc;
   return file->below->pMethods->xWrite(file->below, data, amount, offset);
 }
 
@@ -316,6 +332,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   file->pageBytes = 0;
   file->copies = nullptr;
   file->shmMapped = false;
+  file->bulk = false;
   const int rc = beneath->xOpen(beneath, name, file->below, flags, outFlags);
   if (file->below->pMethods == nullptr) return rc;
   // The methods beneath are of version 3 on every platform this runs on.
@@ -333,15 +350,22 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   return rc;
 }
 
-}  // namespace
-
-FrameRun::FrameRun(sqlite3* db) {
+// The connection's log, when it is open through this layer; else null.
+JoiningFile* logOf(sqlite3* db) {
   sqlite3_file* log = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
       log == nullptr || log->pMethods != &kMethods || !joining(log)->log)
-    return;
-  joining(log)->running = true;
-  log_ = log;
+    return nullptr;
+  return joining(log);
+}
+
+}  // namespace
+
+FrameRun::FrameRun(sqlite3* db) {
+  JoiningFile* file = logOf(db);
+  if (file == nullptr) return;
+  file->running = true;
+  log_ = &file->base;
 }
 
 FrameRun::~FrameRun() {
@@ -353,6 +377,17 @@ FrameRun::~FrameRun() {
   file->running = false;
   file->runBytes = 0;
   if (file->copies != nullptr) file->copies->settle(file, committed_);
+}
+
+BulkWrite::BulkWrite(sqlite3* db, bool bulk) {
+  JoiningFile* file = bulk ? logOf(db) : nullptr;
+  if (file == nullptr) return;
+  file->bulk = true;
+  log_ = &file->base;
+}
+
+BulkWrite::~BulkWrite() {
+  if (log_ != nullptr) joining(log_)->bulk = false;
 }
 
 const char* frameJoiningVfs() {

@@ -29,4 +29,20 @@ class FrameRun {
   bool committed_ = false;
 };
 
+// While it lives, a write of connection `db` that adds much (`bulk`) is
+// refused with SQLITE_FULL, writing nothing, where it would use the log's
+// reserve on a disk without room for more: the reserve stays for takes and
+// small messages. Nothing changes when `bulk` is false or on a connection
+// of another layer.
+class BulkWrite {
+ public:
+  BulkWrite(sqlite3* db, bool bulk);
+  ~BulkWrite();
+  BulkWrite(const BulkWrite&) = delete;
+  BulkWrite& operator=(const BulkWrite&) = delete;
+
+ private:
+  sqlite3_file* log_ = nullptr;
+};
+
 }  // namespace mqs

@@ -200,6 +200,11 @@ std::unique_ptr<Database> openQueueManagerFile(const std::string& path, const st
     db->exec(
         "CREATE INDEX IF NOT EXISTS messages_ids"
         " ON messages(queue_id, msg_id, correl_id, state)");
+    // A selection by correlation identifier alone (a reply among many)
+    // reads its matches in a get's order.
+    db->exec(
+        "CREATE INDEX IF NOT EXISTS messages_correl"
+        " ON messages(queue_id, correl_id, state, priority DESC, seq)");
     // The expiry sweep visits only messages that can expire, not a queue's
     // every message (a long unit of work can hold thousands).
     db->exec(

@@ -36,6 +36,10 @@ struct BrowseCursor {
   bool set = false;
   int64_t priority = 0;
   int64_t sequence = 0;
+  // The memory entry of the browsed message when memory held it, else -1:
+  // where the next browse in memory begins, once it has checked the entry
+  // still holds that message.
+  int32_t memoryEntry = -1;
 };
 
 using exitcommon::Selection;

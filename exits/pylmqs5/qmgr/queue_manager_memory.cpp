@@ -43,8 +43,10 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
   const bool cursorSet = request.cursor && request.cursor->set;
   look.after = request.mode == GetMode::PeekNext && cursorSet;
   look.exact = request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked;
-  if (cursorSet)
+  if (cursorSet) {
     look.cursor = {static_cast<int32_t>(request.cursor->priority), request.cursor->sequence};
+    look.cursorEntry = request.cursor->memoryEntry;
+  }
   std::string why;
   bool good = false;
   {
@@ -59,6 +61,7 @@ Outcome QueueManager::tryGetInMemory(Database& db, const GetRequest& request, in
       if (found.dataLength() > request.bufferSize) return Outcome::TooSmall;
       if (!takes(request.mode)) {
         markBrowsed(request.cursor, found);
+        if (request.cursor) request.cursor->memoryEntry = at;
       } else if (!request.unit) {
         memory.remove(at);  // outside a unit the get is final now
       } else {

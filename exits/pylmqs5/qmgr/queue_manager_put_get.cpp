@@ -3,18 +3,19 @@
 #include "qmgr/queue_manager.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "file_store/frame_writes.h"
 #include "file_store/message_check.h"
 #include "file_store/qmgr_schema.h"
 #include "oslayer/clock.h"
 #include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "qmgr/get_search.h"
 #include "qmgr/queue_manager_steps.h"
 #include "shared/process_identity.h"
 
@@ -68,87 +69,6 @@ MessageId newMessageId(int64_t nowMillis) {
   return id;
 }
 
-// The search of a get, built from fixed pieces only; every value is bound.
-// One read answers both questions: its first row is the first message,
-// with its queue's id and then its row's own queue and state last; when
-// there is none, a row of NULLs but the queue's id (NULL when the queue is
-// gone).
-constexpr int kQueueIdColumn = 19;
-constexpr int kRowQueueColumn = 20;
-constexpr int kRowStateColumn = 21;
-
-constexpr const char* kNoMessageRow =
-    " UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
-    " NULL, NULL, NULL, NULL, NULL, NULL, NULL, (SELECT id FROM queues WHERE name = ?1), NULL,"
-    " NULL";
-
-// Where a get's look starts: at the queue's first message, past the
-// route's browse cursor, or at the browsed message itself.
-enum class Look { First, PastCursor, Browsed, Count };
-
-Look lookOf(const GetRequest& request) {
-  if (request.mode == GetMode::PeekSame || request.mode == GetMode::TakePeeked)
-    return Look::Browsed;
-  if (request.mode == GetMode::PeekNext && request.cursor && request.cursor->set)
-    return Look::PastCursor;
-  return Look::First;
-}
-
-std::string buildSelectText(Selection::By by, Look look) {
-  // SQLite reads a column the index holds from the index, even once it has
-  // the row: the index (m) chooses and orders, and every column delivered,
-  // with the row's own queue and state, comes from the row (t), which the
-  // index's row id finds. m is read from its index alone, so the row is
-  // still looked up once.
-  // The planner would walk the queue in its order for the LIMIT; a
-  // selection by both identifiers is answered by their index instead, in
-  // no order: sorting its few rows would build a temporary b-tree on every
-  // get, so the caller picks the first of them itself (firstOfBoth).
-  static const std::string rowColumns = withGetMessageColumns("SELECT * FROM (SELECT ", "", "t");
-  const bool byBoth = by == Selection::By::Both;
-  // The browsed message is found by its number: the row alone answers,
-  // looked up once, and no index entry is read.
-  const bool browsed = look == Look::Browsed;
-  std::string sql = rowColumns;
-  if (browsed) {
-    sql +=
-        ", t.queue_id, t.queue_id, t.state FROM messages AS t WHERE t.seq = ?5"
-        " AND t.queue_id = (SELECT id FROM queues WHERE name = ?1) AND t.state = 0"
-        " AND NOT is_held(t.seq)";
-  } else {
-    sql += ", m.queue_id, t.queue_id, t.state FROM messages AS m";
-    if (byBoth) sql += " INDEXED BY messages_ids";
-    sql +=
-        " CROSS JOIN messages AS t ON t.seq = m.seq"
-        " WHERE m.queue_id = (SELECT id FROM queues WHERE name = ?1) AND m.state = 0"
-        " AND NOT is_held(m.seq)";
-  }
-  sql += " AND (t.expires_ms IS NULL OR t.expires_ms > ?2)";
-  if (by == Selection::By::MsgId) sql += " AND t.msg_id = ?3";
-  if (by == Selection::By::CorrelId) sql += " AND t.correl_id = ?3";
-  if (byBoth)
-    sql += browsed ? " AND t.msg_id = ?3 AND t.correl_id = ?6"
-                   : " AND m.msg_id = ?3 AND m.correl_id = ?6";
-  if (look == Look::PastCursor) sql += " AND (m.priority < ?4 OR (m.priority = ?4 AND m.seq > ?5))";
-  const bool one = byBoth || browsed;
-  return sql + (one ? ")" : " ORDER BY m.priority DESC, m.seq LIMIT 1)") + kNoMessageRow;
-}
-
-// The search of a get, built from fixed pieces only (every value is
-// bound), once for each selection and look: a get only picks its text.
-const std::string& selectText(Selection::By by, Look look) {
-  constexpr size_t kSelections = 4;
-  constexpr size_t kLooks = static_cast<size_t>(Look::Count);
-  static const std::array<std::string, kSelections* kLooks> texts = [] {
-    std::array<std::string, kSelections * kLooks> all;
-    for (size_t b = 0; b < kSelections; ++b)
-      for (size_t l = 0; l < kLooks; ++l)
-        all[b * kLooks + l] = buildSelectText(static_cast<Selection::By>(b), static_cast<Look>(l));
-    return all;
-  }();
-  return texts[static_cast<size_t>(by) * kLooks + static_cast<size_t>(look)];
-}
-
 // Why a message that the search keeps finding and no claim takes, or whose
 // row's own queue or state cannot be read, is kept aside.
 constexpr const char* kUnclaimable = "its row does not match the file's index of messages";
@@ -193,11 +113,11 @@ bool comesBefore(const Statement& row, const MessageRecord& first) {
          (priority == first.priority && row.integer(0) < first.sequence);
 }
 
-// The rows of a selection by both identifiers come in no order, before the
-// row that names the queue: the first of them in a get's order is read into
-// `found` (readEntry); any other than Good ends the search.
-Entry firstOfBoth(Statement& select, int64_t queueId, MessageRecord& found, std::string& why,
-                  std::span<uint8_t> into) {
+// The rows of a selection that comesUnsorted, before the row that names the
+// queue: the first of them in a get's order is read into `found`
+// (readEntry); any other than Good ends the search.
+Entry firstInOrder(Statement& select, int64_t queueId, MessageRecord& found, std::string& why,
+                   std::span<uint8_t> into) {
   while (select.step() && select.type(0) != SQLITE_NULL) {
     if (!comesBefore(select, found)) continue;
     const Entry entry = readEntry(select, queueId, found, why, into);
@@ -291,6 +211,7 @@ Outcome QueueManager::put(const std::string& queue, MessageRecord& message, int6
     const uint64_t drops = shared_->queueDrops();
     if (!knownQueue(*db, queue, id)) return Outcome::NoQueue;
     Writing putting(*this, *db);
+    const BulkWrite bulk(db->get(), message.data.size() > kBulkBytes);
     if (!queueIdWriting(*db, queue, id, drops, id)) return Outcome::NoQueue;
     const std::vector<int64_t> swept = deleteCommitted(*db);
     message.sequence = memory_->nextSequence();
@@ -449,7 +370,7 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
     {
       // A read only: a get that finds nothing writes nothing.
       const Look look = lookOf(request);
-      auto select = db.prepared(selectText(request.selection.by, look));
+      auto select = db.prepared(getSearchText(request.selection.by, look));
       select->bind(1, request.queue).bind(2, now);
       if (request.selection.by != Selection::By::Any) select->bind(3, request.selection.id);
       if (request.selection.by == Selection::By::Both) select->bind(6, request.selection.correlId);
@@ -465,8 +386,8 @@ Outcome QueueManager::tryGet(Database& db, const GetRequest& request, MessageRec
         // meanwhile is read again into it.
         const std::span<uint8_t> into(static_cast<uint8_t*>(request.buffer), request.bufferSize);
         entry = readEntry(*select, id, found, why, into);
-        if (entry == Entry::Good && request.selection.by == Selection::By::Both)
-          entry = firstOfBoth(*select, id, found, why, into);
+        if (entry == Entry::Good && look != Look::Browsed && comesUnsorted(request.selection.by))
+          entry = firstInOrder(*select, id, found, why, into);
         sequence = found.sequence;
       }
     }

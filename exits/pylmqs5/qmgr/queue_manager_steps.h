@@ -3,6 +3,7 @@
 // both stores' gets and commits use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,12 +17,17 @@ namespace mqs {
 // is met only in files of an older version.
 enum State : int64_t { kVisible = 0, kPutPending = 1, kGotPending = 2, kDamaged = 3 };
 
+// A write that adds more message data than this is bulk: on a disk without
+// room it leaves the log's reserve to takes and small messages (BulkWrite).
+constexpr size_t kBulkBytes = size_t{64} << 10;
+
 inline bool takes(GetMode mode) { return mode == GetMode::Take || mode == GetMode::TakePeeked; }
 
 // A browse stands on the message it found, whichever store holds it.
 inline void markBrowsed(BrowseCursor* cursor, const MessageRecord& found) {
   if (!cursor) return;
   cursor->set = true;
+  cursor->memoryEntry = -1;
   cursor->priority = found.priority;
   cursor->sequence = found.sequence;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "file_store/frame_writes.h"
 #include "oslayer/clock.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "qmgr/queue_manager_steps.h"
@@ -77,7 +78,11 @@ uint64_t QueueManager::commitInFile(Database& db, int64_t unitId, const Unit& un
   // deletes, and puts that wait for none, reach it with the next flush of
   // anyone.
   bool persistent = false;
+  size_t added = 0;
+  for (size_t i = 0; i < unit.puts.size(); ++i)
+    if (!putInMemory[i]) added += unit.puts[i].second.data.size();
   Writing ending(*this, db);
+  const BulkWrite bulk(db.get(), added > kBulkBytes);
   const std::vector<int64_t> swept = deleteCommitted(db);
   std::set<std::string> gotFrom;
   static constexpr auto kDelete = withUnitsRow("DELETE FROM messages");

@@ -5,6 +5,7 @@ list(APPEND PYLMQS5_SOURCES
   qmgr/owner_watch.cpp
   qmgr/death_watch.cpp
   qmgr/queue_manager.cpp
+  qmgr/get_search.cpp
   qmgr/queue_manager_put_get.cpp
   qmgr/queue_manager_units.cpp
   qmgr/queue_manager_recovery.cpp
@@ -13,6 +14,7 @@ list(APPEND PYLMQS5_SOURCES
   qmgr/salvage.cpp)
 list(APPEND PYLMQS5_TEST_SOURCES
   qmgr/tests/store_test.cpp
+  qmgr/tests/get_search_test.cpp
   qmgr/tests/owner_watch_test.cpp
   qmgr/tests/memory_store_test.cpp
   qmgr/tests/memory_order_test.cpp

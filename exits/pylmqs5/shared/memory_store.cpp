@@ -367,6 +367,24 @@ void MemoryStore::noteMoved(uint64_t bytes) {
   madvise(file_.data(), file_.size(), MADV_DONTNEED);
 }
 
+namespace {
+
+// The chain holds its entries in order, so a look past the cursor (or at
+// it) may begin at the cursor's entry: only while that entry still holds
+// the cursor's message, visible in this chain. Any process may have taken
+// the message and reused the entry since; then the walk begins at the head.
+uint32_t walkStart(MemoryStore::Layout& layout, const MemoryLook& look, const Chain& chain) {
+  if (look.cursorEntry < 0 || !(look.after || look.exact)) return chain.head;
+  const uint32_t at = static_cast<uint32_t>(look.cursorEntry);
+  const Entry* e = layout.linked(at);
+  if (!e || e->state != kVisible || &layout.chainOf(*e) != &chain || e->queueId != look.queueId ||
+      e->sequence != look.cursor.sequence || e->priority != look.cursor.priority)
+    return chain.head;
+  return look.exact ? at : e->next;
+}
+
+}  // namespace
+
 MemoryAccess::MemoryAccess(MemoryStore& store) : store_(store), layout_(*store.layout_) {
   if (lockRobustSoon(&layout_.lock, kSpinMicros)) layout_.rebuild();
 }
@@ -389,7 +407,7 @@ int MemoryAccess::best(const MemoryLook& look) {
 // best. Nothing when a link leads outside the chain.
 std::optional<int> MemoryAccess::firstInChain(const MemoryLook& look) {
   const Chain& chain = layout_.queueChains[static_cast<uint64_t>(look.queueId) % kQueueChains];
-  uint32_t at = chain.head;
+  uint32_t at = walkStart(layout_, look, chain);
   for (uint32_t steps = 0; at != kNone; ++steps) {
     Entry* e = layout_.linked(at);
     if (!e || steps == layout_.entries || e->state != kVisible || &layout_.chainOf(*e) != &chain)

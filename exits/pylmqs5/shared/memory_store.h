@@ -59,6 +59,10 @@ struct MemoryLook {
   bool after = false;    // only messages after `cursor` (browse next)
   bool exact = false;    // only message `cursor.sequence` (browse same)
   OrderKey cursor;
+  // The entry that held the cursor's message, or -1: with `after` or
+  // `exact` the walk begins there when it still does, not at the chain's
+  // head.
+  int32_t cursorEntry = -1;
 };
 
 class MemoryStore {

@@ -36,6 +36,20 @@ inline int64_t framesInLog(const std::string& log) {
   return frames;
 }
 
+// The query plan SQLite makes for `sql` on `db`, a line per step; is_held
+// is answered "no" on this connection, as the queue manager's own would
+// for a message no unit holds.
+inline std::string queryPlan(mqs::Database& db, const std::string& sql) {
+  auto held = [](sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_int(context, 0);
+  };
+  sqlite3_create_function(db.get(), "is_held", 1, SQLITE_UTF8, nullptr, held, nullptr, nullptr);
+  mqs::Statement plan(db, ("EXPLAIN QUERY PLAN " + sql).c_str());
+  std::string detail;
+  while (plan.step()) detail += plan.text(3) + "\n";
+  return detail;
+}
+
 // A table t(n, b) in a log-mode file whose every page stays in the log.
 inline void makeLoggedTable(mqs::Database& db) {
   db.exec("PRAGMA journal_mode = WAL");

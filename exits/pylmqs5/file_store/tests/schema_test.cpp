@@ -100,16 +100,7 @@ namespace {
 
 // The sweep's plan, on a connection with a stand-in for the queue manager's
 // own is_held function.
-std::string expirySweepPlan(mqs::Database& db) {
-  auto held = [](sqlite3_context* context, int, sqlite3_value**) {
-    sqlite3_result_int(context, 0);
-  };
-  sqlite3_create_function(db.get(), "is_held", 1, SQLITE_UTF8, nullptr, held, nullptr, nullptr);
-  mqs::Statement plan(db, (std::string("EXPLAIN QUERY PLAN ") + mqs::kDeleteExpiredSql).c_str());
-  std::string detail;
-  while (plan.step()) detail += plan.text(3) + "\n";
-  return detail;
-}
+std::string expirySweepPlan(mqs::Database& db) { return queryPlan(db, mqs::kDeleteExpiredSql); }
 
 }  // namespace
 

@@ -224,7 +224,10 @@ class QmgrOnAFullDiskAgain : public ::testing::Test {
     }
   }
 
-  vela_test::SmallDisk disk_{12 << 20};
+  // Room, once freed, for the log's frames of every take of a unit's
+  // messages after a backout: a take writes a page of the table and one
+  // of each index of the messages.
+  vela_test::SmallDisk disk_{16 << 20};
   std::optional<QueueManager> qm_;
 };
 
@@ -279,6 +282,67 @@ TEST_F(QmgrOnAFullDiskAgain, ABackoutWithoutRoomKeepsItsUnitAndReturnsEveryMessa
   EXPECT_THROW(qm.commit(3), QmgrError);
   qm.backout(3);
   EXPECT_EQ(takeAll(qm), all);
+}
+
+// Bulk puts fill the disk: the log's reserve still takes small requests
+// and their answers, each taken, round after round (a stop request reaches
+// its process and is answered), while every bulk put stays refused and
+// writes nothing. With room again the bulk puts go on, none lost.
+TEST_F(QmgrOnAFullDiskAgain, BulkPutsLeaveTheLogsReserveToSmallRequestsAndTheirAnswers) {
+  QueueManager& qm = *qm_;
+  qm.defineQueue("REQUESTS", "");
+  qm.defineQueue("ANSWERS", "");
+  constexpr size_t kBulk = 128 << 10;
+  const auto bulkPut = [&](uint32_t number) {
+    MessageRecord m = message(number, true);
+    m.data.resize(kBulk, 'b');
+    return qm.put("Q", m, 0);
+  };
+  ASSERT_TRUE(disk_.fill());
+  std::vector<uint32_t> done;
+  uint32_t next = 0;
+  for (;; ++next) {
+    try {
+      ASSERT_EQ(bulkPut(next), Outcome::Done);
+      done.push_back(next);
+    } catch (const QmgrError& e) {
+      EXPECT_TRUE(e.noRoom()) << e.what();
+      break;
+    }
+    ASSERT_LT(next, 1000u) << "the full disk never refused a bulk put";
+  }
+  // Some 20 writes, a few times the log one bulk put takes: without a
+  // reserve the small writes would meet the disk's end.
+  constexpr int kRounds = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const char* queue : {"REQUESTS", "ANSWERS"}) {
+      MessageRecord small = message(5000 + round, true);
+      ASSERT_EQ(qm.put(queue, small, 0), Outcome::Done) << queue << " round " << round;
+      char buffer[kDataBytes + 1] = {};
+      GetRequest request;
+      request.queue = queue;
+      request.buffer = buffer;
+      request.bufferSize = kDataBytes;
+      MessageRecord got;
+      ASSERT_EQ(qm.get(request, got), Outcome::Done) << queue << " round " << round;
+      EXPECT_EQ(numberOf(buffer), 5000u + round);
+    }
+  }
+  expectNoRoom([&] { bulkPut(next); });
+  disk_.free();
+  for (uint32_t more = next; more < next + 3; ++more) {
+    ASSERT_EQ(bulkPut(more), Outcome::Done);
+    done.push_back(more);
+  }
+  std::vector<uint32_t> kept;
+  std::vector<char> buffer(kBulk + 1);
+  GetRequest request;
+  request.queue = "Q";
+  request.buffer = buffer.data();
+  request.bufferSize = kBulk;
+  for (MessageRecord got; qm.get(request, got) == Outcome::Done;)
+    kept.push_back(numberOf(buffer.data()));
+  EXPECT_EQ(kept, done);
 }
 
 }  // namespace

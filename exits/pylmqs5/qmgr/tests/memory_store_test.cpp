@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -65,6 +66,63 @@ TEST_F(MemoryStoreTest, BothStoresKeepOneOrder) {
   EXPECT_EQ(get(*qm_, "R", byId).data, "np-sel");
   EXPECT_EQ(get(*qm_, "R", byId).outcome, Outcome::NoMessage);
   EXPECT_EQ(drain("Q"), order);
+}
+
+// A browse in memory goes on past its cursor in order whatever became of
+// the cursor's message in between: still there, taken (its entry free),
+// or taken and its entry reused by a message before or after it in order.
+// A browse of the same message finds it only while it is still there.
+TEST_F(MemoryStoreTest, ABrowseInMemoryGoesOnPastItsCursorWhateverBecameOfItsMessage) {
+  const auto takeFirst = [](QueueManager& qm, const std::string& queue) {
+    EXPECT_EQ(get(qm, queue).data, "a");
+  };
+  const struct Case {
+    const char* name;
+    std::function<void(QueueManager&, const std::string&)> between;
+    std::vector<std::string> rest;
+    bool sameFound;
+  } cases[] = {
+      {"untouched", [](QueueManager&, const std::string&) {}, {"b", "c", "d"}, true},
+      {"taken", takeFirst, {"b", "c", "d"}, false},
+      {"reused-before",
+       [&](QueueManager& qm, const std::string& queue) {
+         takeFirst(qm, queue);
+         put(qm, queue, "z", false, 0, 9);
+       },
+       {"b", "c", "d"},
+       false},
+      {"reused-after",
+       [&](QueueManager& qm, const std::string& queue) {
+         takeFirst(qm, queue);
+         put(qm, queue, "e", false);
+       },
+       {"b", "c", "d", "e"},
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::string queue = std::string("Q.") + c.name;
+    qm_->defineQueue(queue, "");
+    for (const char* data : {"a", "b", "c", "d"}) put(*qm_, queue, data, false);
+    mqs::BrowseCursor cursor;
+    GetRequest browse;
+    browse.mode = GetMode::PeekFirst;
+    ASSERT_EQ(get(*qm_, queue, browse, &cursor).data, "a") << c.name;
+    c.between(*qm_, queue);
+    GetRequest same;
+    same.mode = GetMode::PeekSame;
+    mqs::BrowseCursor kept = cursor;
+    const Got again = get(*qm_, queue, same, &kept);
+    EXPECT_EQ(again.outcome == Outcome::Done, c.sameFound) << c.name;
+    if (c.sameFound) {
+      EXPECT_EQ(again.data, "a") << c.name;
+    }
+    browse.mode = GetMode::PeekNext;
+    std::vector<std::string> rest;
+    for (Got got = get(*qm_, queue, browse, &cursor); got.outcome == Outcome::Done;
+         got = get(*qm_, queue, browse, &cursor))
+      rest.push_back(got.data);
+    EXPECT_EQ(rest, c.rest) << c.name;
+  }
 }
 
 // A unit's non-persistent put is invisible until commit; its get comes

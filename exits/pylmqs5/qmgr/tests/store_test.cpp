@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,7 @@ using mqs::MessageRecord;
 using mqs::Outcome;
 using mqs::QmgrError;
 using mqs::QueueManager;
+using By = mqs::Selection::By;
 
 class QmgrStoreTest : public QmgrFolderTest {
  protected:
@@ -147,6 +149,70 @@ TEST_F(QmgrStoreTest, SelectsByMessageAndCorrelationIdentifier) {
   byMsgId.selection.id = first.msgId;
   EXPECT_EQ(get(byMsgId), "first");
   EXPECT_EQ(get(byMsgId, Outcome::NoMessage), "");
+}
+
+// Selections and browses in the file keep a get's order (priority, then
+// arrival) whichever index leads them, across the cursor's priority.
+TEST_F(QmgrStoreTest, SelectionsAndBrowsesKeepTheGetOrder) {
+  keepMessagesInTheFile();
+  const struct {
+    const char* data;
+    int32_t priority;
+    uint8_t correl;
+    uint8_t msgId;  // 0: the put's own
+  } puts[] = {{"a", 1, 'X', 0},   {"b", 5, 'Y', 0},  {"c", 5, 'X', 0}, {"d", 0, 'X', 0},
+              {"e", 5, 'X', 0},   {"f", 1, 'Y', 0},  {"g", 1, 'X', 0}, {"h", 0, 'Z', 'S'},
+              {"i", 5, 'Z', 'S'}, {"j", 5, 'Z', 'S'}};
+  std::map<std::string, mqs::MessageId> msgIds;
+  for (const auto& p : puts) {
+    MessageRecord m = message(p.data, p.priority);
+    m.correlId.fill(p.correl);
+    if (p.msgId) m.msgId.fill(p.msgId);
+    ASSERT_EQ(qm_->put("Q", m, 0), Outcome::Done);
+    msgIds[p.data] = m.msgId;
+  }
+  mqs::MessageId x{};
+  x.fill('X');
+  mqs::MessageId y{};
+  y.fill('Y');
+  mqs::MessageId shared{};
+  shared.fill('S');
+  const struct Case {
+    const char* name;
+    mqs::Selection::By by;
+    mqs::MessageId id;
+    std::string browsed;  // PeekFirst, then PeekNext to the end
+    std::string taken;    // takes to the end, after the earlier cases' takes
+  } cases[] = {
+      {"any", mqs::Selection::By::Any, {}, "bceijafgdh", ""},
+      {"msg id of g", mqs::Selection::By::MsgId, msgIds["g"], "g", "g"},
+      {"a msg id three share", mqs::Selection::By::MsgId, shared, "ijh", "ijh"},
+      {"correl X", mqs::Selection::By::CorrelId, x, "ceagd", "cead"},
+      {"correl Y", mqs::Selection::By::CorrelId, y, "bf", "bf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cursor_ = {};
+    GetRequest browse = mode(GetMode::PeekFirst);
+    browse.selection.by = c.by;
+    browse.selection.id = c.id;
+    std::string browsed = get(browse);
+    browse.mode = GetMode::PeekNext;
+    for (size_t n = 1; n < c.browsed.size(); ++n) browsed += get(browse);
+    get(browse, Outcome::NoMessage);
+    EXPECT_EQ(browsed, c.browsed);
+  }
+  for (const Case& c : cases) {
+    if (c.by == mqs::Selection::By::Any) continue;  // it would take the others' messages
+    SCOPED_TRACE(c.name);
+    GetRequest request = take();
+    request.selection.by = c.by;
+    request.selection.id = c.id;
+    std::string taken;
+    for (size_t n = 0; n < c.taken.size(); ++n) taken += get(request);
+    get(request, Outcome::NoMessage);
+    EXPECT_EQ(taken, c.taken);
+  }
 }
 
 TEST_F(QmgrStoreTest, BrowsesFirstNextSameAndGetsTheBrowsedOne) {
@@ -388,9 +454,9 @@ TEST_F(QmgrStoreTest, PutsLeaveThePageOfTheHighestNumberAlone) {
   constexpr int kPuts = 20;
   int64_t last = 0;
   for (int i = 0; i < kPuts; ++i) last = persistentPut("m" + std::to_string(i));
-  // A leaf of the table and one of each of its two indexes on the queue,
+  // A leaf of the table and one of each of its three indexes on the queue,
   // a split now and then.
-  EXPECT_LE(logFrames() - before, int64_t{3 * kPuts + 4});
+  EXPECT_LE(logFrames() - before, int64_t{4 * kPuts + 4});
   EXPECT_GE(logFrames() - before, int64_t{kPuts});
   for (int i = 0; i <= kPuts; ++i) EXPECT_NE(get(take()), "");
   EXPECT_EQ(get(take(), Outcome::NoMessage), "");
@@ -1070,7 +1136,8 @@ struct ForeignEntryCase {
   const char* name;
   GetMode mode;
   int64_t unit;
-  bool selectsTheForeignId;
+  mqs::Selection::By selects;  // the foreign message by its own identifier
+  const char* index;           // the index whose entry names Q
 };
 
 class ForeignIndexEntryTest : public DamagedStoreTest,
@@ -1081,6 +1148,7 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
   MessageRecord theirs;
   theirs.data = {'b'};
   theirs.priority = 9;  // first in Q's order too
+  theirs.correlId.fill('B');
   theirs.persistence = 1;
   ASSERT_EQ(qm_->put("B", theirs, 0), Outcome::Done);
   closeAndCheckpoint();
@@ -1088,7 +1156,7 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
     mqs::Database db(file("QM.qmgr"), SQLITE_OPEN_READONLY);
     ASSERT_EQ(db.integer("SELECT id FROM queues WHERE name = 'Q'"), 1);
   }
-  indexUnderQueue(file("QM.qmgr"), theirs.sequence, 1);
+  indexUnderQueue(file("QM.qmgr"), theirs.sequence, 1, GetParam().index);
   qm_ = std::make_unique<QueueManager>(folder_, "QM");
 
   mqs::BrowseCursor cursor;
@@ -1096,10 +1164,9 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
   request.cursor = &cursor;
   request.mode = GetParam().mode;
   request.unit = GetParam().unit;
-  if (GetParam().selectsTheForeignId) {
-    request.selection.by = mqs::Selection::By::MsgId;
-    request.selection.id = theirs.msgId;
-  }
+  request.selection.by = GetParam().selects;
+  request.selection.id =
+      GetParam().selects == mqs::Selection::By::CorrelId ? theirs.correlId : theirs.msgId;
   MessageRecord got;
   try {
     const Outcome outcome = qm_->get(request, got);
@@ -1130,10 +1197,13 @@ TEST_P(ForeignIndexEntryTest, IsNotDeliveredAndTheOtherQueueKeepsItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, ForeignIndexEntryTest,
-    ::testing::Values(ForeignEntryCase{"TakeOutsideAUnit", GetMode::Take, 0, false},
-                      ForeignEntryCase{"TakeInAUnit", GetMode::Take, 7, false},
-                      ForeignEntryCase{"BrowseFirst", GetMode::PeekFirst, 0, false},
-                      ForeignEntryCase{"SelectionByItsId", GetMode::Take, 0, true}),
+    ::testing::Values(
+        ForeignEntryCase{"TakeOutsideAUnit", GetMode::Take, 0, By::Any, "messages_order"},
+        ForeignEntryCase{"TakeInAUnit", GetMode::Take, 7, By::Any, "messages_order"},
+        ForeignEntryCase{"BrowseFirst", GetMode::PeekFirst, 0, By::Any, "messages_order"},
+        ForeignEntryCase{"SelectionByItsId", GetMode::Take, 0, By::MsgId, "messages_ids"},
+        ForeignEntryCase{"SelectionByItsCorrelId", GetMode::Take, 0, By::CorrelId,
+                         "messages_correl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same entry in the index of messages that can expire, as expired: the
