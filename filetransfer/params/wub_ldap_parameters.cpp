@@ -1,5 +1,6 @@
 #include "wub_ldap_parameters.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -167,8 +168,20 @@ WUB_Status WUB_LDAPParameters::loadAllocation() {
   p.allocPrimary = static_cast<uint32_t>(getLDAPInteger("MVSPrimaryAllocation", 0));
   p.allocSecondary = static_cast<uint32_t>(getLDAPInteger("MVSSecondaryAllocation", 0));
   p.allocDirBlocks = static_cast<uint32_t>(getLDAPInteger("MVSDirectoryBlocks", 0));
-  p.allocBlocksize = static_cast<uint16_t>(getLDAPInteger("MVSBlocksize", 0));
-  p.allocLrecl = static_cast<uint16_t>(getLDAPInteger("MVSLrecl", 0));
+  // They travel in 16 bits: a larger or negative one would arrive as
+  // another size, so the connector refuses it instead of starting with it.
+  struct Short {
+    const char* name;
+    uint16_t* field;
+  } const shorts[] = {{"MVSBlocksize", &p.allocBlocksize}, {"MVSLrecl", &p.allocLrecl}};
+  for (const Short& s : shorts) {
+    const int32_t value = getLDAPInteger(s.name, 0);
+    if (value < 0 || value > UINT16_MAX) {
+      return setError(WUB_InvalidLDAPParameterValue, __FILE__, "loadParameters", __LINE__, 0, 0,
+                      s.name, "the value does not fit its 16 bits");
+    }
+    *s.field = static_cast<uint16_t>(value);
+  }
   return WUB_Success;
 }
 

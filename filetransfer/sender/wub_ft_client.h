@@ -211,8 +211,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   WUB_Status setOption(uint32_t* flags, const char* prefix, const char* key, WUB_Status dflt,
                        uint32_t bit);
   WUB_Status setDebugFlag(const char* key, uint32_t* word);
-  // The number a key gives; written empty it is missing, not 0.
-  WUB_Status givenNumber(const char* value, const char* named, uint32_t* number);
+  // The number a key gives; written empty it is missing, not 0. A value
+  // that is not a number is refused by the documented name; an empty one
+  // by the element the request wrote, when that differs.
+  WUB_Status givenNumber(const char* value, const char* named, uint32_t* number,
+                         const char* element = nullptr);
   WUB_Status setupFiles(bool mustExist);
   WUB_Status setupFileTIDs();
   // Completes the files' transactions made so far and clears their TIDs.

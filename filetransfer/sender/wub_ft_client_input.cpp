@@ -254,12 +254,14 @@ WUB_Status WUB_FTClient::validateOutput() {
   return WUB_Success;
 }
 
-WUB_Status WUB_FTClient::givenNumber(const char* value, const char* named, uint32_t* number) {
+WUB_Status WUB_FTClient::givenNumber(const char* value, const char* named, uint32_t* number,
+                                     const char* element) {
   // An empty value would read as 0: a request that expires as it is taken,
   // records of the buffer's size where none were asked for, or a debug
   // number's bit 0 (the same bit as 32).
   if (*value == '\0') {
-    return setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0, named);
+    return setError(WUB_ParameterValueMissing, __FILE__, __func__, __LINE__, 0, 0,
+                    element != nullptr ? element : named);
   }
   if (WUB_Parameters::validateNumeric(value, number) != WUB_Success) {
     return setError(WUB_ParameterNotNumeric, __FILE__, __func__, __LINE__, 0, 0, named);
@@ -307,12 +309,14 @@ WUB_Status WUB_FTClient::validateNumbers() {
     const char* value = text(key.c_str());
     allocNumbers_[i] = 0;
     if (value == nullptr) continue;
+    // "Options.<key>" is the name a value that is no number has always
+    // been refused by; the refusals added since name the element written.
     const std::string name = std::string("Options.") + kNumbers[i].key;
-    if (WUB_Status status = givenNumber(value, name.c_str(), &allocNumbers_[i]);
+    if (WUB_Status status = givenNumber(value, name.c_str(), &allocNumbers_[i], key.c_str());
         status != WUB_Success)
       return status;
     if (allocNumbers_[i] > kNumbers[i].most) {
-      return setError(WUB_ParameterValueInvalid, __FILE__, __func__, __LINE__, 0, 0, name.c_str());
+      return setError(WUB_ParameterValueInvalid, __FILE__, __func__, __LINE__, 0, 0, key.c_str());
     }
   }
   struct Debug {

@@ -427,13 +427,23 @@ struct KillRoad {
   bool outOfOrder;
   bool overBroker = false;
   int runs = kKillRuns;
+  // WUB_USEREQUESTTID: the datagrams go on the file's own transaction,
+  // whose request is committed on its own before them.
+  bool onRequestTID = false;
 };
 
 void PrintTo(const KillRoad& road, std::ostream* os) { *os << road.name; }
 
+std::string roadName(const ::testing::TestParamInfo<KillRoad>& info) { return info.param.name; }
+
 class KilledConnectors : public TransferConnectors, public ::testing::WithParamInterface<KillRoad> {
  protected:
-  KilledConnectors() { overBroker_ = GetParam().overBroker; }
+  // The connectors take the environment of the test when they start.
+  KilledConnectors() {
+    overBroker_ = GetParam().overBroker;
+    if (GetParam().onRequestTID) setenv("WUB_USEREQUESTTID", "Y", 1);
+  }
+  ~KilledConnectors() override { unsetenv("WUB_USEREQUESTTID"); }
   std::vector<std::string> command(const std::string& pattern, int waitSeconds) {
     const KillRoad& road = GetParam();
     if (road.checkpointInterval == 0) return transferCommand(pattern, waitSeconds);
@@ -508,9 +518,16 @@ INSTANTIATE_TEST_SUITE_P(Roads, KilledConnectors,
                                            KillRoad{"OutOfOrderCheckpointEach", 1, true},
                                            KillRoad{"OutOfOrderCheckpointEvery5", 5, true},
                                            KillRoad{"OverTheBroker", 5, true, true, 3}),
-                         [](const ::testing::TestParamInfo<KillRoad>& info) {
-                           return std::string(info.param.name);
-                         });
+                         roadName);
+
+// Datagrams on the file's own transaction (WUB_USEREQUESTTID): with the
+// sender killed early in the file and started again, the file arrives whole
+// and the receiver sends its completion, but the restarted sender, which
+// passed over the file as sent, never takes that answer, and the requester
+// waits out its wait. Left open.
+INSTANTIATE_TEST_SUITE_P(DISABLED_OnTheRequestsTransaction, KilledConnectors,
+                         ::testing::Values(KillRoad{"InOrder", 0, false, false, 1, true}),
+                         roadName);
 
 // The sending yix killed once it has taken the completion of the first
 // file of three and is at the second's, while the receiver is held before

@@ -87,6 +87,34 @@ TEST(WubLdapParameters, ValuesAndFailures) {
   EXPECT_EQ(ok.parms->runMode(), WUB_RUN_MESSAGE_TO_FILE);
 }
 
+// Block size and record length travel in 16 bits: one that does not fit
+// is refused by name, never taken as another size.
+TEST(WubLdapParameters, ASixteenBitAllocationNumberMustFitItsField) {
+  struct Case {
+    const char* name;
+    const char* value;
+    WUB_Status status;
+    uint16_t taken;
+  } cases[] = {
+      {"MVSBlocksize", "65535", WUB_Success, 65535},
+      {"MVSLrecl", "32760", WUB_Success, 32760},
+      {"MVSBlocksize", "65536", WUB_InvalidLDAPParameterValue, 0},
+      {"MVSLrecl", "70000", WUB_InvalidLDAPParameterValue, 0},
+      {"MVSBlocksize", "-1", WUB_InvalidLDAPParameterValue, 0},
+      {"MVSLrecl", "-80", WUB_InvalidLDAPParameterValue, 0},
+  };
+  for (const Case& k : cases) {
+    Connector c(Pairs{{k.name, k.value}});
+    ASSERT_EQ(c.status, k.status) << k.name << "=" << k.value;
+    const WUB_OS390AllocParms& p = c.parms->os390Parms();
+    if (k.status != WUB_Success) {
+      EXPECT_STREQ(c.parms->getLastErrorValue(), k.name) << k.value;
+    } else {
+      EXPECT_EQ(std::string(k.name) == "MVSBlocksize" ? p.allocBlocksize : p.allocLrecl, k.taken);
+    }
+  }
+}
+
 TEST(WubLdapParameters, GlobalValuesOverride) {
   setenv("WUB_RECEIVEPATH", "/srv/in", 1);
   setenv("WUB_EXPIRY", "2", 1);

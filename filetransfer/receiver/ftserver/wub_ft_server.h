@@ -318,8 +318,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The existing target is this transfer's file, placed before a stop.
   bool placedByThisTransfer() const;
   // The existing target was appended this transfer's whole file before a
-  // stop, as its set's record says.
+  // stop, as its set's record or the target's mark says.
   bool appendedWholeBefore() const;
+  // An appended file that came whole gets this transfer's mark on its
+  // target, as a renamed one gets it on its name.
+  void markAppendedTarget(WUB_FolderSyncs* folders);
   // The existing target has the size the sender gave (text and appended
   // files are not compared).
   bool holdsAnnouncedSize() const;

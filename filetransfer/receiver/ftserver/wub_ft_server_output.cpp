@@ -382,11 +382,26 @@ bool WUB_VelaFTServer::placedByThisTransfer() const {
 }
 
 bool WUB_VelaFTServer::appendedWholeBefore() const {
-  // An appended target carries no placing mark: the file's bytes went in
-  // under its own name, and a message of it that a stop brings again must
-  // not add them a second time.
-  return (transfer().fileDescriptor.flags & WUB_FD_APPEND) && names().temporaryFilename.empty() &&
-         owner_ != nullptr && owner_->heldWhole(transfer().transactionIndex);
+  // The file's bytes went in under the target's own name, and a message of
+  // it that a stop brings again must not add them a second time. Its set's
+  // record says it came whole, or, that record gone with its set, the mark
+  // its end left on the target.
+  if (!(transfer().fileDescriptor.flags & WUB_FD_APPEND) || !names().temporaryFilename.empty())
+    return false;
+  return (owner_ != nullptr && owner_->heldWhole(transfer().transactionIndex)) ||
+         placedByThisTransfer();
+}
+
+void WUB_VelaFTServer::markAppendedTarget(WUB_FolderSyncs* folders) {
+  if (!(transfer().fileDescriptor.flags & WUB_FD_APPEND) || !names().temporaryFilename.empty() ||
+      placedBeforeStop_)
+    return;
+  std::string target;
+  int dirFd = -1;
+  // As with a renamed file's mark, one that cannot be set stops nothing.
+  if (folders->openFolder(names().confinementRoot.c_str(), qualifiedBuffer(), &dirFd, &target) ==
+      WUB_Success)
+    WUB_MarkAppended(dirFd, target, placedMark());
 }
 
 WUB_Status WUB_VelaFTServer::openFile() {
@@ -598,7 +613,13 @@ WUB_Status WUB_VelaFTServer::placeOutputFile(WUB_FolderSyncs* folders) {
   alignas(WUB_RecoveryHeader) uint8_t placing[WUB_TRANSFER_RECORD_SIZE];
   bool due = false;
   const WUB_Status ready = readyToPlace(placing, &due);
-  if (ready != WUB_Success || !awaitsPlacing()) return WUB_TraceExit(&trace, __LINE__, ready);
+  if (ready != WUB_Success) return WUB_TraceExit(&trace, __LINE__, ready);
+  // An appended file is in place with its last byte; its set, if it has
+  // one, ended whole.
+  if (!awaitsPlacing()) {
+    markAppendedTarget(folders);
+    return WUB_TraceExit(&trace, __LINE__, ready);
+  }
   if (due) {
     plugin_->recovery()->checkpointRecoveryRecord(transfer().requestTID, 0,
                                                   reinterpret_cast<WUB_RecoveryHeader*>(placing));

@@ -14,16 +14,29 @@ constexpr size_t kLongestMark = 512;
 
 }  // namespace
 
-bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark) {
+namespace {
+
+bool markName(int dirFd, const std::string& name, const std::string& mark, bool sync) {
   if (mark.size() > kLongestMark) return false;
   // Non-blocking: a pipe put at the name cannot hold the receiver.
   const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool set = fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
+  bool set = fsetxattr(fd, kAttribute, mark.data(), mark.size(), 0) == 0;
   // A target now: it is no temporary file to be cleared away.
   WUB_UnmarkTemporary(fd);
+  if (set && sync) set = fsync(fd) == 0;
   close(fd);
   return set;
+}
+
+}  // namespace
+
+bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark) {
+  return markName(dirFd, name, mark, false);
+}
+
+bool WUB_MarkAppended(int dirFd, const std::string& name, const std::string& mark) {
+  return markName(dirFd, name, mark, true);
 }
 
 bool WUB_CarriesPlacedMark(int fd, const std::string& mark) {

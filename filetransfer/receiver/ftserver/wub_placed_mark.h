@@ -12,6 +12,10 @@
 // takes away its temporary file's mark; false when the mark could not be
 // set.
 bool WUB_MarkPlaced(int dirFd, const std::string& name, const std::string& mark);
+// Marks an appended target name in dirFd once its transfer's bytes are all
+// in, and syncs it: no rename and folder sync follow to carry the mark to
+// the disk. False when the mark could not be set.
+bool WUB_MarkAppended(int dirFd, const std::string& name, const std::string& mark);
 // Whether the open file fd carries exactly this mark.
 bool WUB_CarriesPlacedMark(int fd, const std::string& mark);
 // Whether the open file fd carries a placing mark of any transfer.

@@ -258,13 +258,20 @@ TEST_F(SenderFlow, RequestsThatFailSetUpAreAnsweredWithTheStatusAndTheValueItCon
         {"Destination.BusinessService", kPeer},
         {"Destination.DatasetAllocation.BLKSIZE", "65536"}},
        "WUB_ParameterValueInvalid",
-       "Options.BLKSIZE"},
+       "<RelatedInfo>Destination.DatasetAllocation.BLKSIZE</RelatedInfo>"},
+      // A value that is no number keeps its documented name.
+      {{{"Source.Filename", "a.bin"},
+        {"Source.Path", "in"},
+        {"Destination.BusinessService", kPeer},
+        {"Destination.DatasetAllocation.PRIMARY", "12a"}},
+       "WUB_ParameterNotNumeric",
+       "<RelatedInfo>Options.PRIMARY</RelatedInfo>"},
       {{{"Source.Filename", "a.bin"},
         {"Source.Path", "in"},
         {"Destination.BusinessService", kPeer},
         {"Destination.DatasetAllocation.LRECL", "80000"}},
        "WUB_ParameterValueInvalid",
-       "Options.LRECL"},
+       "<RelatedInfo>Destination.DatasetAllocation.LRECL</RelatedInfo>"},
   };
   startInFolder();
   for (const Case& k : cases) {
@@ -294,7 +301,7 @@ TEST_F(SenderFlow, AKeywordRequestsNumberLeftEmptyIsMissingNamingItsKey) {
       {" Options.Expiry=\r\n", "Options.Expiry"},
       {" Options.Output=Message Options.RecordSize=\n", "Options.Recordsize"},
       {" Options.CheckpointInterval=\r\n", "Options.CheckpointInterval"},
-      {" Destination.DatasetAllocation.LRECL=\n", "Options.LRECL"},
+      {" Destination.DatasetAllocation.LRECL=\n", "Destination.DatasetAllocation.LRECL"},
       {" Debug.ClientExit=\r\n", "Debug.ClientExit"},
       {" Debug.ServerExit=\n", "Debug.ServerExit"},
   };

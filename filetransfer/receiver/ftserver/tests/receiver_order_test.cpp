@@ -2,13 +2,17 @@
 // cancel, a datagram before its request, hostile datagrams, text mode.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "receiver_flow.h"
+#include "shell_commit_hook.h"
 #include "transfer_log_home.h"
 #include "wub_transfer_record.h"
 
@@ -124,6 +128,59 @@ TEST_F(ReceiverFlow, ADatagramBeforeItsRequestIsWrittenAndCompletedWhenTheReques
   sendRequest(t.request(0, fd));
   expectCompletion(WUB_Success);
   expectBytes(path("early.dat"), f.bytes());
+}
+
+// A request that comes after every datagram of its file ends the file
+// there: one answer, and the request's transaction, committed with it, is
+// completed after its last commit and keeps nothing in the work queue.
+TEST_F(ReceiverFlow, ARequestAfterAllItsDatagramsIsAnsweredOnceAndLeavesNothingStored) {
+  startDispatcher();
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+  } const cases[] = {{"T-LATE-REQUEST", 0}, {"T-LATE-APPEND", WUB_FD_APPEND}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string name = std::string(c.tid) + ".dat";
+    TransferMessages t(c.tid, 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", c.flags);
+    const File f = file(2, 3);
+    sendDatagrams(t, fd, f, {1, 2});
+    ASSERT_TRUE(handled(t, 2));
+    std::mutex mutex;
+    // Each commit and completion of the plug-in from the request on, done.
+    std::vector<std::pair<std::string, ShellCall>> calls;
+    const auto note = [&](ShellCall call) {
+      return [&, call](const unsigned char* tid, bool done) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (done) calls.emplace_back(std::string(reinterpret_cast<const char*>(tid), 24), call);
+      };
+    };
+    ScopedShellHook commits(ShellCall::commit, note(ShellCall::commit));
+    ScopedShellHook completions(ShellCall::complete, note(ShellCall::complete));
+    sendRequest(t.request(0, fd));
+    expectCompletion(WUB_Success);
+    ASSERT_TRUE(plugIn().waitForFinal(key(t)));
+    WUB_ReceiveResponse again{};
+    EXPECT_FALSE(response(&again, 10));
+    commits.reset();
+    completions.reset();
+    expectBytes(path(name), f.bytes());
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(calls.empty());
+    // The request's transaction is the one the first commit took.
+    const std::string request = calls.front().first;
+    const auto completed =
+        std::find(calls.begin(), calls.end(), std::make_pair(request, ShellCall::complete));
+    ASSERT_NE(completed, calls.end());
+    EXPECT_EQ(std::find(completed, calls.end(), std::make_pair(request, ShellCall::commit)),
+              calls.end());
+    WUB_Status stored = WUB_Success;
+    ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+      stored = p.queryTransactionData(reinterpret_cast<const uint8_t*>(request.data()), 0);
+    }));
+    EXPECT_NE(stored, WUB_Success);
+  }
 }
 
 TEST_F(ReceiverFlow, HostileDatagramsGiveAStatusAndAResponse) {

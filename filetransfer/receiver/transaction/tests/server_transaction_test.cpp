@@ -813,43 +813,71 @@ TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAg
 // A set placed whole and ended, whose answers a stop lost with its records:
 // the sender's restart at any of its files finds the file placed by this
 // transfer and a set of which nothing else is known. It is not refused as
-// a set that lost a file; each file is answered on its own, asked for no
-// data again, and ends with its answer.
+// a set that lost a file; each file is answered on its own, its bytes not
+// written again, and ends with its answer. A set of appends too: each
+// target carries the mark its file's end left on it.
 TEST_F(ServerTransactionTest, ASetPlacedBeforeTheStopAnswersEachRestartedFileAlone) {
   start();
-  TransferMessages set("SET-PLACED-BEFORE-STOP-1", 3);
-  set.requestFlags = kTransactional;
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+    const char* before;
+  };
+  const Case cases[] = {{"SET-PLACED-BEFORE-STOP-1", 0, ""},
+                        {"SET-APPENDED-BEFORE-STOP", WUB_FD_APPEND, "kept before: "}};
   const std::vector<std::string> data = {"first of the set", "second", "third and last"};
-  for (int i = 0; i < 3; ++i) sendFile(set, i, ("p" + std::to_string(i) + ".dat").c_str(), data[i]);
-  ASSERT_EQ(responses(set, 3).size(), 3u);
-  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-  set.timestamp = 4344;
-  // The last file first, as a restarted set asks; then the others.
-  for (const int i : {2, 0, 1}) {
-    SCOPED_TRACE(i);
-    const std::string name = "p" + std::to_string(i) + ".dat";
-    const WUB_FileDescriptor fd = set.descriptor(name.c_str(), "");
-    sendRequest(set.request(i, set.descriptor(name.c_str(), "", WUB_FD_RESTART)));
-    const std::vector<WUB_ReceiveResponse> restart = responses(set, 1);
-    ASSERT_EQ(restart.size(), 1u);
-    EXPECT_EQ(restart[0].status, WUB_Success) << restart[0].errorValue;
-    EXPECT_EQ(restart[0].restartPosition, data[i].size());
-    sendDatagram(
-        set.datagram(i, fd, restart[0].restartDatagram + 1, restart[0].restartDatagram + 1, {}));
-    const std::vector<WUB_ReceiveResponse> done = responses(set, 1);
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
-    EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
-    EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string prefix = c.flags & WUB_FD_APPEND ? "a" : "p";
+    const auto name = [&](int i) { return prefix + std::to_string(i) + ".dat"; };
+    if (c.flags & WUB_FD_APPEND)
+      for (int i = 0; i < 3; ++i) std::ofstream(path(name(i))) << c.before;
+    TransferMessages set(c.tid, 3);
+    set.requestFlags = kTransactional;
+    for (int i = 0; i < 3; ++i) {
+      const WUB_FileDescriptor fd = set.descriptor(name(i).c_str(), "", c.flags);
+      sendRequest(set.request(i, fd));
+      sendDatagram(set.datagram(i, fd, 1, 1, {{data[i]}}));
+    }
+    ASSERT_EQ(responses(set, 3).size(), 3u);
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    set.timestamp = 4344;
+    // The last file first, as a restarted set asks; then the others.
+    for (const int i : {2, 0, 1}) {
+      SCOPED_TRACE(i);
+      const WUB_FileDescriptor fd = set.descriptor(name(i).c_str(), "", c.flags);
+      sendRequest(set.request(i, set.descriptor(name(i).c_str(), "", c.flags | WUB_FD_RESTART)));
+      const std::vector<WUB_ReceiveResponse> restart = responses(set, 1);
+      ASSERT_EQ(restart.size(), 1u);
+      EXPECT_EQ(restart[0].status, WUB_Success) << restart[0].errorValue;
+      // A file of its own is taken up at its end; an appended one is sent
+      // again from its start, none of it written a second time.
+      const uint32_t next = restart[0].restartDatagram + 1;
+      if (c.flags & WUB_FD_APPEND) {
+        EXPECT_EQ(restart[0].restartPosition, 0u);
+        sendDatagram(set.datagram(i, fd, next, next, {{data[i]}}));
+      } else {
+        EXPECT_EQ(restart[0].restartPosition, data[i].size());
+        sendDatagram(set.datagram(i, fd, next, next, {}));
+      }
+      const std::vector<WUB_ReceiveResponse> done = responses(set, 1);
+      ASSERT_EQ(done.size(), 1u);
+      EXPECT_EQ(done[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+      EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
+      EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(contents(path(name(i))), c.before + data[i]);
   }
-  EXPECT_EQ(names(), (std::vector<std::string>{"p0.dat", "p1.dat", "p2.dat"}));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(contents(path("p" + std::to_string(i) + ".dat")), data[i]);
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"a0.dat", "a1.dat", "a2.dat", "p0.dat", "p1.dat", "p2.dat"}));
 }
 
 // A file's request and datagram delivered again after a stop that took the
 // records of its placing: a target this transfer placed whole is a repeat,
 // answered a success and left as it was; one whose bytes changed since is
-// not the sender's file any more, and the file fails with 103.
+// not the sender's file any more, and the file fails with 103. An
+// appended file's target carries the mark its end left: its bytes are not
+// appended a second time.
 TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARepeat) {
   start();
   const std::string data = "placed before the stop";
@@ -857,14 +885,19 @@ TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARe
     const char* tid;
     const char* changedBy;
     WUB_Status answer;
+    uint32_t flags;
+    const char* before;
   };
-  const Case cases[] = {{"TRANSACTION-REPEAT-WHOLE", "", WUB_Success},
-                        {"TRANSACTION-REPEAT-GREW", " and grown", WUB_OutputFileExists}};
+  const Case cases[] = {
+      {"TRANSACTION-REPEAT-WHOLE", "", WUB_Success, 0, ""},
+      {"TRANSACTION-REPEAT-GREW", " and grown", WUB_OutputFileExists, 0, ""},
+      {"TRANSACTION-REPEAT-ADDED", "", WUB_Success, WUB_FD_APPEND, "kept before: "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
     const std::string name = std::string(c.tid) + ".dat";
+    if (c.flags & WUB_FD_APPEND) std::ofstream(path(name)) << c.before;
     TransferMessages set(c.tid, 1);
-    WUB_FileDescriptor fd = set.descriptor(name.c_str());
+    WUB_FileDescriptor fd = set.descriptor(name.c_str(), "", c.flags);
     fd.fileSize = static_cast<uint32_t>(data.size());
     const std::string request = set.request(0, fd);
     const std::string datagram = set.datagram(0, fd, 1, 1, {{data}});
@@ -880,7 +913,7 @@ TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARe
     EXPECT_EQ(again[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
     EXPECT_EQ(again[0].status, c.answer) << again[0].errorValue;
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-    EXPECT_EQ(contents(path(name)), data + c.changedBy);
+    EXPECT_EQ(contents(path(name)), c.before + data + c.changedBy);
   }
 }
 
