@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
@@ -18,6 +20,7 @@
 #include "session/impl_context.h"
 #include "session_environment.h"
 #include "values/value_access.h"
+#include "vela_test/poll_within.h"
 
 namespace {
 
@@ -622,6 +625,40 @@ TEST_F(Sessions, AMessageLetGoOnAnotherThreadGivesItsBufferBackAtTheNextGet) {
       EXPECT_EQ(error.Main.ReturnCode, PYLRC_BUFFER_ERROR);
     }
     EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
+  }
+}
+
+// A worker lets go of received messages, and asks whether the session is
+// still connected, while the session's own thread disconnects: both read
+// the handle the disconnect clears.
+TEST_F(Sessions, MessagesLetGoOnAWorkerWhileTheSessionDisconnects) {
+  VelaClient client("OmClient");
+  constexpr int kMessages = 8;
+  for (int round = 0; round < 3; ++round) {
+    VelaBusinessElement element("OmServer");
+    std::vector<std::unique_ptr<VelaBeRequest>> received;
+    for (int k = 0; k < kMessages; ++k) {
+      received.push_back(receivedInLibraryData(client, element, "to a worker"));
+      ASSERT_NE(received.back(), nullptr);
+    }
+    ASSERT_TRUE(element.commitLocal()) << textOf(element.error());
+    std::atomic<bool> started{false};
+    bool connectedAgain = false;
+    std::thread worker([&] {
+      started = true;
+      bool seenDisconnected = false;
+      for (std::unique_ptr<VelaBeRequest>& request : received) {
+        request.reset();
+        const bool connected = element.isConnected();
+        connectedAgain = connectedAgain || (seenDisconnected && connected);
+        seenDisconnected = seenDisconnected || !connected;
+      }
+    });
+    EXPECT_TRUE(vela_test::within(std::chrono::seconds(10), [&] { return started.load(); }));
+    EXPECT_TRUE(element.disconnect()) << textOf(element.error());
+    worker.join();
+    EXPECT_FALSE(connectedAgain) << "round " << round;
+    EXPECT_FALSE(element.isConnected());
   }
 }
 

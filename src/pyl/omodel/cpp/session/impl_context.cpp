@@ -180,7 +180,9 @@ bool VelaImplContext::disconnect() {
   // (a call from another thread, a call in progress) is still open, and
   // stays the session's for its own thread to commit and end; one it
   // refused because it had ended it already is let go.
-  const int32_t result = pylTerminate(&m_handle);
+  HPYL ending = m_handle;
+  const int32_t result = pylTerminate(&ending);
+  m_handle = ending;
   if (result != 1 && !connectionExists()) m_handle = 0;
   // The connection's own thread still reads its data while it is open.
   if (m_handle == 0) {
@@ -365,7 +367,7 @@ void VelaImplContext::resetError() {
 }
 
 void VelaImplContext::trace(VelaTraceStream& stream) const {
-  stream << "m_handle=" << m_handle << "; m_ils=" << m_ils
+  stream << "m_handle=" << m_handle.load() << "; m_ils=" << m_ils
          << "; m_error=" << static_cast<const void*>(m_error) << "; ";
 }
 

@@ -4,6 +4,7 @@
 // failure fills it in place (created when absent).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -113,7 +114,9 @@ class VelaImplContext : public VelaImplConnectionOwner {
                   Received& received);
 
  protected:
-  uint32_t m_handle = 0;
+  // Written only on the connection's own thread, read from any: a message
+  // let go elsewhere, a worker asking whether the session is connected.
+  std::atomic<uint32_t> m_handle{0};
   // The thread that made the connection, the only one the layer lets end it.
   std::thread::id m_connector;
   uint32_t m_ils = 0;

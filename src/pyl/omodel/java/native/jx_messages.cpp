@@ -1,6 +1,7 @@
 // Puts, gets, error reports and the message and exception records between
 // slots and the core.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +44,33 @@ void freeLibraryBuffers(HPYL handle, PYLMSG& message) {
 
 bool fitsArrays(const PYLMSG& message, bool libraryAllocated, uint32_t dataSize, uint32_t tagSize) {
   return slots::fitsArrays(message.MsgLen, message.TagLen, libraryAllocated, dataSize, tagSize);
+}
+
+// A message the get took that cannot be handed to the JVM (no room for its
+// arrays or names) would be gone: the get's error profile sees it as a
+// storage failure, so an exception action keeps it, as the core's own
+// failures after a take do. A failing report changes nothing further.
+void reportUndelivered(HPYL handle, uint32_t callType, const char* errorProfile, PYLMSG& message,
+                       PYLSYNC& sync) {
+  PYLEXCEPTION exception = defaultException();
+  exception.ExceptionFlags = PYLEXC_ERROR_DATA;
+  exception.ErrorData.CallType = static_cast<int32_t>(callType);
+  PYLERROR& error = exception.ErrorData.Error;
+  error.Status = PYLERRSTAT_MAIN;
+  error.Main.CompCode = PYLCC_ERROR;
+  error.Main.ReturnCode = PYLRC_STORAGE_FAILURE;
+  error.Main.Reason = PYLRC_STORAGE_FAILURE;
+  error.Main.ErrorType = PYLETYPE_ERROR;
+  std::snprintf(error.Main.Data, sizeof error.Main.Data,
+                "Data(no room in the JVM for the message) Module(pyljni)");
+  PYLEPOPT_1 options{};
+  options.Signature = PYLEPOPT_SIGNATURE;
+  options.Version = 1;
+  if (errorProfile[0] != '\0') {
+    options.ErrorOptions = PYLEPOPT_USE_PROFILE_NAME;
+    std::snprintf(options.ErrorProfileName, sizeof options.ErrorProfileName, "%s", errorProfile);
+  }
+  pylReportError(handle, &options, &message, &exception, &sync, nullptr);
 }
 
 // The put options word after the two inline-service handles starts with
@@ -324,6 +352,9 @@ int VelaJxOper::get(int kind) {
               static_cast<unsigned long>(options.ReceiveOptions),
               static_cast<long>(options.WaitLen), static_cast<long>(sync.Type),
               static_cast<long>(intParam(33)));
+  const uint32_t callType = kind == Request   ? PYLCALLTYPE_GETRESPONSE
+                            : kind == Storage ? PYLCALLTYPE_GETFROMSTORAGEQ
+                                              : PYLCALLTYPE_GETREQUEST;
   int32_t ok = 0;
   if (kind == Request) {
     ok = pylGetResponse(handle, &message, &options, &sync, &theme);
@@ -350,14 +381,29 @@ int VelaJxOper::get(int kind) {
   const bool newArrays =
       libraryAllocated ||
       ((message.MsgBuffer.Status | message.TagBuffer.Status) & PYLBUFFER_LIBRARY);
-  if (kind == Exception) return interpretReceived(handle, theme, message, newArrays);
+  if (kind == Exception) {
+    try {
+      return interpretReceived(handle, theme, message, newArrays);
+    } catch (const PylJavaException&) {
+      reportUndelivered(handle, callType, options.ErrorProfile, message, sync);
+      throw;
+    }
+  }
   if (!fitsArrays(message, newArrays, m_data.size(), m_tag.size())) {
     setLengths(message);
     return refuse(PYLRC_BUFFER_TOO_SMALL, "message longer than op[5] or op[6]");
   }
   PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer,
               static_cast<size_t>(std::max(message.MsgLen, 0)));
-  setMsg(message, newArrays);
+  try {
+    setMsg(message, newArrays);
+  } catch (const PylJavaException&) {
+    reportUndelivered(handle, callType, options.ErrorProfile, message, sync);
+    // Nobody is given the get's theme.
+    PYLHANDLE closed = theme;
+    pylCloseHandle(handle, &closed);
+    throw;
+  }
   setHandleParam(2, theme);
   intParam(72) = options.TermRequested;
   setHandleParam(3, options.hFromILS);

@@ -25,6 +25,7 @@ public final class GetsTest {
       slotsTooFew(client, server);
       libraryBuffersOfTheProfile(client, server);
       interpretationRefused(client, server);
+      keptByTheErrorProfile(client);
     }
     for (long handle : new long[] {client, server}) {
       Slots end = new Slots(2);
@@ -125,6 +126,54 @@ public final class GetsTest {
           name + ": the refused get's theme was closed");
       MessagingTest.closeTheme(server, next.lp[2]);
       nothingWaits(server, name);
+    }
+  }
+
+  // A message taken while the JVM has no room for its arrays, with and
+  // without interpretation: the caller is thrown the JVM's error, the error
+  // profile the get names sends the message to its exception service, where
+  // it waits once the caller's unit of work is committed, and the get's
+  // theme, given to nobody, is closed.
+  private static void keptByTheErrorProfile(long client) {
+    long server = MessagingTest.init(1, "OmKeeper", null);
+    long exceptions = MessagingTest.init(1, "OmExceptionsElement", null);
+    JCheck.check(server != 0 && exceptions != 0, "the keeper and the exception service connect");
+    if (server == 0 || exceptions == 0) return;
+    for (int code : new int[] {4, 23}) {
+      String name = "code " + code + " without room";
+      putRequest(client, "before".getBytes(StandardCharsets.UTF_8));
+      Slots first = request(code, server, -1);
+      JCheck.eq(0, first.run(), name + ": a get before: " + first.error());
+      goesOn(server);
+      if (code == 4) MessagingTest.closeTheme(server, first.lp[2]);
+      byte[] data = new byte[1 << 20];
+      Arrays.fill(data, (byte) code);
+      putRequest(client, data);
+      Slots get = request(code, server, -1);
+      get.op[28] = "OMKEEP";
+      Throwable thrown = FullHeap.thrownBy(4, get::run);
+      JCheck.check(thrown instanceof OutOfMemoryError, name + ": no room for the message: " + thrown);
+      goesOn(server);
+      putRequest(client, "after".getBytes(StandardCharsets.UTF_8));
+      Slots next = request(code, server, -1);
+      JCheck.eq(0, next.run(), name + ": a get after: " + next.error());
+      // A get with interpretation hands out no theme of its own.
+      if (code == 4) {
+        JCheck.eq(MessagingTest.slotOf(first.lp[2]), MessagingTest.slotOf(next.lp[2]),
+            name + ": the theme of the get without room was closed");
+        MessagingTest.closeTheme(server, next.lp[2]);
+      }
+      nothingWaits(server, name);
+      // Its theme goes with the connection.
+      Slots kept = request(23, exceptions, -1);
+      JCheck.eq(0, kept.run(), name + ": the exception service gets a message: " + kept.error());
+      JCheck.check(startsWith((byte[]) kept.op[5], data), name + ": the message it gets");
+      goesOn(exceptions);
+    }
+    for (long handle : new long[] {server, exceptions}) {
+      Slots end = new Slots(2);
+      end.lp[0] = handle;
+      JCheck.eq(0, end.run(), "terminate: " + end.error());
     }
   }
 

@@ -1,9 +1,7 @@
 import com.orvane.vela.pyl.VelaContext;
 import com.orvane.vela.pyl.VelaError;
 import com.orvane.vela.pyl.VelaMessageInfo;
-import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.List;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
@@ -65,20 +63,7 @@ public final class InterpretTest {
 
   // The heap filled but for room for small objects, less than a copy of the data needs.
   private static Throwable interpretWithoutRoom(long client, byte[] raw, int freed) {
-    List<byte[]> filler = new ArrayList<>();
-    Throwable thrown = null;
-    try {
-      while (true) filler.add(new byte[64 * 1024]);
-    } catch (OutOfMemoryError full) {
-      for (int i = 0; i < freed && !filler.isEmpty(); i++) filler.remove(filler.size() - 1);
-      try {
-        interpret(client, raw);
-      } catch (Throwable e) {
-        thrown = e;
-      }
-    }
-    filler.clear();
-    return thrown;
+    return FullHeap.thrownBy(freed, () -> interpret(client, raw));
   }
 
   // The request leaves the queue at once (its bytes are read), for the programs after this one.
