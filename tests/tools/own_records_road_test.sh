@@ -47,7 +47,8 @@
 #   bad record's put is refused, the client reading the error that names
 #   the field and where the record went wrong, and nothing reaches the
 #   server; an answer whose XML is longer than the client's first room for
-#   it comes back whole at the second get.
+#   it comes back whole at the second get; broker_sender: the same over the
+#   broker.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -149,7 +150,7 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
-[[ $case_name != sender ]] || import_record long_answer.cpy LONGANSWER
+[[ $case_name != *sender ]] || import_record long_answer.cpy LONGANSWER
 [[ $case_name != ebcdic ]] || import_record ebcdic_road.cpy EBCROAD IBM-037
 if [[ $case_name == *bytes || $case_name == *native ]]; then
   import_record bytes.cpy BYTES-REC
@@ -547,11 +548,11 @@ SAID
     server_stops
     grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
     ;;
-  sender)
+  sender | broker_sender)
     # The conversion moves from the server's element to the client.
-    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: pylmqs5\$/inlineservice: pylmqs5 zemilsc/" \
-      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: pylmqs5 zemilsc\$/inlineservice: pylmqs5/" "$work/etc/sample.ldif"
-    [[ $(grep -c "^inlineservice: pylmqs5 zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: $transport\$/inlineservice: $transport zemilsc/" \
+      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: $transport zemilsc\$/inlineservice: $transport/" "$work/etc/sample.ldif"
+    [[ $(grep -c "^inlineservice: $transport zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
       fail "the conversion exit is not the client's alone"
     bad_records
     export PYLMQS_QMGRDIR=$work/qmgr-sender
