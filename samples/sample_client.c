@@ -27,6 +27,15 @@
  * behind the message, so room much larger than the trailers costs every
  * get; trailers that need more cost a second transport get. */
 #define TRAILER_ROOM 8192L
+/* The most an answer may need: the XML of a record the client's own inline
+ * services convert back is many times the record's length. */
+#define MAX_ANSWER (MAX_BYTES * 16)
+
+/* Where the responses go, grown when one needs more. */
+typedef struct Answer {
+  char* bytes;
+  long size;
+} Answer;
 
 /* What every request's put starts from, made once: the calls may write
  * into their records, so each request takes a copy. */
@@ -159,10 +168,10 @@ static void fill_order(char* record, long number) {
 
 /* The whole file of records, refused unless it holds a whole number of
  * `bytes`-long records (at most MAX_BYTES * 16 bytes in all). */
-static void release(double* rounds, char* data, char* answer, Templates* made) {
+static void release(double* rounds, char* data, Answer* answer, Templates* made) {
   free(rounds);
   free(data);
-  free(answer);
+  free(answer->bytes);
   free(made->pattern);
   free(made->records);
 }
@@ -193,15 +202,40 @@ static int read_records(const char* path, long bytes, Templates* made) {
 
 enum { ANSWERED = 1, LOST = 0, FAILED = -1, REFUSED = -2 };
 
+/* The response of the theme's request into the answer's room. A response
+ * longer than the room fails its get with the length it needs and stays on
+ * its queue, so it is got once more into room of that length. */
+static int get_response(HPYL client, const Settings* s, Answer* answer, PYLMSG* response,
+                        HTHEME* theme) {
+  int tries;
+  for (tries = 0; tries < 2; ++tries) {
+    PYLGETOPT options;
+    char* larger;
+    sample_message(response, PYL_FROM_PROFILE);
+    sample_set_data(response, answer->bytes, (uint32_t)answer->size);
+    response->MsgLen = 0;
+    sample_get_options(&options, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME, s->waitMillis);
+    if (pylGetResponse(client, response, &options, NULL, theme)) return 1;
+    if (tries > 0 || sample_last_return_code() != PYLRC_BUFFER_TOO_SMALL ||
+        response->MsgLen <= answer->size || response->MsgLen > MAX_ANSWER)
+      return 0;
+    larger = realloc(answer->bytes, (size_t)response->MsgLen);
+    if (!larger)
+      return fprintf(stderr, "out of memory for a response of %d bytes\n", response->MsgLen), 0;
+    answer->bytes = larger;
+    answer->size = response->MsgLen;
+  }
+  return 0;
+}
+
 /* One request and its response: answered, lost (no response came), refused
  * (the put or its commit failed) or failed (the get failed). */
-static int exchange(HPYL client, const Settings* s, const Templates* made, char* data, char* answer,
-                    long number) {
+static int exchange(HPYL client, const Settings* s, const Templates* made, char* data,
+                    Answer* answer, long number) {
   PYLSERVICE service;
   PYLMSG request;
   PYLMSG response;
   PYLPUTOPT putOptions;
-  PYLGETOPT options;
   HTHEME theme = 0;
   PYLHANDLE closing;
   int answered;
@@ -223,12 +257,7 @@ static int exchange(HPYL client, const Settings* s, const Templates* made, char*
   if (!sample_commit(client)) return sample_report_failure("client commit"), REFUSED;
   if (s->describe && number == 0) describe("request", &request);
 
-  /* A buffer with room for the trailers: the get is tried once. */
-  sample_message(&response, PYL_FROM_PROFILE);
-  sample_set_data(&response, answer, (uint32_t)(s->bytes + TRAILER_ROOM));
-  response.MsgLen = 0;
-  sample_get_options(&options, PYLGOPT_USETHEME | PYLGOPT_RETAINTHEME, s->waitMillis);
-  if (!pylGetResponse(client, &response, &options, NULL, &theme)) {
+  if (!get_response(client, s, answer, &response, &theme)) {
     answered = sample_last_return_code() == PYLRC_NO_MSG_AVAILABLE ? LOST : FAILED;
     if (answered < 0) sample_report_failure("get response");
   } else {
@@ -269,7 +298,7 @@ int main(int argc, char** argv) {
   Templates made;
   double* rounds;
   char* data;
-  char* answer;
+  Answer answer;
   long sent = 0, answered = 0, lost = 0, refused = 0, failed = 0, n;
   double started, elapsed;
   int option;
@@ -331,11 +360,13 @@ int main(int argc, char** argv) {
 
   rounds = calloc((size_t)s.requests, sizeof *rounds);
   data = malloc((size_t)s.bytes);
-  answer = malloc((size_t)(s.bytes + TRAILER_ROOM));
+  /* Room for the trailers: most responses need no more. */
+  answer.size = s.bytes + TRAILER_ROOM;
+  answer.bytes = malloc((size_t)answer.size);
   made.pattern = malloc((size_t)s.bytes);
-  if (!rounds || !data || !answer || !made.pattern) {
+  if (!rounds || !data || !answer.bytes || !made.pattern) {
     fprintf(stderr, "out of memory\n");
-    release(rounds, data, answer, &made);
+    release(rounds, data, &answer, &made);
     return 1;
   }
   fill_pattern(made.pattern, s.bytes);
@@ -348,14 +379,14 @@ int main(int argc, char** argv) {
   sample_appdef(&appDef, s.element);
   if (!pylClientInitialize(&appDef, &client)) {
     sample_report_failure("client initialise");
-    release(rounds, data, answer, &made);
+    release(rounds, data, &answer, &made);
     return 1;
   }
 
   started = now_micros();
   for (n = 0; n < s.requests && failed == 0 && refused == 0; ++n) {
     const double begin = now_micros();
-    const int outcome = exchange(client, &s, &made, data, answer, n);
+    const int outcome = exchange(client, &s, &made, data, &answer, n);
     ++sent;
     if (outcome == ANSWERED)
       rounds[answered++] = now_micros() - begin;
@@ -383,6 +414,6 @@ int main(int argc, char** argv) {
   if (s.orders)
     printf(", %.0f conversions/s", elapsed > 0 ? 2.0 * (double)answered * 1e6 / elapsed : 0);
   printf("\n");
-  release(rounds, data, answer, &made);
+  release(rounds, data, &answer, &made);
   return answered == s.requests ? 0 : 1;
 }

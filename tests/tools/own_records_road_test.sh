@@ -46,7 +46,9 @@
 #   queue and the client converts the XML answer back, byte for byte; a
 #   bad record's put is refused, the client reading the error that names
 #   the field and where the record went wrong, and nothing reaches the
-#   server.
+#   server; an answer whose XML is longer than the client's first room for
+#   it comes back whole at the second get; broker_sender: the same over the
+#   broker.
 # refusals: a record a byte short, a byte long, with a bad packed digit and
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
@@ -148,6 +150,7 @@ messagelist: ${name}XML"
 }
 import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
+[[ $case_name != *sender ]] || import_record long_answer.cpy LONGANSWER
 [[ $case_name != ebcdic ]] || import_record ebcdic_road.cpy EBCROAD IBM-037
 if [[ $case_name == *bytes || $case_name == *native ]]; then
   import_record bytes.cpy BYTES-REC
@@ -545,11 +548,11 @@ SAID
     server_stops
     grep -qx "served 1" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 1"; }
     ;;
-  sender)
+  sender | broker_sender)
     # The conversion moves from the server's element to the client.
-    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: pylmqs5\$/inlineservice: pylmqs5 zemilsc/" \
-      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: pylmqs5 zemilsc\$/inlineservice: pylmqs5/" "$work/etc/sample.ldif"
-    [[ $(grep -c "^inlineservice: pylmqs5 zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: $transport\$/inlineservice: $transport zemilsc/" \
+      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: $transport zemilsc\$/inlineservice: $transport/" "$work/etc/sample.ldif"
+    [[ $(grep -c "^inlineservice: $transport zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
       fail "the conversion exit is not the client's alone"
     bad_records
     export PYLMQS_QMGRDIR=$work/qmgr-sender
@@ -582,6 +585,18 @@ SAID
     sed -n '/^the first request/,/^<\/ROADREC>/p' "$work/server.out" | sed 1d >"$work/first.shown"
     diff <(awk '{ print } /^<\/ROADREC>/ { exit }' "$work/expected.shown") "$work/first.shown" >&2 ||
       fail "the server saw other XML"
+    # An answer whose XML is longer than the client's first room for it
+    # (the record and 8 KB): its get fails with the length it needs, the
+    # answer stays on its queue and the second get brings it whole.
+    python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes(65 + i % 26 for i in range(600)))' \
+      "$work/long.dat"
+    start_server -n 1 -f LONGANSWERXML
+    "$build/samples/pyl_sample_client" -n 1 -f LONGANSWER -r "$work/long.dat" -b 600 -w 20000 -x \
+      >"$work/long.out" 2>&1 ||
+      { cat "$work/long.out" "$work/server.out" >&2; fail "the long answer did not come back byte for byte"; }
+    server_stops
+    length=$(sed -n 's/^response: type [0-9]*, \([0-9]*\) bytes.*/\1/p' "$work/long.out")
+    [[ $length == 600 ]] || { cat "$work/long.out" >&2; fail "the long answer holds $length bytes"; }
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a
