@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,8 @@ struct OptionsRetryCase {
   std::vector<std::pair<const char*, const char*>> options;
   std::vector<int64_t> waits;  // ms, one a report asked for
 };
+
+void PrintTo(const OptionsRetryCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionsRetryTest : public ExceptTest,
                          public ::testing::WithParamInterface<OptionsRetryCase> {};
