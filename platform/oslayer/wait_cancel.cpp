@@ -121,6 +121,18 @@ SleepEnd sleepUnlessCancelled(uint32_t* word, uint32_t expected, int64_t micros)
   return SleepEnd::Woken;
 }
 
+uint32_t cancelsRaised() noexcept { return generationNow(); }
+
+bool sleepUntilCancelAfter(uint32_t count, int64_t micros) noexcept {
+  if (generationNow() != count) return true;
+  if (micros <= 0) return false;
+  if (void (*hook)() = beforeSleepHook.load(std::memory_order_acquire)) hook();
+  const timespec timeout{static_cast<time_t>(micros / 1000000),
+                         static_cast<long>((micros % 1000000) * 1000)};
+  futexWaitPrivate(&cancelGeneration, count, &timeout);
+  return generationNow() != count;
+}
+
 void setBeforeCancellableSleepForTesting(void (*hook)()) noexcept {
   beforeSleepHook.store(hook, std::memory_order_release);
 }

@@ -841,6 +841,40 @@ TEST_F(ConnectorProcess, AStopEndsTheConnectorWhoseStartOfAPlugInNeverReturns) {
       << peers_->output("yix");
 }
 
+// A plug-in stopped by name whose start never returns is still ending: a
+// pause or continue of it is refused with the reason, not acknowledged for
+// nothing done.
+TEST_F(ConnectorProcess, APauseOrContinueOfAPlugInStillStoppingByNameIsRefused) {
+  id_ = "FaultyCon";
+  const pid_t yix = startConnector(true);
+  connectClient();
+  send("hang:1");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:hang:1"}) << peers_->output("yix");
+  auto control = [&](const char* action) {
+    return tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", action});
+  };
+  const yix_test::ToolRun stopped = control("Stop");
+  ASSERT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  const std::string said =
+      "Error: The connector refused the request.\n Operational error: Plug-in [P] of dispatcher "
+      "[D] is not running.\n";
+  // The stop is carried out after its answer.
+  yix_test::ToolRun paused;
+  EXPECT_TRUE(within(kPatience, [&] {
+    paused = control("Pause");
+    return paused.status != 0;
+  })) << paused.out;
+  EXPECT_NE(paused.out.find(said), std::string::npos) << paused.out;
+  const yix_test::ToolRun continued = control("Continue");
+  EXPECT_EQ(continued.status, 1) << continued.out << continued.err;
+  EXPECT_NE(continued.out.find(said), std::string::npos) << continued.out;
+  ASSERT_EQ(kill(yix, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(peers_->finishWithin(yix, kPatience, status)) << peers_->output("yix");
+  stopped_ = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << peers_->output("yix");
+}
+
 // A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
 // (SIGHUP) end the connector as a stop request, and it starts again at once.
 // The signal cancels the connector's waiting gets (the control dialogue's

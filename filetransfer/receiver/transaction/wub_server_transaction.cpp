@@ -68,7 +68,7 @@ WUB_ServerTransaction::~WUB_ServerTransaction() {
   delete[] servers_;
   // The elements belong to the file list, which deletes them.
   delete[] elements_;
-  if (!released_) plugin_->completeTransaction(record_.transactionTID);
+  if (!released_ && !recordCompleted_) plugin_->completeTransaction(record_.transactionTID);
   if (plugin_->shell() != nullptr) plugin_->shell()->releaseRoomForSet(setRoom_);
 }
 
@@ -741,8 +741,17 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
   const bool failed = transactionStatus_ != WUB_Success;
   // The files' transactions leave the work queue together, a few dozen to
   // a unit, after every file is settled: a stop before a unit leaves its
-  // files' records as a stop before the first completion did.
+  // files' records as a stop before the first completion did. The set's
+  // own record goes first, in the first unit: left behind the files' it
+  // would restart a set whose files are unknown, told of as failed though
+  // its files were placed; left alone, the files' records find no set and
+  // are dropped.
   std::vector<WUB_PluginBase::TidBytes> completions;
+  if (!released_ && !emptyTID(record_.transactionTID)) {
+    completions.emplace_back();
+    std::memcpy(completions.back().data(), record_.transactionTID, completions.back().size());
+    recordCompleted_ = true;
+  }
   for (size_t i = 0; i < slots_; ++i) {
     WUB_VelaFTServer* server = servers_[i];
     if (!server) continue;

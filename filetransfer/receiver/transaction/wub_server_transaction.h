@@ -236,6 +236,8 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status transactionStatus_ = WUB_Success;
   WUB_TransactionRecord record_;
   bool released_ = false;
+  // The set's record left the work queue with its files' (deleteServers).
+  bool recordCompleted_ = false;
   // Room the work queue's cache keeps for the set's records until its end.
   uint32_t setRoom_ = 0;
   bool answersLeft_ = false;

@@ -69,4 +69,24 @@ TEST_F(WaitCancelTest, AChangedWordWakesItAndAnotherValueDoesNotSleep) {
   EXPECT_FALSE(osl::waitsCancelled());
 }
 
+// A wait that reads the count and then sleeps ends for a cancel raised
+// after the read, in the gap or while it sleeps, and never for one raised
+// before it and still up.
+TEST_F(WaitCancelTest, ASleepUntilTheNextCancelEndsOnlyForOneRaisedAfterItsCount) {
+  osl::cancelWaits();
+  const uint32_t raised = osl::cancelsRaised();
+  EXPECT_FALSE(osl::sleepUntilCancelAfter(raised, 20000));
+  osl::resumeWaits();
+  osl::setBeforeCancellableSleepForTesting([] { osl::cancelWaits(); });
+  EXPECT_TRUE(osl::sleepUntilCancelAfter(osl::cancelsRaised(), kTenSeconds));
+}
+
+TEST_P(CancelWhileAsleepTest, ACancelWakesASleepUntilTheNextCancel) {
+  const uint32_t raised = osl::cancelsRaised();
+  const auto ended = vela_test::endedByCancel(
+      GetParam(), SYS_futex, [&] { return osl::sleepUntilCancelAfter(raised, 60000000); });
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(*ended);
+}
+
 }  // namespace

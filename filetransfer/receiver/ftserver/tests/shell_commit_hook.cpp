@@ -48,6 +48,7 @@ extern "C" int __real__ZN8yixShell6commitEPh8yixFlush(yixShell*, unsigned char*,
 extern "C" int __real__ZN8yixShell16commitCompletingEPh8yixFlushPb(yixShell*, unsigned char*,
                                                                    yixFlush, bool*);
 extern "C" int __real__ZN8yixShell8completeEPh(yixShell*, unsigned char*);
+extern "C" int __real__ZN8yixShell16completeTogetherEPKhm(yixShell*, const unsigned char*, size_t);
 extern "C" int __real__ZN8yixShell14commitTogetherEPKhm8yixFlushPi(yixShell*, const unsigned char*,
                                                                    size_t, yixFlush, int*);
 
@@ -91,5 +92,16 @@ extern "C" int __wrap__ZN8yixShell14commitTogetherEPKhm8yixFlushPi(yixShell* she
       __real__ZN8yixShell14commitTogetherEPKhm8yixFlushPi(shell, tids, count, flush, results);
   for (size_t i = 0; look && i < count; ++i)
     if (results[i] == 0) look(tids + i * 24, true);
+  return rc;
+}
+
+// yixShell::completeTogether: a completion of each of its TIDs, as the hook
+// sees it; the hook looks before the unit and after it, when it succeeded.
+extern "C" int __wrap__ZN8yixShell16completeTogetherEPKhm(yixShell* shell,
+                                                          const unsigned char* tids, size_t count) {
+  const wub_test::CommitHook look = current(wub_test::ShellCall::complete);
+  for (size_t i = 0; look && i < count; ++i) look(tids + i * 24, false);
+  const int rc = __real__ZN8yixShell16completeTogetherEPKhm(shell, tids, count);
+  for (size_t i = 0; look && rc == 0 && i < count; ++i) look(tids + i * 24, true);
   return rc;
 }

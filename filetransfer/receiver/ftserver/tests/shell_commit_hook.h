@@ -2,7 +2,8 @@
 // the shell makes on a plug-in's thread: the receiver's test program is
 // linked with --wrap on yixShell::commit, yixShell::commitCompleting (a
 // commit that may complete too), yixShell::commitTogether (a commit of each
-// of its TIDs) and yixShell::complete, and the
+// of its TIDs), yixShell::complete and yixShell::completeTogether (a
+// completion of each of its TIDs), and the
 // hook sees the transaction's TID before the call and again after it,
 // where a kill would leave what it finds stored.
 #pragma once

@@ -595,6 +595,82 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
   pylTerminate(&closing);
 }
 
+// What a kill leaves around the removal of a placed set's records, after
+// its results notification: just before, the records of the set and of its
+// files; just after, none. The connector restarted from them tells of the
+// set again as it ended, a success, or not at all: never as a set whose
+// file records are gone, a failure, while its files stand in place.
+TEST_F(ServerTransactionTest, ASetKilledAroundTheRemovalOfItsRecordsIsNeverToldOfAsFailed) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  for (const bool after : {false, true}) {
+    const std::string tid = after ? "SET-RECORDS-GONE-AFT" : "SET-RECORDS-GONE-BEF";
+    SCOPED_TRACE(tid);
+    auto name = [&](uint16_t n) { return tid + "_" + std::to_string(n) + ".dat"; };
+    TransferMessages set(tid.c_str(), 2);
+    set.requestFlags = kTransactional;
+    // The stored records' TIDs: the set's, then each file's.
+    std::vector<std::vector<uint8_t>> tids;
+    const WUB_FileDescriptor first = set.descriptor(name(0).c_str());
+    sendRequest(set.request(0, first));
+    ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
+    sendDatagram(set.datagram(0, first, 1, 1, {{"file 0"}}));
+    const WUB_FileDescriptor second = set.descriptor(name(1).c_str());
+    sendRequest(set.request(1, second));
+    ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 1, &tids); }));
+    std::mutex mutex;
+    bool stopped = false;
+    std::vector<std::vector<uint8_t>> records;
+    ServerTestPlugIn& plugin = plugIn();
+    ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* done, bool completed) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (completed != after || stopped) return;
+      // The set's record leaves with its files' or after them.
+      if (std::memcmp(done, tids.front().data(), tids.front().size()) != 0) return;
+      for (const std::vector<uint8_t>& stored : tids)
+        records.push_back(after ? std::vector<uint8_t>{} : storedRecord(plugin, stored.data()));
+      stopped = true;
+    });
+    sendDatagram(set.datagram(1, second, 1, 1, {{"file 1"}}));
+    ASSERT_TRUE(pollUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return stopped;
+    }));
+    hook.reset();
+    ASSERT_EQ(responses(set, 2).size(), 2u);
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    expectNotification(reader, {"WUB_FileTransferComplete", "WUB_FileTransferComplete"});
+    // This connector went on past the stop; what a killed one does not do
+    // is undone: the records go back as they were.
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      for (size_t i = 0; i < tids.size(); ++i)
+        if (!records[i].empty()) restore(p, tids[i], records[i]);
+      if (!records.front().empty())
+        WUB_ServerTransaction::createRestartTransaction(&p, records.front().data(),
+                                                        records.front().size());
+      for (size_t i = 1; i < records.size(); ++i)
+        if (!records[i].empty())
+          WUB_ServerTransaction::createRestartServer(&p, records[i].data(), records[i].size());
+      WUB_ServerTransaction::endRestoredSets(&p);
+    }));
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    for (uint16_t n = 0; n < 2; ++n)
+      EXPECT_EQ(contents(path(name(n))), "file " + std::to_string(n));
+    // Told of again only as it ended, and only from the records of all.
+    if (!after)
+      expectNotification(reader, {"WUB_FileTransferComplete", "WUB_FileTransferComplete"});
+    vela_test::FarRequest again;
+    PYLSYNC sync = yix_test::localSync();
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100)) << again.data;
+    std::string answers;
+    while (answer(&answers, 5)) {
+    }
+  }
+  HPYL closing = reader;
+  pylTerminate(&closing);
+}
+
 // What a kill leaves around the end of the first file of a set outside
 // transactional mode: at the commit of its last datagram, or just before or
 // just after its receiver removes the file's stored record. The connector

@@ -32,6 +32,17 @@ enum class SleepEnd { Woken, Cancelled, TimedOut };
 OSLAYER_EXPORT SleepEnd sleepUnlessCancelled(uint32_t* word, uint32_t expected,
                                              int64_t micros) noexcept;
 
+// How many cancels were raised so far. A wait for a stop that its raiser
+// marks elsewhere (a flag a signal handler sets before it cancels) reads
+// this before its look at the mark, then sleeps with sleepUntilCancelAfter.
+OSLAYER_EXPORT uint32_t cancelsRaised() noexcept;
+
+// Sleeps at most `micros` unless a cancel is raised after cancelsRaised gave
+// `count`; true when one was. A cancel raised before and still up does not
+// end it, so a wait the cancel does not concern sleeps on instead of
+// spinning until the cancel is lowered. It may also end early, spuriously.
+OSLAYER_EXPORT bool sleepUntilCancelAfter(uint32_t count, int64_t micros) noexcept;
+
 // Runs between the sleep's last look at the cancel and the sleep itself;
 // null for none.
 OSLAYER_EXPORT void setBeforeCancellableSleepForTesting(void (*hook)()) noexcept;

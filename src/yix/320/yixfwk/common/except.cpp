@@ -88,7 +88,9 @@ std::chrono::milliseconds yixOptionsRetry::retryPause(yixUserIFData* element, co
                                                       uint32_t) {
   yixErrConfig* options = nullptr;
   if (!element || !element->getErrOptConfig(&options) || !options) return {};
-  return std::chrono::seconds(options->retryDelaySeconds(1));
+  // A rate of 0 would have the caller's failed call tried again at once,
+  // in a loop for as long as it fails.
+  return std::chrono::seconds(std::max(options->retryDelaySeconds(1), kLeastRetrySeconds));
 }
 
 bool yixOptionsRetry::waitBeforeRetry(std::chrono::milliseconds pause) { return wait_(pause); }

@@ -75,9 +75,11 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   }
   if (!needsRunningComponent(actionCode)) return why;
   // A component stopped by name stays stopped in a running dispatcher,
-  // which would only report the pause or continue it cannot pass on.
+  // which would only report the pause or continue it cannot pass on; one
+  // still ending after its stop by name it leaves alone.
   const yixUserIFData* element = componentOf(dispatcher, actionCode, component);
-  if (element && element->GetState() == yixStateStop)
+  if ((element && element->GetState() == yixStateStop) ||
+      running->stopsNamed(kindOf(actionCode), component))
     why.Printf("%s [%s] of dispatcher [%s] is not running.", kindWord(actionCode), component,
                dispatcherName);
   return why;

@@ -546,34 +546,36 @@ class yixDispatcher::Routing {
     handTo(sync, std::move(plain));
   }
 
+  // One stopped by name is on its way out: a pause or continue, of it or
+  // of the whole dispatcher, neither suspends nor resumes it, nor says so.
+  bool stoppingByName(int which, const KString& name) const {
+    return d_.stoppingByName_.count({which, text(name)}) != 0;
+  }
+
   int pauseOrContinueNamed(int32_t kind, const KString* name) {
     const bool pause = kind < 57;
     switch (pause ? kind : kind - 4) {
       case 53: {
         yixServerConfig* c = yixfwk::serverConfig(config_, name);
         if (!c || !c->getServer()) return invalid(0x8000003D, "server", name, nullptr);
-        pauseOrContinue(*c->getServer(), *c, kind, pause, "Server");
+        if (!stoppingByName(0, c->getName()))
+          pauseOrContinue(*c->getServer(), *c, kind, pause, "Server");
         return kDone;
       }
       case 54: {
         yixClientConfig* c = yixfwk::clientConfig(config_, name);
         if (!c || !c->getClient()) return invalid(0x8000003D, "client", name, nullptr);
-        pauseOrContinue(*c->getClient(), *c, kind, pause, "Client");
+        if (!stoppingByName(1, c->getName()))
+          pauseOrContinue(*c->getClient(), *c, kind, pause, "Client");
         return kDone;
       }
       default: {
         yixSynchronizerConfig* c = yixfwk::synchronizerConfig(config_, name);
         if (!c || !c->getSynchronizer()) return invalid(0x8000003D, "synchronizer", name, nullptr);
-        pauseOrContinueSync(*c->getSynchronizer(), kind);
+        if (!stoppingByName(2, c->getName())) pauseOrContinueSync(*c->getSynchronizer(), kind);
         return kDone;
       }
     }
-  }
-
-  // One stopped by name is on its way out: a pause of the whole dispatcher
-  // neither suspends nor resumes it, nor says so.
-  bool stoppingByName(int which, const KString& name) const {
-    return d_.stoppingByName_.count({which, text(name)}) != 0;
   }
 
   int pauseOrContinueAll(bool pause) {

@@ -62,3 +62,9 @@ bool yixDispatcher::runsNamed(int kind, const char* name) {
   // An ended component says so before its end is routed.
   return element && element->GetState() != yixStateStop;
 }
+
+bool yixDispatcher::stopsNamed(int kind, const char* name) {
+  if (!name || !*name || kind < 0 || kind > 2) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !routing_ && stoppingByName_.count({kind, name}) != 0;
+}

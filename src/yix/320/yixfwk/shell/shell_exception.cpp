@@ -1,6 +1,7 @@
 // The plug-in's exceptions and the transactions the messaging core failed:
 // the jettison or rollback of a transaction's messages, the report of the
 // plug-in's code, and the plug-in's answer to a failed transaction.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -94,8 +95,12 @@ int yixShell::exception(unsigned char tid[24], bool retry, unsigned long code, c
   if (retry) {
     yixErrConfig* options = nullptr;
     if (sync_->config()->getErrOptConfig(&options) && options)
-      sync_->waitBeforeRetry(std::chrono::seconds(options->retryDelaySeconds(
-          sync_->getExceptionCount(reinterpret_cast<const char*>(tid), kYixIdLength))));
+      // A rate of 0 would have the plug-in try again at once, in a loop for
+      // as long as it fails: at least a second, as every framework retry.
+      sync_->waitBeforeRetry(
+          std::chrono::seconds(std::max(options->retryDelaySeconds(sync_->getExceptionCount(
+                                            reinterpret_cast<const char*>(tid), kYixIdLength)),
+                                        kLeastRetrySeconds)));
   }
   if (!owned) transaction->setStatus(finalStatus);
   return result;

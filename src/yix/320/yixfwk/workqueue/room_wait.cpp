@@ -1,9 +1,12 @@
 #include "workqueue/room_wait.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "oslayer/clock.h"
+#include "oslayer/futex_word.h"
+#include "oslayer/wait_cancel.h"
 #include "pylxtra/no_room_reason.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "yixfw320/yix_except.h"
@@ -50,29 +53,23 @@ std::chrono::milliseconds RoomWait::pauseBefore(int retry) {
 }
 
 void RoomWait::stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopped_ = true;
-  }
-  woken_.notify_all();
+  __atomic_store_n(&stopped_, 1, __ATOMIC_SEQ_CST);
+  osl::futexWake(&stopped_, INT_MAX);
 }
 
 bool RoomWait::stopped() const {
-  if (pylWaitsCancelled()) return true;
-  std::lock_guard<std::mutex> lock(mutex_);
-  return stopped_;
+  return pylWaitsCancelled() || __atomic_load_n(&stopped_, __ATOMIC_SEQ_CST) != 0;
 }
 
 bool RoomWait::pause(std::chrono::milliseconds length) {
   const int64_t end = osl::wallClockMillis() + length.count();
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    // A signal handler cannot wake the condition: the cancel is looked at
-    // once a slice.
-    if (stopped_ || pylWaitsCancelled()) return false;
+    if (stopped()) return false;
     const int64_t left = end - osl::wallClockMillis();
     if (left <= 0) return true;
-    woken_.wait_for(lock, std::min(kSlice, std::chrono::milliseconds(left)));
+    // Woken by a stop or by the process's wait cancel, which a signal
+    // handler raises, the loop's look sees which.
+    osl::sleepUnlessCancelled(&stopped_, 0, std::min<int64_t>(left, kLook.count()) * 1000);
   }
 }
 

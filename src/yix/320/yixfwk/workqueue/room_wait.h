@@ -4,15 +4,13 @@
 // the call wrote nothing, a unit of work it was to commit stays open, and
 // the same call is tried again after pauses of 1 s doubling to 30 s. A
 // stop of the work queue's dispatcher, or a stop signal's cancel of the
-// process's waits, ends the wait within a slice of 100 ms; the call then
-// fails as before, leaving the unit to be backed out and recovered.
+// process's waits, wakes the wait at once; the call then fails as before,
+// leaving the unit to be backed out and recovered.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "pyl/pyl.h"
@@ -26,7 +24,9 @@ class RoomWait {
  public:
   static constexpr std::chrono::milliseconds kFirstPause{1000};
   static constexpr std::chrono::milliseconds kLongestPause{30000};
-  static constexpr std::chrono::milliseconds kSlice{100};
+  // The process clock may be moved (tests move it): a pause looks at it
+  // this often.
+  static constexpr std::chrono::milliseconds kLook{1000};
 
   // The pause before try `retry` (1 for the first retry).
   static std::chrono::milliseconds pauseBefore(int retry);
@@ -44,9 +44,8 @@ class RoomWait {
   bool pause(std::chrono::milliseconds length);
 
  private:
-  mutable std::mutex mutex_;
-  std::condition_variable woken_;
-  bool stopped_ = false;
+  // 1 once stopped; a pause sleeps on it, so that a stop wakes it.
+  uint32_t stopped_ = 0;
 };
 
 // Waits out one pause between tries; false when a stop ended it.

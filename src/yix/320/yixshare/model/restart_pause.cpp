@@ -1,7 +1,9 @@
 #include "yixshr/yix_restart_pause.h"
 
 #include <algorithm>
-#include <thread>
+#include <cstdint>
+
+#include "oslayer/wait_cancel.h"
 
 std::chrono::milliseconds yixRestartPause::after(std::chrono::milliseconds run) {
   if (run >= kLastingRun) {
@@ -15,15 +17,21 @@ std::chrono::milliseconds yixRestartPause::after(std::chrono::milliseconds run) 
 
 bool yixWaitOutPause(std::chrono::milliseconds pause, const bool* stopRequest) {
   using Clock = std::chrono::steady_clock;
-  // A handler cannot wake a sleeper safely: the flag is looked at in short
-  // slices, so a stop is taken within one.
-  constexpr std::chrono::milliseconds kSlice{100};
+  // A handler cannot wake a condition safely, but it raises the process's
+  // wait cancel after the flag: the pause sleeps until a cancel comes (one
+  // that another wait raised and lowered only has it look once). A flag
+  // raised with no cancel is seen within a look.
+  constexpr std::chrono::milliseconds kLook{1000};
   const Clock::time_point end = Clock::now() + pause;
   for (;;) {
+    // Read before the look at the flag: a cancel after the look moves it.
+    const uint32_t cancels = osl::cancelsRaised();
     // Read as an atomic: the handler may run on any thread of the process.
     if (stopRequest && __atomic_load_n(stopRequest, __ATOMIC_ACQUIRE)) return false;
     const Clock::time_point now = Clock::now();
     if (now >= end) return true;
-    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kSlice));
+    const auto slice =
+        std::chrono::ceil<std::chrono::microseconds>(std::min<Clock::duration>(end - now, kLook));
+    osl::sleepUntilCancelAfter(cancels, slice.count());
   }
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/tests/model_fixture.h"
@@ -198,18 +200,23 @@ TEST_F(ExceptTest, ARetryRateBeyondTheSleepsRangeIsSleptWhole) {
 // wait, never the process sleep.
 struct OptionsRetryCase {
   const char* name;
-  bool options;
+  // Of the element's error options; it has none when empty.
+  std::vector<std::pair<const char*, const char*>> options;
   std::vector<int64_t> waits;  // ms, one a report asked for
 };
+
+void PrintTo(const OptionsRetryCase& c, std::ostream* os) { *os << c.name; }
 
 class OptionsRetryTest : public ExceptTest,
                          public ::testing::WithParamInterface<OptionsRetryCase> {};
 
 TEST_P(OptionsRetryTest, WaitsTheFirstRateOfConfiguredOptionsThroughTheCallersWait) {
   auto connector = yix_test::connector();
-  if (GetParam().options)
-    yix_test::errorOptions(*connector,
-                           {{"RetryRate1", "2"}, {"RetryCount", "1"}, {"RetryRate2", "7"}});
+  if (!GetParam().options.empty()) {
+    yixErrConfig& options = yix_test::errorOptions(*connector);
+    for (const auto& [name, value] : GetParam().options)
+      yixConfigBuilder::setPair(options, name, value);
+  }
   std::vector<int64_t> waits;
   yixOptionsRetry retry([&waits](std::chrono::milliseconds pause) {
     waits.push_back(pause.count());
@@ -224,8 +231,15 @@ TEST_P(OptionsRetryTest, WaitsTheFirstRateOfConfiguredOptionsThroughTheCallersWa
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, OptionsRetryTest,
-    ::testing::Values(OptionsRetryCase{"WithOptions", true, {2000, 2000, 2000}},
-                      OptionsRetryCase{"WithoutOptions", false, {}}),
+    ::testing::Values(
+        OptionsRetryCase{"WithOptions",
+                         {{"RetryRate1", "2"}, {"RetryCount", "1"}, {"RetryRate2", "7"}},
+                         {2000, 2000, 2000}},
+        OptionsRetryCase{"WithoutOptions", {}, {}},
+        // A rate of 0 still waits a second: the failed call is not tried
+        // again at once, in a loop.
+        OptionsRetryCase{"RateZero", {{"RetryRate1", "0"}}, {1000, 1000, 1000}},
+        OptionsRetryCase{"NegativeRate", {{"RetryRate1", "-5"}}, {1000, 1000, 1000}}),
     [](const testing::TestParamInfo<OptionsRetryCase>& info) { return info.param.name; });
 
 // The manager's retry of a failed control call waits an hour here; a stop

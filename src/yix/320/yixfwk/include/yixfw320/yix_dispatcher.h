@@ -89,6 +89,11 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // stops or ends one, and the component is there, not ended and not
   // stopped by name.
   bool runsNamed(int kind, const char* name);
+  // For the manager's thread: whether the component of the kind and name
+  // was stopped by name and has not ended yet, so that a pause or continue
+  // of it would be left undone. True only when sure: the dispatcher routes
+  // nothing now.
+  bool stopsNamed(int kind, const char* name);
 
   // Waits until the thread has finished; false when the time ran out.
   bool waitForEnd(int64_t milliseconds);

@@ -40,8 +40,9 @@ class YIXFW320_EXPORT yixExceptionCounter {
 
 // The retry wait of a caller that counts no attempts of its own (the
 // manager's control dialogue, a synchronizer closing its connection): only
-// configured error options ask for one, the delay of a first attempt, and
-// the caller's wait waits it out so that its stop ends it.
+// configured error options ask for one, the delay of a first attempt (at
+// least kLeastRetrySeconds), and the caller's wait waits it out so that its
+// stop ends it.
 class YIXFW320_EXPORT yixOptionsRetry : public yixExceptionCounter {
  public:
   // False when a stop ended the wait.

@@ -166,6 +166,32 @@ TEST_F(DispatcherControlTest, AComponentIsSaidToRunOnlyWhileNothingStopsIt) {
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
 }
 
+// The manager learns that a component stopped by name has not ended yet,
+// so that it refuses a pause or continue of it, only for that component and
+// only until its end.
+TEST_F(DispatcherControlTest, AComponentIsSaidToStopByNameOnlyUntilItHasEnded) {
+  startWithTwo();
+  EXPECT_FALSE(dispatcher_->stopsNamed(2, "P2"));
+  TestSynchronizer* stopping = synchronizers().at("P2");
+  std::atomic<bool> letGo{false};
+  stopping->releasedBy = &letGo;
+  stopping->stubborn = true;
+  post(named(51, "P2"));
+  post(named(47, "Nobody"));
+  ASSERT_TRUE(
+      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_TRUE(dispatcher_->stopsNamed(2, "P2"));
+  const struct {
+    int kind;
+    const char* name;
+  } others[] = {{2, "P"}, {0, "P2"}, {1, "P2"}, {3, "P2"}, {-1, "P2"}, {2, ""}, {2, nullptr}};
+  for (const auto& c : others)
+    EXPECT_FALSE(dispatcher_->stopsNamed(c.kind, c.name)) << c.kind << (c.name ? c.name : "null");
+  letGo = true;
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  EXPECT_TRUE(pollUntil([&] { return !dispatcher_->stopsNamed(2, "P2"); }));
+}
+
 // A pause and a continue of the dispatcher while a synchronizer stopped by
 // name still ends reach the others, never the one on its way out.
 TEST_F(DispatcherControlTest, APauseOfTheDispatcherLeavesASynchronizerStoppingByNameAlone) {

@@ -112,6 +112,7 @@ class DispatcherTest : public ReportingTest {
     if (!realRoles)
       made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
         auto recording = std::make_unique<RecordingRole>();
+        if (holdRoleEnds) recording->heldBy = &released_;
         recording->onSeen = [this, role](const Seen& seen) {
           std::lock_guard<std::mutex> lock(mutex_);
           log_.push_back({role, seen});
@@ -193,7 +194,8 @@ class DispatcherTest : public ReportingTest {
     for (const SyncSeen& s : syncLog()) n += s.type == type;
     return n;
   }
-  // Lets every stubborn synchronizer end, those gone included.
+  // Lets every stubborn synchronizer and held role end, those gone
+  // included.
   void releaseAll() { released_ = true; }
   bool reported(const std::string& report) {
     for (const std::string& r : taken())
@@ -222,6 +224,8 @@ class DispatcherTest : public ReportingTest {
   // The real role threads (their receives cut to 200 ms) instead of the
   // recording ones.
   bool realRoles = false;
+  // The recording roles, asked to stop, end only at releaseAll.
+  bool holdRoleEnds = false;
   std::unique_ptr<urdConnectorConfig> top_ = connector();
   yixDispatcherConfig& config_ =
       dispatcher(*top_, "D", {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}});

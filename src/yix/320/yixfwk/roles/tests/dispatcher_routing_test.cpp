@@ -316,6 +316,44 @@ TEST_F(RoutingTest, ComponentsStopAndStartByName) {
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
+// A server or client stopped by name and still ending is on its way out:
+// a pause or continue of it by name neither says it suspended or resumed
+// nor shows it suspended.
+TEST_F(RoutingTest, APauseOrContinueByNameLeavesAComponentStoppingByNameAlone) {
+  holdRoleEnds = true;
+  start();
+  const struct {
+    int stop;
+    int pause;
+    const char* name;
+    const char* who;
+  } components[] = {{49, 53, "S", "Server S"}, {50, 54, "C", "Client C"}};
+  for (const auto& c : components) {
+    post(named(c.stop, c.name));
+    post(named(c.pause, c.name));
+  }
+  // Taken after them: once it is reported they were handled.
+  post(named(45, "Nobody"));
+  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x8000003C, "D server Nobody")); }));
+  EXPECT_NE(serverConfig().GetState(), yixStateSuspend);
+  EXPECT_NE(clientConfig().GetState(), yixStateSuspend);
+  for (const auto& c : components) {
+    post(named(c.pause + 4, c.name));
+  }
+  post(named(46, "Nobody"));
+  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x8000003C, "D client Nobody")); }));
+  for (const auto& c : components) {
+    EXPECT_FALSE(reported(routingReport(0x17, c.who))) << c.who;
+    EXPECT_FALSE(reported(routingReport(0x18, c.who))) << c.who;
+    EXPECT_FALSE(reported(routingReport(0x19, c.who))) << c.who;
+  }
+  releaseAll();
+  for (const auto& c : components)
+    ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x19, c.who)); })) << c.who;
+  EXPECT_EQ(serverConfig().GetState(), yixStateStop);
+  EXPECT_EQ(clientConfig().GetState(), yixStateStop);
+}
+
 TEST_F(RoutingTest, RepliesReachTheSynchronizerNamedAsTarget) {
   start();
   post(transaction(22, name(serverConfig()), name(syncConfig()), "T-reply"));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -66,6 +68,11 @@ class RecordingRole : public yixTriggerable {
       delete event;
     }
     set_trigger_status(true, 3);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // The outside release is not signalled: it is looked at every 10 ms.
+      while (heldBy && !*heldBy) held_.wait_for(lock, std::chrono::milliseconds(10));
+    }
     int rc = component->deregister();
     std::lock_guard<std::mutex> lock(mutex_);
     deregistered_ = true;
@@ -85,9 +92,13 @@ class RecordingRole : public yixTriggerable {
   std::function<void(const Seen&)> onSeen;
   // Refuses every event from now on, the thread running on.
   std::atomic<bool> refusing{false};
+  // Asked to stop, the thread does not deregister before this is raised
+  // (none: at once); set before the thread starts.
+  const std::atomic<bool>* heldBy = nullptr;
 
  private:
   std::mutex mutex_;
+  std::condition_variable held_;
   std::vector<Seen> seen_;
   bool deregistered_ = false;
 };

@@ -75,6 +75,17 @@ class RetrySleeps : public PlugInSynchronizerTest {
     osl::setSleepForTesting({});
     yixExcept::instance().setConnector(nullptr, nullptr, false, nullptr);
   }
+  // A Synchronous dispatcher whose plug-in follows the script, sent one
+  // request once the plug-in is made.
+  void sendToScriptedPlugIn(const ScriptedPlugIn::Script& script) {
+    library_.make = [this, script](yixExtSysConfig* config, yixShell* shell) {
+      made_ = true;
+      return new ScriptedPlugIn(config, shell, script);
+    };
+    startDispatcher("Synchronous");
+    ASSERT_TRUE(pollUntil([&] { return made_.load(); }));
+    send("r1");
+  }
   std::vector<uint32_t> longSleeps() {
     std::lock_guard<std::mutex> lock(sleepsMutex_);
     return longSleeps_;
@@ -83,6 +94,7 @@ class RetrySleeps : public PlugInSynchronizerTest {
  private:
   std::mutex sleepsMutex_;
   std::vector<uint32_t> longSleeps_;
+  std::atomic<bool> made_{false};
 };
 
 class ShellRetryWait : public RetrySleeps, public ::testing::WithParamInterface<RetryStop> {};
@@ -108,14 +120,7 @@ TEST_P(ShellRetryWait, AStopDuringTheRetryWaitEndsItAndTheDispatcher) {
     else
       retry();
   };
-  std::atomic<bool> made{false};
-  library_.make = [script, &made](yixExtSysConfig* config, yixShell* shell) {
-    made = true;
-    return new ScriptedPlugIn(config, shell, script);
-  };
-  startDispatcher("Synchronous");
-  ASSERT_TRUE(pollUntil([&] { return made.load(); }));
-  send("r1");
+  ASSERT_NO_FATAL_FAILURE(sendToScriptedPlugIn(script));
   // Stopped once the plug-in's call sleeps in its wait: a stop before the
   // call would only have it refused.
   ASSERT_TRUE(pollUntil([&] {
@@ -165,6 +170,37 @@ TEST_F(RetrySleeps, AFailedCloseOfAnEndedSynchronizerWaitsNoRetry) {
   EXPECT_TRUE(closedEarly.load());
   EXPECT_TRUE(longSleeps().empty());
   EXPECT_EQ(yixStateStop, element_->GetState());
+}
+
+// A rate of 0 still has the plug-in's retry wait before it returns, a
+// second, so that a plug-in that tries again at once does not loop: the
+// call is seen asleep in that wait.
+TEST_F(RetrySleeps, ARetryRateOfZeroStillWaitsBeforeThePlugInTriesAgain) {
+  configureSynchronizer_ = [](yixSynchronizerConfig& element) {
+    errorOptions(element, {{"RetryRate1", "0"}});
+  };
+  std::atomic<pid_t> caller{0};
+  std::atomic<bool> inCall{false};
+  ScriptedPlugIn::Script script;
+  script.onRequest = [&](yixShell& shell, yixTransaction& transaction, yixVelaMessage&) {
+    unsigned char tid[24];
+    std::memcpy(tid, transaction.getTID(), sizeof tid);
+    caller = gettid();
+    inCall = true;
+    const int rc = shell.exception(tid, true, kRetriedCode, "again", nullptr, nullptr, nullptr);
+    inCall = false;
+    note(std::to_string(rc));
+  };
+  ASSERT_NO_FATAL_FAILURE(sendToScriptedPlugIn(script));
+  bool seenAsleep = false;
+  EXPECT_TRUE(pollUntil([&] {
+    const pid_t waiting = caller.load();
+    seenAsleep = inCall.load() && waiting != 0 && threadSleeps(waiting);
+    return seenAsleep || !notes().empty();
+  }));
+  EXPECT_TRUE(seenAsleep);
+  ASSERT_TRUE(pollUntil([&] { return !notes().empty(); }));
+  EXPECT_EQ(notes(), std::vector<std::string>{"0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, ShellRetryWait,

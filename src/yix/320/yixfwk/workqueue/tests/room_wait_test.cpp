@@ -4,6 +4,8 @@
 #include "workqueue/room_wait.h"
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "pylxtra/no_room_reason.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "vela_test/poll_within.h"
+#include "vela_test/thread_wakeups.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_fwk_report.h"
 
@@ -61,6 +64,33 @@ TEST(RoomWaitSchedule, OnlyTheMqSeriesSpaceReasonTellsNoRoom) {
     error.Sub.LastReason = c.subReason;
     EXPECT_EQ(yixfwk::toldNoRoom(error), c.noRoom) << c.name;
   }
+}
+
+// By the real clock, a pause with nothing to end it sleeps: it wakes about
+// once a second (in slices of 100 ms it woke 20 times in 2 s).
+TEST(RoomWaitSleep, APauseSleepsThroughItsLength) {
+  RoomWait wait;
+  const int64_t wakeups = vela_test::threadWakeups(gettid());
+  ASSERT_GE(wakeups, 0);
+  EXPECT_TRUE(wait.pause(milliseconds(2000)));
+  EXPECT_LE(vela_test::threadWakeups(gettid()) - wakeups, 8);
+}
+
+// A stop from another thread wakes a pause asleep in the kernel.
+TEST(RoomWaitSleep, AStopWakesASleepingPause) {
+  RoomWait wait;
+  std::atomic<pid_t> waiter{0};
+  std::atomic<int> result{-1};
+  std::thread sleeper([&] {
+    waiter = gettid();
+    result = wait.pause(milliseconds(600000)) ? 1 : 0;
+  });
+  ASSERT_TRUE(vela_test::within(std::chrono::seconds(60), [&] {
+    return waiter.load() != 0 && vela_test::threadSleeps(waiter.load());
+  }));
+  wait.stop();
+  sleeper.join();
+  EXPECT_EQ(result.load(), 0);
 }
 
 // The process clock, moved by the test.

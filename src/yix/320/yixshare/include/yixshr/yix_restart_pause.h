@@ -28,6 +28,7 @@ class YIXSHR_EXPORT yixRestartPause {
 
 // Waits out a restart's pause with no control dialogue to serve: false as
 // soon as *stopRequest is raised (a stop signal's handler raises it, with
-// an atomic store, on whichever thread it runs), true once the pause is
-// over.
+// an atomic store, on whichever thread it runs, then raises the process's
+// wait cancel, pylCancelWaits, which wakes the pause; a flag raised alone
+// is seen within a second), true once the pause is over. Asleep meanwhile.
 YIXSHR_EXPORT bool yixWaitOutPause(std::chrono::milliseconds pause, const bool* stopRequest);
