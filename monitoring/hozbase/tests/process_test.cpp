@@ -284,14 +284,17 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
       for (int i = 0; i < 100 && std::time(nullptr) <= changed + 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       // The namespace's next id, which its threads would take too.
-      std::ofstream("/proc/sys/kernel/ns_last_pid") << 999;
+      {
+        std::ofstream next("/proc/sys/kernel/ns_last_pid");
+        if (!(next << 999 << std::flush)) _exit(11);
+      }
       ChildProcess holder([&](int report) {
         osl::NamedMemory opened;
         ChildProcess::say(report, osl::NamedMemory::open(object, opened) == 0 ? 'O' : 'x');
         ChildProcess::linger();
       });
       if (holder.next() != 'O') _exit(15);
-      if (holder.pid() != 1000) _exit(19);
+      if (holder.pid() != 1000) _exit(11);  // another took the id first
       if (osl::processRanAt(1000, changed)) _exit(16);  // the clocks misjudge it
       SweepDeadObjects();
       const bool kept = osl::namedObjectsStartingWith(object).size() == 1;
@@ -308,7 +311,7 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
   int status = 0;
   ASSERT_EQ(waitpid(outer, &status, 0), outer);
   ASSERT_TRUE(WIFEXITED(status));
-  // A container may refuse new namespaces or a proc mount of their own.
+  // A container may refuse new namespaces, a proc mount or the next id.
   if (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11)
     GTEST_SKIP() << "no pid and mount namespace of its own here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the held object was removed; 2: it outlived its holder";
