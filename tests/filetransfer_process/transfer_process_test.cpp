@@ -289,7 +289,10 @@ struct CostRoad {
   // one unit of the sender; a datagram's transaction leaves the work
   // queue with the unit that sends it and with the unit that takes it,
   // except over the broker, where those units' records are committed
-  // before their messages.
+  // before their messages. A file's answer that more answers follow
+  // leaves with the unit that takes it on either road, and answers
+  // already waiting share the sender's units (8 units a file where all
+  // do, 9 where none does).
   double mostPutsAFile;
   double mostUnitsAFile;
   // The receiving dispatcher's mode. Asynchronous, its importer stores
@@ -364,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 7},
                       CostRoad{"PersistentMessages", false,
                                "<PersistMessages>Yes</PersistMessages>", 0, 21, 7},
-                      CostRoad{"OverTheBroker", true, "", 4, 21, 10},
+                      CostRoad{"OverTheBroker", true, "", 3, 21, 9},
                       CostRoad{"ReceiverAsynchronous", false, "", 0, 26, 15, "Asynchronous"}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
