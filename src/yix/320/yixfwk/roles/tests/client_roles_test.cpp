@@ -512,6 +512,23 @@ TEST_F(HeldAnswersTest, WaitingResponsesShareOneUnitAndItsLastCommitStoresEveryt
   EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
 }
 
+// A response of no transaction taken into a unit that holds an answered
+// commit is jettisoned and the unit committed with the plug-in's record
+// that commit carried.
+TEST_F(HeldAnswersTest, AStrayResponseInTheUnitCommitsItWithThePlugInsRecords) {
+  nameConnector();
+  ASSERT_NO_FATAL_FAILURE(answerThree());
+  answerLookups(YIX_NOTHING);
+  ASSERT_EQ(0, client_->event(commitOf("T1", true, "one")));
+  // 62: the jettisoned responses' records, T2's and T3's.
+  ASSERT_TRUE(sink_.waitFor(62, 2));
+  sink_.setHandler(nullptr);
+  EXPECT_EQ(std::vector<std::string>{"one"}, storedItems("R", kTag));
+  EXPECT_EQ(99u, storedStatus("T1"));
+  EXPECT_EQ(2u, exceptionTexts(hpyl_, "YIXRLEMSQ").size());
+  EXPECT_TRUE(client_->running());
+}
+
 // A rollback of a unit that holds an answered commit cannot undo it alone:
 // every response goes back to the queue, the responder ends, and the
 // client with it; nothing of the unit is stored, and a new client gets

@@ -114,7 +114,7 @@ int yixResponder::jettisonUnmatched(yixVelaComponent& client, const char* label)
                                                 kDirection, nullptr, 0, &response_, label);
   releaseResponse();
   closeTheme("RspdCloseHandle");
-  if (rc != 0 || storage_->commit(hpyl_, &sync_) != YIX_DONE) return rollbackOr(YIX_ABORT);
+  if (rc != 0 || commitUnit() != YIX_DONE) return rollbackOr(YIX_ABORT);
   return YIX_FAILED;
 }
 
@@ -191,7 +191,7 @@ int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
   if (rc == 0) {
     releaseResponse();
     closeTheme("RspdCloseHandle");
-    rc = storage_->commit(hpyl_, &sync_);
+    rc = commitUnit();
   }
   if (rc != 0) {
     yixExcept::instance().retry(kNotJettisoned, static_cast<const char*>(*client.getName()));

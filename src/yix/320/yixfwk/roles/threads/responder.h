@@ -51,6 +51,9 @@ class yixResponder : public yixRecoverable {
   // Gets a response that already waits, without waiting, into the open
   // unit; true when one came: the one committed is let go.
   bool takeWaiting();
+  // Commits the unit with the plug-in's records of the commits it
+  // answered (a stray response jettisoned in it); 0 or the first error.
+  int commitUnit();
   // Rolls the unit back: `result`, or -3 when the unit held commits
   // already answered, which cannot be undone in part.
   int rollbackUnit(int result);

@@ -52,6 +52,21 @@ bool yixResponder::takeWaiting() {
   return true;
 }
 
+int yixResponder::commitUnit() {
+  int rc = YIX_DONE;
+  if (heldCommits_ > 0) {
+    // Every pending record belongs to a commit answered in this unit.
+    const uint8_t none[kYixIdLength] = {};
+    yixTransaction scratch(none);
+    rc = updateUserData(scratch);
+  }
+  if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
+  if (rc != YIX_DONE) return rc;
+  if (heldCommits_ > 0) committedUserData();
+  heldCommits_ = 0;
+  return YIX_DONE;
+}
+
 int yixResponder::rollbackUnit(int result) {
   const bool answered = heldCommits_ > 0;
   heldCommits_ = 0;
