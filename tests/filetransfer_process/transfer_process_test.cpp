@@ -520,6 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, KilledConnectors,
 // the third: started again, it takes the request up from what it stored,
 // passes over the completed file, matches the other files' completions to
 // the requests it sent before the kill, and the requester gets one answer.
+// A completion that shared the responder's unit with the second's comes
+// again instead, and is taken once after the restart.
 // The request is not transactional: a file of a transactional set is
 // answered only at the set's end.
 TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedFile) {
@@ -554,8 +556,15 @@ TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedF
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown << restarted;
   EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
   EXPECT_NE(shown.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << shown;
-  EXPECT_NE(restarted.find("Bypassing completed transfer of a_first.txt"), std::string::npos)
-      << restarted;
+  // The first file's completion is taken by the unit that commits it: one
+  // that it shared with the second's, which the kill cut short, brings it
+  // again, and the restart takes it then instead of passing over the file.
+  const bool passedOver =
+      restarted.find("Bypassing completed transfer of a_first.txt") != std::string::npos;
+  const bool takenAgain = restarted.find(
+                              "Completion Response 1 of 3 received from \"FTReceiveService\" for "
+                              "\"a_first.txt\"") != std::string::npos;
+  EXPECT_NE(passedOver, takenAgain) << restarted;
   // Nothing is sent again: the second file's completion, taken or not
   // when the kill came, and the third's answer the requests sent before.
   EXPECT_EQ(restarted.find("Sending Request"), std::string::npos) << restarted;
