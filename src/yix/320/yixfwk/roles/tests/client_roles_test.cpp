@@ -440,3 +440,113 @@ TEST_F(ClientRolesTest, APutWithoutRoomWaitsForRoomAndAStopEndsTheWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// Responses already waiting share the responder's unit (Synchronous): a
+// commit the plug-in completes next, after which more answers follow, is
+// answered at once when the next response waits, and that one goes to the
+// dispatcher in the same unit; the commit that ends the unit takes every
+// record and writes each of the plug-in's records once, its latest.
+class HeldAnswersTest : public ClientRolesTest {
+ protected:
+  static constexpr uint32_t kTag = 5;
+  static constexpr size_t kSent = 6;
+
+  // T1 to T3 answered by the far server; T1's response handed to the
+  // dispatcher, the others waiting. R's record is the plug-in's, which
+  // each commit replaces.
+  void answerThree() {
+    storeOutbound("R");
+    Record start("R", kTag, "start");
+    ASSERT_EQ(0, front_->write(hpyl_, &start, &sync_));
+    ASSERT_EQ(0, front_->commit(hpyl_, &sync_));
+    startClient(2);
+    answerLookups();
+    for (const char* tid : {"T1", "T2", "T3"})
+      ASSERT_NO_FATAL_FAILURE(sendRequest(tid, std::string("data-") + tid));
+    // Each request's put and its commit answered.
+    ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, kSent));
+    peer_ = std::make_unique<EchoServer>("YIXRLPEERSERVER");
+    ASSERT_TRUE(pollUntil([&] { return peer_->served() == 3; }));
+    ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, 1));
+  }
+  // The plug-in's commit of the response, R's record with it.
+  static yixCommitEvent* commitOf(const std::string& tid, bool more, const std::string& record) {
+    auto* event = new yixCommitEvent;
+    event->type = 20;
+    event->origin = 7;
+    std::memcpy(event->tid, id(tid).data(), kYixIdLength);
+    event->code = 3;
+    event->flushLater = more;
+    event->completes = true;
+    yixCommitEvent::Item item{};
+    std::memcpy(item.tid, id("R").data(), kYixIdLength);
+    item.tag = kTag;
+    item.bytes.assign(record.begin(), record.end());
+    event->others.push_back(std::move(item));
+    return event;
+  }
+  std::vector<std::string> arrivals() { return repliesFor(YIX_CLIENT_RESPONSE); }
+
+  std::unique_ptr<EchoServer> peer_;
+};
+
+TEST_F(HeldAnswersTest, WaitingResponsesShareOneUnitAndItsLastCommitStoresEverything) {
+  ASSERT_NO_FATAL_FAILURE(answerThree());
+  ASSERT_EQ(0, client_->event(commitOf("T1", true, "one")));
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, 2));
+  ASSERT_EQ(0, client_->event(commitOf("T2", true, "two")));
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, 3));
+  // Nothing of the unit is stored before its end.
+  EXPECT_EQ(std::vector<std::string>{"start"}, storedItems("R", kTag));
+  ASSERT_EQ(0, client_->event(commitOf("T3", false, "three")));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_DONE, kSent + 3));
+  EXPECT_EQ((std::vector<std::string>{text(id("T1")), text(id("T2")), text(id("T3"))}), arrivals());
+  // Every commit answered as one that took the record.
+  const auto replies = sink_.ofType(YIX_REPLY_DONE);
+  ASSERT_EQ(kSent + 3, replies.size());
+  for (size_t i = kSent; i < replies.size(); ++i) EXPECT_EQ(0x2A, replies[i].code) << i;
+  EXPECT_EQ(std::vector<std::string>{"three"}, storedItems("R", kTag));
+  for (const char* tid : {"T1", "T2", "T3"}) EXPECT_EQ(99u, storedStatus(tid)) << tid;
+  EXPECT_TRUE(sink_.ofType(YIX_REPLY_FAILED).empty());
+}
+
+// A response of no transaction taken into a unit that holds an answered
+// commit is jettisoned and the unit committed with the plug-in's record
+// that commit carried.
+TEST_F(HeldAnswersTest, AStrayResponseInTheUnitCommitsItWithThePlugInsRecords) {
+  nameConnector();
+  ASSERT_NO_FATAL_FAILURE(answerThree());
+  answerLookups(YIX_NOTHING);
+  ASSERT_EQ(0, client_->event(commitOf("T1", true, "one")));
+  // 62: the jettisoned responses' records, T2's and T3's.
+  ASSERT_TRUE(sink_.waitFor(62, 2));
+  sink_.setHandler(nullptr);
+  EXPECT_EQ(std::vector<std::string>{"one"}, storedItems("R", kTag));
+  EXPECT_EQ(99u, storedStatus("T1"));
+  EXPECT_EQ(2u, exceptionTexts(hpyl_, "YIXRLEMSQ").size());
+  EXPECT_TRUE(client_->running());
+}
+
+// A rollback of a unit that holds an answered commit cannot undo it alone:
+// every response goes back to the queue, the responder ends, and the
+// client with it; nothing of the unit is stored, and a new client gets
+// the responses again.
+TEST_F(HeldAnswersTest, ARollbackOfAUnitHoldingAnsweredCommitsGivesEverythingBack) {
+  ASSERT_NO_FATAL_FAILURE(answerThree());
+  ASSERT_EQ(0, client_->event(commitOf("T1", true, "one")));
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, 2));
+  ASSERT_EQ(0, client_->event(control(YIX_ROLLBACK, "T2", 3)));
+  ASSERT_TRUE(sink_.waitFor(YIX_REPLY_FAILED));
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_ENDED));
+  EXPECT_EQ(std::vector<std::string>{"start"}, storedItems("R", kTag));
+  EXPECT_NE(99u, storedStatus("T1"));
+  client_.reset();
+  startClient(2);
+  answerLookups();
+  ASSERT_TRUE(sink_.waitFor(YIX_CLIENT_RESPONSE, 3));
+  EXPECT_EQ(text(id("T1")), arrivals()[2]);
+}
+
+}  // namespace
