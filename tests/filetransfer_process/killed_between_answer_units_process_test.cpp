@@ -19,9 +19,10 @@ constexpr int kTries = 6;
 
 size_t smallFileSize(int i) { return 100 + (i * 131) % 1900; }
 
-class AnswerUnitKills : public FileSetConnectors {
+class KilledBetweenAnswerUnits : public FileSetConnectors,
+                                 public ::testing::WithParamInterface<const char*> {
  protected:
-  AnswerUnitKills() : FileSetConnectors(smallFileSize, kUnitsFiles) {}
+  KilledBetweenAnswerUnits() : FileSetConnectors(smallFileSize, kUnitsFiles) {}
 
   // Files of any name logged so by the victim: the receiver logs a set's
   // file received as it answers it, the sender each completion it takes.
@@ -30,40 +31,32 @@ class AnswerUnitKills : public FileSetConnectors {
                ? logged("FTReceiveService", "Transfer Received: Status=WUB_Success Filename=")
                : logged("FTSendService", "Transfer Completed: Status=WUB_Success Filename=");
   }
-
-  // Kills the victim once the first answers are through, starts it again
-  // and checks the set whole; until a kill falls inside the answers.
-  void killAmidTheAnswers(const std::string& victim) {
-    bool landed = false;
-    for (int run = 0; run < kTries && !landed && !HasFailure(); ++run) {
-      SCOPED_TRACE("run " + std::to_string(run));
-      const Counts before = startRun();
-      const int seenBefore = answersSeen(victim);
-      const std::string tag = "wubxfer-units" + std::to_string(run);
-      const pid_t client = requestSet(tag, 600, true);
-      int status = 0;
-      bool ended = false;
-      int seen = 0;
-      ASSERT_TRUE(within(kPatience, [&] {
-        ended = peers_->finishWithin(client, std::chrono::milliseconds(0), status);
-        seen = answersSeen(victim) - seenBefore;
-        return ended || seen >= kFirstAnswers;
-      }));
-      landed = !ended && seen < kUnitsFiles;
-      killConnector(victim);
-      startConnector(victim);
-      if (!ended) status = peers_->finish(client);
-      expectWholeSet(status, peers_->output(tag), before, victim);
-    }
-    EXPECT_TRUE(landed) << "no kill fell between the first answers and the last";
-  }
 };
 
-class KilledBetweenAnswerUnits : public AnswerUnitKills,
-                                 public ::testing::WithParamInterface<const char*> {};
-
 TEST_P(KilledBetweenAnswerUnits, EveryFileIsAnsweredOnceAndNothingIsLost) {
-  killAmidTheAnswers(GetParam());
+  const std::string victim = GetParam();
+  bool landed = false;
+  for (int run = 0; run < kTries && !landed && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const Counts before = startRun();
+    const int seenBefore = answersSeen(victim);
+    const std::string tag = "wubxfer-units" + std::to_string(run);
+    const pid_t client = requestSet(tag, 600, true);
+    int status = 0;
+    bool ended = false;
+    int seen = 0;
+    ASSERT_TRUE(within(kPatience, [&] {
+      ended = peers_->finishWithin(client, std::chrono::milliseconds(0), status);
+      seen = answersSeen(victim) - seenBefore;
+      return ended || seen >= kFirstAnswers;
+    }));
+    landed = !ended && seen < kUnitsFiles;
+    killConnector(victim);
+    startConnector(victim);
+    if (!ended) status = peers_->finish(client);
+    expectWholeSet(status, peers_->output(tag), before, victim);
+  }
+  EXPECT_TRUE(landed) << "no kill fell between the first answers and the last";
 }
 
 INSTANTIATE_TEST_SUITE_P(Victims, KilledBetweenAnswerUnits,
@@ -71,18 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Victims, KilledBetweenAnswerUnits,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
-
-// Over the broker the sender's responder takes answers already waiting
-// several a unit: a kill inside such a unit gives every one of them back,
-// and the restart takes them again.
-class KilledInAnswerUnitsOverTheBroker : public AnswerUnitKills {
- protected:
-  KilledInAnswerUnitsOverTheBroker() { overBroker_ = true; }
-};
-
-TEST_F(KilledInAnswerUnitsOverTheBroker, ASenderKilledAmidItsAnswersAnswersEveryFileOnce) {
-  killAmidTheAnswers("FTSend");
-}
 
 }  // namespace
 }  // namespace ft_process

@@ -289,10 +289,7 @@ struct CostRoad {
   // one unit of the sender; a datagram's transaction leaves the work
   // queue with the unit that sends it and with the unit that takes it,
   // except over the broker, where those units' records are committed
-  // before their messages. A file's answer that more answers follow
-  // leaves with the unit that takes it on either road, and answers
-  // already waiting share the sender's units (8 units a file where all
-  // do, 9 where none does).
+  // before their messages.
   double mostPutsAFile;
   double mostUnitsAFile;
   // The receiving dispatcher's mode. Asynchronous, its importer stores
@@ -367,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CostRoad{"OnOneQueueManager", false, "", 0, 21, 7},
                       CostRoad{"PersistentMessages", false,
                                "<PersistMessages>Yes</PersistMessages>", 0, 21, 7},
-                      CostRoad{"OverTheBroker", true, "", 3, 21, 9},
+                      CostRoad{"OverTheBroker", true, "", 4, 21, 10},
                       CostRoad{"ReceiverAsynchronous", false, "", 0, 26, 15, "Asynchronous"}),
     [](const ::testing::TestParamInfo<CostRoad>& info) { return std::string(info.param.name); });
 
@@ -537,8 +534,6 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_OnTheRequestsTransaction, KilledConnectors,
 // the third: started again, it takes the request up from what it stored,
 // passes over the completed file, matches the other files' completions to
 // the requests it sent before the kill, and the requester gets one answer.
-// A completion that shared the responder's unit with the second's comes
-// again instead, and is taken once after the restart.
 // The request is not transactional: a file of a transactional set is
 // answered only at the set's end.
 TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedFile) {
@@ -573,15 +568,8 @@ TEST_F(TransferConnectors, SenderKilledBetweenCompletionsPassesOverTheCompletedF
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown << restarted;
   EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
   EXPECT_NE(shown.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos) << shown;
-  // The first file's completion is taken by the unit that commits it: one
-  // that it shared with the second's, which the kill cut short, brings it
-  // again, and the restart takes it then instead of passing over the file.
-  const bool passedOver =
-      restarted.find("Bypassing completed transfer of a_first.txt") != std::string::npos;
-  const bool takenAgain = restarted.find(
-                              "Completion Response 1 of 3 received from \"FTReceiveService\" for "
-                              "\"a_first.txt\"") != std::string::npos;
-  EXPECT_NE(passedOver, takenAgain) << restarted;
+  EXPECT_NE(restarted.find("Bypassing completed transfer of a_first.txt"), std::string::npos)
+      << restarted;
   // Nothing is sent again: the second file's completion, taken or not
   // when the kill came, and the third's answer the requests sent before.
   EXPECT_EQ(restarted.find("Sending Request"), std::string::npos) << restarted;

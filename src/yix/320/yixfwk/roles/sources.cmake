@@ -7,7 +7,7 @@ list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.c
   roles/threads/recoverable.cpp roles/threads/role_body.cpp roles/threads/role_messages.cpp
   roles/threads/sender.cpp roles/threads/sender_answers.cpp roles/threads/sender_unrouted.cpp
   roles/threads/exporter.cpp roles/threads/reporter.cpp
-  roles/threads/importer.cpp roles/threads/responder.cpp roles/threads/responder_unit.cpp roles/threads/standard_roles.cpp
+  roles/threads/importer.cpp roles/threads/responder.cpp roles/threads/standard_roles.cpp
   roles/threads/cancelled_get.cpp)
 list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp
   roles/tests/dispatcher_test.cpp roles/tests/dispatcher_routing_test.cpp

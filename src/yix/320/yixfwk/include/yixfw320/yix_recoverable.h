@@ -57,11 +57,8 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // item of the same id replaces an earlier one.
   void saveUserData(const yixUserDataEvent& event);
   // Keeps the items of other transactions a commit event carries, for the
-  // unit that commit ends; a later item of the same transaction and id
-  // replaces an earlier one, so a unit of several commits writes it once.
+  // unit that commit ends.
   void saveOthersUserData(yixTriggerEvent& event);
-  // Whether an item of this transaction's own is pending.
-  bool userDataPendingFor(const uint8_t* tid) const;
   // At commit: writes the pending items (an item of an id the transaction
   // lists replaces the stored one) and extends its id list; an item of
   // another transaction replaces that one's stored item of its id, which
@@ -203,8 +200,6 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // pending one in its place.
   int writeOver(const Pending& pending, yixFlush flush);
   static bool heldFor(const Pending& pending, const uint8_t* tid);
-  // Keeps the item pending, in place of one of the same transaction and id.
-  void keepPending(uint32_t id, std::unique_ptr<yixPlugInData> item);
 
   // The reply of the kind with its code, to the dispatcher.
   void answer(yixVelaComponent& component, const yixTriggerEvent& to, int32_t kind, int32_t code);

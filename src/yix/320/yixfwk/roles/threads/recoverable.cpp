@@ -167,19 +167,15 @@ int yixRecoverable::connectToVela(const char* label, const char* element, bool s
   return YIX_DONE;
 }
 
-void yixRecoverable::keepPending(uint32_t id, std::unique_ptr<yixPlugInData> item) {
-  for (auto& pending : pending_)
-    if (pending.id == id && heldFor(pending, item->mid())) {
-      pending.item = std::move(item);
-      return;
-    }
-  pending_.push_back({id, std::move(item)});
-}
-
 void yixRecoverable::saveUserData(const yixUserDataEvent& event) {
   auto item = std::make_unique<yixPlugInData>(event.tid, event.tag);
   item->setUserData(event.length, event.data);
-  keepPending(event.tag, std::move(item));
+  for (auto& pending : pending_)
+    if (pending.id == event.tag && std::memcmp(pending.item->mid(), event.tid, kYixIdLength) == 0) {
+      pending.item = std::move(item);
+      return;
+    }
+  pending_.push_back({event.tag, std::move(item)});
 }
 
 void yixRecoverable::saveOthersUserData(yixTriggerEvent& event) {
@@ -188,14 +184,9 @@ void yixRecoverable::saveOthersUserData(yixTriggerEvent& event) {
   for (const yixCommitEvent::Item& other : commit->others) {
     auto item = std::make_unique<yixPlugInData>(other.tid, other.tag);
     item->setUserData(static_cast<uint32_t>(other.bytes.size()), other.bytes.data());
-    keepPending(other.tag, std::move(item));
+    pending_.push_back({other.tag, std::move(item)});
   }
   commit->others.clear();
-}
-
-bool yixRecoverable::userDataPendingFor(const uint8_t* tid) const {
-  return std::any_of(pending_.begin(), pending_.end(),
-                     [tid](const Pending& pending) { return heldFor(pending, tid); });
 }
 
 bool yixRecoverable::heldFor(const Pending& pending, const uint8_t* tid) {

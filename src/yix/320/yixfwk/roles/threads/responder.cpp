@@ -10,7 +10,6 @@
 #include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
 #include "roles/threads/cancelled_get.h"
-#include "roles/threads/commit_reply.h"
 #include "roles/threads/role_messages.h"
 #include "roles/threads/sender.h"
 #include "workqueue/room_wait.h"
@@ -114,7 +113,7 @@ int yixResponder::jettisonUnmatched(yixVelaComponent& client, const char* label)
                                                 kDirection, nullptr, 0, &response_, label);
   releaseResponse();
   closeTheme("RspdCloseHandle");
-  if (rc != 0 || commitUnit() != YIX_DONE) return rollbackOr(YIX_ABORT);
+  if (rc != 0 || storage_->commit(hpyl_, &sync_) != YIX_DONE) return rollbackOr(YIX_ABORT);
   return YIX_FAILED;
 }
 
@@ -134,10 +133,6 @@ int yixResponder::getVela(yixVelaComponent& client) {
     storage_->commit(hpyl_, &sync_);
     return rc;
   }
-  return takeGot(client);
-}
-
-int yixResponder::takeGot(yixVelaComponent& client) {
   if (theme_ == 0) return jettisonUnmatched(client, "RspdNoTheme");
   PYLBUFFER result{};
   if (!pylQueryTheme(hpyl_, theme_, kThemeIdQuery, &result)) {
@@ -191,7 +186,7 @@ int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
   if (rc == 0) {
     releaseResponse();
     closeTheme("RspdCloseHandle");
-    rc = commitUnit();
+    rc = storage_->commit(hpyl_, &sync_);
   }
   if (rc != 0) {
     yixExcept::instance().retry(kNotJettisoned, static_cast<const char*>(*client.getName()));
@@ -236,7 +231,7 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
   }
   if (rc == YIX_DONE && stores) rc = storage_->commit(hpyl_, &sync_);
   if (rc != YIX_DONE) {
-    rc = rollbackUnit(YIX_FAILED);
+    rc = rollbackOr(YIX_FAILED);
     current_.reset();
     closeTheme("RspdCloseHandle");
     releaseResponse();
@@ -323,30 +318,21 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
   // A transaction the plug-in completes right after this commit leaves the
   // work queue in this unit, with its response: a stop leaves both or
   // neither.
-  const bool joins = mayJoinUnit(event);
-  const bool completes = completesWithCommit(event) || joins;
+  const bool completes = completesWithCommit(event);
   yixTransaction stored(tidOf(event));
   int rc = storage_->read(!completes, hpyl_, &stored, kBoth, &sync_);
-  // The restart scan reads these statuses: 1 while a request is still
-  // answered, else 0.
-  if (rc == YIX_DONE)
-    stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactRequest : yixXactInit);
-  if (rc == YIX_DONE && joins && leavesWithCommit(stored) && !userDataPendingFor(stored.getTID()) &&
-      takeWaiting()) {
-    // The next response joins this unit; the plug-in's records stay
-    // pending for the commit that ends it.
-    replyDone(client, event, yixfwk::kReplyCompletedWithCommit);
-    return takeGot(client);
-  }
   if (rc == YIX_DONE) rc = updateUserData(stored, flush);
   if (rc != YIX_DONE) {
     failedCommitUserData();
     reply(client, event, YIX_REPLY_FAILED);
-    rc = rollbackUnit(YIX_FAILED);
+    rc = rollbackOr(YIX_FAILED);
     releaseResponse();
     closeTheme("RspdCloseHandle");
     return rc;
   }
+  // The restart scan reads these statuses: 1 while a request is still
+  // answered, else 0.
+  stored.setStatus(stored.getStatus() == yixXactReqResp ? yixXactRequest : yixXactInit);
   const bool leaves = completes && leavesWithCommit(stored);
   if (!leaves) rc = storage_->write(hpyl_, &stored, &sync_, flush);
   if (rc == YIX_DONE) rc = storage_->commit(hpyl_, &sync_);
@@ -355,10 +341,8 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
     reply(client, event, YIX_REPLY_FAILED);
     return afterFailedCommit();
   }
-  heldCommits_ = 0;
   committedUserData();
-  // Removed with the unit: the shell has nothing left to look at.
-  replyDone(client, event, leaves ? yixfwk::kReplyCompletedWithCommit : 0);
+  reply(client, event, YIX_REPLY_DONE);
   closeTheme("RspdCloseHandle");
   releaseResponse();
   current_.reset();
@@ -368,7 +352,6 @@ int yixResponder::commit(yixTriggerEvent& event, yixVelaComponent& client) {
 
 int yixResponder::rollback(yixTriggerEvent& event, yixVelaComponent& client) {
   discardUserData();
-  if (heldCommits_ > 0) return giveBackUnit(event, client);
   if (storage_->rollback(hpyl_, &sync_) != YIX_DONE) {
     reply(client, event, YIX_REPLY_FAILED);
     return YIX_ABORT;

@@ -22,9 +22,6 @@ class yixResponder : public yixRecoverable {
   int process_event(yixTriggerEvent* event, yixComponent* component) override;
   // Receives one response; 0, -1 or -3.
   int getVela(yixVelaComponent& client);
-  // The lookup of a response just got: its theme's TID, handed on as the
-  // mode says; 0, -1 or -3.
-  int takeGot(yixVelaComponent& client);
   // Hands the response on after the lookup of its transaction (0 found,
   // -5 another client's or complete, 257 none); 0, -1 or -3.
   int dispResponse(yixVelaComponent& client, int lookup);
@@ -45,29 +42,12 @@ class yixResponder : public yixRecoverable {
   int commit(yixTriggerEvent& event, yixVelaComponent& client);
   int rollback(yixTriggerEvent& event, yixVelaComponent& client);
   void releaseResponse();
-  // Whether this commit may leave its unit open for a response already
-  // waiting (responder_unit.cpp).
-  bool mayJoinUnit(const yixTriggerEvent& event);
-  // Gets a response that already waits, without waiting, into the open
-  // unit; true when one came: the one committed is let go.
-  bool takeWaiting();
-  // Commits the unit with the plug-in's records of the commits it
-  // answered (a stray response jettisoned in it); 0 or the first error.
-  int commitUnit();
-  // Rolls the unit back: `result`, or -3 when the unit held commits
-  // already answered, which cannot be undone in part.
-  int rollbackUnit(int result);
-  // A rollback of a unit that holds answered commits: everything goes
-  // back to the queues and the responder ends.
-  int giveBackUnit(yixTriggerEvent& event, yixVelaComponent& client);
   // Posts the current response's event to the dispatcher; 0 or -3.
   int announce(yixVelaComponent& client);
   // Forgets the response in progress and ends its transaction.
   void dropTransaction();
 
   int opMode_;
-  // Commits answered whose unit is still open.
-  size_t heldCommits_ = 0;
   PYLMSG_3 response_{};
   PYLGETOPT getOptions_{};
   std::unique_ptr<yixTransaction> transaction_;
