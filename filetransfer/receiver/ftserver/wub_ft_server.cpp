@@ -254,6 +254,9 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     requestTransaction_ = transaction;
     if (transaction != nullptr) std::memcpy(transfer().requestTID, transaction->getTID(), 24);
     transfer().requestTimestamp = hdr->requestTimestamp;
+    // The record kept before the request moves under the request's TID
+    // now, before anything of the request is committed or answered.
+    if (recordWithStorage_) checkpointTransfer();
   }
   if (status != WUB_Success) {
     // A descriptor that cannot be read leaves nothing to write: the file ends
@@ -417,16 +420,20 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   logTransferReceived();
 }
 
-WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
+WUB_Status WUB_VelaFTServer::makeDatagramStorage() {
   WUB_Status status = plugin_->createOutboundTID(transfer().datagramStorageTID);
   if (status != WUB_Success) {
     std::memset(transfer().datagramStorageTID, 0, sizeof transfer().datagramStorageTID);
     return status;
   }
-  if (WUB_Recovery* recovery = plugin_->recovery()) {
-    status = recovery->checkpointDatagramStorage(transfer().datagramStorageTID);
-    if (status != WUB_Success) return status;
-  }
+  WUB_Recovery* recovery = plugin_->recovery();
+  return recovery != nullptr ? recovery->checkpointDatagramStorage(transfer().datagramStorageTID)
+                             : WUB_Success;
+}
+
+WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
+  const WUB_Status status = makeDatagramStorage();
+  if (status != WUB_Success) return status;
   // The transfer record names the new transaction before anything is kept
   // under it, so a restart finds every kept datagram.
   return checkpointTransfer();

@@ -99,6 +99,8 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
   restartAppendPosition_ = transfer().eofPosition;
   traceRecoveryRecord();
   transfer().serverFlags |= WUB_SRV_RESTARTED;
+  // Stored before the file's request came: under the datagram storage's TID.
+  recordWithStorage_ = transfer().requestTID[0] == 0 && keepsDatagrams();
   response_.status = transfer().transferStatus;
   // A finished file of a transactional set still waits for its rename, and
   // a whole one whose rename had begun is not written again: the stop came
