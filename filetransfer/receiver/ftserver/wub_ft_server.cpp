@@ -278,8 +278,12 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
   const bool fresh = !restarted() && transfer().totalDataMessagesReceived == 0;
   // The stored record does not carry the sender's data representation.
   if (keptForRequest) senderDrep_ = hdr->drep;
-  WUB_Status result =
-      (restarted() && !keptForRequest) || fresh ? initRequest(hdr) : requestAfterDatagrams();
+  const bool anew = (restarted() && !keptForRequest) || fresh;
+  // Rebuilt from a record stored before its request: the output opens now,
+  // or anew with the request.
+  if (openWhenMessageComes_ && !anew) openRestoredOutput();
+  openWhenMessageComes_ = false;
+  WUB_Status result = anew ? initRequest(hdr) : requestAfterDatagrams();
   if (request) {
     // A new file of a set that goes on unanswered.
     const bool unanswered =

@@ -276,6 +276,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   void storeVSAMAllocParameters(const WUB_Hdr* hdr, uint8_t** cursor, const uint8_t* end);
 
   WUB_Status initRestartRequest();
+  // The output of a receiver rebuilt from a record stored before its
+  // request, opened once its request or a datagram comes.
+  void openRestoredOutput();
   WUB_Status verifyRestartDatagram(uint32_t fileSize, uint32_t dataLength);
 
   // Data-set operations, inactive for hierarchical files.
@@ -425,6 +428,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The stored record is the one kept under the datagram storage's TID
   // before the request came.
   bool recordWithStorage_ = false;
+  bool openWhenMessageComes_ = false;
   // The output's sync, started as its last datagram was written; and
   // whether this run saw every byte of it on the disk.
   std::unique_ptr<WUB_FileSync> bytesSync_;

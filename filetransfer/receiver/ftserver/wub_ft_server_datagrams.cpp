@@ -41,6 +41,7 @@ WUB_Compression* WUB_VelaFTServer::compression() {
 WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage* message,
                                              const uint8_t datagramTID[24]) {
   RAS1_DEFINE_FUNCTION(trace);
+  if (openWhenMessageComes_) openRestoredOutput();
   uint8_t* data = message != nullptr ? static_cast<uint8_t*>(message->getData()) : nullptr;
   const size_t size = message != nullptr ? message->getSize() : 0;
   transfer().codepage = static_cast<uint32_t>(nls()->defaultCodePage());
@@ -516,6 +517,10 @@ const uint8_t* WUB_VelaFTServer::recordHome() {
   // A datagram that came before its request (a dispatcher's threads may
   // take it first): what it brought, kept or written, must outlast a stop,
   // and it does not come again.
+  // But a message of a file this transfer placed before a stop, come
+  // again: nothing of it is written or kept, and a record of it would have
+  // a restart take the placed file up again (cut back to what it held).
+  if (placedBeforeStop_) return nullptr;
   WUB_Recovery* recovery = plugin_->recovery();
   if (recovery == nullptr || !recovery->recordsKept()) return nullptr;
   if (!keepsDatagrams() && makeDatagramStorage() != WUB_Success) return nullptr;

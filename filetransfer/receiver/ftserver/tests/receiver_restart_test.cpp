@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -200,6 +201,48 @@ TEST_F(ReceiverFlow, ARecordStoredBeforeTheRequestMovesUnderItInOneUnit) {
     expectCompletion(WUB_Success);
     expectBytes(path(name), held + f.bytes());
   }
+}
+
+// A receiver rebuilt from a record stored before its request, at the start
+// of its first datagram, touches nothing until a message of the file comes:
+// a record that outlived its file leaves no empty temporary beside it. Its
+// request and datagrams then write the file whole.
+TEST_F(ReceiverFlow, ARecordStoredBeforeTheRequestOpensNothingUntilAMessageComes) {
+  startDispatcher();
+  const std::string name = "opened_later.dat";
+  TransferMessages t("T-OPENED-LATER", 1);
+  const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+  const File f = file(3, 2);
+  sendDatagrams(t, fd, f, {1});
+  std::vector<uint8_t> stored;
+  std::string temporary;
+  ASSERT_TRUE(pollUntil([&] {
+    stored = storedRecord(t);
+    WUB_TransferRecord record{};
+    return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+           record.totalDataMessagesReceived == 1;
+  }));
+  ASSERT_TRUE(plugIn().run(
+      [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
+  // As the record stood before the datagram's first record was written,
+  // and the temporary gone since.
+  WUB_TransferRecord record{};
+  ASSERT_EQ(WUB_DecodeTransferRecord(stored.data(), stored.size(), &record), WUB_Success);
+  record.totalDataMessagesReceived = 0;
+  record.totalDataBytesReceived = 0;
+  record.totalDataBytesWritten = 0;
+  record.totalInputBytesProcessed = 0;
+  record.eofPosition = 0;
+  record.lastCompletedMsgNumber = 0;
+  WUB_EncodeTransferRecord(record, stored.data());
+  ASSERT_EQ(std::remove(temporary.c_str()), 0);
+  restartFrom(t, stored);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 2, 3});
+  expectCompletion(WUB_Success);
+  expectBytes(path(name), f.bytes());
+  EXPECT_EQ(names(), std::vector<std::string>{name});
 }
 
 // A datagram kept ahead of its turn while the file's count was not yet
