@@ -428,6 +428,7 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The stored record is the one kept under the datagram storage's TID
   // before the request came.
   bool recordWithStorage_ = false;
+  // Rebuilt from such a record: the output is opened by the next message.
   bool openWhenMessageComes_ = false;
   // The output's sync, started as its last datagram was written; and
   // whether this run saw every byte of it on the disk.

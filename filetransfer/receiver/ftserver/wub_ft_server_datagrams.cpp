@@ -514,12 +514,12 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
 
 const uint8_t* WUB_VelaFTServer::recordHome() {
   if (transfer().requestTID[0] != 0) return transfer().requestTID;
-  // A datagram that came before its request (a dispatcher's threads may
-  // take it first): what it brought, kept or written, must outlast a stop,
-  // and it does not come again.
-  // But a message of a file this transfer placed before a stop, come
-  // again: nothing of it is written or kept, and a record of it would have
-  // a restart take the placed file up again (cut back to what it held).
+  // Before its request (a dispatcher's threads may take a datagram first)
+  // the record goes under the datagram storage: what came, kept or
+  // written, must outlast a stop, and it does not come again. Not for a
+  // message of a file this transfer placed before a stop, come again: it
+  // writes and keeps nothing, and its record would have a restart take the
+  // placed file up again.
   if (placedBeforeStop_) return nullptr;
   WUB_Recovery* recovery = plugin_->recovery();
   if (recovery == nullptr || !recovery->recordsKept()) return nullptr;
