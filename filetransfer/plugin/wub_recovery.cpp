@@ -44,6 +44,13 @@ const char* statusName(uint32_t status) {
   }
 }
 
+// What a datagram storage's TID holds at key 0: its kept datagrams are
+// under their numbers.
+WUB_RecoveryHeader datagramStorageRecord() {
+  return {WUB_RECOVERY_VERSION, WUB_RCVY_DATAGRAM_STORAGE,
+          static_cast<int32_t>(sizeof(WUB_RecoveryHeader))};
+}
+
 }  // namespace
 
 void WUB_Recovery::setDefaultHandlers(const RestartHandlers& handlers) {
@@ -214,11 +221,16 @@ WUB_Status WUB_Recovery::deleteRestartTID(const uint8_t* tid) {
 WUB_Status WUB_Recovery::checkpointRecoveryRecord(const uint8_t* tid, uint32_t key,
                                                   WUB_RecoveryHeader* record) {
   if (!recordsKept()) return WUB_Success;
-  if (record->recordLength < static_cast<int32_t>(sizeof *record))
-    return setError(WUB_InvalidMsgFormat, __FILE__, "checkpointRecoveryRecord", __LINE__,
-                    record->recordLength);
-  record->version = WUB_RECOVERY_VERSION;
+  const WUB_Status ready = readyToStore(record, "checkpointRecoveryRecord");
+  if (ready != WUB_Success) return ready;
   return store(tid, key, record, static_cast<uint32_t>(record->recordLength));
+}
+
+WUB_Status WUB_Recovery::readyToStore(WUB_RecoveryHeader* record, const char* function) {
+  if (record->recordLength < static_cast<int32_t>(sizeof *record))
+    return setError(WUB_InvalidMsgFormat, __FILE__, function, __LINE__, record->recordLength);
+  record->version = WUB_RECOVERY_VERSION;
+  return WUB_Success;
 }
 
 WUB_Status WUB_Recovery::checkpointWithCommit(const uint8_t* tid, uint32_t key,
@@ -262,9 +274,24 @@ WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
 
 WUB_Status WUB_Recovery::checkpointDatagramStorage(const uint8_t* tid) {
   if (!recordsKept()) return WUB_Success;
-  WUB_RecoveryHeader record{WUB_RECOVERY_VERSION, WUB_RCVY_DATAGRAM_STORAGE,
-                            static_cast<int32_t>(sizeof(WUB_RecoveryHeader))};
+  WUB_RecoveryHeader record = datagramStorageRecord();
   return store(tid, 0, &record, sizeof record);
+}
+
+WUB_Status WUB_Recovery::checkpointLeavingDatagramStorage(const uint8_t* tid,
+                                                          const uint8_t* storageTid,
+                                                          WUB_RecoveryHeader* record) {
+  if (!recordsKept()) return WUB_Success;
+  const WUB_Status ready = readyToStore(record, "checkpointLeavingDatagramStorage");
+  if (ready != WUB_Success) return ready;
+  const auto length = static_cast<uint32_t>(record->recordLength);
+  WUB_RecoveryHeader storage = datagramStorageRecord();
+  if (together_) {
+    const WUB_Status status = store(tid, 0, record, length);
+    return status != WUB_Success ? status : store(storageTid, 0, &storage, sizeof storage);
+  }
+  return plugin_->setTransactionDataTogether(
+      {{tid, 0, record, length}, {storageTid, 0, &storage, sizeof storage}});
 }
 
 WUB_Status WUB_Recovery::store(const uint8_t* tid, uint32_t key, const void* data,

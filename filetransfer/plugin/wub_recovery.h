@@ -222,12 +222,21 @@ class WUB_Recovery : public WUB_Base {
   // Lists whose checkpoints are kept now (for diagnostics and tests).
   size_t filelistCheckpointCount() const { return filelists_.size(); }
   WUB_Status checkpointDatagramStorage(const uint8_t* tid);
+  // A record kept under a datagram storage's TID (its file's request had
+  // not come) goes to tid in one unit of work with the storage's own
+  // record taking its place at key 0: a restart finds one or the other,
+  // never both.
+  WUB_Status checkpointLeavingDatagramStorage(const uint8_t* tid, const uint8_t* storageTid,
+                                              WUB_RecoveryHeader* record);
+  // Whether the connector's recovery is on, so that records are stored.
+  bool recordsKept() const;
 
   int32_t restartCount() const { return restartCount_; }
   XactDescTag* restartList() const { return restartList_; }
 
  private:
-  bool recordsKept() const;
+  // Refuses a record shorter than its header; else stamps its version.
+  WUB_Status readyToStore(WUB_RecoveryHeader* record, const char* function);
   WUB_Status dispatchRecord(const XactDescTag& entry, const uint8_t* record, uint32_t length,
                             bool transactional);
   // Elements that get a new TID go into renewed.

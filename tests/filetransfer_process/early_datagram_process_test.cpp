@@ -4,10 +4,6 @@
 // must not be lost with the stop, and once the request and the rest come
 // the file must arrive whole, once, and be answered. The sender's side is
 // played by the test itself, so that the datagrams surely come first.
-//
-// Disabled: before its request a file's record is stored nowhere, so today
-// the stop loses the early datagrams and the file is never answered (run
-// with --gtest_also_run_disabled_tests to see it).
 #include "pyl_test/function_calls.h"
 #include "transfer_connectors.h"
 #include "transfer_messages.h"
@@ -86,7 +82,7 @@ class EarlyDatagrams : public TransferConnectors, public ::testing::WithParamInt
   PYLSYNC sync_ = pyl_test::localSync();
 };
 
-TEST_P(EarlyDatagrams, DISABLED_WhatCameBeforeTheRequestOutlastsTheStop) {
+TEST_P(EarlyDatagrams, WhatCameBeforeTheRequestOutlastsTheStop) {
   const EarlyRoad& road = GetParam();
   static const WUB_Status initialised = WUB_Base::pluginInit();
   ASSERT_EQ(initialised, WUB_Success);

@@ -254,6 +254,9 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
     requestTransaction_ = transaction;
     if (transaction != nullptr) std::memcpy(transfer().requestTID, transaction->getTID(), 24);
     transfer().requestTimestamp = hdr->requestTimestamp;
+    // The record kept before the request moves under the request's TID
+    // now, before anything of the request is committed or answered.
+    if (recordWithStorage_) checkpointTransfer();
   }
   if (status != WUB_Success) {
     // A descriptor that cannot be read leaves nothing to write: the file ends
@@ -275,8 +278,12 @@ WUB_Status WUB_VelaFTServer::setupRequest(yixTransaction* transaction, const WUB
   const bool fresh = !restarted() && transfer().totalDataMessagesReceived == 0;
   // The stored record does not carry the sender's data representation.
   if (keptForRequest) senderDrep_ = hdr->drep;
-  WUB_Status result =
-      (restarted() && !keptForRequest) || fresh ? initRequest(hdr) : requestAfterDatagrams();
+  const bool anew = (restarted() && !keptForRequest) || fresh;
+  // Rebuilt from a record stored before its request: the output opens now,
+  // or anew with the request.
+  if (openWhenMessageComes_ && !anew) openRestoredOutput();
+  openWhenMessageComes_ = false;
+  WUB_Status result = anew ? initRequest(hdr) : requestAfterDatagrams();
   if (request) {
     // A new file of a set that goes on unanswered.
     const bool unanswered =
@@ -417,16 +424,20 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   logTransferReceived();
 }
 
-WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
+WUB_Status WUB_VelaFTServer::makeDatagramStorage() {
   WUB_Status status = plugin_->createOutboundTID(transfer().datagramStorageTID);
   if (status != WUB_Success) {
     std::memset(transfer().datagramStorageTID, 0, sizeof transfer().datagramStorageTID);
     return status;
   }
-  if (WUB_Recovery* recovery = plugin_->recovery()) {
-    status = recovery->checkpointDatagramStorage(transfer().datagramStorageTID);
-    if (status != WUB_Success) return status;
-  }
+  WUB_Recovery* recovery = plugin_->recovery();
+  return recovery != nullptr ? recovery->checkpointDatagramStorage(transfer().datagramStorageTID)
+                             : WUB_Success;
+}
+
+WUB_Status WUB_VelaFTServer::createDatagramStorageTID() {
+  const WUB_Status status = makeDatagramStorage();
+  if (status != WUB_Success) return status;
   // The transfer record names the new transaction before anything is kept
   // under it, so a restart finds every kept datagram.
   return checkpointTransfer();

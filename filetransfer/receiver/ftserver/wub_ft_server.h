@@ -197,6 +197,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The transaction that keeps datagrams which came ahead of their turn,
   // made with the first such datagram: most files never need one.
   WUB_Status createDatagramStorageTID();
+  // The transaction alone, with its own record; no transfer record.
+  WUB_Status makeDatagramStorage();
   bool keepsDatagrams() const { return transfer().datagramStorageTID[0] != 0; }
 
   // Datagrams.
@@ -242,6 +244,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The transfer record as it stands, into stored (WUB_TRANSFER_RECORD_SIZE
   // bytes); false when this receiver keeps none.
   bool encodeCheckpoint(uint8_t* stored);
+  // The TID the transfer record is stored under: the request's, or before
+  // the request comes the datagram storage's (made for it when need be);
+  // null when none is kept.
+  const uint8_t* recordHome();
   void traceRecoveryRecord() const;
   // A transactional file's part in its set's rename (see checkCompletion).
   WUB_Status commitSet();
@@ -270,6 +276,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   void storeVSAMAllocParameters(const WUB_Hdr* hdr, uint8_t** cursor, const uint8_t* end);
 
   WUB_Status initRestartRequest();
+  // The output of a receiver rebuilt from a record stored before its
+  // request, opened once its request or a datagram comes.
+  void openRestoredOutput();
   WUB_Status verifyRestartDatagram(uint32_t fileSize, uint32_t dataLength);
 
   // Data-set operations, inactive for hierarchical files.
@@ -419,6 +428,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool keepStoredState_ = false;
   bool answerLeft_ = false;
   bool heldCheckpoint_ = false;
+  // The stored record is the one kept under the datagram storage's TID
+  // before the request came.
+  bool recordWithStorage_ = false;
+  // Rebuilt from such a record: the output is opened by the next message.
+  bool openWhenMessageComes_ = false;
   // The output's sync, started as its last datagram was written; and
   // whether this run saw every byte of it on the disk.
   std::unique_ptr<WUB_FileSync> bytesSync_;

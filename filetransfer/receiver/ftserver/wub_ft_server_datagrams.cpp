@@ -41,6 +41,7 @@ WUB_Compression* WUB_VelaFTServer::compression() {
 WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage* message,
                                              const uint8_t datagramTID[24]) {
   RAS1_DEFINE_FUNCTION(trace);
+  if (openWhenMessageComes_) openRestoredOutput();
   uint8_t* data = message != nullptr ? static_cast<uint8_t*>(message->getData()) : nullptr;
   const size_t size = message != nullptr ? message->getSize() : 0;
   transfer().codepage = static_cast<uint32_t>(nls()->defaultCodePage());
@@ -494,13 +495,42 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
   if (!encodeCheckpoint(stored)) return WUB_Success;
   auto* record = reinterpret_cast<WUB_RecoveryHeader*>(stored);
   WUB_Recovery* recovery = plugin_->recovery();
+  if (transfer().requestTID[0] == 0) {
+    recordWithStorage_ = true;
+    return recovery->checkpointRecoveryRecord(transfer().datagramStorageTID, 0, record);
+  }
+  // The first record under the request's TID replaces the one kept before
+  // it in the same unit: were the older one left, a restart would take the
+  // file up again from it after the file was placed.
+  if (recordWithStorage_) {
+    const WUB_Status moved = recovery->checkpointLeavingDatagramStorage(
+        transfer().requestTID, transfer().datagramStorageTID, record);
+    if (moved == WUB_Success) recordWithStorage_ = false;
+    return moved;
+  }
   return withCommit ? recovery->checkpointWithCommit(transfer().requestTID, 0, record)
                     : recovery->checkpointRecoveryRecord(transfer().requestTID, 0, record);
 }
 
+const uint8_t* WUB_VelaFTServer::recordHome() {
+  if (transfer().requestTID[0] != 0) return transfer().requestTID;
+  // Before its request (a dispatcher's threads may take a datagram first)
+  // the record goes under the datagram storage: what came, kept or
+  // written, must outlast a stop, and it does not come again. Not for a
+  // message of a file this transfer placed before a stop, come again: it
+  // writes and keeps nothing, and its record would have a restart take the
+  // placed file up again.
+  if (placedBeforeStop_) return nullptr;
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (recovery == nullptr || !recovery->recordsKept()) return nullptr;
+  if (!keepsDatagrams() && makeDatagramStorage() != WUB_Success) return nullptr;
+  return transfer().datagramStorageTID;
+}
+
 bool WUB_VelaFTServer::encodeCheckpoint(uint8_t* stored) {
-  if (transfer().requestTID[0] == 0 || plugin_ == nullptr) return false;
+  if (plugin_ == nullptr) return false;
   if (answerLeft_ || (owner_ != nullptr && owner_->answersLeftForRestart())) return false;
+  if (recordHome() == nullptr) return false;
   // The open output is asked through its descriptor. A closed one keeps
   // what was taken at its close: nothing writes it after that, and once it
   // is placed its temporary name is gone.

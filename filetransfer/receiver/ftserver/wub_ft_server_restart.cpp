@@ -99,6 +99,8 @@ WUB_Status WUB_VelaFTServer::setupRestartRequest(const uint8_t* storedRecord, si
   restartAppendPosition_ = transfer().eofPosition;
   traceRecoveryRecord();
   transfer().serverFlags |= WUB_SRV_RESTARTED;
+  // Stored before the file's request came: under the datagram storage's TID.
+  recordWithStorage_ = transfer().requestTID[0] == 0 && keepsDatagrams();
   response_.status = transfer().transferStatus;
   // A finished file of a transactional set still waits for its rename, and
   // a whole one whose rename had begun is not written again: the stop came
@@ -140,13 +142,27 @@ WUB_Status WUB_VelaFTServer::initRestartRequest() {
   if (response_.status == WUB_Success) setServerStatus(verifyVSAMDataset());
   if (response_.status == WUB_Success) setServerStatus(setupPath());
   if (response_.status == WUB_Success) setServerStatus(setupPDSAppend());
+  // A record stored before the file's request came touches the output only
+  // once a message of the file comes: one that outlived its file (no
+  // message follows) neither cuts a target back nor leaves an empty
+  // temporary beside it.
+  if (recordWithStorage_) {
+    openWhenMessageComes_ = true;
+    lookedAt_.reset();
+  } else {
+    openRestoredOutput();
+  }
+  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+void WUB_VelaFTServer::openRestoredOutput() {
+  openWhenMessageComes_ = false;
   if (response_.status == WUB_Success) {
     WUB_Status opened = openFile();
     if (opened == WUB_FileSeekError) response_.status = WUB_ServerResendRequest;
   }
   lookedAt_.reset();
   if (response_.status == WUB_Success) setServerStatus(copyTempMember());
-  return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
 WUB_Status WUB_VelaFTServer::verifyRestartDatagram(uint32_t fileSize, uint32_t dataLength) {

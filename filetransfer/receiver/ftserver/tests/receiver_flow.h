@@ -84,19 +84,27 @@ class ReceiverFlow : public ReceiverTest {
     EXPECT_EQ(got.size(), expected.size()) << file;
     EXPECT_TRUE(got == expected) << file;
   }
-  // The transfer record the file's receiver stored last.
+  // The transfer record the file's receiver stored last: under its
+  // request's TID, or before the request came under its datagram
+  // storage's.
   std::vector<uint8_t> storedRecord(const TransferMessages& t) {
     std::vector<uint8_t> stored;
     plugIn().run([&](ReceiverTestPlugIn& p) {
       WUB_VelaFTServer* receiver = p.receiver(key(t));
       if (receiver == nullptr) return;
-      std::unique_ptr<uint8_t[]> buffer;
-      uint32_t length = 0;
-      if (p.getTransactionData(receiver->transferRecord().requestTID, 0, &buffer, &length) ==
-          WUB_Success) {
-        stored.assign(buffer.get(), buffer.get() + length);
-      }
+      const WUB_TransferRecord& record = receiver->transferRecord();
+      stored =
+          keyZeroOf(p, record.requestTID[0] != 0 ? record.requestTID : record.datagramStorageTID);
     });
+    return stored;
+  }
+  // What the transaction holds under key 0 (empty: nothing).
+  static std::vector<uint8_t> keyZeroOf(ReceiverTestPlugIn& p, const uint8_t* tid) {
+    std::vector<uint8_t> stored;
+    std::unique_ptr<uint8_t[]> buffer;
+    uint32_t length = 0;
+    if (tid[0] != 0 && p.getTransactionData(tid, 0, &buffer, &length) == WUB_Success)
+      stored.assign(buffer.get(), buffer.get() + length);
     return stored;
   }
   // What a connector stopped inside datagram 7 of a file of eight

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -133,18 +134,115 @@ TEST_F(ReceiverFlow, AnAppendsKeptDatagramsEndTheFileWhenItsRequestComesAfterARe
   const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", WUB_FD_APPEND);
   const File f = file(3, 2);
   sendDatagrams(t, fd, f, {1, 2, 3});
-  ASSERT_TRUE(received(t, 3));
-  // Before its request the record is stored nowhere: the restart is rebuilt
-  // from the record as it stood at the stop.
-  std::vector<uint8_t> stored(WUB_TRANSFER_RECORD_SIZE);
-  ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
-    WUB_EncodeTransferRecord(p.receiver(key(t))->transferRecord(), stored.data());
+  // The restart is rebuilt from what was stored before the request came.
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(pollUntil([&] {
+    stored = storedRecord(t);
+    WUB_TransferRecord record{};
+    return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+           record.totalDataMessagesReceived == 3;
   }));
   restartFrom(t, stored);
   EXPECT_EQ(contents(path(name)), "held before;");
   sendRequest(t.request(0, fd));
   expectCompletion(WUB_Success);
   expectBytes(path(name), "held before;" + f.bytes());
+}
+
+// Before its request a file's record is stored under its datagram
+// storage's TID; the request's first store moves it under the request's
+// TID in one unit with the storage's own record taking its place, so a
+// restart finds the file's record once, never the older one beside it. A
+// new file and an append, stopped after the request's take.
+TEST_F(ReceiverFlow, ARecordStoredBeforeTheRequestMovesUnderItInOneUnit) {
+  startDispatcher();
+  for (const bool append : {false, true}) {
+    const std::string name = append ? "before_append.dat" : "before_new.dat";
+    SCOPED_TRACE(name);
+    const std::string held = append ? "held before;" : "";
+    if (append) write(path(name), held);
+    TransferMessages t(append ? "T-BEFORE-REQUEST-APPEND" : "T-BEFORE-REQUEST-NEW", 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", append ? WUB_FD_APPEND : 0);
+    const File f = file(3, 2);
+    sendDatagrams(t, fd, f, {1});
+    WUB_TransferRecord record{};
+    ASSERT_TRUE(pollUntil([&] {
+      const std::vector<uint8_t> early = storedRecord(t);
+      return WUB_DecodeTransferRecord(early.data(), early.size(), &record) == WUB_Success &&
+             record.totalDataMessagesReceived == 1;
+    }));
+    EXPECT_FALSE(record.serverFlags & WUB_SRV_REQUEST_RECEIVED);
+    EXPECT_EQ(record.requestTID[0], 0);
+    TogetherStores before;
+    ASSERT_TRUE(
+        plugIn().run([&](ReceiverTestPlugIn&) { before = transferRecordsStoredTogether(); }));
+    sendRequest(t.request(0, fd));
+    ASSERT_TRUE(handled(t, 2));
+    std::vector<uint8_t> asked;
+    std::vector<uint8_t> storage;
+    TogetherStores after;
+    ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+      const WUB_TransferRecord& now = p.receiver(key(t))->transferRecord();
+      asked = keyZeroOf(p, now.requestTID);
+      storage = keyZeroOf(p, now.datagramStorageTID);
+      after = transferRecordsStoredTogether();
+    }));
+    ASSERT_EQ(WUB_DecodeTransferRecord(asked.data(), asked.size(), &record), WUB_Success);
+    EXPECT_TRUE(record.serverFlags & WUB_SRV_REQUEST_RECEIVED);
+    EXPECT_EQ(record.totalDataMessagesReceived, 1u);
+    WUB_RecoveryHeader header{};
+    ASSERT_EQ(storage.size(), sizeof header);
+    std::memcpy(&header, storage.data(), sizeof header);
+    EXPECT_EQ(header.recordType, WUB_RCVY_DATAGRAM_STORAGE);
+    EXPECT_EQ(after.calls - before.calls, 1);
+    EXPECT_EQ(after.transferRecords - before.transferRecords, 1);
+    restartFrom(t, asked);
+    sendDatagrams(t, fd, f, {2, 3});
+    expectCompletion(WUB_Success);
+    expectBytes(path(name), held + f.bytes());
+  }
+}
+
+// A receiver rebuilt from a record stored before its request, at the start
+// of its first datagram, touches nothing until a message of the file comes:
+// a record that outlived its file leaves no empty temporary beside it. Its
+// request and datagrams then write the file whole.
+TEST_F(ReceiverFlow, ARecordStoredBeforeTheRequestOpensNothingUntilAMessageComes) {
+  startDispatcher();
+  const std::string name = "opened_later.dat";
+  TransferMessages t("T-OPENED-LATER", 1);
+  const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+  const File f = file(3, 2);
+  sendDatagrams(t, fd, f, {1});
+  std::vector<uint8_t> stored;
+  std::string temporary;
+  ASSERT_TRUE(pollUntil([&] {
+    stored = storedRecord(t);
+    WUB_TransferRecord record{};
+    return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+           record.totalDataMessagesReceived == 1;
+  }));
+  ASSERT_TRUE(plugIn().run(
+      [&](ReceiverTestPlugIn& p) { temporary = p.receiver(key(t))->temporaryFilename(); }));
+  // As the record stood before the datagram's first record was written,
+  // and the temporary gone since.
+  WUB_TransferRecord record{};
+  ASSERT_EQ(WUB_DecodeTransferRecord(stored.data(), stored.size(), &record), WUB_Success);
+  record.totalDataMessagesReceived = 0;
+  record.totalDataBytesReceived = 0;
+  record.totalDataBytesWritten = 0;
+  record.totalInputBytesProcessed = 0;
+  record.eofPosition = 0;
+  record.lastCompletedMsgNumber = 0;
+  WUB_EncodeTransferRecord(record, stored.data());
+  ASSERT_EQ(std::remove(temporary.c_str()), 0);
+  restartFrom(t, stored);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 2, 3});
+  expectCompletion(WUB_Success);
+  expectBytes(path(name), f.bytes());
+  EXPECT_EQ(names(), std::vector<std::string>{name});
 }
 
 // A datagram kept ahead of its turn while the file's count was not yet

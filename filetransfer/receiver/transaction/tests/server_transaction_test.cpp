@@ -993,6 +993,47 @@ TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARe
   }
 }
 
+// A datagram of a file this transfer placed, delivered again ahead of its
+// request once the records of its placing are gone: nothing of it is
+// written or kept, so its receiver stores no record, from which a restart
+// would take the placed file up again (a new empty temporary beside it, or
+// the target cut back).
+TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsRequestStoresNoRecord) {
+  start();
+  const std::string data = "placed before the stop";
+  const std::string name = "placed_early.dat";
+  TransferMessages set("TRANSACTION-REPEAT-EARLY", 1);
+  WUB_FileDescriptor fd = set.descriptor(name.c_str());
+  fd.fileSize = static_cast<uint32_t>(data.size());
+  const std::string first = set.datagram(0, fd, 1, 0, {{data.substr(0, 10)}});
+  sendRequest(set.request(0, fd));
+  sendDatagram(first);
+  sendDatagram(set.datagram(0, fd, 2, 2, {{data.substr(10)}}));
+  ASSERT_EQ(responses(set, 1).size(), 1u);
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  int storedBefore = 0;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn&) { storedBefore = transferRecordStores(); }));
+  sendDatagram(first);
+  bool taken = false;
+  bool storage = true;
+  int stored = -1;
+  ASSERT_TRUE(pollUntil([&] {
+    plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(0) : nullptr;
+      taken = server != nullptr && server->transferRecord().totalDataMessagesReceived != 0;
+      if (server != nullptr) storage = server->transferRecord().datagramStorageTID[0] != 0;
+      stored = transferRecordStores() - storedBefore;
+    });
+    return taken;
+  }));
+  EXPECT_FALSE(storage);
+  EXPECT_EQ(stored, 0);
+  EXPECT_EQ(contents(path(name)), data);
+  EXPECT_EQ(names(), std::vector<std::string>{name});
+}
+
 // A file that appears under a target's name after the target was checked
 // keeps the set from its place. The last file's completion, the answer
 // the requester waits for, tells of it, and the set leaves nothing behind.
