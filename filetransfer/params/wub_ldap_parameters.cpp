@@ -165,22 +165,30 @@ WUB_Status WUB_LDAPParameters::loadAllocation() {
       return setError(status, __FILE__, "loadParameters", __LINE__, 0, 0, b.name);
     }
   }
-  p.allocPrimary = static_cast<uint32_t>(getLDAPInteger("MVSPrimaryAllocation", 0));
-  p.allocSecondary = static_cast<uint32_t>(getLDAPInteger("MVSSecondaryAllocation", 0));
-  p.allocDirBlocks = static_cast<uint32_t>(getLDAPInteger("MVSDirectoryBlocks", 0));
-  // They travel in 16 bits: a larger or negative one would arrive as
-  // another size, so the connector refuses it instead of starting with it.
-  struct Short {
+  // They travel unsigned, block size and record length in 16 bits: a
+  // negative or larger one would arrive as another size, so the connector
+  // refuses it instead of starting with it.
+  struct Number {
     const char* name;
-    uint16_t* field;
-  } const shorts[] = {{"MVSBlocksize", &p.allocBlocksize}, {"MVSLrecl", &p.allocLrecl}};
-  for (const Short& s : shorts) {
-    const int32_t value = getLDAPInteger(s.name, 0);
-    if (value < 0 || value > UINT16_MAX) {
-      return setError(WUB_InvalidLDAPParameterValue, __FILE__, "loadParameters", __LINE__, 0, 0,
-                      s.name, "the value does not fit its 16 bits");
+    uint32_t* wide;
+    uint16_t* narrow;
+  } const numbers[] = {{"MVSPrimaryAllocation", &p.allocPrimary, nullptr},
+                       {"MVSSecondaryAllocation", &p.allocSecondary, nullptr},
+                       {"MVSDirectoryBlocks", &p.allocDirBlocks, nullptr},
+                       {"MVSBlocksize", nullptr, &p.allocBlocksize},
+                       {"MVSLrecl", nullptr, &p.allocLrecl}};
+  for (const Number& n : numbers) {
+    const int32_t value = getLDAPInteger(n.name, 0);
+    if (value < 0 || (n.narrow != nullptr && value > UINT16_MAX)) {
+      return setError(
+          WUB_InvalidLDAPParameterValue, __FILE__, "loadParameters", __LINE__, 0, 0, n.name,
+          n.narrow != nullptr ? "the value does not fit its 16 bits" : "the value is negative");
     }
-    *s.field = static_cast<uint16_t>(value);
+    if (n.narrow != nullptr) {
+      *n.narrow = static_cast<uint16_t>(value);
+    } else {
+      *n.wide = static_cast<uint32_t>(value);
+    }
   }
   return WUB_Success;
 }

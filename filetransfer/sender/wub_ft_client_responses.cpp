@@ -133,6 +133,10 @@ WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& respo
     file_->setPosition(0);
   }
   bytesRead_ = restartPosition_;
+  // The answer is taken before the rest goes out, as for a resend: datagrams
+  // on the file's own transaction would otherwise leave it held, and the
+  // transaction waits on it for good, its completion never handed on.
+  plugin_->processTID(current_->tid(), kCommit);
   status = sendFile();
   if (status != WUB_Success) {
     teardownRequest(status);

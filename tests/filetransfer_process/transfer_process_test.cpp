@@ -520,13 +520,11 @@ INSTANTIATE_TEST_SUITE_P(Roads, KilledConnectors,
                                            KillRoad{"OverTheBroker", 5, true, true, 3}),
                          roadName);
 
-// Datagrams on the file's own transaction (WUB_USEREQUESTTID): with the
-// sender killed early in the file and started again, the file arrives whole
-// and the receiver sends its completion, but the restarted sender, which
-// passed over the file as sent, never takes that answer, and the requester
-// waits out its wait. Left open.
-INSTANTIATE_TEST_SUITE_P(DISABLED_OnTheRequestsTransaction, KilledConnectors,
-                         ::testing::Values(KillRoad{"InOrder", 0, false, false, 1, true}),
+// Datagrams on the file's own transaction (WUB_USEREQUESTTID): the restarted
+// sender sends the file's rest on the transaction its restart answer came
+// on, and still takes the completion that follows.
+INSTANTIATE_TEST_SUITE_P(OnTheRequestsTransaction, KilledConnectors,
+                         ::testing::Values(KillRoad{"InOrder", 0, false, false, kKillRuns, true}),
                          roadName);
 
 // The sending yix killed once it has taken the completion of the first

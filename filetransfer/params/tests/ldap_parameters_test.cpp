@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,14 +88,15 @@ TEST(WubLdapParameters, ValuesAndFailures) {
   EXPECT_EQ(ok.parms->runMode(), WUB_RUN_MESSAGE_TO_FILE);
 }
 
-// Block size and record length travel in 16 bits: one that does not fit
-// is refused by name, never taken as another size.
-TEST(WubLdapParameters, ASixteenBitAllocationNumberMustFitItsField) {
+// The allocation numbers travel unsigned, block size and record length in
+// 16 bits: one that does not fit is refused by name, never taken as another
+// size.
+TEST(WubLdapParameters, AnAllocationNumberMustFitItsField) {
   struct Case {
     const char* name;
     const char* value;
     WUB_Status status;
-    uint16_t taken;
+    uint32_t taken;
   } cases[] = {
       {"MVSBlocksize", "65535", WUB_Success, 65535},
       {"MVSLrecl", "32760", WUB_Success, 32760},
@@ -102,16 +104,27 @@ TEST(WubLdapParameters, ASixteenBitAllocationNumberMustFitItsField) {
       {"MVSLrecl", "70000", WUB_InvalidLDAPParameterValue, 0},
       {"MVSBlocksize", "-1", WUB_InvalidLDAPParameterValue, 0},
       {"MVSLrecl", "-80", WUB_InvalidLDAPParameterValue, 0},
+      {"MVSPrimaryAllocation", "70000", WUB_Success, 70000},
+      {"MVSSecondaryAllocation", "25", WUB_Success, 25},
+      {"MVSDirectoryBlocks", "0", WUB_Success, 0},
+      {"MVSPrimaryAllocation", "-1", WUB_InvalidLDAPParameterValue, 0},
+      {"MVSSecondaryAllocation", "-5", WUB_InvalidLDAPParameterValue, 0},
+      {"MVSDirectoryBlocks", "-2147483648", WUB_InvalidLDAPParameterValue, 0},
   };
   for (const Case& k : cases) {
     Connector c(Pairs{{k.name, k.value}});
     ASSERT_EQ(c.status, k.status) << k.name << "=" << k.value;
-    const WUB_OS390AllocParms& p = c.parms->os390Parms();
     if (k.status != WUB_Success) {
       EXPECT_STREQ(c.parms->getLastErrorValue(), k.name) << k.value;
-    } else {
-      EXPECT_EQ(std::string(k.name) == "MVSBlocksize" ? p.allocBlocksize : p.allocLrecl, k.taken);
+      continue;
     }
+    const WUB_OS390AllocParms& p = c.parms->os390Parms();
+    const std::map<std::string, uint32_t> fields = {{"MVSBlocksize", p.allocBlocksize},
+                                                    {"MVSLrecl", p.allocLrecl},
+                                                    {"MVSPrimaryAllocation", p.allocPrimary},
+                                                    {"MVSSecondaryAllocation", p.allocSecondary},
+                                                    {"MVSDirectoryBlocks", p.allocDirBlocks}};
+    EXPECT_EQ(fields.at(k.name), k.taken) << k.name;
   }
 }
 
