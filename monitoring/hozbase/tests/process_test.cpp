@@ -294,7 +294,7 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
         ChildProcess::linger();
       });
       if (holder.next() != 'O') _exit(15);
-      if (holder.pid() != 1000) _exit(11);  // another took the id first
+      if (holder.pid() != 1000) _exit(11);              // another took the id first
       if (osl::processRanAt(1000, changed)) _exit(16);  // the clocks misjudge it
       SweepDeadObjects();
       const bool kept = osl::namedObjectsStartingWith(object).size() == 1;
