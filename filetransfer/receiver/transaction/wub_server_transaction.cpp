@@ -728,8 +728,10 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   // Files still waiting for the set's outcome (a set rebuilt by a restart,
   // ended by the sender's notice or by its expiry) hear of it now.
   t->answerDeferred(!placed);
-  // A set placed before a stop was told of at its end then.
-  if (!t->placedBeforeStop_) t->sendNotification();
+  // A set placed before a stop was told of at its end then. A notification
+  // that could not go leaves the set's records stored, as a stop does: the
+  // restart ends the set again and tells of it then.
+  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) t->released_ = true;
   t->deleteServers();
   delete t;
   WUBReleaseFreeMemory();

@@ -235,6 +235,8 @@ class WUB_ServerTransaction : public WUB_FileList {
   std::vector<FileResult> results_;
   WUB_Status transactionStatus_ = WUB_Success;
   WUB_TransactionRecord record_;
+  // Left to the restart with its records stored: a stop, or a notification
+  // that could not go.
   bool released_ = false;
   // The set's record left the work queue with its files' (deleteServers).
   bool recordCompleted_ = false;

@@ -9,6 +9,8 @@
 namespace {
 std::mutex hookMutex;
 std::atomic<int> leavingTheirFlush{0};
+std::atomic<int> requestsToRefuse{0};
+std::atomic<int> requestsRefused{0};
 wub_test::CommitHook& hook(wub_test::ShellCall call) {
   static wub_test::CommitHook* kept = new wub_test::CommitHook[2];
   return kept[call == wub_test::ShellCall::commit ? 0 : 1];
@@ -32,6 +34,15 @@ wub_test::ScopedShellHook::ScopedShellHook(ShellCall call, CommitHook given) : c
   std::lock_guard<std::mutex> lock(hookMutex);
   hook(call_) = std::move(given);
 }
+
+wub_test::ScopedRequestRefusal::ScopedRequestRefusal(int count) {
+  requestsRefused = 0;
+  requestsToRefuse = count;
+}
+
+wub_test::ScopedRequestRefusal::~ScopedRequestRefusal() { requestsToRefuse = 0; }
+
+int wub_test::ScopedRequestRefusal::refused() const { return requestsRefused.load(); }
 
 int wub_test::commitsLeavingTheirFlush() { return leavingTheirFlush.load(); }
 
@@ -104,4 +115,19 @@ extern "C" int __wrap__ZN8yixShell16completeTogetherEPKhm(yixShell* shell,
   const int rc = __real__ZN8yixShell16completeTogetherEPKhm(shell, tids, count);
   for (size_t i = 0; look && rc == 0 && i < count; ++i) look(tids + i * 24, true);
   return rc;
+}
+
+// yixShell::sendRequest, refused while a ScopedRequestRefusal has requests
+// left to refuse.
+extern "C" int __real__ZN8yixShell11sendRequestEPhP14yixVelaMessage(yixShell*, unsigned char*,
+                                                                    yixVelaMessage*);
+extern "C" int __wrap__ZN8yixShell11sendRequestEPhP14yixVelaMessage(yixShell* shell,
+                                                                    unsigned char* tid,
+                                                                    yixVelaMessage* message) {
+  for (int left = requestsToRefuse.load(); left > 0;) {
+    if (!requestsToRefuse.compare_exchange_weak(left, left - 1)) continue;
+    ++requestsRefused;
+    return -1;
+  }
+  return __real__ZN8yixShell11sendRequestEPhP14yixVelaMessage(shell, tid, message);
 }

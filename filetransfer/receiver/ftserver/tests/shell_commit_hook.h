@@ -36,6 +36,19 @@ class ScopedShellHook {
 // taking their message to a later durable commit (yixFlush::Later).
 int commitsLeavingTheirFlush();
 
+// The shell refuses the next count requests the plug-in puts
+// (yixShell::sendRequest, wrapped as well), as a full or failing work
+// queue does; reset when the object ends.
+class ScopedRequestRefusal {
+ public:
+  explicit ScopedRequestRefusal(int count);
+  ~ScopedRequestRefusal();
+  ScopedRequestRefusal(const ScopedRequestRefusal&) = delete;
+  ScopedRequestRefusal& operator=(const ScopedRequestRefusal&) = delete;
+  // The requests refused so far.
+  int refused() const;
+};
+
 class ScopedCommitHook : public ScopedShellHook {
  public:
   explicit ScopedCommitHook(CommitHook hook)

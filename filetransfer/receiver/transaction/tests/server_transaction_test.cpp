@@ -485,6 +485,64 @@ TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
       << got.data;
 }
 
+// A results notification the work queue refuses is not lost with the set:
+// the set's record stays stored, and the connector restarted from it tells
+// of the set once.
+TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRestart) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  TransferMessages set("SET-REFUSED-0001", 2);
+  const WUB_FileDescriptor first = set.descriptor("a.dat");
+  sendRequest(set.request(0, first));
+  std::vector<std::vector<uint8_t>> tids;
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
+  const std::vector<uint8_t> setTid = tids.front();
+  std::mutex mutex;
+  bool setCompleted = false;
+  ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* tid, bool done) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (done && std::memcmp(tid, setTid.data(), setTid.size()) == 0) setCompleted = true;
+  });
+  {
+    ScopedRequestRefusal refusal(1);
+    sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
+    sendFile(set, 1, "b.dat", "second file");
+    const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+    ASSERT_EQ(got.size(), 2u);
+    for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(refusal.refused(), 1);
+  }
+  hook.reset();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_FALSE(setCompleted);
+  }
+  std::vector<WUB_Status> restarted;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_ServerTransaction::releaseTransactions(&p);
+    const std::vector<uint8_t> record = storedRecord(p, setTid.data());
+    restarted.push_back(
+        WUB_ServerTransaction::createRestartTransaction(&p, record.data(), record.size()));
+    WUB_ServerTransaction::endRestoredSets(&p);
+  }));
+  EXPECT_EQ(restarted, std::vector<WUB_Status>{WUB_Success});
+  // Outside transactional mode each file's record went at its end: the
+  // set's count alone knows of them.
+  expectNotification(reader, {"WUB_RecoveryRecNotFound", "WUB_RecoveryRecNotFound"});
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(contents(path("a.dat")), "first file");
+  EXPECT_EQ(contents(path("b.dat")), "second file");
+  std::string extra;
+  EXPECT_FALSE(answer(&extra, 5));
+  vela_test::FarRequest again;
+  PYLSYNC sync = yix_test::localSync();
+  EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+  HPYL closing = reader;
+  pylTerminate(&closing);
+}
+
 // What a kill leaves around the commit that takes the last datagram of a
 // file of a set, just before it or just after it: the stored records of the
 // set and of its files then. The connector restarted from them ends the set
