@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::free(text);
   if (outcome == hozclnt::ReadOutcome::Run) {
     if (!quiet) std::abort();
-    if (settings.minSize < 256 || settings.maxSize < 256 || settings.count < -1 ||
-        settings.setSize < 0 || settings.timeoutMillis < 0 || settings.minWait < 0 ||
-        settings.maxWait < 0)
+    // A message is made whole in memory: no size past 1 GiB is run.
+    if (settings.minSize < 256 || settings.maxSize < 256 || settings.minSize > (1 << 30) ||
+        settings.maxSize > (1 << 30) || settings.count < -1 || settings.setSize < 0 ||
+        settings.timeoutMillis < 0 || settings.minWait < 0 || settings.maxWait < 0)
       std::abort();
   }
   if (outcome == hozclnt::ReadOutcome::Errors && quiet) std::abort();
