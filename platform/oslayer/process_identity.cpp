@@ -51,11 +51,17 @@ ProcessIdentity identityNow() {
 
 std::atomic<bool> forked{false};
 
-// A /proc entry that cannot be read (no descriptor left, hidden by the
-// mount) is not a process gone: only the kernel's "no such process" is,
-// since what a dead process owned is removed on this answer.
-bool unreadIdStillKnown(int64_t pid) {
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+// Whether a process runs under the id and its start passes `matches`. A
+// /proc entry that cannot be read (no descriptor left, hidden by the mount)
+// is not a process gone: only the kernel's "no such process" is, since what
+// a dead process owned is removed on this answer.
+template <class Matches>
+bool runsWithStart(int64_t pid, Matches matches) {
+  if (pid <= 0) return false;
+  StatFields stat;
+  if (!readStat(pid, stat)) return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+  if (stat.state == 'Z' || stat.state == 'X') return false;
+  return matches(stat.start);
 }
 
 }  // namespace
@@ -76,11 +82,7 @@ bool processAlive(const ProcessIdentity& owner) {
   // so the owner is this process or one that ended before it started. A
   // waiting get asks this of its own units at every look.
   if (owner.pid == getpid()) return owner.start > 0 && owner.start == thisProcess().start;
-  if (owner.pid <= 0) return false;
-  StatFields stat;
-  if (!readStat(owner.pid, stat)) return unreadIdStillKnown(owner.pid);
-  if (stat.state == 'Z' || stat.state == 'X') return false;
-  return stat.start == owner.start;
+  return runsWithStart(owner.pid, [&](int64_t start) { return start == owner.start; });
 }
 
 int64_t processStartTime(int64_t pid) {
@@ -91,18 +93,15 @@ int64_t processStartTime(int64_t pid) {
 
 bool processRanAt(int64_t pid, int64_t seconds) {
   constexpr int64_t kSlackSeconds = 2;
-  if (pid <= 0) return false;
-  StatFields stat;
-  if (!readStat(pid, stat)) return unreadIdStillKnown(pid);
-  if (stat.state == 'Z' || stat.state == 'X') return false;
-  const int64_t ticks = stat.start;
-  timespec wall{};
-  timespec sinceBoot{};
-  clock_gettime(CLOCK_REALTIME, &wall);
-  clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
-  const int64_t perSecond = sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100;
-  const int64_t started = wall.tv_sec - sinceBoot.tv_sec + ticks / perSecond;
-  return started <= seconds + kSlackSeconds;
+  return runsWithStart(pid, [&](int64_t ticks) {
+    timespec wall{};
+    timespec sinceBoot{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
+    const int64_t perSecond = sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100;
+    const int64_t started = wall.tv_sec - sinceBoot.tv_sec + ticks / perSecond;
+    return started <= seconds + kSlackSeconds;
+  });
 }
 
 std::string bootStamp() {
