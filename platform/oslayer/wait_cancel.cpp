@@ -127,8 +127,7 @@ bool sleepUntilCancelAfter(uint32_t count, int64_t micros) noexcept {
   if (generationNow() != count) return true;
   if (micros <= 0) return false;
   if (void (*hook)() = beforeSleepHook.load(std::memory_order_acquire)) hook();
-  const timespec timeout{static_cast<time_t>(micros / 1000000),
-                         static_cast<long>((micros % 1000000) * 1000)};
+  const timespec timeout = futexTimeoutMicros(micros);
   futexWaitPrivate(&cancelGeneration, count, &timeout);
   return generationNow() != count;
 }

@@ -26,10 +26,13 @@ inline void futexWait(uint32_t* word, uint32_t expected, int64_t millis) {
                {static_cast<time_t>(millis / 1000), static_cast<long>((millis % 1000) * 1000000)});
 }
 
+// A relative futex timeout of `micros`.
+inline timespec futexTimeoutMicros(int64_t micros) {
+  return {static_cast<time_t>(micros / 1000000), static_cast<long>((micros % 1000000) * 1000)};
+}
+
 inline void futexWaitMicros(uint32_t* word, uint32_t expected, int64_t micros) {
-  futexWaitFor(
-      word, expected,
-      {static_cast<time_t>(micros / 1000000), static_cast<long>((micros % 1000000) * 1000)});
+  futexWaitFor(word, expected, futexTimeoutMicros(micros));
 }
 
 // Wakes at most `sleepers` of those sleeping on the word.
