@@ -12,10 +12,6 @@ constexpr const char* kAttribute = "user.velafiletransfer.placed";
 // A mark is a service name, a TID and a number: anything longer is not one.
 constexpr size_t kLongestMark = 512;
 
-}  // namespace
-
-namespace {
-
 bool markName(int dirFd, const std::string& name, const std::string& mark, bool sync) {
   if (mark.size() > kLongestMark) return false;
   // Non-blocking: a pipe put at the name cannot hold the receiver.
