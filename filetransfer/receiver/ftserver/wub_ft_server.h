@@ -62,6 +62,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Renames a finished temporary output into place and syncs its folder;
   // 0 when there is none.
   WUB_Status commitOutputFile();
+  // An append written under the target's own name, with no temporary file.
+  bool appendsInPlace() const {
+    return (transfer().fileDescriptor.flags & WUB_FD_APPEND) && names().temporaryFilename.empty();
+  }
   // A finished temporary output not yet renamed into place.
   bool awaitsPlacing() const {
     return !names().temporaryFilename.empty() && !renamed_ && !placedBeforeStop_;

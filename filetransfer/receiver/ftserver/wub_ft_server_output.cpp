@@ -295,7 +295,7 @@ void WUB_VelaFTServer::setFileOpenOptions() {
     response_.restartPosition = restartAppendPosition_;
     consoleMessage("Appending restart to file at position %d\n",
                    static_cast<int>(restartAppendPosition_));
-  } else if ((fd.flags & WUB_FD_APPEND) && names().temporaryFilename.empty()) {
+  } else if (appendsInPlace()) {
     openOptions_ = WUB_OPEN_APPEND;
     consoleMessage("Appending to file\n");
   } else {
@@ -386,16 +386,13 @@ bool WUB_VelaFTServer::appendedWholeBefore() const {
   // it that a stop brings again must not add them a second time. Its set's
   // record says it came whole, or, that record gone with its set, the mark
   // its end left on the target.
-  if (!(transfer().fileDescriptor.flags & WUB_FD_APPEND) || !names().temporaryFilename.empty())
-    return false;
+  if (!appendsInPlace()) return false;
   return (owner_ != nullptr && owner_->heldWhole(transfer().transactionIndex)) ||
          placedByThisTransfer();
 }
 
 void WUB_VelaFTServer::markAppendedTarget(WUB_FolderSyncs* folders) {
-  if (!(transfer().fileDescriptor.flags & WUB_FD_APPEND) || !names().temporaryFilename.empty() ||
-      placedBeforeStop_)
-    return;
+  if (!appendsInPlace() || placedBeforeStop_) return;
   std::string target;
   int dirFd = -1;
   // As with a renamed file's mark, one that cannot be set stops nothing.
@@ -590,8 +587,7 @@ uint32_t WUB_VelaFTServer::appendedFrom() const {
 
 bool WUB_VelaFTServer::appendedBeforeStop() const {
   // The sync started before the stop may not have ended.
-  return restarted() && (transfer().fileDescriptor.flags & WUB_FD_APPEND) &&
-         names().temporaryFilename.empty() && !placedBeforeStop_ &&
+  return restarted() && appendsInPlace() && !placedBeforeStop_ &&
          (response_.status == WUB_Success || response_.status == WUB_FileTransferComplete);
 }
 
