@@ -39,9 +39,10 @@ class UnitsOfWork : public ComSessions {
 
   static com::ComScript openQueue(com::ComScript& session, std::u16string_view name) {
     com::ComScript queue = make(u"Vela.VelaStorageQueue");
-    EXPECT_EQ(queue.call(u"Open", {com::Variant::ofDispatch(session.object()),
-                                   com::Variant::ofText(name), com::Variant::ofI4(kTransactionalInOut)}),
-              S_OK)
+    EXPECT_EQ(
+        queue.call(u"Open", {com::Variant::ofDispatch(session.object()), com::Variant::ofText(name),
+                             com::Variant::ofI4(kTransactionalInOut)}),
+        S_OK)
         << textOf(queue.error().description);
     return queue;
   }
@@ -82,8 +83,8 @@ TEST_F(UnitsOfWork, ARequestRolledBackComesBackWholeWithItsBackoutCounted) {
     ASSERT_EQ(element.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK)
         << textOf(element.error().description);
     com::ComScript received = taken(got);
-    ASSERT_TRUE(received.object()) << "the request is on its queue before the " << round.backouts
-                                   << ". backout";
+    ASSERT_TRUE(received.object())
+        << "the request is on its queue before the " << round.backouts << ". backout";
     EXPECT_EQ(body(received), everyByte());
     EXPECT_EQ(getI4(received, u"MsgDataLength"), 256);
     EXPECT_EQ(getI4(received, u"BackoutCount"), round.backouts);
