@@ -11,6 +11,7 @@
 #include "java_object.h"
 #include "jni_text.h"
 #include "native_entry.h"
+#include "theme_close.h"
 #include "theme_marshal.h"
 
 RAS1_DEFINE_UNIT("PYLJNICX");
@@ -64,8 +65,7 @@ struct UnclaimedTheme {
   bool claimed = false;
   ~UnclaimedTheme() {
     if (claimed || made == 0 || made == kept) return;
-    PYLHANDLE stale = made;
-    pylCloseHandle(context, &stale);
+    pyljni::closeTheme(context, made);
   }
 };
 
@@ -287,10 +287,7 @@ JNIEXPORT void JNICALL Java_com_orvane_vela_pyl_VelaContext_jniSetBusFlow(JNIEnv
     HTHEME made = 0;
     if (!build(env, low(context), 0, PYLBTOPT_BUSFLOW, bytes, sizeof bytes, made)) return;
     // The handle the build returns carries nothing; it is closed at once.
-    if (made) {
-      PYLHANDLE closed = made;
-      pylCloseHandle(low(context), &closed);
-    }
+    if (made) pyljni::closeTheme(low(context), made);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "jx_oper.h"
 #include "pyl/pyl_message.h"
 #include "slot_checks.h"
+#include "theme_close.h"
 
 RAS1_DEFINE_UNIT("PYLJNIMS");
 
@@ -400,8 +401,7 @@ int VelaJxOper::get(int kind) {
   } catch (const PylJavaException&) {
     reportUndelivered(handle, callType, options.ErrorProfile, message, sync);
     // Nobody is given the get's theme.
-    PYLHANDLE closed = theme;
-    pylCloseHandle(handle, &closed);
+    pyljni::closeTheme(handle, theme);
     throw;
   }
   setHandleParam(2, theme);
@@ -416,11 +416,8 @@ int VelaJxOper::interpretReceived(HPYL handle, HTHEME theme, PYLMSG& message, bo
   struct CloseTheme {
     HPYL handle;
     HTHEME theme;
-    ~CloseTheme() {
-      PYLHANDLE closed = theme;
-      pylCloseHandle(handle, &closed);
-    }
-  } closeTheme{handle, theme};
+    ~CloseTheme() { pyljni::closeTheme(handle, theme); }
+  } themeGoes{handle, theme};
   const bool fits = fitsArrays(message, newArrays, m_data.size(), m_tag.size());
   InterpretRecord record(handle, message);
   PYLMSGINFO& info = record.info;
