@@ -432,6 +432,7 @@ int TrafficRun::run() {
   periodStart_ = hoz::ElapsedMilliseconds();
   activity_ = ActivitySpan(periodStart_);
   while (remaining.load() != 0) {
+    activity_.tick(hoz::ElapsedMilliseconds());
     if (!nextSize()) break;
     sendOne();
     const bool datagram = datagram_;

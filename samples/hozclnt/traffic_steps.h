@@ -50,21 +50,30 @@ int64_t serviceMillis(uint32_t nowSeconds, uint32_t nowMillis, uint32_t sentSeco
                       uint32_t sentMillis);
 
 // The run's time from its start to its last activity, in 64 bits: the
-// millisecond clock is 32-bit and wraps after about 49 days, so each
-// activity adds its distance from the one before (never that far apart:
-// every wait is bounded well below it).
+// millisecond clock is 32-bit and wraps after about 49 days. Each look at
+// the clock adds its distance from the look before, so the clock must be
+// looked at (tick) more often than that, as every turn of the run does (a
+// wait is at most 2^31 milliseconds), activity or not.
 class ActivitySpan {
  public:
-  explicit ActivitySpan(uint32_t start) : last_(start) {}
-  void note(uint32_t now) {
-    spanned_ += static_cast<uint32_t>(now - last_);
-    last_ = now;
+  explicit ActivitySpan(uint32_t start) : clock_(start), last_(start) {}
+  void tick(uint32_t now) {
+    elapsed_ += static_cast<uint32_t>(now - clock_);
+    clock_ = now;
   }
+  void note(uint32_t now) {
+    tick(now);
+    last_ = now;
+    spanned_ = elapsed_;
+  }
+  // The clock at the last activity.
   uint32_t last() const { return last_; }
   int64_t spanned() const { return spanned_; }
 
  private:
+  uint32_t clock_;
   uint32_t last_;
+  int64_t elapsed_ = 0;
   int64_t spanned_ = 0;
 };
 

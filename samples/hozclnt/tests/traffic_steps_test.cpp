@@ -194,6 +194,17 @@ TEST(TrafficSteps, TheRunsTimeGoesOnAcrossTheClocksWrap) {
   constexpr uint32_t kHour = 3600000;
   for (int hour = 0; hour < 60 * 24; ++hour) sixtyDays.note(now += kHour);
   EXPECT_EQ(sixtyDays.spanned(), int64_t{60} * 24 * kHour);
+  // A look at the clock after 25 quiet days, then activity at 50 days (the
+  // clock wrapped): the look between keeps the span whole.
+  ActivitySpan quiet(0);
+  constexpr uint32_t kDay = 24 * kHour;
+  quiet.tick(25 * kDay);
+  quiet.note(static_cast<uint32_t>(int64_t{50} * kDay));
+  EXPECT_EQ(quiet.spanned(), int64_t{50} * kDay);
+  EXPECT_EQ(quiet.last(), static_cast<uint32_t>(int64_t{50} * kDay));
+  ActivitySpan looked(0);
+  looked.tick(kDay);
+  EXPECT_EQ(looked.spanned(), 0) << "a look is no activity";
 }
 
 }  // namespace
