@@ -36,7 +36,7 @@ struct NamedObjectWatch::Impl {
   // The watched objects by their watch; only the watch's thread uses it
   // once that runs.
   std::unordered_map<int, std::string> objects;
-  std::atomic<uint64_t> records{0};
+  std::atomic<uint64_t> writeRecords{0};
   std::thread thread;
 
   void watchObject(const std::string& name);
@@ -68,7 +68,9 @@ void NamedObjectWatch::Impl::hand(const char* bytes, ssize_t length) {
     std::memcpy(&event, bytes + at, sizeof event);
     const ssize_t next = at + static_cast<ssize_t>(sizeof event) + event.len;
     if (next > length) return;
-    records.fetch_add(1, std::memory_order_relaxed);
+    // Creates of others' names are read too (the folder's watch cannot
+    // tell names apart), but no write of theirs should be.
+    if (event.mask & IN_MODIFY) writeRecords.fetch_add(1, std::memory_order_relaxed);
     if (event.mask & IN_Q_OVERFLOW) {
       rescan();
     } else if (event.wd == folder && event.len > 0) {
@@ -139,8 +141,8 @@ NamedObjectWatch::~NamedObjectWatch() {
 
 bool NamedObjectWatch::watching() const { return impl_->thread.joinable(); }
 
-uint64_t NamedObjectWatch::recordsRead() const {
-  return impl_->records.load(std::memory_order_relaxed);
+uint64_t NamedObjectWatch::writeRecordsRead() const {
+  return impl_->writeRecords.load(std::memory_order_relaxed);
 }
 
 }  // namespace osl

@@ -117,15 +117,17 @@ class TrafficRun {
   SetPosition set_;
   int32_t currentSize_ = 0;
   int32_t currentWait_ = 0;
-  int32_t number_ = 0;
+  // Counts of a run, which a long one at a high rate takes past 32 bits.
+  int64_t number_ = 0;
   int32_t atSize_ = -1;
-  int32_t transactions_ = 0, total_ = 0, responses_ = 0;
+  int64_t transactions_ = 0, total_ = 0, responses_ = 0;
   // Every response taken, timed or not: what ends the last wait.
-  int32_t answers_ = 0;
+  int64_t answers_ = 0;
   int64_t minService_ = 999999, maxService_ = 0, sumService_ = 0;
   int64_t minSize_ = 999999, maxSize_ = 0, sumSize_ = 0;
-  uint32_t start_ = 0, lastActivity_ = 0, periodStart_ = 0;
-  int32_t inPeriod_ = 0;
+  ActivitySpan activity_{0};
+  uint32_t periodStart_ = 0;
+  int64_t inPeriod_ = 0;
   bool datagram_ = false;
 };
 
@@ -258,10 +260,11 @@ void TrafficRun::sendOne() {
     const char* kind = datagram_ ? "Datagram" : "Transaction";
     const std::string shown(text.c_str());
     if (s_.tag)
-      std::printf("Put %s %d, msg/tag length %d/%d: [%s]\n", kind, number_, currentSize_, tagLength,
-                  shown.c_str());
+      std::printf("Put %s %lld, msg/tag length %d/%d: [%s]\n", kind,
+                  static_cast<long long>(number_), currentSize_, tagLength, shown.c_str());
     else
-      std::printf("Put %s %d, msg length %d: [%s]\n", kind, number_, currentSize_, shown.c_str());
+      std::printf("Put %s %lld, msg length %d: [%s]\n", kind, static_cast<long long>(number_),
+                  currentSize_, shown.c_str());
   }
   minSize_ = std::min<int64_t>(minSize_, currentSize_);
   maxSize_ = std::max<int64_t>(maxSize_, currentSize_);
@@ -316,7 +319,7 @@ void TrafficRun::takeResponse(PYLMSG& response, HTHEME responseTheme) {
   }
   // A notification tells of the request but does not answer it.
   if (!notify) ++answers_;
-  lastActivity_ = hoz::ElapsedMilliseconds();
+  activity_.note(hoz::ElapsedMilliseconds());
 }
 
 // With `untilAnswered` the wait also ends once every request has had its
@@ -358,7 +361,8 @@ void TrafficRun::waitAfter(bool datagram) {
     if (now - periodStart_ >= static_cast<uint32_t>(s_.waitPeriod)) {
       const int64_t length = now - periodStart_;
       const Rate rate = messagesPerSecond(inPeriod_, length);
-      std::printf("Sent %d Messages at %d(ms) interval,\n", inPeriod_, currentWait_);
+      std::printf("Sent %lld Messages at %d(ms) interval,\n", static_cast<long long>(inPeriod_),
+                  currentWait_);
       std::printf("     %d.%03d Seconds, %d.%03d Msg/Sec\n", static_cast<int>(length / 1000),
                   static_cast<int>(length % 1000), static_cast<int>(rate.whole),
                   static_cast<int>(rate.thousandths));
@@ -371,7 +375,7 @@ void TrafficRun::waitAfter(bool datagram) {
     wait = static_cast<uint32_t>(std::max(currentWait_, 0));
   }
   if (datagram) {
-    lastActivity_ = hoz::ElapsedMilliseconds();
+    activity_.note(hoz::ElapsedMilliseconds());
     if (remaining.load() == 1 || wait == 0) return;
     if (!s_.quiet) std::printf("Waiting until next interval in %d seconds\n", wait / 1000);
     sleepUnlessInterrupted(wait);
@@ -385,7 +389,8 @@ void TrafficRun::waitAfter(bool datagram) {
 
 void TrafficRun::checkTimeout() {
   if (responses_ >= transactions_) return;
-  if (hoz::ElapsedMilliseconds() - lastActivity_ <= static_cast<uint32_t>(s_.timeoutMillis)) return;
+  if (hoz::ElapsedMilliseconds() - activity_.last() <= static_cast<uint32_t>(s_.timeoutMillis))
+    return;
   char text[120];
   const int seconds = s_.timeoutMillis / 1000;
   if (remaining.load() == -1 && s_.count == -1) {
@@ -401,15 +406,11 @@ void TrafficRun::checkTimeout() {
 }
 
 void TrafficRun::summary() {
-  std::printf("\nTransactions = %d, Datagrams = %d, Total = %d\n", transactions_,
-              total_ - transactions_, total_);
+  std::fputs(countsLine(transactions_, total_).c_str(), stdout);
   if (responses_)
-    std::printf("Transaction service time (ms) min/avg/max = %lld/%lld/%lld for %d responses\n",
-                static_cast<long long>(minService_),
-                static_cast<long long>(sumService_ / responses_),
-                static_cast<long long>(maxService_), responses_);
+    std::fputs(serviceTimesLine(minService_, sumService_, maxService_, responses_).c_str(), stdout);
   std::fputs(sentSizesLine(minSize_, maxSize_, sumSize_, total_).c_str(), stdout);
-  const int64_t elapsed = static_cast<int64_t>(lastActivity_ - start_);
+  const int64_t elapsed = activity_.spanned();
   const Rate rate = messagesPerSecond(total_, elapsed);
   std::printf("Elapsed Time = %d.%03d Seconds.  Transaction Rate = %d.%03d Msg/sec\n",
               static_cast<int>(elapsed / 1000), static_cast<int>(elapsed % 1000),
@@ -428,8 +429,10 @@ int TrafficRun::run() {
   std::printf("Opening Client\n");
   if (!pylClientInitialize(&appDef, &handle_)) fail("ClientInitialize: ");
   flush();
-  start_ = periodStart_ = lastActivity_ = hoz::ElapsedMilliseconds();
+  periodStart_ = hoz::ElapsedMilliseconds();
+  activity_ = ActivitySpan(periodStart_);
   while (remaining.load() != 0) {
+    activity_.tick(hoz::ElapsedMilliseconds());
     if (!nextSize()) break;
     sendOne();
     const bool datagram = datagram_;

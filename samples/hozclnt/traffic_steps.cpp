@@ -39,15 +39,16 @@ uint32_t applyThemeBits(uint32_t options, SetPosition& set, bool lastOfRun) {
   return options;
 }
 
-std::string messageText(int32_t number, uint32_t seconds, uint32_t millis, const SetPosition& set,
+std::string messageText(int64_t number, uint32_t seconds, uint32_t millis, const SetPosition& set,
                         int32_t positionInSet) {
   char text[160];
+  // The seconds unsigned, as readSendTime reads them back.
   if (set.setSize < 2)
-    std::snprintf(text, sizeof text, "%d: %d.%d: Test message\n", number, static_cast<int>(seconds),
-                  static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%lld: %u.%u: Test message\n", static_cast<long long>(number),
+                  seconds, millis);
   else
-    std::snprintf(text, sizeof text, "%d: %d.%03d: %d of %d: Test message\n", number,
-                  static_cast<int>(seconds), static_cast<int>(millis), positionInSet, set.setSize);
+    std::snprintf(text, sizeof text, "%lld: %u.%03u: %d of %d: Test message\n",
+                  static_cast<long long>(number), seconds, millis, positionInSet, set.setSize);
   return text;
 }
 
@@ -94,6 +95,25 @@ std::string sentSizesLine(int64_t minSize, int64_t maxSize, int64_t sumSize, int
       line, sizeof line, "Sent Data size (bytes) min/avg/max/total = %lld/%lld/%lld/%lld\n",
       static_cast<long long>(minSize), static_cast<long long>(count ? sumSize / count : 0),
       static_cast<long long>(maxSize), static_cast<long long>(sumSize));
+  return line;
+}
+
+std::string countsLine(int64_t transactions, int64_t total) {
+  char line[160];
+  std::snprintf(line, sizeof line, "\nTransactions = %lld, Datagrams = %lld, Total = %lld\n",
+                static_cast<long long>(transactions), static_cast<long long>(total - transactions),
+                static_cast<long long>(total));
+  return line;
+}
+
+std::string serviceTimesLine(int64_t minService, int64_t sumService, int64_t maxService,
+                             int64_t responses) {
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "Transaction service time (ms) min/avg/max = %lld/%lld/%lld for %lld responses\n",
+                static_cast<long long>(minService),
+                static_cast<long long>(responses ? sumService / responses : 0),
+                static_cast<long long>(maxService), static_cast<long long>(responses));
   return line;
 }
 

@@ -852,6 +852,37 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
   shutdown(agent, "agent");
 }
 
+// The directory keeps one server process at least (its default minimum):
+// a stop while only that one runs stops nothing, and says so rather than
+// answering done; the server goes on.
+TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
+  const std::string trace = folder + "/agent-trace.log";
+  const pid_t agent = startJuqapipe("agent", trace);
+  setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+  fs::create_directories(folder + "/qmgr");
+  const pid_t server = peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", "1000"});
+  unsetenv("PYLMQS_QMGRDIR");
+  ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
+  const auto active = [&] {
+    return columnOf(view("JUQ.SVRSTATUS"), "DEMOSERVER", "DEMOSERVER", "actprocs");
+  };
+  ASSERT_TRUE(vela_test::within(120s, [&] { return active() == 1; })) << view("JUQ.SVRSTATUS");
+  const pid_t stop = peers->start("stop", {HOZTEST_JUQAPIPE, "-stop", "-n", "DEMOSERVER"});
+  const int status = peers->finish(stop);
+  const std::string said = peers->output("stop");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+  EXPECT_NE(said.find("juqapipe: nothing stops: the element runs no process above its minimum "
+                      "(result 86)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("done"), std::string::npos) << said;
+  EXPECT_EQ(active(), 1);
+  EXPECT_EQ(waitpid(server, nullptr, WNOHANG), 0) << peers->output("server");
+  kill(server, SIGKILL);
+  peers->finish(server);
+  shutdown(agent, "agent");
+}
+
 // The agent killed while the pair serves: no request fails, a new agent
 // starts under the abandoned lock and both processes register with it.
 // Requests enough that the pair still serves once the new agent is up

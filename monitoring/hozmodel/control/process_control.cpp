@@ -149,11 +149,13 @@ int StatBEItem::StartProcess(int32_t maxInstances, const char* environmentStyle,
   return 0;
 }
 
-void StatBEItem::StopProcess(int32_t minInstances, int&) {
+void StatBEItem::StopProcess(int32_t minInstances, int& status) {
   VerifyProcesses();
   if (static_cast<int64_t>(Potential()) <= minInstances) {
     HOZ_NOTE("Potential (%d) less than or equal to min (%d)", static_cast<int>(Potential()),
              static_cast<int>(minInstances));
+    // A stop that stops nothing must not read as done to whoever asked.
+    HOZ_STATUS(status, kStatusAtMinimum, Name);
     return;
   }
   if (RestartPending != 0) {

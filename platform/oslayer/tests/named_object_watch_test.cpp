@@ -72,7 +72,8 @@ TEST_F(NamedObjectWatchTest, AnObjectOfThePrefixCutShortIsToldAndAnotherIsNot) {
 // Others' writes into their own objects must not wake the watch: each
 // would be a wake-up with nothing to tell. The kernel keeps its records in
 // order, so by the time the own change is told every record before it has
-// been read.
+// been read. Other processes may make objects meanwhile: the watch reads
+// those names too, so only the records of writes are counted.
 TEST_F(NamedObjectWatchTest, OthersWritesAreNotReadOnlyTheOwnObjectsChanges) {
   const std::string others[2] = {"velaother" + std::to_string(getpid()) + "a",
                                  "velaother" + std::to_string(getpid()) + "b"};
@@ -84,7 +85,7 @@ TEST_F(NamedObjectWatchTest, OthersWritesAreNotReadOnlyTheOwnObjectsChanges) {
   for (int i = 0; i < kOthersWrites; ++i) resize(others[i % 2], 4096 + 4096 * (i % 3));
   resize(prefix_ + "before", 8192);
   ASSERT_TRUE(seenWithin(prefix_ + "before")) << "a change of an object there before was not told";
-  EXPECT_LT(watch.recordsRead(), static_cast<uint64_t>(kOthersWrites / 2));
+  EXPECT_LT(watch.writeRecordsRead(), static_cast<uint64_t>(kOthersWrites / 2));
   resize(prefix_ + "after", 8192);
   EXPECT_TRUE(seenWithin(prefix_ + "after")) << "an object made later was not told";
 }

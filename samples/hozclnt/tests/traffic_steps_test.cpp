@@ -153,5 +153,59 @@ TEST(TrafficSteps, RampStepsEndPastTheirEnd) {
   }
 }
 
+// A long run at a high rate numbers and counts past 32 bits: every figure
+// the user reads goes on up, none wraps to a negative one.
+TEST(TrafficSteps, CountsPastThirtyTwoBitsAreWrittenWhole) {
+  SetPosition one;
+  EXPECT_EQ(messageText(2147483648LL, 1700000000, 5, one, 1),
+            "2147483648: 1700000000.5: Test message\n");
+  SetPosition four;
+  four.setSize = 4;
+  EXPECT_EQ(messageText(4294967297LL, 1700000000, 5, four, 1),
+            "4294967297: 1700000000.005: 1 of 4: Test message\n");
+  EXPECT_EQ(countsLine(3000000000LL, 5000000000LL),
+            "\nTransactions = 3000000000, Datagrams = 2000000000, Total = 5000000000\n");
+  EXPECT_EQ(serviceTimesLine(1, 6000000000LL, 9, 3000000000LL),
+            "Transaction service time (ms) min/avg/max = 1/2/9 for 3000000000 responses\n");
+}
+
+// Past 2038 the stamp's seconds pass 31 bits; the text keeps them as the
+// reader takes them back, so service times are still measured.
+TEST(TrafficSteps, AStampPastTheSignedSecondsIsReadBack) {
+  SetPosition one;
+  const std::string text = messageText(1, 2200000000u, 7, one, 1);
+  EXPECT_EQ(text, "1: 2200000000.7: Test message\n");
+  uint32_t seconds = 0, millis = 0;
+  ASSERT_TRUE(readSendTime(text.data(), text.size(), &seconds, &millis));
+  EXPECT_EQ(seconds, 2200000000u);
+  EXPECT_EQ(millis, 7u);
+}
+
+// The millisecond clock wraps after about 49 days; the run's elapsed time
+// goes on across the wrap and past 32 bits.
+TEST(TrafficSteps, TheRunsTimeGoesOnAcrossTheClocksWrap) {
+  ActivitySpan span(4294967000u);
+  span.note(4294967295u);
+  span.note(704);
+  EXPECT_EQ(span.spanned(), 1000);
+  EXPECT_EQ(span.last(), 704u);
+  ActivitySpan sixtyDays(123);
+  uint32_t now = 123;
+  constexpr uint32_t kHour = 3600000;
+  for (int hour = 0; hour < 60 * 24; ++hour) sixtyDays.note(now += kHour);
+  EXPECT_EQ(sixtyDays.spanned(), int64_t{60} * 24 * kHour);
+  // A look at the clock after 25 quiet days, then activity at 50 days (the
+  // clock wrapped): the look between keeps the span whole.
+  ActivitySpan quiet(0);
+  constexpr uint32_t kDay = 24 * kHour;
+  quiet.tick(25 * kDay);
+  quiet.note(static_cast<uint32_t>(int64_t{50} * kDay));
+  EXPECT_EQ(quiet.spanned(), int64_t{50} * kDay);
+  EXPECT_EQ(quiet.last(), static_cast<uint32_t>(int64_t{50} * kDay));
+  ActivitySpan looked(0);
+  looked.tick(kDay);
+  EXPECT_EQ(looked.spanned(), 0) << "a look is no activity";
+}
+
 }  // namespace
 }  // namespace hozclnt

@@ -136,7 +136,8 @@ TEST_F(ProcessControl, StopsTerminateAttachedServicesDownToTheMinimum) {
   int told = 0;
   for (AvoAnchor* s : services) told += static_cast<int>(bench.Entry(s).TerminateRequest);
   EXPECT_EQ(told, 2);
-  EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 0);
+  // Nothing is left to stop: the command says so instead of done.
+  EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 86);
   EXPECT_TRUE(trace.saw("Potential (1) less than or equal to min (1)"));
   EXPECT_EQ(e.Terminating, 2u);
 }

@@ -27,10 +27,10 @@ class OSLAYER_EXPORT NamedObjectWatch {
   NamedObjectWatch& operator=(const NamedObjectWatch&) = delete;
 
   bool watching() const;
-  // The kernel's records the watch has read so far: those of its own
-  // objects and of names that appear in the folder, none of others'
-  // writes.
-  uint64_t recordsRead() const;
+  // The kernel's records of writes the watch has read so far: those into
+  // its own objects, none of others' writes. (It reads every name that
+  // appears in the folder, whoever makes it; those are not counted here.)
+  uint64_t writeRecordsRead() const;
 
  private:
   struct Impl;
