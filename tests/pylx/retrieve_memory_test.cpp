@@ -19,9 +19,9 @@ std::string narrow(std::u16string_view text) { return std::string(text.begin(), 
 TEST_F(RetrieveOutOfMemory, TheStorableHandedOutHoldsTheWholeMessage) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
   com::ComScript queue = make(u"Vela.VelaStorageQueue");
-  ASSERT_EQ(queue.call(u"Open", {com::Variant::ofDispatch(client.object()),
-                                 com::Variant::ofText(u"OMKEEP"),
-                                 com::Variant::ofI4(kInOutNoUnitOfWork)}),
+  ASSERT_EQ(queue.call(u"Open",
+                       {com::Variant::ofDispatch(client.object()), com::Variant::ofText(u"OMKEEP"),
+                        com::Variant::ofI4(kInOutNoUnitOfWork)}),
             S_OK)
       << narrow(queue.error().description);
   // A size nothing else of the retrieve asks for.
