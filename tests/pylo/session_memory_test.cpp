@@ -1,8 +1,9 @@
 // Sessions while memory runs out. Ending one: a received message whose data
 // cannot be copied keeps them, and the session stays connected and says so.
-// Building a theme: the copy made for the changes is closed. Interpreting a
-// message: one whose data cannot be copied fails, and its theme goes. A size
-// is made to fail (vela_test::FailAfter).
+// Retrieving a storable: one whose data cannot be copied keeps the library's
+// buffer. Building a theme: the copy made for the changes is closed.
+// Interpreting a message: one whose data cannot be copied fails, and its
+// theme goes. A size is made to fail (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,9 +22,10 @@ std::string textOf(VelaError& error) {
   return text ? text : "(none)";
 }
 
-std::string dataOf(const VelaBeRequest& request) {
-  return std::string(static_cast<const char*>(request.msgBuffer()),
-                     static_cast<size_t>(request.msgDataLength()));
+template <class Message>
+std::string dataOf(const Message& message) {
+  return std::string(static_cast<const char*>(message.msgBuffer()),
+                     static_cast<size_t>(message.msgDataLength()));
 }
 
 TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnection) {
@@ -60,6 +62,42 @@ TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnecti
   EXPECT_TRUE(element.disconnect()) << textOf(element.error());
   EXPECT_FALSE(element.isConnected());
   EXPECT_EQ(dataOf(*request), data);
+}
+
+// A storable retrieved while memory for its copy runs out: the message has
+// left the queue, so the storable keeps the library's buffer and comes back
+// whole; once the connection ends it holds its data as its own.
+TEST(RetrieveOutOfMemory, AStorableWhoseDataCannotBeCopiedKeepsTheLibrarysBuffer) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  // A size nothing else of the retrieve asks for.
+  const std::string data(4111, 's');
+  std::unique_ptr<VelaStorable> kept;
+  {
+    VelaStorageQueue queue(
+        client, "OMKEEP", VELA_STQ_OPEN_OUTPUT | VELA_STQ_OPEN_INPUT | VELA_STQ_OPEN_NON_XACTIONAL);
+    ASSERT_TRUE(queue.isOpen()) << textOf(client.error());
+    VelaStoreOptions store;
+    store.setSyncpointDef(VelaSyncpointDef(Vela::SyncNone));
+    VelaStorable stored(data.data(), static_cast<int>(data.size()));
+    ASSERT_TRUE(queue.store(stored, store)) << textOf(client.error());
+    VelaRetrieveOptions retrieve;
+    retrieve.setWaitInterval(0);
+    retrieve.setSyncpointDef(VelaSyncpointDef(Vela::SyncNone));
+    {
+      vela_test::FailAfter noCopy(data.size());
+      kept.reset(queue.retrieve(retrieve));
+    }
+    ASSERT_NE(kept, nullptr) << textOf(client.error());
+    EXPECT_FALSE(client.anyError()) << textOf(client.error());
+    EXPECT_EQ(dataOf(*kept), data);
+    // It was the only one.
+    EXPECT_EQ(queue.retrieve(retrieve), nullptr);
+    EXPECT_TRUE(queue.close()) << textOf(client.error());
+  }
+  EXPECT_TRUE(client.disconnect()) << textOf(client.error());
+  EXPECT_EQ(dataOf(*kept), data);
 }
 
 // The slot of a messaging-layer handle. The layer hands the slot it freed

@@ -11,6 +11,7 @@
 #include "frame/object_arguments.h"
 #include "frame/text.h"
 #include "messages/message_classes.h"
+#include "pylo/pylx_messages.h"
 #include "pylo/vela_storage.h"
 
 namespace pylx {
@@ -88,8 +89,11 @@ class CLocalStorageQueue : public com::ObjectRoot, public com::Dispatch<IVelaSto
         if (!session_) return E_FAIL;
         return session_->anyError() ? exposed() : S_OK;
       }
+      // The message has left the queue: the object takes the retrieved
+      // storable as it is, where a copy could find no memory and would
+      // leave the object's copying mode.
       return AxHelper::createAxObject<CVelaStorable>(out, [&](CVelaStorable& object) {
-        object.inner() = *taken;
+        pylxTakeRetrieved(object.inner(), *taken);
         object.setQueue(this->identity());
       });
     });

@@ -3,6 +3,8 @@
 // adopting constructors.
 #pragma once
 
+#include <utility>
+
 #include "frame/impl_theme.h"
 #include "pylo/pylo.h"
 
@@ -35,6 +37,11 @@ class VelaImplAccess {
   static bool createStorable(VelaStorageQueue& queue, const VelaStorable& prototype,
                              VelaStorable*& storable) {
     return queue.createStorable(prototype, storable);
+  }
+
+  // The two storables trade implementations: nothing is copied.
+  static void exchange(VelaStorable& one, VelaStorable& other) {
+    std::swap(one.m_impl, other.m_impl);
   }
 
   // Stores a handle in a theme without a new implementation.

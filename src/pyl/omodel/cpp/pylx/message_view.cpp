@@ -5,6 +5,10 @@
 #include "messages/impl_incoming.h"
 #include "messages/impl_outgoing.h"
 
+void pylxTakeRetrieved(VelaStorable& target, VelaStorable& retrieved) {
+  VelaImplAccess::exchange(target, retrieved);
+}
+
 PylxMessageView::PylxMessageView(const VelaClientRequest& m) : m_impl(VelaImplAccess::impl(m)) {}
 PylxMessageView::PylxMessageView(const VelaClientResponse& m) : m_impl(VelaImplAccess::impl(m)) {}
 PylxMessageView::PylxMessageView(const VelaBeRequest& m) : m_impl(VelaImplAccess::impl(m)) {}

@@ -117,14 +117,12 @@ VelaStorable* VelaImplStorageQueue::retrieveAllocated(VelaStorageQueue& queue,
   VelaImplStorable* impl = storable ? VelaImplAccess::impl(*storable) : nullptr;
   if (!impl) return storable;
   // The storable keeps a copy; the library's buffer goes back at once, so
-  // the data outlive the session's connection.
+  // the data outlive the session's connection. The message has left the
+  // queue: without memory for the copy the storable keeps the library's
+  // buffer, as a session's get does, and the session copies it when its
+  // connection ends.
   impl->beSmart();
-  if (!impl->setMsgBuffer(impl->getMsgBuffer(), impl->getMsgLength())) {
-    delete storable;
-    m_context->fail(PYLORC_BUFFER_ERROR, Vela::CallRetrieve, __LINE__,
-                    "VelaImplStorageQueue::retrieveAllocated");
-    return nullptr;
-  }
+  impl->setMsgBuffer(impl->getMsgBuffer(), impl->getMsgLength());
   return storable;
 }
 

@@ -12,6 +12,11 @@
 
 class VelaImplMessage;
 
+// A storable a retrieve made goes into target as it is, with its copying
+// mode and its data (the library's, when memory for a copy ran out);
+// target's own implementation goes to retrieved.
+PYLO_EXPORT void pylxTakeRetrieved(VelaStorable& target, VelaStorable& retrieved);
+
 class PYLO_EXPORT PylxMessageView {
  public:
   explicit PylxMessageView(const VelaClientRequest& message);
