@@ -389,6 +389,34 @@ TEST_F(Sessions, AMessageOfAConnectionTheLayerEndedLeavesItsBuffersAlone) {
   EXPECT_FALSE(element.isConnected());
 }
 
+// A disconnect tried on another thread than the one a message came in on:
+// the message first takes copies of the library's data, and the buffers it
+// lets go there are handed back to the session. The disconnect returns (the
+// layer refuses it there), the connection stays, the message keeps its data.
+TEST_F(Sessions, ADisconnectOnAnotherThreadWithLibraryDataOutReturns) {
+  VelaClient client("OmClient");
+  auto element = std::make_unique<VelaBusinessElement>("OmServer");
+  std::unique_ptr<VelaBeRequest> request =
+      receivedInLibraryData(client, *element, "out while another thread ends it");
+  ASSERT_NE(request, nullptr);
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  VelaBusinessElement* session = element.get();
+  std::thread([session, ended] {
+    session->disconnect();
+    ended->store(true);
+  }).detach();
+  if (!vela_test::within(std::chrono::seconds(20), [&] { return ended->load(); })) {
+    // The disconnect still holds the session's lock: anything more of it
+    // would block too.
+    (void)element.release();
+    (void)request.release();
+    FAIL() << "the disconnect on the other thread never returned";
+  }
+  EXPECT_TRUE(element->isConnected());
+  EXPECT_EQ(dataOf(*request), "out while another thread ends it");
+  EXPECT_TRUE(element->commitLocal()) << textOf(element->error());
+}
+
 // The session behind a client, with the inline-service data a connect's
 // exits would return given directly.
 class SessionGivenReturnedData : public VelaImplContext {
