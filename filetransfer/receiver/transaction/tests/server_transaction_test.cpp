@@ -1052,15 +1052,15 @@ TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARe
 }
 
 // A datagram of a file this transfer placed, delivered again ahead of its
-// request once the records of its placing are gone: nothing of it is
-// written or kept, so its receiver stores no record, from which a restart
-// would take the placed file up again (a new empty temporary beside it, or
-// the target cut back).
+// request once the records of its placing are gone, while its set goes on
+// with another file: nothing of it is written or kept, so its receiver
+// stores no record, from which a restart would take the placed file up
+// again (a new empty temporary beside it, or the target cut back).
 TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsRequestStoresNoRecord) {
   start();
   const std::string data = "placed before the stop";
   const std::string name = "placed_early.dat";
-  TransferMessages set("TRANSACTION-REPEAT-EARLY", 1);
+  TransferMessages set("TRANSACTION-REPEAT-EARLY", 2);
   WUB_FileDescriptor fd = set.descriptor(name.c_str());
   fd.fileSize = static_cast<uint32_t>(data.size());
   const std::string first = set.datagram(0, fd, 1, 0, {{data.substr(0, 10)}});
@@ -1068,7 +1068,16 @@ TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsReque
   sendDatagram(first);
   sendDatagram(set.datagram(0, fd, 2, 2, {{data.substr(10)}}));
   ASSERT_EQ(responses(set, 1).size(), 1u);
-  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  // Outside transactional mode the file's receiver went with its end.
+  ASSERT_TRUE(pollUntil([&] {
+    bool gone = false;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      gone = t != nullptr && t->locateServer(0) == nullptr;
+    });
+    return gone;
+  }));
   int storedBefore = 0;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn&) { storedBefore = transferRecordStores(); }));
   sendDatagram(first);
@@ -1090,6 +1099,60 @@ TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsReque
   EXPECT_EQ(stored, 0);
   EXPECT_EQ(contents(path(name)), data);
   EXPECT_EQ(names(), std::vector<std::string>{name});
+}
+
+// A datagram of a placed file delivered again after its set ended (a stop
+// between the completion of the set's records and the datagram's take)
+// makes a set of nothing else, whose request already came: it is dropped at
+// once, the file left as placed and the set never told of a second time
+// (left waiting, its expiry told of it again, as failed in transactional
+// mode).
+TEST_F(ServerTransactionTest, ADatagramOfASetThatEndedPlacedComingAgainIsDropped) {
+  start({{"Expiry", "1"}, {"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  const std::string data = "placed before the stop";
+  const std::string name = "placed_again.dat";
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+    bool last;  // the datagram that came again: the file's last, else its first
+  };
+  const Case cases[] = {{"TRANSACTIONREPEATLAST001", kTransactional, true},
+                        {"TRANSACTIONREPEATFIRST01", kTransactional, false},
+                        {"SET-REPEAT-LAST-00000001", 0, true},
+                        {"SET-REPEAT-FIRST-0000001", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    TransferMessages set(c.tid, 1);
+    set.requestFlags = c.flags;
+    WUB_FileDescriptor fd = set.descriptor(name.c_str());
+    fd.fileSize = static_cast<uint32_t>(data.size());
+    const std::string first = set.datagram(0, fd, 1, 0, {{data.substr(0, 10)}});
+    const std::string last = set.datagram(0, fd, 2, 2, {{data.substr(10)}});
+    sendRequest(set.request(0, fd));
+    sendDatagram(first);
+    sendDatagram(last);
+    ASSERT_EQ(responses(set, 1).size(), 1u);
+    expectNotification(reader, {});
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    const int before = plugIn().dispatched();
+    sendDatagram(c.last ? last : first);
+    ASSERT_TRUE(dispatched(before + 1));
+    EXPECT_EQ(transactions(), 0u);
+    clockAhead() += 61;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(name)), data);
+    EXPECT_EQ(names(), std::vector<std::string>{name});
+    vela_test::FarRequest again;
+    PYLSYNC sync = yix_test::localSync();
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 20)) << again.data;
+    std::string extra;
+    EXPECT_FALSE(answer(&extra, 5));
+    std::filesystem::remove(path(name));
+  }
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 // A file that appears under a target's name after the target was checked
