@@ -487,7 +487,8 @@ TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
 
 // A results notification the work queue refuses is not lost with the set:
 // the set's record stays stored, and the connector restarted from it tells
-// of the set once.
+// of the set once. The transaction made for the refused notification leaves
+// the work queue (kept, each refusal would leave one more there for good).
 TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRestart) {
   start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
@@ -499,11 +500,12 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
   ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
   const std::vector<uint8_t> setTid = tids.front();
   std::mutex mutex;
-  bool setCompleted = false;
+  std::vector<std::vector<uint8_t>> completed;
   ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* tid, bool done) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (done && std::memcmp(tid, setTid.data(), setTid.size()) == 0) setCompleted = true;
+    if (done) completed.emplace_back(tid, tid + 24);
   });
+  std::vector<std::vector<uint8_t>> refused;
   {
     ScopedRequestRefusal refusal(1);
     sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
@@ -513,11 +515,14 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
     for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
     EXPECT_EQ(refusal.refused(), 1);
+    refused = refusal.refusedTIDs();
   }
+  ASSERT_EQ(refused.size(), 1u);
   hook.reset();
   {
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_FALSE(setCompleted);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), setTid), 0);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), refused.front()), 1);
   }
   std::vector<WUB_Status> restarted;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
