@@ -848,6 +848,10 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   WUB_TransferRecord record;
   WUB_Status status = WUB_DecodeTransferRecord(bytes, length, &record);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  // Its datagram storage is this receiver's to end, not the pass's.
+  WUB_Recovery* recovery = plugin->recovery();
+  if (recovery != nullptr && !emptyTID(record.datagramStorageTID))
+    recovery->deleteRestartTID(record.datagramStorageTID);
   WUB_ServerTransaction* t =
       locateTransaction(plugin, record.trans.businessService, record.trans.tid);
   if (!t) {
@@ -867,7 +871,6 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   // The datagram that ended a file and was not taken before the stop comes
   // again: a set the restart found whole ends with it, so that it finds its
   // set instead of starting a new one.
-  WUB_Recovery* recovery = plugin->recovery();
   if (stored != WUB_Success && stored != WUB_ServerResendRequest && recovery != nullptr &&
       !emptyTID(record.datagramTID) &&
       recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)

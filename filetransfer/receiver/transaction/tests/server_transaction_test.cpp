@@ -548,6 +548,88 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
   pylTerminate(&closing);
 }
 
+// A datagram storage no transfer record names, with its record and a kept
+// datagram (a stop between a receiver's completion of its request and of
+// its storage leaves one), is ended by the restart; the storage a restored
+// receiver names stays, and its kept datagram ends the file when the rest
+// comes.
+TEST_F(ServerTransactionTest, ARestartEndsTheDatagramStorageNoTransferNames) {
+  start();
+  TransferMessages set("SET-STORAGE-LEFT-001", 1);
+  const WUB_FileDescriptor fd = set.descriptor("kept.dat");
+  sendRequest(set.request(0, fd));
+  sendDatagram(set.datagram(0, fd, 2, 0, {{"second;"}}));
+  std::vector<std::vector<uint8_t>> tids;
+  ASSERT_TRUE(pollUntil([&] {
+    bool kept = false;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(0) : nullptr;
+      if (server == nullptr) return;
+      const uint8_t* storage = server->transferRecord().datagramStorageTID;
+      kept = storage[0] != 0 && p.queryTransactionData(storage, 2) == WUB_Success;
+      if (kept)
+        tids = {{t->record().transactionTID, t->record().transactionTID + 24},
+                {storage, storage + 24},
+                {server->requestTID(), server->requestTID() + 24}};
+    });
+    return kept;
+  }));
+  std::mutex mutex;
+  std::vector<std::vector<uint8_t>> completed;
+  ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* tid, bool done) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (done) completed.emplace_back(tid, tid + 24);
+  });
+  std::vector<uint8_t> orphan(24);
+  XactDescTag list[4] = {};
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    ASSERT_EQ(p.createOutboundTID(orphan.data()), WUB_Success);
+    ASSERT_EQ(p.recovery()->checkpointDatagramStorage(orphan.data()), WUB_Success);
+    ASSERT_EQ(p.setTransactionData(orphan.data(), 2, "kept", 4), WUB_Success);
+    WUB_ServerTransaction::releaseTransactions(&p);
+    // The set, both storages, then the receiver that names its storage.
+    const std::vector<uint8_t>* order[] = {&tids[0], &tids[1], &orphan, &tids[2]};
+    for (size_t i = 0; i < std::size(list); ++i) {
+      std::memcpy(list[i].TID, order[i]->data(), sizeof list[i].TID);
+      list[i].Direction = i == 3 ? WUB_RESTART_INBOUND : WUB_RESTART_OUTBOUND;
+      list[i].Status = i == 3 ? 6 : 0;
+    }
+    WUB_Recovery* recovery = p.recovery();
+    const WUB_Recovery::RestartHandlers before = recovery->handlers();
+    recovery->setHandlers(
+        {nullptr,
+         [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+           return WUB_ServerTransaction::createRestartTransaction(plugin, record, length);
+         },
+         [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+           return WUB_ServerTransaction::createRestartServer(plugin, record, length);
+         },
+         &WUB_ServerTransaction::endRestoredSets});
+    recovery->storeRestartList(static_cast<int32_t>(std::size(list)), list);
+    EXPECT_EQ(recovery->processRestarts(false), WUB_Success);
+    recovery->storeRestartList(0, nullptr);
+    recovery->setHandlers(before);
+  }));
+  hook.reset();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), orphan), 1);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), tids[1]), 0);
+  }
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    EXPECT_NE(p.queryTransactionData(tids[1].data(), 2), WUB_UserDataNotFound);
+  }));
+  sendDatagram(set.datagram(0, fd, 1, 0, {{"first;"}}));
+  sendDatagram(set.datagram(0, fd, 3, 3, {{"third"}}));
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].status, WUB_Success) << got[0].errorValue;
+  EXPECT_EQ(contents(path("kept.dat")), "first;second;third");
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+}
+
 // What a kill leaves around the commit that takes the last datagram of a
 // file of a set, just before it or just after it: the stored records of the
 // set and of its files then. The connector restarted from them ends the set
