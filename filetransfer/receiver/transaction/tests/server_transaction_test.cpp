@@ -1481,6 +1481,60 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
   EXPECT_EQ(deletes, 2);
 }
 
+// A set the sender's notice ended, whose notification the work queue
+// refused, keeps its records; the connector restarted from them removes
+// nothing a second time that the sender would hear of: each file's
+// completion and deletion reached it once, and the set is told of once.
+TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDeletionTwice) {
+  start({{"Expiry", "1"}, {"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  TransferMessages set("SET-NOTICE-REFUSED01", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  std::vector<std::vector<uint8_t>> tids;
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 1, &tids); }));
+  ASSERT_TRUE(dispatched(4));
+  {
+    ScopedRequestRefusal refusal(1);
+    sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(refusal.refused(), 1);
+  }
+  std::multiset<uint16_t> types;
+  for (const WUB_ReceiveResponse& r : responses(set, 4)) types.insert(r.header.msgType);
+  EXPECT_EQ(types,
+            (std::multiset<uint16_t>{WUB_MSG_COMPLETION_RESPONSE, WUB_MSG_COMPLETION_RESPONSE,
+                                     WUB_MSG_DELETE_RESPONSE, WUB_MSG_DELETE_RESPONSE}));
+  EXPECT_TRUE(names().empty());
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_ServerTransaction::releaseTransactions(&p);
+    const std::vector<uint8_t> record = storedRecord(p, tids[0].data());
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(WUB_ServerTransaction::createRestartTransaction(&p, record.data(), record.size()),
+              WUB_Success);
+    for (size_t i = 1; i < tids.size(); ++i) {
+      const std::vector<uint8_t> file = storedRecord(p, tids[i].data());
+      ASSERT_FALSE(file.empty());
+      WUB_ServerTransaction::createRestartServer(&p, file.data(), file.size());
+    }
+    WUB_ServerTransaction::endRestoredSets(&p);
+  }));
+  clockAhead() += 61;
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  expectNotification(reader, {});
+  std::string extra;
+  EXPECT_FALSE(answer(&extra, 5));
+  vela_test::FarRequest again;
+  PYLSYNC sync = yix_test::localSync();
+  EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 20)) << again.data;
+  EXPECT_TRUE(names().empty());
+  HPYL closing = reader;
+  pylTerminate(&closing);
+}
+
 // The sender's error notice names the files it announced, the last one
 // perhaps cut short. Wherever in the set it comes, transactional or not, no
 // temporary file stays once the set has ended, and outside a transaction
