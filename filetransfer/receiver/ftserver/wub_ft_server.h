@@ -172,6 +172,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   const WUB_TransferRecord& transferRecord() const { return transfer(); }
   int16_t transactionIndex() const { return transfer().transactionIndex; }
   const char* qualifiedFilename() const { return qualifiedBuffer(); }
+  // The target was found placed by this transfer before a stop: nothing of
+  // the file is written again.
+  bool placedBeforeStop() const { return placedBeforeStop_; }
   // The temporary name the output is written under ("" when written in place).
   const std::string& temporaryFilename() const { return names().temporaryFilename; }
 
