@@ -68,7 +68,8 @@ void warnOfUnknownCodepages(const VobStanza& stanza) {
   for (const std::u16string& name : names) {
     if (isKnown(name)) continue;
     VobImpError::error(VOBRC_NLS_ERROR, "VOBRC_NLS_ERROR",
-                       "Unsupported codepage: \"" + vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false) +
+                       "Unsupported codepage: \"" +
+                           vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false) +
                            "\" in '" + id.print() + "': no record of it can be converted.",
                        VobImpError::Warning);
   }
