@@ -515,8 +515,9 @@ EBCDIC
     server_stops
     grep -qx "served 300" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 300"; }
     # Each bad record fails the server's get once, naming the field and
-    # where the record went wrong (the error's data holds 200 bytes, so a
-    # long message loses its end); the good record after them is answered.
+    # where the record went wrong (the error's data holds 200 bytes: a long
+    # message says where first and loses the end of what); the good record
+    # after them is answered.
     start_server -n 1 -f EBCROADXML
     failed=0
     while IFS='|' read -r bad said; do
@@ -535,17 +536,17 @@ EBCDIC
       tr '\n' ' ' <"$work/bad_$bad.said" | grep -Eq -- "$said" ||
         { cat "$work/bad_$bad.said" >&2; fail "the $bad record's error does not say: $said"; }
     done <<'SAID'
-short|1 bytes were read, but 2 bytes are expected\. .*Action Path: 'E-ROWS\[2\]\.E-R-BIN'
+short|Action Path: 'E-ROWS\[2\]\.E-R-BIN' Current raw format position: '60' .*1 bytes were read, but 2 bytes are expected\.
 long|Extra data in message\. .*Current raw format position: '62'
-count|cardinality range\. Value: '4'\. .*Action Path: 'E-ROWS'
+count|Action Path: 'E-ROWS' Current raw format position: '50' Cardinality item for item 'E-ROWS' is invalid\. .*cardinality range\.
 packed|contains wrong digit\. .*Action Path: 'E-PACK-E' Current raw format position: '34'
 zone|contains wrong digit\. .*Action Path: 'E-ZONED' Current raw format position: '12'
 sep|contains wrong sign\. .*Action Path: 'E-SEP-T' Current raw format position: '20'
 nan|the bits FFFFFFFF has no XML text that reads back as them\.  Target field: E-FLOAT
-cutcount|group item 'E-COUNT'\. Unexpected end of data\. 1 bytes were read, but 2 bytes are expected
-cutpacked|group item 'E-PACK-E'\. .* Only 2 bytes are left\. .*Action Path: 'E-PACK-E'
+cutcount|Action Path: 'E-COUNT' Current raw format position: '48' .*group item 'E-COUNT'\. Unexpected end of data\. 1 bytes were read, but 2 bytes are expected
+cutpacked|Action Path: 'E-PACK-E' Current raw format position: '31' Failed to parse group item 'E-PACK-E'\. .* Only 2 bytes
 nul|Invalid character 0x0 at pos 2\.
-byte|group item 'E-NAME'\. .* Only 1 bytes are left\.
+byte|Action Path: 'E-NAME' Current raw format position: '0' Failed to parse group item 'E-NAME'\. .* Only 1 bytes
 SAID
     "$build/samples/pyl_sample_client" -n 1 -f EBCROAD -r "$work/most.dat" -b "$(stat -c %s "$work/most.dat")" \
       -w 20000 >"$work/good.out" 2>&1 ||
@@ -570,7 +571,7 @@ SAID
       tr '\n' ' ' <"$work/$bad.out" | grep -Eq -- "^put request failed: .*$said" ||
         { cat "$work/$bad.out" >&2; fail "the client does not read for the $bad record: $said"; }
     done <<'SAID'
-short|group item 'R-TEXT'\. .* Only 7 bytes are left\. .*Action Path: 'R-TEXT'
+short|Action Path: 'R-TEXT' Current raw format position: '53' Failed to parse group item 'R-TEXT'\. Field width \(0\) is smaller than specified by the definition \(8\)\.
 long|Extra data in message\. .*Current raw format position: '61'
 packed|contains wrong digit\. .*Action Path: 'R-PACK-S' Current raw format position: '29'
 zoned|contains wrong digit\. .*Action Path: 'R-ZONED-T' Current raw format position: '37'
