@@ -489,6 +489,7 @@ WUB_Status WUB_VelaFTServer::openFile() {
   } else if (!names().temporaryFilename.empty()) {
     WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
+  if (status == WUB_Success && appendsInPlace()) appendOpened_ = true;
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
 }
 
@@ -661,6 +662,20 @@ void WUB_VelaFTServer::dropTemporary() {
   if (file_) file_->closeFile();
   if (!names().temporaryFilename.empty() && !renamed_)
     WUB_File::deleteFile(names().temporaryFilename.c_str());
+}
+
+void WUB_VelaFTServer::undoFailedAppend() {
+  if (!appendOpened_ || !appendsInPlace()) return;
+  appendOpened_ = false;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  PasswordScope password;
+  if (!clearTargetPassword(password.text)) return;
+  const char* user = present(fd.targetUserid) ? fd.targetUserid : nullptr;
+  file_->closeFile();
+  if (transfer().serverFlags & WUB_SRV_FILE_EXISTED)
+    cutBack(user, password.text, appendedFrom());
+  else
+    file_->removeFile(qualifiedBuffer(), user, password.text);
 }
 
 void WUB_VelaFTServer::dropAnyTemporary() {
