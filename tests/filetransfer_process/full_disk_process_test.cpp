@@ -101,16 +101,8 @@ TEST_F(FullReceiveDisk, AnAppendThatRunsOutOfRoomLeavesTheTargetAsItWas) {
       const std::string target = std::string("to") + transactional + (existed ? "Held" : "New");
       SCOPED_TRACE(target);
       if (existed) std::ofstream(receivePath() + "/" + target, std::ios::binary) << held;
-      const std::string document = folder_ + "/etc/append.xml";
-      std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                              << "<Source><BusinessService>FTSendService</BusinessService>"
-                              << "<Filename>more.bin</Filename></Source>\n"
-                              << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                              << "<Filename>" << target << "</Filename></Destination>\n"
-                              << "<Options><Append>Yes</Append><Transactional>" << transactional
-                              << "</Transactional></Options>\n</VelaFileTransfer>\n";
-      const yix_test::ToolRun failed = runTool(
-          folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "120"});
+      const yix_test::ToolRun failed =
+          runTool(folder_, appendCommand("more.bin", target, transactional, 120));
       EXPECT_NE(failed.status, 0) << failed.out;
       EXPECT_NE(failed.out.find(std::strerror(ENOSPC)), std::string::npos) << failed.out;
       EXPECT_EQ(completedFiles(target), 0);

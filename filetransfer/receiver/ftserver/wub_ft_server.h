@@ -95,9 +95,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Closes the output and removes a temporary file never renamed into
   // place; nothing else of the target is touched.
   void dropTemporary();
-  // Outside a set, an append written under the target's own name that
-  // failed leaves the target as it was: cut back to what it held, or
-  // removed when the append made it.
+  // Outside a set, an append written under the target's own name that did
+  // not arrive whole leaves the target as it was: cut back to what it
+  // held, or removed when the append made it.
   void undoFailedAppend();
   // The same for a file a restart restored and nothing touched since,
   // whose names are made only when its sender restarts it.

@@ -665,7 +665,10 @@ void WUB_VelaFTServer::dropTemporary() {
 }
 
 void WUB_VelaFTServer::undoFailedAppend() {
-  if (!appendOpened_ || !appendsInPlace()) return;
+  if (transactional_ || !appendOpened_ || !appendsInPlace()) return;
+  // A file that arrived whole keeps its append.
+  if ((transfer().serverFlags & WUB_SRV_COMPLETED) && serverStatus() == WUB_FileTransferComplete)
+    return;
   appendOpened_ = false;
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   PasswordScope password;
