@@ -346,6 +346,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Cuts the output back to length bytes, opened inside the confinement
   // root without following a link.
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);
+  // Removes the target below the confinement root, as user when given.
+  WUB_Status removeConfined(const char* user, const char* password);
 
   // The file's record and its qualified name, unpacked when parked.
   WUB_TransferRecord& transfer() { return state().file.transfer; }

@@ -678,7 +678,33 @@ void WUB_VelaFTServer::undoFailedAppend() {
   if (transfer().serverFlags & WUB_SRV_FILE_EXISTED)
     cutBack(user, password.text, appendedFrom());
   else
-    file_->removeFile(qualifiedBuffer(), user, password.text);
+    removeConfined(user, password.text);
+}
+
+WUB_Status WUB_VelaFTServer::removeConfined(const char* user, const char* password) {
+  WUB_Logon logon;
+  if (present(user)) {
+    const WUB_Status status = logon.setUserID(user, password);
+    if (status != WUB_Success) return status;
+  }
+  // Through the folders as they were walked: a folder swapped for a link
+  // since then cannot lead the removal out.
+  int dirFd = -1;
+  std::string leaf;
+  WUB_Status status = WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(),
+                                                       qualifiedBuffer(), &dirFd, &leaf);
+  int error = 0;
+  if (status == WUB_Success) {
+    if (unlinkat(dirFd, leaf.c_str(), 0) != 0) error = errno;
+    close(dirFd);
+  }
+  if (present(user)) logon.resetUserID();
+  if (status != WUB_Success) return status;
+  if (error != 0) {
+    return setError(WUB_FileDeleteError, __FILE__, "removeConfined", __LINE__, 0, 0,
+                    qualifiedBuffer(), nullptr, "unlinkat", error);
+  }
+  return WUB_Success;
 }
 
 void WUB_VelaFTServer::dropAnyTemporary() {
