@@ -48,6 +48,12 @@ std::string namePart(const uint8_t* tid, size_t length) {
   return out;
 }
 
+// The last step of the name is ".".
+bool endsInDotStep(const std::string& name) {
+  const size_t step = name.find_last_of("/\\");
+  return name.compare(step == std::string::npos ? 0 : step + 1, std::string::npos, ".") == 0;
+}
+
 // Clears a password buffer when the scope ends, whatever the way out.
 struct PasswordScope {
   char text[WUB_PASSWORD_FIELD] = {};
@@ -127,9 +133,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   std::string qualified;
   status = WUB_Path::buildQualifiedFilename(fd.targetFilename, names().effectivePath.c_str(),
                                             &qualified, 0);
-  // A name that ends in a separator ("out/", "out\\") names a folder, no file.
-  if (status == WUB_Success &&
-      (fd.targetFilename[0] == '\0' || qualified.back() == '/' || qualified.back() == '\\'))
+  // A name that ends in a separator ("out/", "out\\") or in a "." step
+  // names a folder, no file.
+  if (status == WUB_Success && (fd.targetFilename[0] == '\0' || qualified.back() == '/' ||
+                                qualified.back() == '\\' || endsInDotStep(qualified)))
     status = WUB_InvalidPath;
   if (status != WUB_Success) {
     return WUB_TraceExit(
