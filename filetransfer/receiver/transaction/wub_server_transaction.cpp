@@ -791,8 +791,10 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
         server->deleteFile(transactionStatus_ == WUB_ClientError);
     } else if (transactionStatus_ == WUB_ClientError || endedUnposted_) {
       // The sender gave the set up, or it expired: a file not sent whole is
-      // never placed, and its temporary output would stay behind.
+      // never placed, and its temporary output would stay behind; one
+      // appended in place goes back to what its target held.
       server->dropTemporary();
+      server->undoFailedAppend();
     }
     if (!released_) server->passCompletions(&completions);
     destroyServer(i);
