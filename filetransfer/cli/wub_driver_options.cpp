@@ -351,13 +351,20 @@ WUB_Status WUB_FileTransferDriver::displayMissingParm(const char* parameter, con
   return WUB_ParameterValueMissing;
 }
 
-WUB_Status WUB_FileTransferDriver::takeFolderOf(const char** name, const char** path) {
+WUB_Status WUB_FileTransferDriver::takeFolderOf(const char* option, const char** name,
+                                                const char** path) {
   if (*name == nullptr) return WUB_Success;
   std::string full = *name;
   WUB_Path::correctSeparator(full.data());
   std::string directory, leaf;
   if (WUB_Path::stripFilename(full.c_str(), &directory, &leaf, 1) != WUB_Success)
     return WUB_Success;
+  // A name ending in a separator names a folder: taken as the path with no
+  // name, -f would send every file in it and -n keep the source's name.
+  if (leaf.empty()) {
+    std::fprintf(out_, "%s parameter value \"%s\" names a folder, not a file\n", option, *name);
+    return WUB_InvalidPath;
+  }
   if (*path != nullptr) {
     std::fprintf(out_, "Path specified with qualified filename\n");
     return WUB_SyntaxError;
@@ -380,13 +387,13 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
   // Taken as none, a blank name would send every file of the path.
   if (options_.filename != nullptr && onlyBlanks(options_.filename))
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.Filename", "-f"));
-  WUB_Status status = takeFolderOf(&options_.filename, &options_.senderPath);
+  WUB_Status status = takeFolderOf("-f", &options_.filename, &options_.senderPath);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   // An absolute new name says where the file goes, as -o would: joined to
   // the receiving folder it would name another place. A relative one's
   // folder lies below the receiver's path.
   if (options_.newFilename != nullptr && WUB_Path::isAbsolute(options_.newFilename)) {
-    status = takeFolderOf(&options_.newFilename, &options_.receiverPath);
+    status = takeFolderOf("-n", &options_.newFilename, &options_.receiverPath);
     if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   }
   // A blank service names none: the request would be put nowhere.

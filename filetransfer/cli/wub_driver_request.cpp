@@ -204,6 +204,14 @@ WUB_Status WUB_FileTransferDriver::initializeVelaClient() {
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
+WUB_Status WUB_FileTransferDriver::checkNameFits(const char* option, const char* name,
+                                                 size_t field) {
+  if (std::strlen(name) < field) return WUB_Success;
+  std::fprintf(out_, "%s parameter value \"%s\" is longer than the %zu bytes a name may have\n",
+               option, name, field - 1);
+  return WUB_BufferViolation;
+}
+
 WUB_Status WUB_FileTransferDriver::sendRequest() {
   RAS1_DEFINE_FUNCTION(trace);
   request_ = WUB_ClientMessage();
@@ -212,7 +220,11 @@ WUB_Status WUB_FileTransferDriver::sendRequest() {
     // A prebuilt request still needs the service it is put to.
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.BusinessService", "-s"));
   }
-  WUB_Status status = initializeVelaClient();
+  // Cut to its field, a longer name would name another service or client.
+  WUB_Status status = checkNameFits("-s", options_.sender, sizeof service_.ServiceName);
+  if (status == WUB_Success && options_.clientName != nullptr)
+    status = checkNameFits("-c", options_.clientName, sizeof(PYLAPPDEF::Name));
+  if (status == WUB_Success) status = initializeVelaClient();
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   request_.MsgBuffer.pBuffer = messageBuffer_.data();
   request_.MsgBuffer.BufLen = WUB_MESSAGE_BUFFER_SIZE;

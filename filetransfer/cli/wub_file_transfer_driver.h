@@ -113,8 +113,12 @@ class WUB_FileTransferDriver : public WUB_Base {
   WUB_Status saveXML();
   WUB_Status displayMissingParm(const char* parameter, const char* option);
   // A qualified *name keeps its last part; its folder becomes *path, which
-  // must not be given as well.
-  WUB_Status takeFolderOf(const char** name, const char** path);
+  // must not be given as well. A name that ends in a separator is refused
+  // naming option.
+  WUB_Status takeFolderOf(const char* option, const char** name, const char** path);
+  // A name of option that does not fit its field of field bytes (with the
+  // terminator) is refused naming both.
+  WUB_Status checkNameFits(const char* option, const char* name, size_t field);
   WUB_Status initializeVelaClient();
   WUB_Status copyRequestText(const char* data, uint32_t length);
   void printUsage();

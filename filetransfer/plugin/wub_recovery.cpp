@@ -93,10 +93,13 @@ WUB_Status WUB_Recovery::processRestarts(bool purge) {
     return WUB_Success;
   }
   consoleMessage("Processing Transaction Restarts:\n");
+  storageMet_.clear();
+  recordUnread_ = false;
   WUB_Status status = processRestartTIDList(purge, true);
   if (status == WUB_Success) {
     consoleMessage("Processing Non-transaction Restarts:\n");
     status = processRestartTIDList(purge, false);
+    if (!purge) endUnclaimedStorage();
   }
   if (!purge && handlers_.restored) handlers_.restored(plugin_);
   consoleMessage("End of Restart Processing\n");
@@ -137,7 +140,10 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
   uint32_t length = 0;
   const WUB_Status read = plugin_->getTransactionData(entry->TID, &record, &length);
   if (read == WUB_UserDataNotFound) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
-  if (read != WUB_Success) return WUB_TraceExit(&trace, __LINE__, read);
+  if (read != WUB_Success) {
+    recordUnread_ = true;
+    return WUB_TraceExit(&trace, __LINE__, read);
+  }
   WUB_RecoveryHeader header;
   const WUB_Status check = WUB_CheckRecoveryRecord(record.get(), length, &header);
   if (check == WUB_UnsupportedMessageVersion) {
@@ -154,8 +160,8 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
                        dispatchRecord(*entry, record.get(), length, transactional));
 }
 
-WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* record, uint32_t length,
-                                        bool transactional) {
+WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag& entry, const uint8_t* record,
+                                        uint32_t length, bool transactional) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_RecoveryHeader header;
   std::memcpy(&header, record, sizeof header);
@@ -168,6 +174,11 @@ WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag&, const uint8_t* recor
     case WUB_RCVY_DATAGRAM_STORAGE:
       if (RAS1_Level(&trace) & WUB_TRACE_DETAIL)
         RAS1_Printf(&trace, __LINE__, "Datagram Storage Restart TID");
+      // Met in both passes; its receiver may come later in the list.
+      if (!transactional) {
+        Tid& met = storageMet_.emplace_back();
+        std::memcpy(met.data(), entry.TID, met.size());
+      }
       return WUB_Success;
     case WUB_RCVY_TRANSACTION:
       return transactional ? processTransactionRestart(record, length) : WUB_Success;
@@ -190,6 +201,20 @@ WUB_Status WUB_Recovery::processTransactionRestart(const uint8_t* record, uint32
 
 WUB_Status WUB_Recovery::processTransferRestart(const uint8_t* record, uint32_t length) {
   return handlers_.transfer ? handlers_.transfer(plugin_, record, length) : WUB_Success;
+}
+
+void WUB_Recovery::endUnclaimedStorage() {
+  std::vector<Tid> met;
+  met.swap(storageMet_);
+  // Only receivers restored here take a storage up; without them, or with
+  // a record that could not be read, nothing tells which are unclaimed.
+  if (handlers_.transfer == nullptr || recordUnread_) return;
+  for (const Tid& tid : met) {
+    if (locateRestartTID(tid.data(), nullptr, nullptr) != WUB_Success) continue;
+    consoleMessage("Datagram Storage TID \"%.24s\" of no transfer ended\n",
+                   reinterpret_cast<const char*>(tid.data()));
+    plugin_->processTID(tid.data(), WUB_SEND_COMPLETE);
+  }
 }
 
 WUB_Status WUB_Recovery::locateRestartTID(const uint8_t* tid, uint32_t* direction,

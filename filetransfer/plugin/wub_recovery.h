@@ -6,6 +6,7 @@
 // synchronizer thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -177,6 +178,9 @@ class WUB_Recovery : public WUB_Base {
 
   // WUB_TIDNotFound when no entry has the TID; outputs may be null.
   WUB_Status locateRestartTID(const uint8_t* tid, uint32_t* direction, uint32_t* status) const;
+  // Clears the TID's entries: a restored owner takes the transaction up, so
+  // the pass's end leaves it to that owner (a datagram storage its
+  // receiver names).
   WUB_Status deleteRestartTID(const uint8_t* tid);
 
   // Stores record (its type and length filled by the caller) under the
@@ -290,7 +294,17 @@ class WUB_Recovery : public WUB_Base {
   bool together_ = false;
   std::vector<KeptRecord> kept_;
 
+  // Ends each datagram storage met in the pass that no restored receiver
+  // took up (deleteRestartTID): a stop between a receiver's completion of
+  // its request and of its storage, or between the storage's making and
+  // the transfer record that names it, leaves one that nothing else ends.
+  void endUnclaimedStorage();
+
   WUB_PluginBase* plugin_;
+  using Tid = std::array<uint8_t, 24>;
+  std::vector<Tid> storageMet_;
+  // A record that could not be read may be the one naming a storage met.
+  bool recordUnread_ = false;
   int32_t restartCount_ = 0;
   XactDescTag* restartList_ = nullptr;
   RestartHandlers handlers_;

@@ -103,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"LaterFileRenamedOver", "z_late.bin", Change::RenameOver}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
+// An append outside a set whose source is cut while it is sent fails, and
+// its target is left as it was; one the sender read whole before the cut
+// holds the append whole.
+TEST_F(TransferConnectors, AnAppendCutWhileSentLeavesItsTargetWholeOrAsItWas) {
+  const std::string large = makeContents(kLargeFile, 33, false);
+  const std::string held = "held before\n";
+  putFile("a_large.bin", large);
+  std::ofstream(receivePath() + "/log.bin", std::ios::binary) << held;
+  startBoth();
+  const pid_t client = peers_->start("wubxfer", appendCommand("a_large.bin", "log.bin", "No", 600));
+  ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) >= kLargeFile / 4; }))
+      << connectorOutput("FTReceive");
+  applyChange(sendPath() + "/a_large.bin", changedContents(large, Change::Truncate),
+              Change::Truncate);
+  const int status = peers_->finish(client);
+  const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  EXPECT_TRUE(holdsBytes(receivePath() + "/log.bin", succeeded ? held + large : held))
+      << (succeeded ? "the request said it succeeded\n" : "the request failed\n")
+      << peers_->output("wubxfer") << connectorOutput("FTReceive");
+}
+
 // Replaced while the sending connector is down, by a file that keeps the
 // old one's modification time (as a copy that keeps times does), of
 // another size or of the same size with the time kept to the nanosecond:

@@ -89,6 +89,36 @@ TEST_F(FullReceiveDisk, AReadOnlyReceiveFolderFailsTheFileWithTheSystemsText) {
   EXPECT_TRUE(sameFile(receivePath() + "/ro.bin", sendPath() + "/ro.bin"));
 }
 
+// An append that runs out of room fails, and the target is left as it was:
+// cut back to what it held, or gone when the append made it; in a set or
+// alone.
+TEST_F(FullReceiveDisk, AnAppendThatRunsOutOfRoomLeavesTheTargetAsItWas) {
+  putFile("more.bin", makeContents((9 << 20) / 2, 76, false));
+  const std::string held = makeContents(1 << 20, 77, false);
+  startBoth();
+  for (const char* transactional : {"No", "Yes"}) {
+    for (const bool existed : {true, false}) {
+      const std::string target = std::string("to") + transactional + (existed ? "Held" : "New");
+      SCOPED_TRACE(target);
+      if (existed) std::ofstream(receivePath() + "/" + target, std::ios::binary) << held;
+      const yix_test::ToolRun failed =
+          runTool(folder_, appendCommand("more.bin", target, transactional, 120));
+      EXPECT_NE(failed.status, 0) << failed.out;
+      EXPECT_NE(failed.out.find(std::strerror(ENOSPC)), std::string::npos) << failed.out;
+      EXPECT_EQ(completedFiles(target), 0);
+      const std::vector<std::string> left =
+          existed ? std::vector<std::string>{target} : std::vector<std::string>{};
+      EXPECT_EQ(received(), left) << connectorOutput("FTReceive");
+      if (existed) {
+        EXPECT_TRUE(holdsBytes(receivePath() + "/" + target, held));
+      }
+      // The next case finds the room this one had.
+      std::error_code gone;
+      std::filesystem::remove(receivePath() + "/" + target, gone);
+    }
+  }
+}
+
 // A receiving connector started under a file-size limit (ulimit -f)
 // larger than its queue manager's files: a file that would pass it fails
 // saying so, nothing of it stays, and the connector lives on to take the

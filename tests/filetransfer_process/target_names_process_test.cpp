@@ -46,6 +46,15 @@ const TargetNameCase kTargetNames[] = {
      "@/x",
      "",
      {"<ReturnCode>WUB_PathSpecNotAccepted</ReturnCode>", "<ErrorValue>@</ErrorValue>"}},
+    // A "." step names the folder itself, not a file in it.
+    {"DotName",
+     ".",
+     "",
+     {"<ReturnCode>WUB_InvalidPath</ReturnCode>", "<ErrorValue>.</ErrorValue>"}},
+    {"DotStepInName",
+     "sub/.",
+     "",
+     {"<ReturnCode>WUB_InvalidPath</ReturnCode>", "<ErrorValue>sub/.</ErrorValue>"}},
     {"BlankName", " ", "", {kBlankRefused}},
     {"BlanksAndTab", " \t ", "", {kBlankRefused}},
 };

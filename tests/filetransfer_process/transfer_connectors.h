@@ -309,6 +309,21 @@ class TransferConnectors : public testing::Test {
     return {toolPath("wubxfer"), "@" + document, "-s",
             "FTSendService",     "-w",           std::to_string(waitSeconds)};
   }
+  // A prebuilt request appending the file of send/ to the target in
+  // receive/, in a set of its own ("Yes") or not ("No").
+  std::vector<std::string> appendCommand(const std::string& file, const std::string& target,
+                                         const std::string& transactional, int waitSeconds) {
+    const std::string document = folder_ + "/etc/append.xml";
+    std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                            << "<Source><BusinessService>FTSendService</BusinessService><Filename>"
+                            << file << "</Filename></Source>\n"
+                            << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                            << "<Filename>" << target << "</Filename></Destination>\n"
+                            << "<Options><Append>Yes</Append><Transactional>" << transactional
+                            << "</Transactional></Options>\n</VelaFileTransfer>\n";
+    return {toolPath("wubxfer"), "@" + document, "-s",
+            "FTSendService",     "-w",           std::to_string(waitSeconds)};
+  }
   yix_test::ToolRun transfer(const std::string& pattern, int waitSeconds = 300) {
     return runTool(folder_, transferCommand(pattern, waitSeconds));
   }

@@ -53,6 +53,11 @@
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
 #   client waits in vain, and a good record after them is answered.
+# pages: a client of windows-1252 and a server element of EBCDIC 500, both
+#   at a level whose messages the core converts between code pages: the
+#   records of bytes come back byte for byte whether the server's inline
+#   services convert them or the client's own, while a plain text goes
+#   into the server's page and back into the client's.
 set -euo pipefail
 case_name=$1 build=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -152,7 +157,7 @@ import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
 [[ $case_name != *sender ]] || import_record long_answer.cpy LONGANSWER
 [[ $case_name != ebcdic ]] || import_record ebcdic_road.cpy EBCROAD IBM-037
-if [[ $case_name == *bytes || $case_name == *native ]]; then
+if [[ $case_name == *bytes || $case_name == *native || $case_name == pages ]]; then
   import_record bytes.cpy BYTES-REC
   import_record odo_bytes.cpy ODOBYTES
 fi
@@ -510,8 +515,9 @@ EBCDIC
     server_stops
     grep -qx "served 300" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 300"; }
     # Each bad record fails the server's get once, naming the field and
-    # where the record went wrong (the error's data holds 200 bytes, so a
-    # long message loses its end); the good record after them is answered.
+    # where the record went wrong (the error's data holds 200 bytes: a long
+    # message says where first and loses the end of what); the good record
+    # after them is answered.
     start_server -n 1 -f EBCROADXML
     failed=0
     while IFS='|' read -r bad said; do
@@ -530,17 +536,17 @@ EBCDIC
       tr '\n' ' ' <"$work/bad_$bad.said" | grep -Eq -- "$said" ||
         { cat "$work/bad_$bad.said" >&2; fail "the $bad record's error does not say: $said"; }
     done <<'SAID'
-short|1 bytes were read, but 2 bytes are expected\. .*Action Path: 'E-ROWS\[2\]\.E-R-BIN'
+short|Action Path: 'E-ROWS\[2\]\.E-R-BIN' Current raw format position: '60' .*1 bytes were read, but 2 bytes are expected\.
 long|Extra data in message\. .*Current raw format position: '62'
-count|cardinality range\. Value: '4'\. .*Action Path: 'E-ROWS'
+count|Action Path: 'E-ROWS' Current raw format position: '50' Cardinality item for item 'E-ROWS' is invalid\. .*cardinality range\.
 packed|contains wrong digit\. .*Action Path: 'E-PACK-E' Current raw format position: '34'
 zone|contains wrong digit\. .*Action Path: 'E-ZONED' Current raw format position: '12'
 sep|contains wrong sign\. .*Action Path: 'E-SEP-T' Current raw format position: '20'
 nan|the bits FFFFFFFF has no XML text that reads back as them\.  Target field: E-FLOAT
-cutcount|group item 'E-COUNT'\. Unexpected end of data\. 1 bytes were read, but 2 bytes are expected
-cutpacked|group item 'E-PACK-E'\. .* Only 2 bytes are left\. .*Action Path: 'E-PACK-E'
+cutcount|Action Path: 'E-COUNT' Current raw format position: '48' .*group item 'E-COUNT'\. Unexpected end of data\. 1 bytes were read, but 2 bytes are expected
+cutpacked|Action Path: 'E-PACK-E' Current raw format position: '31' Failed to parse group item 'E-PACK-E'\. .* Only 2 bytes
 nul|Invalid character 0x0 at pos 2\.
-byte|group item 'E-NAME'\. .* Only 1 bytes are left\.
+byte|Action Path: 'E-NAME' Current raw format position: '0' Failed to parse group item 'E-NAME'\. .* Only 1 bytes
 SAID
     "$build/samples/pyl_sample_client" -n 1 -f EBCROAD -r "$work/most.dat" -b "$(stat -c %s "$work/most.dat")" \
       -w 20000 >"$work/good.out" 2>&1 ||
@@ -565,7 +571,7 @@ SAID
       tr '\n' ' ' <"$work/$bad.out" | grep -Eq -- "^put request failed: .*$said" ||
         { cat "$work/$bad.out" >&2; fail "the client does not read for the $bad record: $said"; }
     done <<'SAID'
-short|group item 'R-TEXT'\. .* Only 7 bytes are left\. .*Action Path: 'R-TEXT'
+short|Action Path: 'R-TEXT' Current raw format position: '53' Failed to parse group item 'R-TEXT'\. Field width \(0\) is smaller than specified by the definition \(8\)\.
 long|Extra data in message\. .*Current raw format position: '61'
 packed|contains wrong digit\. .*Action Path: 'R-PACK-S' Current raw format position: '29'
 zoned|contains wrong digit\. .*Action Path: 'R-ZONED-T' Current raw format position: '37'
@@ -597,6 +603,48 @@ SAID
     server_stops
     length=$(sed -n 's/^response: type [0-9]*, \([0-9]*\) bytes.*/\1/p' "$work/long.out")
     [[ $length == 600 ]] || { cat "$work/long.out" >&2; fail "the long answer holds $length bytes"; }
+    ;;
+  pages)
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^errorprofile: .*/&\ncodepage: 1252/" \
+      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^errorprofile: .*/&\ncodepage: 500\nvelaversion: 320/" "$work/etc/sample.ldif"
+    [[ $(grep -c "^codepage: " "$work/etc/sample.ldif") -eq 2 ]] || fail "the elements took no code pages"
+    "${COBC:-cobc}" -x -fnotrunc -I "$records" -o "$work/write_bytes" "$records/write_bytes.cbl"
+    "$work/write_bytes" "$work/bytes.dat" >/dev/null
+    [[ $(stat -c %s "$work/bytes.dat") -eq 600 ]] || fail "write_bytes wrote no 10 records of 60 bytes"
+    mkdir -p "$work/bytes"
+    split -b 60 -a 1 -d "$work/bytes.dat" "$work/bytes/"
+    export PYLMQS_QMGRDIR=$work/qmgr-pages
+    # Each record to the server, converted and answered by the SIDE's
+    # inline services.
+    records_answered() {
+      local side=$1
+      start_server -n 10 -f BYTES-RECXML
+      for ((i = 0; i < 10; i++)); do
+        "$build/samples/pyl_sample_client" -n 1 -f BYTES-REC -r "$work/bytes/$i" -b 60 -w 20000 \
+          >"$work/bytes/$side$i.out" 2>&1 ||
+          { cat "$work/bytes/$side$i.out" "$work/server.out" >&2; fail "record $i converted by the $side did not come back byte for byte"; }
+      done
+      server_stops
+      grep -qx "served 10" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 10"; }
+    }
+    records_answered server
+    # A plain text (a format both list, which nobody converts) in the
+    # client's page: the server sees it in its own, the answer comes back
+    # in the client's.
+    printf 'caf\xe9 \xe0 la cr\xe8me' >"$work/text.dat"
+    start_server -n 1 -f DEMOREQ -x
+    "$build/samples/pyl_sample_client" -n 1 -f DEMOREQ -r "$work/text.dat" -b "$(stat -c %s "$work/text.dat")" \
+      -w 20000 >"$work/text.out" 2>&1 ||
+      { cat "$work/text.out" "$work/server.out" >&2; fail "the text did not come back in the client's page"; }
+    server_stops
+    grep -qF '\x83\x81\x86Q@D@\x93\x81@\x83\x99T\x94\x85' "$work/server.out" ||
+      { cat "$work/server.out" >&2; fail "the server did not see the text in its page"; }
+    # The conversion moves to the client's own inline services.
+    sed -i -e "/^dn: cn=DEMOCLIENT,/,/^\$/s/^inlineservice: $transport\$/inlineservice: $transport zemilsc/" \
+      -e "/^dn: cn=DEMOSERVER,/,/^\$/s/^inlineservice: $transport zemilsc\$/inlineservice: $transport/" "$work/etc/sample.ldif"
+    [[ $(grep -c "^inlineservice: $transport zemilsc\$" "$work/etc/sample.ldif") -eq 1 ]] ||
+      fail "the conversion exit is not the client's alone"
+    records_answered client
     ;;
   answer)
     # An unsigned packed field with the minus half-byte D reads as a

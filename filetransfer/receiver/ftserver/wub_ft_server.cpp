@@ -532,6 +532,7 @@ WUB_Status WUB_VelaFTServer::checkCompletion() {
     setServerStatus(transactional_ ? commitSet() : commitOutputFile());
   }
   if (response_.status != WUB_Success && (!transactional_ || written)) dropTemporary();
+  if (response_.status != WUB_Success) undoFailedAppend();
   if (deferred) {
     transfer().serverFlags |= WUB_SRV_ANSWER_DEFERRED;
   } else {

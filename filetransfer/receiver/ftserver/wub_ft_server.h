@@ -95,6 +95,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Closes the output and removes a temporary file never renamed into
   // place; nothing else of the target is touched.
   void dropTemporary();
+  // Outside a set, an append written under the target's own name that did
+  // not arrive whole leaves the target as it was: cut back to what it
+  // held, or removed when the append made it.
+  void undoFailedAppend();
   // The same for a file a restart restored and nothing touched since,
   // whose names are made only when its sender restarts it.
   void dropAnyTemporary();
@@ -172,6 +176,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   const WUB_TransferRecord& transferRecord() const { return transfer(); }
   int16_t transactionIndex() const { return transfer().transactionIndex; }
   const char* qualifiedFilename() const { return qualifiedBuffer(); }
+  // The target was found placed by this transfer before a stop: nothing of
+  // the file is written again.
+  bool placedBeforeStop() const { return placedBeforeStop_; }
   // The temporary name the output is written under ("" when written in place).
   const std::string& temporaryFilename() const { return names().temporaryFilename; }
 
@@ -342,6 +349,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Cuts the output back to length bytes, opened inside the confinement
   // root without following a link.
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);
+  // Removes the target below the confinement root, as user when given.
+  WUB_Status removeConfined(const char* user, const char* password);
 
   // The file's record and its qualified name, unpacked when parked.
   WUB_TransferRecord& transfer() { return state().file.transfer; }
@@ -443,6 +452,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool bytesOnDisk_ = false;
   // The size an appended-to file had before this transfer wrote to it.
   uint32_t appendBase_ = 0;
+  // This receiver opened the target to append to it in place.
+  bool appendOpened_ = false;
   std::unique_ptr<WUB_Compression> compression_;
   std::unique_ptr<WUB_NLS> nls_;
 };

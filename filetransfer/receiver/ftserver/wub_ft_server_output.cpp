@@ -48,6 +48,12 @@ std::string namePart(const uint8_t* tid, size_t length) {
   return out;
 }
 
+// The last step of the name is ".".
+bool endsInDotStep(const std::string& name) {
+  const size_t step = name.find_last_of("/\\");
+  return name.compare(step == std::string::npos ? 0 : step + 1, std::string::npos, ".") == 0;
+}
+
 // Clears a password buffer when the scope ends, whatever the way out.
 struct PasswordScope {
   char text[WUB_PASSWORD_FIELD] = {};
@@ -127,9 +133,10 @@ WUB_Status WUB_VelaFTServer::setupPath() {
   std::string qualified;
   status = WUB_Path::buildQualifiedFilename(fd.targetFilename, names().effectivePath.c_str(),
                                             &qualified, 0);
-  // A name that ends in a separator ("out/", "out\\") names a folder, no file.
-  if (status == WUB_Success &&
-      (fd.targetFilename[0] == '\0' || qualified.back() == '/' || qualified.back() == '\\'))
+  // A name that ends in a separator ("out/", "out\\") or in a "." step
+  // names a folder, no file.
+  if (status == WUB_Success && (fd.targetFilename[0] == '\0' || qualified.back() == '/' ||
+                                qualified.back() == '\\' || endsInDotStep(qualified)))
     status = WUB_InvalidPath;
   if (status != WUB_Success) {
     return WUB_TraceExit(
@@ -489,6 +496,7 @@ WUB_Status WUB_VelaFTServer::openFile() {
   } else if (!names().temporaryFilename.empty()) {
     WUB_MarkTemporary(file_->descriptor(), receivingService(), receivingWorkQueue());
   }
+  if (status == WUB_Success && appendsInPlace()) appendOpened_ = true;
   return WUB_TraceExit(&trace, __LINE__, serverStatus());
 }
 
@@ -661,6 +669,49 @@ void WUB_VelaFTServer::dropTemporary() {
   if (file_) file_->closeFile();
   if (!names().temporaryFilename.empty() && !renamed_)
     WUB_File::deleteFile(names().temporaryFilename.c_str());
+}
+
+void WUB_VelaFTServer::undoFailedAppend() {
+  if (transactional_ || !appendOpened_ || !appendsInPlace()) return;
+  // A file that arrived whole keeps its append.
+  if ((transfer().serverFlags & WUB_SRV_COMPLETED) && serverStatus() == WUB_FileTransferComplete)
+    return;
+  appendOpened_ = false;
+  const WUB_FileDescriptor& fd = transfer().fileDescriptor;
+  PasswordScope password;
+  if (!clearTargetPassword(password.text)) return;
+  const char* user = present(fd.targetUserid) ? fd.targetUserid : nullptr;
+  file_->closeFile();
+  if (transfer().serverFlags & WUB_SRV_FILE_EXISTED)
+    cutBack(user, password.text, appendedFrom());
+  else
+    removeConfined(user, password.text);
+}
+
+WUB_Status WUB_VelaFTServer::removeConfined(const char* user, const char* password) {
+  WUB_Logon logon;
+  if (present(user)) {
+    const WUB_Status status = logon.setUserID(user, password);
+    if (status != WUB_Success) return status;
+  }
+  // Through the folders as they were walked: a folder swapped for a link
+  // since then cannot lead the removal out.
+  int dirFd = -1;
+  std::string leaf;
+  WUB_Status status = WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(),
+                                                       qualifiedBuffer(), &dirFd, &leaf);
+  int error = 0;
+  if (status == WUB_Success) {
+    if (unlinkat(dirFd, leaf.c_str(), 0) != 0) error = errno;
+    close(dirFd);
+  }
+  if (present(user)) logon.resetUserID();
+  if (status != WUB_Success) return status;
+  if (error != 0) {
+    return setError(WUB_FileDeleteError, __FILE__, "removeConfined", __LINE__, 0, 0,
+                    qualifiedBuffer(), nullptr, "unlinkat", error);
+  }
+  return WUB_Success;
 }
 
 void WUB_VelaFTServer::dropAnyTemporary() {

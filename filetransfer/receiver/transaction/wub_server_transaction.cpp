@@ -354,7 +354,11 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   WUB_ServerTransaction* t = transactionOf(plugin, transaction, hdr, false, &status);
   if (!t) return WUB_TraceExit(&trace, __LINE__, status);
   WUB_VelaFTServer* server = t->locateServer(hdr->fileNumber);
-  if (!server) status = t->createServer(transaction, hdr, message, &server);
+  if (!server) {
+    status = t->createServer(transaction, hdr, message, &server);
+    if (server && status == WUB_Success && dropLeftOverOfPlacedSet(t, server, transaction))
+      return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
   const bool held = server != nullptr && server->holdsCheckpoint() && !t->answersLeft_;
@@ -509,16 +513,38 @@ bool WUB_ServerTransaction::lostBeforeRestartOf(const WUB_VelaFTServer* server, 
   return false;
 }
 
-bool WUB_ServerTransaction::takeAsPlacedBeforeStop(const WUB_VelaFTServer* server) {
+bool WUB_ServerTransaction::knowsOnly(const WUB_VelaFTServer* server) const {
   const int16_t index = server->transactionIndex();
-  if (!transactional() || index < 0 || static_cast<size_t>(index) >= slots_) return false;
+  if (index < 0 || static_cast<size_t>(index) >= slots_) return false;
   for (size_t i = 0; i < slots_; ++i) {
     if ((servers_[i] != nullptr && servers_[i] != server) ||
         elements_[i]->transferStatus() != WUB_InitTransfer)
       return false;
   }
+  return true;
+}
+
+bool WUB_ServerTransaction::takeAsPlacedBeforeStop(const WUB_VelaFTServer* server) {
+  if (!transactional() || !knowsOnly(server)) return false;
   record_.flags &= ~WUB_TRANSACTIONAL_MODE;
   placedBeforeStop_ = true;
+  return true;
+}
+
+bool WUB_ServerTransaction::dropLeftOverOfPlacedSet(WUB_ServerTransaction* t,
+                                                    WUB_VelaFTServer* server,
+                                                    yixTransaction* transaction) {
+  // Left alone it would wait for a request that already came, and its
+  // expiry would tell of the set again, as failed in transactional mode.
+  if (!server->placedBeforeStop() || t->restoring_ || t->record_.filesPosted != 0 ||
+      !t->knowsOnly(server))
+    return false;
+  consoleMessage("A datagram of \"%s\", placed by this transfer before a stop, dropped\n",
+                 server->qualifiedFilename());
+  delete server;
+  t->plugin_->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED);
+  // Its record goes with it: the set was made for this datagram alone.
+  delete t;
   return true;
 }
 
@@ -765,8 +791,10 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
         server->deleteFile(transactionStatus_ == WUB_ClientError);
     } else if (transactionStatus_ == WUB_ClientError || endedUnposted_) {
       // The sender gave the set up, or it expired: a file not sent whole is
-      // never placed, and its temporary output would stay behind.
+      // never placed, and its temporary output would stay behind; one
+      // appended in place goes back to what its target held.
       server->dropTemporary();
+      server->undoFailedAppend();
     }
     if (!released_) server->passCompletions(&completions);
     destroyServer(i);
@@ -822,6 +850,10 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   WUB_TransferRecord record;
   WUB_Status status = WUB_DecodeTransferRecord(bytes, length, &record);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  // Its datagram storage is this receiver's to end, not the pass's.
+  WUB_Recovery* recovery = plugin->recovery();
+  if (recovery != nullptr && !emptyTID(record.datagramStorageTID))
+    recovery->deleteRestartTID(record.datagramStorageTID);
   WUB_ServerTransaction* t =
       locateTransaction(plugin, record.trans.businessService, record.trans.tid);
   if (!t) {
@@ -841,7 +873,6 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   // The datagram that ended a file and was not taken before the stop comes
   // again: a set the restart found whole ends with it, so that it finds its
   // set instead of starting a new one.
-  WUB_Recovery* recovery = plugin->recovery();
   if (stored != WUB_Success && stored != WUB_ServerResendRequest && recovery != nullptr &&
       !emptyTID(record.datagramTID) &&
       recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)

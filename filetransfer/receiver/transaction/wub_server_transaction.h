@@ -190,6 +190,15 @@ class WUB_ServerTransaction : public WUB_FileList {
   // Ends a set whose restart lostBeforeRestartOf refused, with server's
   // file: the sender gives the request up on that answer.
   void endSetLostInStop(WUB_VelaFTServer* server, const WUB_Hdr* hdr);
+  // Whether the set knows of no file but server's: no other receiver, no
+  // file with a status.
+  bool knowsOnly(const WUB_VelaFTServer* server) const;
+  // A datagram of a file this transfer placed before a stop, come again
+  // and the first message of a set made for it: the set ended before the
+  // stop and was told of then, so the datagram, its receiver and the set
+  // go without a word. True when so.
+  static bool dropLeftOverOfPlacedSet(WUB_ServerTransaction* t, WUB_VelaFTServer* server,
+                                      yixTransaction* transaction);
   // The name of a file of the set: its receiver's target, else its place.
   std::string fileName(size_t index) const;
   // Whether the file came whole: its final status is posted, or its

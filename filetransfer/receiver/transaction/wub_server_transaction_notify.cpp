@@ -95,6 +95,9 @@ WUB_Status WUB_ServerTransaction::sendNotification() {
     if (status == WUB_Success)
       status = plugin_->sendMessage(target, tid, yixPlugInDatagram, WUB_SEND_COMPLETE, nullptr,
                                     copy, length, 0);
+    // A notification whose put was refused leaves no transaction behind:
+    // the restart sends it again under a TID of its own.
+    if (status == WUB_SendMessageError) plugin_->completeTransaction(tid);
     std::free(copy);
   }
   xml->destroyFileTransferMessage();

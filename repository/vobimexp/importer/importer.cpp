@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "importer/codepage_check.h"
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/namespace_domain.h"
 #include "vobcore/impl/rdf_factory.h"
@@ -140,6 +141,7 @@ void VobImporter::addToLdap() {
     else
       addEntry(*stanza, typeName, entryName);
     warnIfNotLoadable(*stanza);
+    vobtool::warnOfUnknownCodepages(*stanza);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vobutil/error.h"
+#include "zemils/ils_error_text.h"
 #include "zemils/ils_log.h"
 
 RAS1_DEFINE_UNIT("zemilshp");
@@ -67,8 +68,7 @@ uintptr_t ZemIlsHelper::handleCtx() const { return control_->HandleContext; }
 
 void ZemIlsHelper::setError(const VobErrorFull& error) const {
   logError(error);
-  const char* name = error.getReturnCodeName();
-  const std::string text = std::string(name ? name : "") + "\n" + error.getErrString();
+  const std::string text = zemIlsErrorText(error.getReturnCodeName(), error.getErrString());
   service<PYLCS_RECORDERROR>(PYLCS_RECORD_ERROR)(
       error.getReturnCode(), error.getFailedLayer(), error.getReason(),
       static_cast<int32_t>(error.getPosition()), error.getErrorType(),

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 #include "yixfw320/yix_shell.h"
 
@@ -11,6 +12,8 @@ std::mutex hookMutex;
 std::atomic<int> leavingTheirFlush{0};
 std::atomic<int> requestsToRefuse{0};
 std::atomic<int> requestsRefused{0};
+std::mutex refusedMutex;
+std::vector<std::vector<unsigned char>> refusedTids;
 wub_test::CommitHook& hook(wub_test::ShellCall call) {
   static wub_test::CommitHook* kept = new wub_test::CommitHook[2];
   return kept[call == wub_test::ShellCall::commit ? 0 : 1];
@@ -36,6 +39,10 @@ wub_test::ScopedShellHook::ScopedShellHook(ShellCall call, CommitHook given) : c
 }
 
 wub_test::ScopedRequestRefusal::ScopedRequestRefusal(int count) {
+  {
+    std::lock_guard<std::mutex> lock(refusedMutex);
+    refusedTids.clear();
+  }
   requestsRefused = 0;
   requestsToRefuse = count;
 }
@@ -43,6 +50,11 @@ wub_test::ScopedRequestRefusal::ScopedRequestRefusal(int count) {
 wub_test::ScopedRequestRefusal::~ScopedRequestRefusal() { requestsToRefuse = 0; }
 
 int wub_test::ScopedRequestRefusal::refused() const { return requestsRefused.load(); }
+
+std::vector<std::vector<unsigned char>> wub_test::ScopedRequestRefusal::refusedTIDs() const {
+  std::lock_guard<std::mutex> lock(refusedMutex);
+  return refusedTids;
+}
 
 int wub_test::commitsLeavingTheirFlush() { return leavingTheirFlush.load(); }
 
@@ -126,6 +138,10 @@ extern "C" int __wrap__ZN8yixShell11sendRequestEPhP14yixVelaMessage(yixShell* sh
                                                                     yixVelaMessage* message) {
   for (int left = requestsToRefuse.load(); left > 0;) {
     if (!requestsToRefuse.compare_exchange_weak(left, left - 1)) continue;
+    {
+      std::lock_guard<std::mutex> lock(refusedMutex);
+      refusedTids.emplace_back(tid, tid + 24);
+    }
     ++requestsRefused;
     return -1;
   }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace wub_test {
 
@@ -45,8 +46,9 @@ class ScopedRequestRefusal {
   ~ScopedRequestRefusal();
   ScopedRequestRefusal(const ScopedRequestRefusal&) = delete;
   ScopedRequestRefusal& operator=(const ScopedRequestRefusal&) = delete;
-  // The requests refused so far.
+  // The requests refused so far, and their TIDs.
   int refused() const;
+  std::vector<std::vector<unsigned char>> refusedTIDs() const;
 };
 
 class ScopedCommitHook : public ScopedShellHook {

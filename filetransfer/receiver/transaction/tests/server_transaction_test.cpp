@@ -487,7 +487,8 @@ TEST_F(ServerTransactionTest, TheResultsNotificationListsEachFileOfTheSet) {
 
 // A results notification the work queue refuses is not lost with the set:
 // the set's record stays stored, and the connector restarted from it tells
-// of the set once.
+// of the set once. The transaction made for the refused notification leaves
+// the work queue (kept, each refusal would leave one more there for good).
 TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRestart) {
   start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
@@ -499,11 +500,12 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
   ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
   const std::vector<uint8_t> setTid = tids.front();
   std::mutex mutex;
-  bool setCompleted = false;
+  std::vector<std::vector<uint8_t>> completed;
   ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* tid, bool done) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (done && std::memcmp(tid, setTid.data(), setTid.size()) == 0) setCompleted = true;
+    if (done) completed.emplace_back(tid, tid + 24);
   });
+  std::vector<std::vector<uint8_t>> refused;
   {
     ScopedRequestRefusal refusal(1);
     sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
@@ -513,11 +515,14 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
     for (const WUB_ReceiveResponse& r : got) EXPECT_EQ(r.status, WUB_Success) << r.errorValue;
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
     EXPECT_EQ(refusal.refused(), 1);
+    refused = refusal.refusedTIDs();
   }
+  ASSERT_EQ(refused.size(), 1u);
   hook.reset();
   {
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_FALSE(setCompleted);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), setTid), 0);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), refused.front()), 1);
   }
   std::vector<WUB_Status> restarted;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
@@ -541,6 +546,88 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
   EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
   HPYL closing = reader;
   pylTerminate(&closing);
+}
+
+// A datagram storage no transfer record names, with its record and a kept
+// datagram (a stop between a receiver's completion of its request and of
+// its storage leaves one), is ended by the restart; the storage a restored
+// receiver names stays, and its kept datagram ends the file when the rest
+// comes.
+TEST_F(ServerTransactionTest, ARestartEndsTheDatagramStorageNoTransferNames) {
+  start();
+  TransferMessages set("SET-STORAGE-LEFT-001", 1);
+  const WUB_FileDescriptor fd = set.descriptor("kept.dat");
+  sendRequest(set.request(0, fd));
+  sendDatagram(set.datagram(0, fd, 2, 0, {{"second;"}}));
+  std::vector<std::vector<uint8_t>> tids;
+  ASSERT_TRUE(pollUntil([&] {
+    bool kept = false;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(0) : nullptr;
+      if (server == nullptr) return;
+      const uint8_t* storage = server->transferRecord().datagramStorageTID;
+      kept = storage[0] != 0 && p.queryTransactionData(storage, 2) == WUB_Success;
+      if (kept)
+        tids = {{t->record().transactionTID, t->record().transactionTID + 24},
+                {storage, storage + 24},
+                {server->requestTID(), server->requestTID() + 24}};
+    });
+    return kept;
+  }));
+  std::mutex mutex;
+  std::vector<std::vector<uint8_t>> completed;
+  ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* tid, bool done) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (done) completed.emplace_back(tid, tid + 24);
+  });
+  std::vector<uint8_t> orphan(24);
+  XactDescTag list[4] = {};
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    ASSERT_EQ(p.createOutboundTID(orphan.data()), WUB_Success);
+    ASSERT_EQ(p.recovery()->checkpointDatagramStorage(orphan.data()), WUB_Success);
+    ASSERT_EQ(p.setTransactionData(orphan.data(), 2, "kept", 4), WUB_Success);
+    WUB_ServerTransaction::releaseTransactions(&p);
+    // The set, both storages, then the receiver that names its storage.
+    const std::vector<uint8_t>* order[] = {&tids[0], &tids[1], &orphan, &tids[2]};
+    for (size_t i = 0; i < std::size(list); ++i) {
+      std::memcpy(list[i].TID, order[i]->data(), sizeof list[i].TID);
+      list[i].Direction = i == 3 ? WUB_RESTART_INBOUND : WUB_RESTART_OUTBOUND;
+      list[i].Status = i == 3 ? 6 : 0;
+    }
+    WUB_Recovery* recovery = p.recovery();
+    const WUB_Recovery::RestartHandlers before = recovery->handlers();
+    recovery->setHandlers(
+        {nullptr,
+         [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+           return WUB_ServerTransaction::createRestartTransaction(plugin, record, length);
+         },
+         [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+           return WUB_ServerTransaction::createRestartServer(plugin, record, length);
+         },
+         &WUB_ServerTransaction::endRestoredSets});
+    recovery->storeRestartList(static_cast<int32_t>(std::size(list)), list);
+    EXPECT_EQ(recovery->processRestarts(false), WUB_Success);
+    recovery->storeRestartList(0, nullptr);
+    recovery->setHandlers(before);
+  }));
+  hook.reset();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), orphan), 1);
+    EXPECT_EQ(std::count(completed.begin(), completed.end(), tids[1]), 0);
+  }
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    EXPECT_NE(p.queryTransactionData(tids[1].data(), 2), WUB_UserDataNotFound);
+  }));
+  sendDatagram(set.datagram(0, fd, 1, 0, {{"first;"}}));
+  sendDatagram(set.datagram(0, fd, 3, 3, {{"third"}}));
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].status, WUB_Success) << got[0].errorValue;
+  EXPECT_EQ(contents(path("kept.dat")), "first;second;third");
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
 }
 
 // What a kill leaves around the commit that takes the last datagram of a
@@ -1052,15 +1139,15 @@ TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARe
 }
 
 // A datagram of a file this transfer placed, delivered again ahead of its
-// request once the records of its placing are gone: nothing of it is
-// written or kept, so its receiver stores no record, from which a restart
-// would take the placed file up again (a new empty temporary beside it, or
-// the target cut back).
+// request once the records of its placing are gone, while its set goes on
+// with another file: nothing of it is written or kept, so its receiver
+// stores no record, from which a restart would take the placed file up
+// again (a new empty temporary beside it, or the target cut back).
 TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsRequestStoresNoRecord) {
   start();
   const std::string data = "placed before the stop";
   const std::string name = "placed_early.dat";
-  TransferMessages set("TRANSACTION-REPEAT-EARLY", 1);
+  TransferMessages set("TRANSACTION-REPEAT-EARLY", 2);
   WUB_FileDescriptor fd = set.descriptor(name.c_str());
   fd.fileSize = static_cast<uint32_t>(data.size());
   const std::string first = set.datagram(0, fd, 1, 0, {{data.substr(0, 10)}});
@@ -1068,7 +1155,16 @@ TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsReque
   sendDatagram(first);
   sendDatagram(set.datagram(0, fd, 2, 2, {{data.substr(10)}}));
   ASSERT_EQ(responses(set, 1).size(), 1u);
-  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  // Outside transactional mode the file's receiver went with its end.
+  ASSERT_TRUE(pollUntil([&] {
+    bool gone = false;
+    plugIn().run([&](ServerTestPlugIn& p) {
+      const WUB_ServerTransaction* t =
+          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+      gone = t != nullptr && t->locateServer(0) == nullptr;
+    });
+    return gone;
+  }));
   int storedBefore = 0;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn&) { storedBefore = transferRecordStores(); }));
   sendDatagram(first);
@@ -1090,6 +1186,60 @@ TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsReque
   EXPECT_EQ(stored, 0);
   EXPECT_EQ(contents(path(name)), data);
   EXPECT_EQ(names(), std::vector<std::string>{name});
+}
+
+// A datagram of a placed file delivered again after its set ended (a stop
+// between the completion of the set's records and the datagram's take)
+// makes a set of nothing else, whose request already came: it is dropped at
+// once, the file left as placed and the set never told of a second time
+// (left waiting, its expiry told of it again, as failed in transactional
+// mode).
+TEST_F(ServerTransactionTest, ADatagramOfASetThatEndedPlacedComingAgainIsDropped) {
+  start({{"Expiry", "1"}, {"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  const std::string data = "placed before the stop";
+  const std::string name = "placed_again.dat";
+  struct Case {
+    const char* tid;
+    uint32_t flags;
+    bool last;  // the datagram that came again: the file's last, else its first
+  };
+  const Case cases[] = {{"TRANSACTIONREPEATLAST001", kTransactional, true},
+                        {"TRANSACTIONREPEATFIRST01", kTransactional, false},
+                        {"SET-REPEAT-LAST-00000001", 0, true},
+                        {"SET-REPEAT-FIRST-0000001", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    TransferMessages set(c.tid, 1);
+    set.requestFlags = c.flags;
+    WUB_FileDescriptor fd = set.descriptor(name.c_str());
+    fd.fileSize = static_cast<uint32_t>(data.size());
+    const std::string first = set.datagram(0, fd, 1, 0, {{data.substr(0, 10)}});
+    const std::string last = set.datagram(0, fd, 2, 2, {{data.substr(10)}});
+    sendRequest(set.request(0, fd));
+    sendDatagram(first);
+    sendDatagram(last);
+    ASSERT_EQ(responses(set, 1).size(), 1u);
+    expectNotification(reader, {});
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    const int before = plugIn().dispatched();
+    sendDatagram(c.last ? last : first);
+    ASSERT_TRUE(dispatched(before + 1));
+    EXPECT_EQ(transactions(), 0u);
+    clockAhead() += 61;
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(contents(path(name)), data);
+    EXPECT_EQ(names(), std::vector<std::string>{name});
+    vela_test::FarRequest again;
+    PYLSYNC sync = yix_test::localSync();
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 20)) << again.data;
+    std::string extra;
+    EXPECT_FALSE(answer(&extra, 5));
+    std::filesystem::remove(path(name));
+  }
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 // A file that appears under a target's name after the target was checked
@@ -1329,6 +1479,60 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
   for (const std::string& line : trace->lines())
     if (line.find("Sending Delete Response to \"SENDER\"") != std::string::npos) ++deletes;
   EXPECT_EQ(deletes, 2);
+}
+
+// A set the sender's notice ended, whose notification the work queue
+// refused, keeps its records; the connector restarted from them removes
+// nothing a second time that the sender would hear of: each file's
+// completion and deletion reached it once, and the set is told of once.
+TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDeletionTwice) {
+  start({{"Expiry", "1"}, {"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  TransferMessages set("SET-NOTICE-REFUSED01", 3);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  std::vector<std::vector<uint8_t>> tids;
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 1, &tids); }));
+  ASSERT_TRUE(dispatched(4));
+  {
+    ScopedRequestRefusal refusal(1);
+    sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
+    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+    EXPECT_EQ(refusal.refused(), 1);
+  }
+  std::multiset<uint16_t> types;
+  for (const WUB_ReceiveResponse& r : responses(set, 4)) types.insert(r.header.msgType);
+  EXPECT_EQ(types,
+            (std::multiset<uint16_t>{WUB_MSG_COMPLETION_RESPONSE, WUB_MSG_COMPLETION_RESPONSE,
+                                     WUB_MSG_DELETE_RESPONSE, WUB_MSG_DELETE_RESPONSE}));
+  EXPECT_TRUE(names().empty());
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_ServerTransaction::releaseTransactions(&p);
+    const std::vector<uint8_t> record = storedRecord(p, tids[0].data());
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(WUB_ServerTransaction::createRestartTransaction(&p, record.data(), record.size()),
+              WUB_Success);
+    for (size_t i = 1; i < tids.size(); ++i) {
+      const std::vector<uint8_t> file = storedRecord(p, tids[i].data());
+      ASSERT_FALSE(file.empty());
+      WUB_ServerTransaction::createRestartServer(&p, file.data(), file.size());
+    }
+    WUB_ServerTransaction::endRestoredSets(&p);
+  }));
+  clockAhead() += 61;
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  expectNotification(reader, {});
+  std::string extra;
+  EXPECT_FALSE(answer(&extra, 5));
+  vela_test::FarRequest again;
+  PYLSYNC sync = yix_test::localSync();
+  EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 20)) << again.data;
+  EXPECT_TRUE(names().empty());
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 // The sender's error notice names the files it announced, the last one

@@ -238,6 +238,43 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
   EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
+// A code page no converter knows is stored as it stands, but named with
+// its definition, for no record of it could ever be converted; known pages
+// and "native", in any case, give no warning.
+TEST_F(ToolsTest, ImportNamesCodepagesNoConverterKnows) {
+  const std::string path = folder + "/pages.xml";
+  std::ofstream(path)
+      << "<VelaDirectory xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+         "<Namespace name=\"h\"><MessageFormats>"
+         "<Group name=\"g\" type=\"fixedWidth\" codepage=\"IBM-871\"><items><item name=\"t\">"
+         "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
+         "codepage=\"no-such-page\"/></definition></item><item name=\"u\">"
+         "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
+         "codepage=\"NATIVE\"/></definition></item></items></Group>"
+         "<Group name=\"k\" type=\"fixedWidth\" codepage=\"ibm-037\"><items><item name=\"t\">"
+         "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
+         "codepage=\"windows-1252\"/></definition></item></items></Group>"
+         "</MessageFormats></Namespace></VelaDirectory>";
+  const harness::Result imported = run("vobimp", emptyLdif({"-f", path}));
+  EXPECT_EQ(imported.code, 0) << imported.out;
+  const size_t totals =
+      imported.out.find("\nImport has finished successfully\n     3 entries added\n");
+  ASSERT_NE(totals, std::string::npos) << imported.out;
+  for (const char* page : {"IBM-871", "no-such-page"}) {
+    const std::string named = std::string("\nWARNING: Unsupported codepage: \"") + page +
+                              "\" in ':h:g': no record of it can be converted.\n";
+    EXPECT_LT(imported.out.find(named), totals) << imported.out;
+  }
+  size_t warnings = 0;
+  for (size_t at = imported.out.find("WARNING:"); at != std::string::npos;
+       at = imported.out.find("WARNING:", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2u) << imported.out;
+  const harness::Result exported = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
+  EXPECT_EQ(exported.code, 0) << exported.out;
+  EXPECT_NE(exported.out.find("codepage=\"IBM-871\""), std::string::npos) << exported.out;
+}
+
 // A definition the repository's loader would refuse at use is stored as
 // it stands, so that any export imports again, and is named with the
 // reason before the totals; the good definition beside it is stored too.

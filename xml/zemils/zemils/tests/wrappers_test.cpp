@@ -5,6 +5,7 @@
 
 #include "core_double.h"
 #include "vobutil/error.h"
+#include "zemils/ils_error_text.h"
 #include "zemils/ils_helper.h"
 #include "zemutil/rc_names.h"
 #include "zemutil/return_codes.h"
@@ -91,6 +92,42 @@ TEST(ZemIlsHelper, FullErrorReachesTheCoreWithItsNameAndDetail) {
   EXPECT_EQ(errors[1].function, "");
   EXPECT_EQ(errors[2].returnCode, 21011u);
   EXPECT_EQ(errors[2].line, 1);
+}
+
+// The core keeps the start of a long text: the lines that say where the
+// record went wrong come first, then what went wrong and the names of the
+// format and the definition; a text the core keeps whole stays as it is.
+TEST(ZemIlsErrorText, WhereTheRecordWentWrongComesBeforeTheCut) {
+  const std::string what =
+      "Failed to parse group item 'E-R-BIN'. Unexpected end of data. 1 bytes were read, but 2 "
+      "bytes are expected.";
+  const std::string format = "Format: ':demo:EBCROAD'";
+  const std::string path = "Action Path: 'E-ROWS[2].E-R-BIN'";
+  const std::string position = "Current raw format position: '60'";
+  const std::string definition = "Definition: ':demo:EBCROAD.$__item12$'";
+  struct Case {
+    std::string detail;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {what + "\n" + format + "\n" + path + "\n" + position + "\n" + definition,
+       path + "\n" + position + "\n" + what + "\n" + format + "\n" + definition},
+      {what + "\n" + format + "\n         " + path + "\n" + definition + "\n" + position,
+       "         " + path + "\n" + position + "\n" + what + "\n" + format + "\n" + definition},
+      {what + "\n" + format + "\n" + definition + "\n" + definition,
+       what + "\n" + format + "\n" + definition + "\n" + definition},
+      {format + "\n" + path, format + "\n" + path},
+  };
+  for (const Case& c : cases) {
+    const std::string text = zemIlsErrorText("ZEMRC_PARSE_ERROR", c.detail);
+    EXPECT_EQ(text, "ZEMRC_PARSE_ERROR\n" + c.expected);
+  }
+  // What the core keeps of the first: where, at which byte, and what.
+  const std::string kept =
+      zemIlsErrorText("ZEMRC_PARSE_ERROR", cases[0].detail).substr(0, PYL_ERROR_DATA_SIZE - 8);
+  EXPECT_NE(kept.find(what), std::string::npos);
+  EXPECT_NE(kept.find(path), std::string::npos);
+  EXPECT_NE(kept.find(position), std::string::npos);
 }
 
 TEST(ZemIlsHelper, RefusedAllocationIsNull) {

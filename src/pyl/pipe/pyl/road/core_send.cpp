@@ -78,11 +78,15 @@ bool routeFlag(const PylSendControl& send, uint32_t flag) {
          (pylWorkflowRoute(send.workflow, 0)->Flags & flag);
 }
 
+bool formatChanged(const PYLMSG& message, int32_t oldFormat, const char* oldName) {
+  return message.Format != oldFormat || std::strcmp(message.FormatName, oldName) != 0;
+}
+
 // An exit changed the format: name and number follow each other and the
 // details are looked up again.
 bool followFormatChange(HPYL handle, PylSendControl& send, PYLMSG& message, int32_t oldFormat,
                         const char* oldName) {
-  if (message.Format == oldFormat && std::strcmp(message.FormatName, oldName) == 0) return true;
+  if (!formatChanged(message, oldFormat, oldName)) return true;
   PYL_TRACE_FUNCTION("format=%d", message.Format);
   PYL_TRACE_NOTE("Format has changed from %s to %s\n", oldName, message.FormatName);
   if (message.Format != PYLFMT_BY_NAME) {
@@ -115,6 +119,32 @@ bool insertTransformation(HPYL handle, const char* serviceName, PylSendControl& 
   return true;
 }
 
+// What the message was before the exits ran: a conversion gives it new data
+// in a new format; a rename alone leaves the data as it was.
+struct MessageBefore {
+  int32_t format;
+  char formatName[sizeof PYLMSG::FormatName];
+  const void* data;
+  uint32_t length;
+
+  MessageBefore(const PYLMSG& message, const PylSendControl& send)
+      : format(message.Format), data(send.msgBuffer), length(send.msgLength) {
+    std::memcpy(formatName, message.FormatName, sizeof formatName);
+  }
+  bool converted(const PYLMSG& message, const PylSendControl& send) const {
+    return formatChanged(message, format, formatName) &&
+           (send.msgBuffer != data || send.msgLength != length);
+  }
+};
+
+// Data an inline service converted into its target's format, or data the
+// target's own conversion service will convert, being in no format it takes
+// as it is, is in its format's code page, binary fields and all: translated
+// as text it would be corrupted, so it goes as it is.
+bool keepsFormatData(const PylSendControl& send, bool converted, bool refusedAsItIs) {
+  return converted || (refusedAsItIs && routeFlag(send, PYLWROUTE_XML_CONVERSION));
+}
+
 bool transformationForbidden(const PylSendControl& send) {
   return (send.flags & PYLSEND_NO_TRANSFORM) ||
          (send.putOptions && (send.putOptions->Options & PYLPOPT_NOXFORM));
@@ -143,9 +173,7 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   PylTheme* theme = handleBlock<PylTheme>(send->theme, PYL_THEME_SIGNATURE);
   RouteDoneMark doneMark(*send);
   pylServiceFreeTrailer(handle);
-  const int32_t oldFormat = message->Format;
-  char oldName[sizeof message->FormatName];
-  std::memcpy(oldName, message->FormatName, sizeof oldName);
+  const MessageBefore before(*message, *send);
   KeptError kept;
   const bool servicePass = runsServicePass(*connection, theme);
   if (servicePass) {
@@ -162,6 +190,7 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
       needed = 0;
     }
   }
+  const bool refusedAsItIs = needed != 0;
   if (needed && connection->elementType != PYL_ELEMENT_BRIDGE &&
       hasChain(*connection, PYLXTYPE_WEB)) {
     const int32_t webResult = pylWebOnSend(handle, send, message);
@@ -176,7 +205,8 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
       }
     }
   }
-  if (!followFormatChange(handle, *send, *message, oldFormat, oldName)) PYL_RETURN(0);
+  const bool converted = before.converted(*message, *send);
+  if (!followFormatChange(handle, *send, *message, before.format, before.formatName)) PYL_RETURN(0);
   const char* transformService = connection->directory.subnet.TransformationService;
   if (needed && !transformationForbidden(*send) && transformService[0]) {
     bool inserted = false;
@@ -189,6 +219,10 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
     PYL_RECORD_CORE_ERROR(PYLRC_TRANSFORM_DISALLOWED, 1, PYLETYPE_ERROR | PYLETYPE_PUSH,
                           "Transformation required but not allowed");
     PYL_RETURN(0);
+  }
+  if (keepsFormatData(*send, converted, refusedAsItIs)) {
+    PYL_TRACE_NOTE("Message data kept in its format's code page");
+    send->conversion = 0;
   }
   if (!pylTranslateSndMessage(handle, send, message)) PYL_RETURN(0);
   if (servicePass && !pylServiceOnSendQuiet(handle, send, message, PYLSVC_PHASE1)) PYL_RETURN(0);
