@@ -22,8 +22,8 @@ struct ReceiveRetryCase {
   const char* name;
   uint32_t code;  // the messaging core's return code of the failed receive
   std::vector<std::pair<const char*, const char*>> options;  // none when empty
-  ReceiveRetry outcome;                                     // of each of three attempts
-  std::vector<int64_t> waits;                               // ms, over the three
+  ReceiveRetry outcome;                                      // of each of three attempts
+  std::vector<int64_t> waits;                                // ms, over the three
 };
 
 void PrintTo(const ReceiveRetryCase& c, std::ostream* os) { *os << c.name; }
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"RetryRate1", "2"}, {"RetryCount", "1"}, {"RetryRate2", "7"}},
                          ReceiveRetry::Again,
                          {2000, 7000, 7000}},
-        ReceiveRetryCase{"WithoutOptions", 0x80000004, {}, ReceiveRetry::Again,
-                         {10000, 10000, 10000}},
+        ReceiveRetryCase{
+            "WithoutOptions", 0x80000004, {}, ReceiveRetry::Again, {10000, 10000, 10000}},
         ReceiveRetryCase{"Restart", 0x80000001, {{"RetryRate1", "2"}}, ReceiveRetry::Restart, {}}),
     [](const testing::TestParamInfo<ReceiveRetryCase>& info) { return info.param.name; });
 
