@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "manager/control_receive_retry.h"
 #include "manager/control_server.h"
 #include "oslayer/clock.h"
 #include "workqueue/room_wait.h"
@@ -297,17 +298,16 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
         std::printf("Error: Receiving UI request. %sError [%s].\n",
                     server->GetStatusErrorText() ? server->GetStatusErrorText() : "",
                     formatted.c_str());
-        if (yixExcept::instance().vela(connection_, "MgrReceiveRequest", 17, 0, nullptr, &retryWait,
-                                       connector_) == -3) {
-          server.reset();
-          return restartAfterPause(sinceStart(began), stopRequest);
-        }
         // Without options too: the receive would fail again at once.
-        if (!yixWaitOutPause(yixRetryDelay(connector_, ++retries), stopRequest)) {
-          server.reset();
-          return stop();
-        }
-        continue;
+        const yixfwk::ReceiveRetry retry = yixfwk::retryFailedReceive(
+            connection_, connector_, ++retries, [stopRequest](std::chrono::milliseconds pause) {
+              return yixWaitOutPause(pause, stopRequest);
+            });
+        if (retry == yixfwk::ReceiveRetry::Again) continue;
+        server.reset();
+        if (retry == yixfwk::ReceiveRetry::Restart)
+          return restartAfterPause(sinceStart(began), stopRequest);
+        return stop();
       }
       if (code == YIXC_XML_ERROR) {
         std::printf("Error: Processing UI request. %s\n",

@@ -263,13 +263,22 @@ int yixShell::persistMemoryData(yixTransaction& stored, yixFlush flush) {
   return stored.setUserData(static_cast<uint32_t>(known.size()), known.data());
 }
 
-int yixShell::wrapupActiv(const unsigned char* tid, int kind) {
+int yixShell::wrapupActiv(const unsigned char* tid, int kind, bool leftRequests,
+                          bool leftResponses) {
+  const auto left = [leftRequests, leftResponses](const yixTransactionEvent& entry) {
+    const bool responseSide = entry.type == 3 || entry.type == 6;
+    return entry.type >= 1 && entry.type <= 6 && (responseSide ? leftResponses : leftRequests);
+  };
   std::vector<std::unique_ptr<yixTransactionEvent>> gone;
   {
     std::lock_guard<std::mutex> lock(sync_->wipMutex);
     auto& wip = sync_->wip;
+    const bool keepsSome = std::any_of(wip.begin(), wip.end(), [&](const auto& entry) {
+      return sameTid(entry->tid, tid) && left(*entry);
+    });
     for (auto it = wip.begin(); it != wip.end();) {
-      if (!sameTid((*it)->tid, tid)) {
+      const bool kept = keepsSome && ((*it)->type == 0 || left(**it));
+      if (!sameTid((*it)->tid, tid) || kept) {
         ++it;
         continue;
       }
@@ -350,7 +359,7 @@ int yixShell::commit(unsigned char tid[24], yixFlush flush) {
                            nullptr, flush);
   // Kept for a commit that failed before handing them on: gone with it.
   handing_.clear();
-  if (result == 0) wrapupActiv(tid, kWrapCommit);
+  if (result == 0) wrapupActiv(tid, kWrapCommit, request == kLeave, response == kLeave);
   if (!owned) transaction->setStatus(yixXactCommit);
   sync_->mode = mode;
   return result;

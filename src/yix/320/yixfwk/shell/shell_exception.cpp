@@ -126,9 +126,17 @@ int yixShell::jettisonTransaction(yixTransaction& transaction, XactStatusEvent& 
   } else if (state == yixXactResponse) {
     response = kJettison;
   }
-  const int result = commitActiv(dismissEvents(status, request, response, &details), status, false,
-                                 kDeliverAsJettison, &details);
-  if (result == 0) wrapupActiv(transaction.getTID(), kWrapJettison);
+  int result = commitActiv(dismissEvents(status, request, response, &details), status, false,
+                           kDeliverAsJettison, &details);
+  // The COMMIT stored first would have the response still held count as
+  // done: its commit would then take nothing and leave it stored.
+  if (result == 0 && transaction.getDirection() == yixOutbound && state == yixXactReqResp &&
+      status.status != yixXactResponse) {
+    result = storeStatus(transaction.getTID(), yixXactResponse);
+    if (result == 0) status.status = yixXactResponse;
+  }
+  if (result == 0)
+    wrapupActiv(transaction.getTID(), kWrapJettison, request == kLeave, response == kLeave);
   return result;
 }
 
@@ -143,6 +151,10 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
     return fail(kWorkQueueFailed, -1);
   };
   uint32_t next = state;
+  // The side an outbound rollback leaves (a response held while more was
+  // sent) keeps its entries for its own commit.
+  bool leftRequests = false;
+  bool leftResponses = false;
   if (transaction.getDirection() == yixInbound) {
     int request = kLeave;
     int response = kLeave;
@@ -211,10 +223,12 @@ int yixShell::rollbackTransaction(yixTransaction& transaction, XactStatusEvent& 
       next = yixXactResponse;
     }
     if (updateStatus(stored, next) != 0) return fail(kWorkQueueFailed, -1);
+    leftRequests = request == kLeave;
+    leftResponses = response == kLeave;
   }
   *finalStatus = next;
   status.status = next;
-  wrapupActiv(tid, kWrapRollback);
+  wrapupActiv(tid, kWrapRollback, leftRequests, leftResponses);
   return 0;
 }
 

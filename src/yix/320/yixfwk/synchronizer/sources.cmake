@@ -8,4 +8,5 @@ list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchroniz
   synchronizer/tests/shell_transaction_test.cpp synchronizer/tests/own_receiving_test.cpp
   synchronizer/tests/stale_event_test.cpp synchronizer/tests/shell_ending_test.cpp
   synchronizer/tests/shell_commit_together_test.cpp synchronizer/tests/shell_retry_wait_test.cpp
-  synchronizer/tests/shell_outbound_unit_test.cpp synchronizer/tests/vanished_transaction_test.cpp)
+  synchronizer/tests/shell_outbound_unit_test.cpp synchronizer/tests/vanished_transaction_test.cpp
+  synchronizer/tests/shell_held_response_test.cpp)

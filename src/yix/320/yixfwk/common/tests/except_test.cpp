@@ -211,12 +211,7 @@ class OptionsRetryTest : public ExceptTest,
                          public ::testing::WithParamInterface<OptionsRetryCase> {};
 
 TEST_P(OptionsRetryTest, WaitsTheFirstRateOfConfiguredOptionsThroughTheCallersWait) {
-  auto connector = yix_test::connector();
-  if (!GetParam().options.empty()) {
-    yixErrConfig& options = yix_test::errorOptions(*connector);
-    for (const auto& [name, value] : GetParam().options)
-      yixConfigBuilder::setPair(options, name, value);
-  }
+  auto connector = yix_test::connectorWithOptions(GetParam().options);
   std::vector<int64_t> waits;
   yixOptionsRetry retry([&waits](std::chrono::milliseconds pause) {
     waits.push_back(pause.count());

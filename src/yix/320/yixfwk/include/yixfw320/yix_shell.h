@@ -238,7 +238,11 @@ class YIXFW320_EXPORT yixShell {
   // Reads the transaction for update and stores the status; -1 (0x8000005b)
   // or updateStatus's -3 on failure.
   int storeStatus(const unsigned char* tid, uint32_t status);
-  int wrapupActiv(const unsigned char* tid, int kind);
+  // Removes the transaction's entries. A side the commit left (its
+  // messages still to be committed, a response held while more was sent)
+  // keeps its entries and, with them, the status entry.
+  int wrapupActiv(const unsigned char* tid, int kind, bool leftRequests = false,
+                  bool leftResponses = false);
   yixfwk::XactStatusEvent& statusEventFor(const unsigned char* tid, uint32_t origin,
                                           uint32_t direction, uint32_t status);
   void appendWip(std::unique_ptr<yixTransactionEvent> entry);

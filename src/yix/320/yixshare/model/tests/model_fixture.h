@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "model/yix_config_builder.h"
 
@@ -53,6 +54,17 @@ inline yixErrConfig& errorOptions(yixConfigElementBase& owner, Pairs pairs = {})
   yixConfigBuilder::setErrConfig(owner, made);
   setPairs(*made, pairs);
   return *made;
+}
+
+// A connector with error options of these pairs, or without options when
+// there are none.
+inline std::unique_ptr<urdConnectorConfig> connectorWithOptions(
+    const std::vector<std::pair<const char*, const char*>>& options) {
+  std::unique_ptr<urdConnectorConfig> made = connector();
+  if (options.empty()) return made;
+  yixErrConfig& errors = errorOptions(*made);
+  for (const auto& [name, value] : options) yixConfigBuilder::setPair(errors, name, value);
+  return made;
 }
 
 }  // namespace yix_test
