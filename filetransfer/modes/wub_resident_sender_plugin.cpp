@@ -58,6 +58,7 @@ void WUB_CancelPlugin::start() {
       }
     }
   }
+  completeHeld();
   WUB_XML::terminateXML();
 }
 
