@@ -61,14 +61,13 @@ void WUB_MessageToFilePlugin::start() {
     while (dispatchMessages() != WUB_Abort) {
     }
   }
-  completeHeld();
   WUB_XML::terminateXML();
 }
 
 WUB_Status WUB_MessageToFilePlugin::dispatchMessages() {
   // The end-of-file timer may close the current file between messages.
   const WUB_Status status = server_->processExpiredRequest();
-  const int answer = dispatchWork(kBothDirections, setTimeOut(WUB_DispatchIntervalMillis()));
+  const int answer = shell_->dispatch(kBothDirections, setTimeOut(WUB_DispatchIntervalMillis()));
   if (answer != 0) {
     consoleMessage("dispatch error - %d\n", answer);
     if (answer == kDispatchAbort) return WUB_Abort;

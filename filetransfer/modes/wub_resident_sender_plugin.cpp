@@ -58,7 +58,6 @@ void WUB_CancelPlugin::start() {
       }
     }
   }
-  completeHeld();
   WUB_XML::terminateXML();
 }
 

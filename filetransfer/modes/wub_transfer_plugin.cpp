@@ -105,7 +105,6 @@ void WUB_TransferPlugin::start() {
       }
     }
   }
-  completeHeld();
   WUB_XML::terminateXML();
   WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
@@ -113,7 +112,7 @@ void WUB_TransferPlugin::start() {
 WUB_Status WUB_TransferPlugin::dispatchMessages() {
   WUB_FTClient::deleteExpiredRequests(this);
   WUB_ServerTransaction::deleteExpiredTransactions(this);
-  const int answer = dispatchWork(kBothDirections, setTimeOut(WUB_DispatchIntervalMillis()));
+  const int answer = shell_->dispatch(kBothDirections, setTimeOut(WUB_DispatchIntervalMillis()));
   if (answer == 0) return WUB_Success;
   consoleMessage("dispatch error - %d\n", answer);
   if (answer == kDispatchAbort) return WUB_Abort;

@@ -75,7 +75,6 @@ void WUB_PluginBase::start() {
   consoleMessage("BusinessServiceName = %s\n", service);
   while (dispatchMessages() != WUB_Abort) {
   }
-  completeHeld();
   WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -113,7 +112,7 @@ WUB_Status WUB_PluginBase::initPlugin() {
 }
 
 WUB_Status WUB_PluginBase::dispatchMessages() {
-  const int answer = dispatchWork(3, nullptr);
+  const int answer = shell_->dispatch(3, nullptr);
   if (answer == 0) return WUB_Success;
   consoleMessage("dispatch error - %d\n", answer);
   return answer == kYixAbort ? WUB_Abort : WUB_Success;
@@ -526,13 +525,13 @@ WUB_Status WUB_PluginBase::getFileBuffer(uint8_t** messageBuffer, uint8_t** ioBu
 
 WUB_Status WUB_PluginBase::peekMessageQueue() {
   long wait = 0;
-  dispatchWork(1, &wait);
+  shell_->dispatch(1, &wait);
   return WUB_Success;
 }
 
 WUB_Status WUB_PluginBase::flushPendingResponses() {
   long wait = kFlushWaitMs;
-  const int answer = dispatchWork(2, &wait);
+  const int answer = shell_->dispatch(2, &wait);
   if (answer == 0) return WUB_Success;
   consoleMessage("dispatch error - %d\n", answer);
   return WUB_DispatchError;

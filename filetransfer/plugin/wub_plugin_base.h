@@ -103,16 +103,6 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // units of a bounded number where the framework can (else one by one).
   using TidBytes = std::array<uint8_t, WUB_TID_LENGTH>;
   WUB_Status completeTransactions(const std::vector<TidBytes>& tids);
-  // A transaction that is settled and that nothing reads again leaves the
-  // work queue with later ones in one unit, before the plug-in next waits
-  // for work (or at once when enough are held): a kill in between leaves
-  // its record as a kill before an immediate complete does.
-  void completeSoon(const uint8_t* tid);
-  // Completes what completeSoon holds; dispatchWork does so before it waits.
-  void completeHeld();
-  // The shell's dispatch of the kinds (its answer), once the held
-  // completions are done.
-  int dispatchWork(int kinds, long* wait);
   // commitMessages for many transactions whose responses were sent without
   // a commit: in units of a bounded number, each put and committed by one
   // unit of work where the framework can (else one by one). One status a
@@ -250,5 +240,4 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   uint32_t messageBufferSize_ = 0;
   uint32_t ioBufferSize_ = 0;
   std::unique_ptr<WUB_Recovery> recovery_;
-  std::vector<TidBytes> heldCompletions_;
 };

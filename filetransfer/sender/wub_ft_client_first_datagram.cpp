@@ -44,8 +44,7 @@ WUB_Status WUB_FTClient::sendWithRequest(const uint8_t* data, uint32_t length, b
     case WUB_PluginBase::UnitOutcome::Committed:
       requestHeld_ = false;
       current_->setFlags(WUB_FE_REQUEST_SENT);
-      // Its record is all that is left of it: it leaves with others.
-      if (!completed[1]) plugin_->completeSoon(tid);
+      if (!completed[1]) plugin_->completeTransaction(tid);
       return WUB_Success;
     case WUB_PluginBase::UnitOutcome::NotTaken:
     case WUB_PluginBase::UnitOutcome::Refused: {

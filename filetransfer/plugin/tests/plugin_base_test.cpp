@@ -228,42 +228,6 @@ TEST_F(PluginBaseTest, ProcessTIDCommitsOrCompletesByTheFlags) {
   EXPECT_FALSE(traced("Error 19/"));
 }
 
-// Completes held by completeSoon wait while the plug-in works, then go
-// together, before it waits for its next work: the next request's handler
-// finds them done.
-TEST_F(PluginBaseTest, HeldCompletionsGoTogetherBeforeThePlugInWaitsAgain) {
-  startDispatcher("Asynchronous");
-  constexpr int kHeld = 3;
-  uint8_t tids[kHeld][WUB_TID_LENGTH] = {};
-  const auto completed = [this](const uint8_t* tid) {
-    const std::string text(reinterpret_cast<const char*>(tid), WUB_TID_LENGTH);
-    return traced("completeTransactions TID: \"" + text);
-  };
-  bool doneWhileHeld[kHeld] = {};
-  probe("hold", [&](ProbePlugin& plugin, const uint8_t*) {
-    for (int i = 0; i < kHeld; ++i) {
-      ASSERT_EQ(plugin.createOutboundTID(tids[i]), WUB_Success);
-      ASSERT_EQ(plugin.sendMessage("YIXRLPEERSVC", tids[i], yixPlugInDatagram, WUB_SEND_COMMIT,
-                                   nullptr, "out", 3, 0),
-                WUB_Success);
-      plugin.completeSoon(tids[i]);
-    }
-    for (int i = 0; i < kHeld; ++i) doneWhileHeld[i] = completed(tids[i]);
-  });
-  bool doneAfter[kHeld] = {};
-  probe("after", [&](ProbePlugin&, const uint8_t*) {
-    for (int i = 0; i < kHeld; ++i) doneAfter[i] = completed(tids[i]);
-  });
-  for (int i = 0; i < kHeld; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_FALSE(doneWhileHeld[i]);
-    EXPECT_TRUE(doneAfter[i]);
-    const std::string tid(reinterpret_cast<const char*>(tids[i]), WUB_TID_LENGTH);
-    EXPECT_FALSE(traced("completeTransaction TID: \"" + tid));
-  }
-  EXPECT_FALSE(traced("Complete error"));
-}
-
 // A send the shell refuses is its caller's failure, with the shell's
 // answer kept as the last error, and nothing is committed after it: a
 // response belongs to an inbound transaction, a request to an outbound one.

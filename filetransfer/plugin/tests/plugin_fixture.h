@@ -95,7 +95,7 @@ class ProbePlugin : public WUB_PluginBase {
 
   WUB_Status dispatchMessages() override {
     long wait = 100;
-    const int answer = dispatchWork(3, &wait);
+    const int answer = shell_->dispatch(3, &wait);
     return answer == -3 ? WUB_Abort : WUB_Success;
   }
   WUB_Status dispatchRequest(yixTransaction* transaction, yixVelaMessage* message) override {
