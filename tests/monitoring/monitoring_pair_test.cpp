@@ -872,7 +872,7 @@ TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
   const std::string said = peers->output("stop");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
   EXPECT_NE(said.find("juqapipe: nothing stops: the element runs no process above its minimum "
-                      "(result 86)"),
+                      "(result 94)"),
             std::string::npos)
       << said;
   EXPECT_EQ(said.find("done"), std::string::npos) << said;

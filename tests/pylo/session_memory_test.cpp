@@ -3,12 +3,15 @@
 // Retrieving a storable: one whose data cannot be copied keeps the library's
 // buffer. Building a theme: the copy made for the changes is closed.
 // Interpreting a message: one whose data cannot be copied fails, and its
-// theme goes. A size is made to fail (vela_test::FailAfter).
+// theme goes. Getting a request: one whose object cannot be made goes
+// through the element's error profile, whose exception action keeps it. A
+// size is made to fail (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "messages/impl_incoming.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -180,6 +183,37 @@ TEST(InterpretOutOfMemory, AMessageWhoseDataCannotBeCopiedFailsAndItsThemeGoes) 
                         static_cast<size_t>(message.msgDataLength())),
             data);
   EXPECT_TRUE(element.closeTheme(info.getTheme())) << textOf(element.error());
+}
+
+// A request taken while memory for its object's implementation runs out:
+// the get fails, and the report carries the message as received, so the
+// error profile's exception action keeps it. The kept copy is read from the
+// exception service's queue in the queue manager's database (persistent, as
+// the request was).
+TEST(GetOutOfMemory, ARequestWhoseObjectCannotBeMadeIsKeptByTheErrorProfile) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmKeeping");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  const std::string data = "kept when its object cannot be made";
+  VelaClientRequest sent("OmService", data.data(), static_cast<int>(data.size()));
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::Persistent);
+  ASSERT_TRUE(client.put(sent) && client.commitLocal()) << textOf(client.error());
+  VelaGetOptions waiting;
+  waiting.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaBeRequest> request;
+  {
+    vela_test::FailAfter noObject(sizeof(VelaImplMsgIncoming));
+    request.reset(element.get(waiting));
+  }
+  EXPECT_EQ(request, nullptr);
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_CREATE_REQUEST)
+      << textOf(element.error());
+  ASSERT_TRUE(element.commitLocal()) << textOf(element.error());
+  const std::string kept = pylo_test::waitingMessage(environment.home(), "OM.KEPT");
+  EXPECT_NE(kept.find(data), std::string::npos) << kept.size() << " bytes kept";
 }
 
 }  // namespace

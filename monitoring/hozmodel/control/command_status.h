@@ -16,8 +16,9 @@ inline constexpr int kStatusWrongEnvironment = 83;
 inline constexpr int kStatusAutostartFailed = 84;
 inline constexpr int kStatusNoSubsystem = 85;
 // A stop that finds no process above the element's minimum: nothing stops.
-// The caller's own request, not an agent fault: never reported.
-inline constexpr int kStatusAtMinimum = 86;
+// The caller's own request, not an agent fault: never reported; its number
+// is one no other monitoring code uses.
+inline constexpr int kStatusAtMinimum = 94;
 inline constexpr int kStatusNotServer = 100;
 
 // Sets status and reports it with its name and the detail, when the

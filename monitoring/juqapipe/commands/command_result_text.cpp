@@ -27,7 +27,7 @@ constexpr ResultText kTexts[] = {
     {83, "the element's start program does not run in this environment"},
     {84, "the element's process could not be started"},
     {85, "the element's subsystem is not attached"},
-    {86, "nothing stops: the element runs no process above its minimum"},
+    {94, "nothing stops: the element runs no process above its minimum"},
     {100, "the element is not a server"},
     {101, "the directory is not available"},
     {104, "the element's entry could not be read from the directory"},

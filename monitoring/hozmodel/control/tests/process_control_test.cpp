@@ -137,7 +137,7 @@ TEST_F(ProcessControl, StopsTerminateAttachedServicesDownToTheMinimum) {
   for (AvoAnchor* s : services) told += static_cast<int>(bench.Entry(s).TerminateRequest);
   EXPECT_EQ(told, 2);
   // Nothing is left to stop: the command says so instead of done.
-  EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 86);
+  EXPECT_EQ(list.StopSubnodebyName("PAYROLL"), 94);
   EXPECT_TRUE(trace.saw("Potential (1) less than or equal to min (1)"));
   EXPECT_EQ(e.Terminating, 2u);
 }

@@ -20,6 +20,14 @@ PYLMSG newMessageRecord() {
   return m;
 }
 
+void freeLibraryBuffers(PYLMSG& record) {
+  for (PYLBUFFER* buffer : {&record.MsgBuffer, &record.TagBuffer})
+    if (buffer->Status & PYLBUFFER_LIBRARY) {
+      pylFreeBuffer(0, buffer);
+      *buffer = PYLBUFFER{};
+    }
+}
+
 VelaImplMessage::VelaImplMessage()
     : VelaImplConnectionData(&keepCopiesOf),
       m_msg(newMessageRecord()),

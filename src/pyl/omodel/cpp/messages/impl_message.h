@@ -114,3 +114,6 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
 
 // The defaults of a new message record.
 PYLMSG newMessageRecord();
+// Gives the messaging layer back the buffers it allocated for a received
+// record no message object took; on the thread of the get only.
+void freeLibraryBuffers(PYLMSG& record);

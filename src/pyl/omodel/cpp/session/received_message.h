@@ -49,17 +49,23 @@ Public* receiveMessage(VelaImplContext& session, uint32_t callType,
     auto* impl = new (std::nothrow)
         Impl(received.message, received.theme, received.options.hFromILS, &session);
     Public* prototype = impl ? VelaImplAccess::adopt<Public>(impl) : nullptr;
-    if (!prototype && impl) impl->releaseInstance();
     if (prototype && factory(*prototype, created) && created) {
       settings->capture(received.options, received.theme);
     } else {
       created = nullptr;
+      // The report carries the message as received, so an exception action
+      // can keep it before it goes.
       session.fail(createFailure, callType, __LINE__, "receiveMessage", nullptr,
-                   impl && prototype ? &impl->record() : nullptr, received.theme, &received.sync);
+                   impl ? &impl->record() : &received.message, received.theme, &received.sync);
     }
     // The created object, if any, holds its own reference on the message;
     // otherwise the message and its buffers go here.
-    delete prototype;
+    if (prototype)
+      delete prototype;
+    else if (impl)
+      impl->releaseInstance();
+    else
+      freeLibraryBuffers(received.message);
   }
   if (!allocate && !created) {
     *msgLength = received.message.MsgLen;
