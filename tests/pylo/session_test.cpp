@@ -65,6 +65,15 @@ class Sessions : public ::testing::Test {
     }
     return request;
   }
+  // A library buffer let go on another thread is freed by the session's
+  // next get, unless that get was given the same memory again.
+  static void expectFreedByTheNextGet(PYLBUFFER letGo, const VelaBeRequest& next) {
+    if (VelaImplAccess::impl(next)->record().MsgBuffer.pBuffer == letGo.pBuffer) return;
+    EXPECT_EQ(pylFreeBuffer(0, &letGo), 0) << "the buffer still lives";
+    PYLERROR error{};
+    pylGetLastError(&error);
+    EXPECT_EQ(error.Main.ReturnCode, PYLRC_BUFFER_ERROR);
+  }
   static VelaGetOptions noWait() {
     VelaGetOptions options;
     options.setWaitInterval(0);
@@ -389,6 +398,40 @@ TEST_F(Sessions, AMessageOfAConnectionTheLayerEndedLeavesItsBuffersAlone) {
   EXPECT_FALSE(element.isConnected());
 }
 
+// A disconnect tried on another thread than the one a message came in on:
+// the message first takes copies of the library's data, and the buffers it
+// lets go there are handed back to the session. The disconnect returns (the
+// layer refuses it there), the connection stays, the message keeps its data
+// and the session's next get frees the buffer it let go.
+TEST_F(Sessions, ADisconnectOnAnotherThreadWithLibraryDataOutReturns) {
+  VelaClient client("OmClient");
+  auto element = std::make_unique<VelaBusinessElement>("OmServer");
+  std::unique_ptr<VelaBeRequest> request =
+      receivedInLibraryData(client, *element, "out while another thread ends it");
+  ASSERT_NE(request, nullptr);
+  const PYLBUFFER copied = VelaImplAccess::impl(*request)->record().MsgBuffer;
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  VelaBusinessElement* session = element.get();
+  std::thread([session, ended] {
+    session->disconnect();
+    ended->store(true);
+  }).detach();
+  if (!vela_test::within(std::chrono::seconds(20), [&] { return ended->load(); })) {
+    // The disconnect still holds the session's lock: anything more of it
+    // would block too.
+    (void)element.release();
+    (void)request.release();
+    FAIL() << "the disconnect on the other thread never returned";
+  }
+  EXPECT_TRUE(element->isConnected());
+  EXPECT_EQ(dataOf(*request), "out while another thread ends it");
+  EXPECT_TRUE(element->commitLocal()) << textOf(element->error());
+  std::unique_ptr<VelaBeRequest> next = receivedInLibraryData(client, *element, "the next one");
+  ASSERT_NE(next, nullptr);
+  expectFreedByTheNextGet(copied, *next);
+  EXPECT_EQ(dataOf(*request), "out while another thread ends it");
+}
+
 // The session behind a client, with the inline-service data a connect's
 // exits would return given directly.
 class SessionGivenReturnedData : public VelaImplContext {
@@ -617,13 +660,8 @@ TEST_F(Sessions, AMessageLetGoOnAnotherThreadGivesItsBufferBackAtTheNextGet) {
     std::unique_ptr<VelaBeRequest> next = receivedInLibraryData(client, element, "the next one");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(dataOf(*next), "the next one");
-    const bool reused = VelaImplAccess::impl(*next)->record().MsgBuffer.pBuffer == letGo.pBuffer;
-    if (!reused) {
-      EXPECT_EQ(pylFreeBuffer(0, &letGo), 0) << "round " << round << ": the buffer still lives";
-      PYLERROR error{};
-      pylGetLastError(&error);
-      EXPECT_EQ(error.Main.ReturnCode, PYLRC_BUFFER_ERROR);
-    }
+    SCOPED_TRACE(round);
+    expectFreedByTheNextGet(letGo, *next);
     EXPECT_TRUE(element.commitLocal()) << textOf(element.error());
   }
 }

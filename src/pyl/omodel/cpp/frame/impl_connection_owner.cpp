@@ -38,6 +38,10 @@ bool VelaImplConnectionOwner::keepHoldersData() {
 
 void VelaImplConnectionOwner::handBack(uint32_t connection, const PYLBUFFER& buffer) {
   std::lock_guard<std::mutex> guard(m_holdersLock);
+  handBackWhileKeeping(connection, buffer);
+}
+
+void VelaImplConnectionOwner::handBackWhileKeeping(uint32_t connection, const PYLBUFFER& buffer) {
   // Checked under the lock the end of the connection forgets the list
   // under: an entry never outlives its connection.
   if (connection == 0 || connectionHandle() != connection) return;

@@ -50,6 +50,8 @@ class VelaImplConnectionOwner : public VelaImplShareable {
   // keeps no more buffers than messages it has out. One of a connection no
   // longer the session's went with that connection and is forgotten.
   void handBack(uint32_t connection, const PYLBUFFER& buffer);
+  // The same from a keeper, which runs under the list's lock already.
+  void handBackWhileKeeping(uint32_t connection, const PYLBUFFER& buffer);
 
  protected:
   // Before the connection ends: every listed holder keeps copies. False

@@ -133,20 +133,28 @@ void VelaImplMessage::holdContext(VelaImplConnectionOwner* context) {
 }
 
 void VelaImplMessage::release(PYLBUFFER& buffer, bool& owned) {
-  if (owned) {
+  if (owned)
     ::operator delete(buffer.pBuffer);
-  } else if ((buffer.Status & PYLBUFFER_LIBRARY) && m_context && m_connection != 0) {
-    // On another thread the layer would refuse it and overwrite that
-    // thread's last error: the session frees it on its own.
-    if (std::this_thread::get_id() != m_holder)
+  else
+    letGoOfLibrary(buffer, false);
+  buffer = PYLBUFFER{};
+  owned = false;
+}
+
+void VelaImplMessage::letGoOfLibrary(PYLBUFFER buffer, bool keeping) {
+  if (!(buffer.Status & PYLBUFFER_LIBRARY) || !m_context || m_connection == 0) return;
+  // On another thread the layer would refuse it and overwrite that
+  // thread's last error: the session frees it on its own.
+  if (std::this_thread::get_id() != m_holder) {
+    if (keeping)
+      m_context->handBackWhileKeeping(m_connection, buffer);
+    else
       m_context->handBack(m_connection, buffer);
-    else if (m_context->connectionHandle() == m_connection)
-      pylFreeBuffer(0, &buffer);
+  } else if (m_context->connectionHandle() == m_connection) {
+    pylFreeBuffer(0, &buffer);
   }
   // A library buffer of a connection since closed or replaced is only
   // forgotten: it went with its connection.
-  buffer = PYLBUFFER{};
-  owned = false;
 }
 
 void VelaImplMessage::clear() {
@@ -166,7 +174,17 @@ bool VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& 
   if (owned || !(buffer.Status & PYLBUFFER_LIBRARY)) return true;
   const bool whole =
       dataLength > 0 && buffer.pBuffer && buffer.BufLen >= static_cast<uint32_t>(dataLength);
-  return copyInto(buffer, dataLength, owned, buffer.pBuffer, whole ? dataLength : 0);
+  PYLBUFFER copy{};
+  int32_t copied = 0;
+  bool copyOwned = false;
+  if (!copyInto(copy, copied, copyOwned, buffer.pBuffer, whole ? dataLength : 0)) return false;
+  // A keeper runs under the session's list lock, which handing the
+  // library's buffer back takes too.
+  letGoOfLibrary(buffer, true);
+  buffer = copy;
+  dataLength = copied;
+  owned = copyOwned;
+  return true;
 }
 
 bool VelaImplMessage::keepCopiesOf(VelaImplConnectionData& holder) {

@@ -85,6 +85,9 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
 
  private:
   bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
+  // Frees a library buffer or hands it back; keeping: under the session's
+  // list lock, as a keeper runs.
+  void letGoOfLibrary(PYLBUFFER buffer, bool keeping);
   // An id object bound to field, the record's id `which` (0 or 1).
   VelaMsgId bindId(int which, uint8_t* field);
   // The id objects show the record's fields again.
