@@ -119,8 +119,9 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
   }
   const DispDescTag* node = nullptr;
   findConnectorDescriptor(name, &node);
-  const int count = node != nullptr ? node->count : 0;
-  XactDescTag* descriptors = node != nullptr && node->count > 0 ? node->descriptors : nullptr;
+  if (node != nullptr && node->count <= 0) node = nullptr;
+  // Set when this plug-in took up the registration's restarts.
+  const DispDescTag* taken = nullptr;
   WUB_Base::consoleMessage("Plugin built on %.11s at %s\n", vela_build_stamp,
                            vela_build_stamp + 12);
 
@@ -145,7 +146,19 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
       const uint16_t mode = parameters->runMode();
       Create create = creatorOf(mode);
       if (create == nullptr) traceError(&trace, __LINE__, "Invalide Mode - %d", mode);
-      if (create != nullptr) plugIn = create(configuration, shell, parameters, count, descriptors);
+      // Only transfer plug-ins restart, and only the first of a dispatcher
+      // takes its list: a second would rebuild the same requests and sets.
+      if (node != nullptr && mode == WUB_RUN_TRANSFER) {
+        if (restartClaims_.take(node))
+          taken = node;
+        else
+          WUB_Base::consoleMessage("Restarts of \"%s\" taken up by another plug-in\n",
+                                   static_cast<const char*>(name));
+      }
+      const DispDescTag* handed = mode == WUB_RUN_TRANSFER ? taken : node;
+      if (create != nullptr)
+        plugIn = create(configuration, shell, parameters, handed != nullptr ? handed->count : 0,
+                        handed != nullptr ? handed->descriptors : nullptr);
       if (plugIn == nullptr) {
         traceError(&trace, __LINE__, "Creating PlugIn (%d) failed", mode);
         sayWhy("Creating PlugIn (" + std::to_string(mode) + ") failed");
@@ -153,11 +166,14 @@ yixPlugIn* WUB_PluginLib::createPlugIn(KString& name, yixExtSysConfig* configura
     }
     if (plugIn == nullptr) delete parameters;
   }
+  const bool initialised = plugIn != nullptr && plugIn->initPlugin() == WUB_Success;
+  // Left for the next plug-in of the dispatcher.
+  if (!initialised && taken != nullptr) restartClaims_.giveBack(taken);
   if (plugIn == nullptr) {
     WUB_XML::terminateXML();
     return nullptr;
   }
-  if (plugIn->initPlugin() != WUB_Success) {
+  if (!initialised) {
     sayWhy(failedStep("initPlugin failed", *plugIn));
     destroyPlugIn(plugIn);
     WUB_XML::terminateXML();

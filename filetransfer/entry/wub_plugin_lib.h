@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "wub_restart_claims.h"
 #include "wub_status.h"
 #include "yixfw320/yix_plugin.h"
 #include "yixshr/yix_config_elements.h"
@@ -23,7 +24,9 @@ class WUB_PluginLib : public yixPlugInLib {
   using yixPlugInLib::createPlugIn;
 
   // Creates, loads and initialises the plug-in on the calling synchronizer's
-  // thread; null when any step fails (the element then stays Starting).
+  // thread; null when any step fails (the element then stays Starting). Of
+  // the transfer plug-ins created under one name only the first that starts
+  // gets the registration's unfinished transactions; the others get none.
   yixPlugIn* createPlugIn(KString& name, yixExtSysConfig* configuration, yixShell* shell) override;
   // Deletes the plug-in, then its connector parameters.
   void destroyPlugIn(yixPlugIn* plugIn) override;
@@ -58,6 +61,9 @@ class WUB_PluginLib : public yixPlugInLib {
   static WUB_PluginBase* createUserInterfacePlugin(yixExtSysConfig* configuration, yixShell* shell,
                                                    WUB_LDAPParameters* parameters, int count,
                                                    XactDescTag* descriptors);
+
+ private:
+  WUB_RestartClaims restartClaims_;
 };
 
 // The library entry: the process's one-time set-up, then the library

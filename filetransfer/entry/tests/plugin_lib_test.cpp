@@ -2,6 +2,7 @@
 // registrations of the dispatchers' unfinished transactions, and the
 // failures that leave no plug-in behind.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class PluginLibrary : public wub_test::TracedTest {
   yixSynchronizerConfig* element(const Pairs& pairs) {
     yixConfigData* values = yixConfigBuilder::newValues(nullptr);
     for (const auto& [name, value] : pairs) yixConfigBuilder::setPair(values, name, value);
+    // A plug-in still alive keeps its element.
+    if (element_) earlier_.push_back(std::move(element_));
     element_.reset(yixConfigBuilder::make<yixSynchronizerConfig>("FT", values));
     return element_.get();
   }
@@ -37,6 +40,7 @@ class PluginLibrary : public wub_test::TracedTest {
   WUB_PluginLib library_;
   // No synchronizer behind it: every call the plug-in makes is refused.
   yixShell shell_{nullptr};
+  std::vector<std::unique_ptr<yixSynchronizerConfig>> earlier_;
   std::unique_ptr<yixSynchronizerConfig> element_;
 };
 
@@ -109,6 +113,55 @@ TEST_F(PluginLibrary, RegistrationsAreFoundByTheirExactName) {
     EXPECT_EQ(library_.findConnectorDescriptor(unknown, &node), WUB_ConnDescNotFound) << other;
     EXPECT_EQ(node, nullptr);
   }
+}
+
+// Every synchronizer of a dispatcher creates its plug-in under the
+// dispatcher's name: one transfer plug-in rebuilds the unfinished transfers,
+// a second would rebuild them again.
+TEST_F(PluginLibrary, OnlyOneTransferPluginOfADispatcherGetsItsRestarts) {
+  wub_test::TempDir home("ft_restart_claims");
+  ASSERT_FALSE(home.path().empty());
+  setenv("ORVANE_QUVO_HOME", home.path().c_str(), 1);
+  XactDescTag first[2] = {};
+  XactDescTag other[1] = {};
+  KString dispatcher("D");
+  KString otherDispatcher("E");
+  library_.yixPlugInLib::connect(dispatcher, 2, first);
+  library_.yixPlugInLib::connect(otherDispatcher, 1, other);
+  const DispDescTag* node = nullptr;
+  ASSERT_EQ(library_.findConnectorDescriptor(dispatcher, &node), WUB_Success);
+  const Pairs transfer = {{"PluginMode", "Transfer"}, {"BusinessServiceName", "FTService"}};
+  struct Step {
+    Pairs pairs;
+    const char* dispatcher;
+    bool made;
+    int count;     // the restarts the plug-in got
+    bool takenUp;  // told that another plug-in has them
+  } steps[] = {
+      // A plug-in that never restarts takes nothing away.
+      {{{"PluginMode", "Cancel"}, {"BusinessServiceName", "FTService"}}, "D", true, 2, false},
+      // One whose start-up fails leaves them to the next.
+      {{{"PluginMode", "Transfer"}}, "D", false, 0, false},
+      {transfer, "D", true, 2, false},
+      {transfer, "D", true, 0, true},
+      {transfer, "E", true, 1, false},
+  };
+  std::vector<yixPlugIn*> made;
+  for (const Step& step : steps) {
+    capture_.emplace();
+    yixPlugIn* plugIn = create(step.pairs, step.dispatcher);
+    const std::string which = std::string(step.pairs[0].second) + " under " + step.dispatcher;
+    EXPECT_EQ(traced("Restarts of \"D\" taken up by another plug-in"), step.takenUp) << which;
+    ASSERT_EQ(plugIn != nullptr, step.made) << which;
+    if (plugIn == nullptr) continue;
+    made.push_back(plugIn);
+    const auto* base = static_cast<WUB_PluginBase*>(plugIn);
+    EXPECT_EQ(base->restartCount(), step.count) << which;
+    EXPECT_EQ(base->restartList() != nullptr, step.count > 0) << which;
+  }
+  EXPECT_EQ(static_cast<WUB_PluginBase*>(made[1])->restartList(), node->descriptors);
+  for (yixPlugIn* plugIn : made) library_.destroyPlugIn(plugIn);
+  unsetenv("ORVANE_QUVO_HOME");
 }
 
 TEST_F(PluginLibrary, UserInterfaceAcceptsEveryRequestAndDoesNothingWithIt) {
