@@ -770,6 +770,7 @@ TEXTS
     recipe utf8 --codepage UTF-8 "$bin" "$records/codepages.cpy" "$work/latin.dat" "$work/utf8"
     ((status == 1)) || { cat "$work/utf8.log" >&2; fail "a multibyte code page gave $status"; }
     expect_in_log utf8 'Multibyte codepages are not supported: "UTF-8".'
+    expect_in_log utf8 "WARNING: Multibyte codepages are not supported: \"UTF-8\" in ':demo:PAGES'"
     recipe badname --codepage 'IBM-037" x="' "$bin" "$records/codepages.cpy" "$work/latin.dat" "$work/badname"
     ((status == 2)) || { cat "$work/badname.log" >&2; fail "a code page name with quotes gave $status"; }
     expect_in_log badname "is no code page name"

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cwo/nls1.h"
 #include "vobcore/id.h"
 #include "vobcore/impl/domain.h"
 #include "vobcore/impl/rdf_factory.h"
@@ -32,6 +33,13 @@ bool isKnown(const std::u16string& name) {
   }
 }
 
+// The record engine binds single-byte pages only; the catalog is compiled
+// in, so the answer is the same on every machine.
+bool isMultibyte(const std::string& name) {
+  NLS1_CodepageInfo info{};
+  return NLS1_GetCodepageId(name.c_str(), &info) > 0 && info.maxBytes != 1;
+}
+
 // Inline definitions are resources inside their group's resource; the
 // parse that made the model bounds their depth.
 void collect(const RdfResource& resource, std::set<std::u16string>& names) {
@@ -51,7 +59,7 @@ void collect(const RdfResource& resource, std::set<std::u16string>& names) {
 
 namespace vobtool {
 
-void warnOfUnknownCodepages(const VobStanza& stanza) {
+void warnOfUnusableCodepages(const VobStanza& stanza) {
   const VobId id = stanza.id();
   const VobDomainType type = id.domain().type();
   if (type == VOB_DOMAIN_NAMESPACE || type == VOB_DOMAIN_GENERIC) return;
@@ -66,12 +74,15 @@ void warnOfUnknownCodepages(const VobStanza& stanza) {
     return;
   }
   for (const std::u16string& name : names) {
-    if (isKnown(name)) continue;
-    VobImpError::error(VOBRC_NLS_ERROR, "VOBRC_NLS_ERROR",
-                       "Unsupported codepage: \"" +
-                           vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false) +
-                           "\" in '" + id.print() + "': no record of it can be converted.",
-                       VobImpError::Warning);
+    const std::string text = vobToMbcs(name.data(), static_cast<uint32_t>(name.size()), false);
+    const char* refusal = !isKnown(name)      ? "Unsupported codepage: \""
+                          : isMultibyte(text) ? "Multibyte codepages are not supported: \""
+                                              : nullptr;
+    if (!refusal) continue;
+    VobImpError::error(
+        VOBRC_NLS_ERROR, "VOBRC_NLS_ERROR",
+        refusal + text + "\" in '" + id.print() + "': no record of it can be converted.",
+        VobImpError::Warning);
   }
 }
 

@@ -141,7 +141,7 @@ void VobImporter::addToLdap() {
     else
       addEntry(*stanza, typeName, entryName);
     warnIfNotLoadable(*stanza);
-    vobtool::warnOfUnknownCodepages(*stanza);
+    vobtool::warnOfUnusableCodepages(*stanza);
   }
 }
 

@@ -73,7 +73,8 @@ std::string text(const Fields& fields, size_t index) {
   return index < fields.size() ? fields[index] : std::string();
 }
 
-// Routes "type,queue,element,component;..." written from route `first` on.
+// Routes "type,queue,element,component[,codepage,release];..." written from
+// route `first` on.
 std::vector<Fields> routesOf(const std::string& list) {
   std::vector<Fields> routes;
   if (list.empty()) return routes;
@@ -99,7 +100,10 @@ int32_t writeRoutes(PYLXCTL* ctl, PYLWFLOW_5* workflow, const std::vector<Fields
     copyText(route.TargetQueue, text(routes[i], 1));
     copyText(route.TargetElement, text(routes[i], 2));
     copyText(route.TargetComponent, text(routes[i], 3));
-    copyText(route.TargetCodePage, "0");
+    // Code page and release are optional: most fixtures leave them open.
+    const std::string codePage = text(routes[i], 4);
+    copyText(route.TargetCodePage, codePage.empty() ? "0" : codePage);
+    route.TargetRelease = static_cast<int32_t>(number(routes[i], 5));
   }
   workflow->RouteCount = static_cast<uint32_t>(routes.size()) + extra;
   return 1;

@@ -238,9 +238,10 @@ TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
   EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
 }
 
-// A code page no converter knows is stored as it stands, but named with
-// its definition, for no record of it could ever be converted; known pages
-// and "native", in any case, give no warning.
+// A code page no converter knows, or a multibyte one the record engine
+// refuses, is stored as it stands, but named with its definition, for no
+// record of it could ever be converted; known single-byte pages and
+// "native", in any case, give no warning.
 TEST_F(ToolsTest, ImportNamesCodepagesNoConverterKnows) {
   const std::string path = folder + "/pages.xml";
   std::ofstream(path)
@@ -250,7 +251,9 @@ TEST_F(ToolsTest, ImportNamesCodepagesNoConverterKnows) {
          "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
          "codepage=\"no-such-page\"/></definition></item><item name=\"u\">"
          "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
-         "codepage=\"NATIVE\"/></definition></item></items></Group>"
+         "codepage=\"NATIVE\"/></definition></item><item name=\"v\">"
+         "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
+         "codepage=\"utf-8\"/></definition></item></items></Group>"
          "<Group name=\"k\" type=\"fixedWidth\" codepage=\"ibm-037\"><items><item name=\"t\">"
          "<definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"2\" "
          "codepage=\"windows-1252\"/></definition></item></items></Group>"
@@ -260,8 +263,15 @@ TEST_F(ToolsTest, ImportNamesCodepagesNoConverterKnows) {
   const size_t totals =
       imported.out.find("\nImport has finished successfully\n     3 entries added\n");
   ASSERT_NE(totals, std::string::npos) << imported.out;
-  for (const char* page : {"IBM-871", "no-such-page"}) {
-    const std::string named = std::string("\nWARNING: Unsupported codepage: \"") + page +
+  struct Warned {
+    const char* page;
+    const char* refusal;
+  };
+  const Warned warned[] = {{"IBM-871", "Unsupported codepage"},
+                           {"no-such-page", "Unsupported codepage"},
+                           {"utf-8", "Multibyte codepages are not supported"}};
+  for (const Warned& w : warned) {
+    const std::string named = std::string("\nWARNING: ") + w.refusal + ": \"" + w.page +
                               "\" in ':h:g': no record of it can be converted.\n";
     EXPECT_LT(imported.out.find(named), totals) << imported.out;
   }
@@ -269,7 +279,7 @@ TEST_F(ToolsTest, ImportNamesCodepagesNoConverterKnows) {
   for (size_t at = imported.out.find("WARNING:"); at != std::string::npos;
        at = imported.out.find("WARNING:", at + 1))
     ++warnings;
-  EXPECT_EQ(warnings, 2u) << imported.out;
+  EXPECT_EQ(warnings, 3u) << imported.out;
   const harness::Result exported = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
   EXPECT_EQ(exported.code, 0) << exported.out;
   EXPECT_NE(exported.out.find("codepage=\"IBM-871\""), std::string::npos) << exported.out;

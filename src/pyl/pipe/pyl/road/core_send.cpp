@@ -137,12 +137,15 @@ struct MessageBefore {
   }
 };
 
-// Data an inline service converted into its target's format, or data the
+// Data an inline service converted into its target's format, data the
 // target's own conversion service will convert, being in no format it takes
-// as it is, is in its format's code page, binary fields and all: translated
-// as text it would be corrupted, so it goes as it is.
-bool keepsFormatData(const PylSendControl& send, bool converted, bool refusedAsItIs) {
-  return converted || (refusedAsItIs && routeFlag(send, PYLWROUTE_XML_CONVERSION));
+// as it is, and data going to the subnet's transformation service for the
+// same reason, is in its format's code page, binary fields and all:
+// translated as text it would be corrupted, so it goes as it is.
+bool keepsFormatData(const PylSendControl& send, bool converted, bool refusedAsItIs,
+                     bool toTransformation) {
+  return converted || toTransformation ||
+         (refusedAsItIs && routeFlag(send, PYLWROUTE_XML_CONVERSION));
 }
 
 bool transformationForbidden(const PylSendControl& send) {
@@ -208,10 +211,10 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
   const bool converted = before.converted(*message, *send);
   if (!followFormatChange(handle, *send, *message, before.format, before.formatName)) PYL_RETURN(0);
   const char* transformService = connection->directory.subnet.TransformationService;
+  bool toTransformation = false;
   if (needed && !transformationForbidden(*send) && transformService[0]) {
-    bool inserted = false;
-    if (!insertTransformation(handle, transformService, *send, inserted)) PYL_RETURN(0);
-    if (inserted) needed = 0;
+    if (!insertTransformation(handle, transformService, *send, toTransformation)) PYL_RETURN(0);
+    if (toTransformation) needed = 0;
   }
   if (needed) {
     PYL_TRACE_NOTE("Restore error set in XML ILS");
@@ -220,7 +223,7 @@ int32_t pylCoreSendMessage(HPYL handle, PylSendControl* send, PYLMSG* message) {
                           "Transformation required but not allowed");
     PYL_RETURN(0);
   }
-  if (keepsFormatData(*send, converted, refusedAsItIs)) {
+  if (keepsFormatData(*send, converted, refusedAsItIs, toTransformation)) {
     PYL_TRACE_NOTE("Message data kept in its format's code page");
     send->conversion = 0;
   }

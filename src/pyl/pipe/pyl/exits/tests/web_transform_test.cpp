@@ -128,6 +128,41 @@ TEST_F(TransformServiceTest, WebExitThatTransformsNeedsNoService) {
   EXPECT_EQ(web_.send.workflow, web_.workflow);
 }
 
+// A windows-1252 client whose subnet's transformation service sits on an
+// EBCDIC 500 element at a level whose messages the core translates.
+class PagedTransformServiceTest : public WebTransformTest {
+ protected:
+  void SetUp() override {
+    openClient("XPAGECLIENT", "XPTQ@QM1@NET4@MQSeries");
+    // Binary bytes of a record; 0x81 is no windows-1252 character.
+    std::memcpy(web_.data, "\x00\x81\xff\x15", 4);
+    web_.send.conversion = 1;
+  }
+};
+
+TEST_F(PagedTransformServiceTest, RecordForTheTransformationServiceGoesInItsOwnPage) {
+  ASSERT_EQ(pylCoreSendMessage(handle_, &web_.send, &web_.message), 1)
+      << pylContextAccess()->errorStatus.Main.ReturnCode;
+  ASSERT_TRUE(web_.send.flags & PYLSEND_OWNS_WORKFLOW);
+  EXPECT_STREQ(pylWorkflowRoute(web_.send.workflow, 0)->TargetCodePage, "500");
+  EXPECT_EQ(web_.send.msgBuffer, web_.data);
+  ASSERT_EQ(web_.send.msgLength, 4u);
+  EXPECT_EQ(std::memcmp(web_.data, "\x00\x81\xff\x15", 4), 0);
+}
+
+TEST_F(PagedTransformServiceTest, TextTheTargetTakesIsTranslatedForItsPage) {
+  // A text to the EBCDIC element directly, in a format it takes.
+  std::memcpy(web_.data, "caf\xe9", 4);
+  PYLWROUTE_4& route = *pylWorkflowRoute(web_.workflow, 0);
+  route.Flags |= PYLWROUTE_NO_TRANSFORM;
+  copyField(route.TargetCodePage, "500");
+  ASSERT_EQ(pylCoreSendMessage(handle_, &web_.send, &web_.message), 1)
+      << pylContextAccess()->errorStatus.Main.ReturnCode;
+  EXPECT_FALSE(web_.send.flags & PYLSEND_OWNS_WORKFLOW);
+  EXPECT_NE(web_.send.msgBuffer, web_.data);
+  EXPECT_NE(web_.send.msgLength, 4u);
+}
+
 class UnknownTransformServiceTest : public WebTransformTest {
  protected:
   void SetUp() override { openClient("LOSTXFORMCLIENT", "LTQ@QM1@NET3@MQSeries"); }
