@@ -4,8 +4,9 @@
 // buffer. Building a theme: the copy made for the changes is closed.
 // Interpreting a message: one whose data cannot be copied fails, and its
 // theme goes. Getting a request: one whose object cannot be made goes
-// through the element's error profile, whose exception action keeps it. A
-// size is made to fail (vela_test::FailAfter).
+// through the element's error profile, whose exception action keeps it for
+// a get of the exception service's element. A size is made to fail
+// (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -212,8 +213,25 @@ TEST(GetOutOfMemory, ARequestWhoseObjectCannotBeMadeIsKeptByTheErrorProfile) {
   EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_CREATE_REQUEST)
       << textOf(element.error());
   ASSERT_TRUE(element.commitLocal()) << textOf(element.error());
-  const std::string kept = pylo_test::waitingMessage(environment.home(), "OM.KEPT");
-  EXPECT_NE(kept.find(data), std::string::npos) << kept.size() << " bytes kept";
+  // The exception message ends in its exception trailer, not a main
+  // trailer: only a get that allows native messages takes it.
+  VelaBusinessElement keeper("OmKeptElement");
+  ASSERT_TRUE(keeper.isConnected()) << textOf(keeper.error());
+  VelaGetOptions native;
+  native.setWaitInterval(pylo_test::kWaitMillis);
+  native.allowNative(true);
+  std::unique_ptr<VelaBeRequest> kept(keeper.get(native));
+  ASSERT_NE(kept, nullptr) << textOf(keeper.error());
+  EXPECT_EQ(dataOf(*kept).find(data), 0u);
+  VelaMessageInfo info;
+  ASSERT_TRUE(keeper.interpretMessage(info, *kept)) << textOf(keeper.error());
+  ASSERT_TRUE(info.hasException());
+  const VelaExceptionInfo exception = info.getException();
+  ASSERT_TRUE(exception.hasErrorData());
+  const VelaExcErrorData failure = exception.getErrorData();
+  EXPECT_EQ(failure.getCallType(), static_cast<unsigned long>(Vela::CallBeGet));
+  EXPECT_EQ(failure.getError().returnCode(Vela::Primary), PYLORC_CREATE_REQUEST);
+  EXPECT_TRUE(keeper.commitLocal()) << textOf(keeper.error());
 }
 
 }  // namespace
