@@ -133,6 +133,16 @@ bool ProcessOfName(const std::string& name, int64_t& pid) {
   pid = std::atoll(name.c_str() + at);
   return true;
 }
+
+bool NameOfThisInstance(const std::string& name) {
+  const std::string& prefix = NamePrefix();
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  for (const int kind : {4, 10, 12, 14, 16})
+    if (rest == suffixOf(kind)) return true;
+  int64_t pid = 0;
+  return ProcessOfName(name, pid);
+}
 TimeValue BootTime() { return platform().bootTime; }
 const osl::NamedAccess& ObjectAccess() { return platform().access; }
 

@@ -96,6 +96,28 @@ TEST_F(KernelNames, ProcessOfNameRefusesOtherShapes) {
   EXPECT_EQ(pid, 12);
 }
 
+TEST_F(KernelNames, NamesOfThisInstanceAreItsKindsAndItsProcesses) {
+  struct Case {
+    const char* instance;
+    const char* name;
+    bool ours;
+  };
+  const Case cases[] = {
+      {"T1", "WYNAVOT1", true},       {"T1", "WYNAVOT1-ALIVE", true},
+      {"T1", "WYNAVOT1-N2ARG", true}, {"T1", "WYNAVOT1-12-3", true},
+      {"T1", "WYNAVOT12", false},     {"T1", "WYNAVOT12-ALIVE", false},
+      {"T1", "WYNAVOT123-4", false},  {"T1", "WYNAVOT1-OTHER", false},
+      {"", "WYNAVO", true},           {"", "WYNAVO-LARG", true},
+      {"", "WYNAVO123-4", true},      {"", "WYNAVOT1", false},
+      {"", "WYNAVO1-ALIVE", false},   {"", "WYNAVO1-23-4", false},
+  };
+  for (const Case& c : cases) {
+    setenv("HOZINSTANCE", c.instance, 1);
+    ASSERT_TRUE(PlatformInitialize("hoztest", 1));
+    EXPECT_EQ(NameOfThisInstance(c.name), c.ours) << c.instance << " " << c.name;
+  }
+}
+
 TEST_F(KernelNames, WellKnownKindsAndInstances) {
   struct Case {
     const char* instance;

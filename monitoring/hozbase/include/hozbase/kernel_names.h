@@ -29,6 +29,9 @@ std::string OwnNamePrefix();
 // process; another instance's names, even one whose instance goes on from
 // ours, are not.
 bool ProcessOfName(const std::string& name, int64_t& pid);
+// Whether `name` is one of this instance's: a name of a kind below or a
+// process-unique one.
+bool NameOfThisInstance(const std::string& name);
 TimeValue BootTime();
 const osl::NamedAccess& ObjectAccess();
 
