@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -19,6 +20,7 @@ namespace {
 
 struct Platform {
   std::string prefix = "WYNAVO";
+  bool withInstance = false;
   TimeValue bootTime;
   osl::NamedAccess access;
 };
@@ -42,6 +44,13 @@ bool instanceUsable(const std::string& instance) {
     const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!alnum) return false;
   }
+  return true;
+}
+
+bool allDigits(const std::string& text, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t at = from; at < to; ++at)
+    if (text[at] < '0' || text[at] > '9') return false;
   return true;
 }
 
@@ -83,6 +92,7 @@ bool PlatformInitialize(const char* program, int messaging) {
   }
   Platform& state = platform();
   state.prefix = std::string(messaging ? "WYNAVO" : "LDAPAVO") + instance;
+  state.withInstance = !instance.empty();
   state.access.group = osl::groupNamed(setting("HOZGROUP").value_or(""));
   // The exits trust the objects of their own user, root's and the agent's
   // user's; an agent opens only what its registered partners made.
@@ -101,8 +111,37 @@ bool PlatformInitialize(const char* program, int messaging) {
 }
 
 const std::string& NamePrefix() { return platform().prefix; }
-std::string OwnNamePrefix() {
-  return NamePrefix() + std::to_string(static_cast<int>(osl::processId())) + "-";
+// An instance ends in letters or digits as a pid begins: the dash after it
+// keeps instance "A1" of pid 23 from naming what instance "A12" of pid 3
+// names.
+std::string ProcessNamePrefix(int64_t pid) {
+  return NamePrefix() + (platform().withInstance ? "-" : "") + std::to_string(pid) + "-";
+}
+std::string OwnNamePrefix() { return ProcessNamePrefix(osl::processId()); }
+
+bool ProcessOfName(const std::string& name, int64_t& pid) {
+  const std::string& prefix = NamePrefix();
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  size_t at = prefix.size();
+  if (platform().withInstance && (at >= name.size() || name[at++] != '-')) return false;
+  const size_t dash = name.find('-', at);
+  if (dash == std::string::npos || !allDigits(name, at, dash) ||
+      !allDigits(name, dash + 1, name.size()))
+    return false;
+  // No pid has a leading zero, nor more digits than an int holds.
+  if (dash - at > 9 || name[at] == '0') return false;
+  pid = std::atoll(name.c_str() + at);
+  return true;
+}
+
+bool NameOfThisInstance(const std::string& name) {
+  const std::string& prefix = NamePrefix();
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  for (const int kind : {4, 10, 12, 14, 16})
+    if (rest == suffixOf(kind)) return true;
+  int64_t pid = 0;
+  return ProcessOfName(name, pid);
 }
 TimeValue BootTime() { return platform().bootTime; }
 const osl::NamedAccess& ObjectAccess() { return platform().access; }

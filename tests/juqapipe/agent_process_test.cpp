@@ -152,18 +152,24 @@ TEST_F(AgentProcess, AStartByAnotherUserUnderTheSameInstanceSaysWhoseItIs) {
 }
 
 // A name of the instance another user made first in /dev/shm keeps the
-// agent's anchor from being made: the error log says whose it is.
+// agent's anchor from being made: the error log says whose it is, and not
+// what another user has of an instance whose name goes on from this one's.
 TEST_F(AgentProcess, AnAnchorNameAnotherUserTookIsNamedInTheErrorLog) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make an object as another user";
   const std::string taken = "/dev/shm/WYNAVO" + instance;
-  { std::ofstream{taken}; }
-  ASSERT_EQ(chown(taken.c_str(), 47302, 47302), 0);
-  ASSERT_EQ(chmod(taken.c_str(), 0600), 0);
+  const std::string longer = taken + "1-2-3";
+  for (const std::string& name : {taken, longer}) {
+    { std::ofstream{name}; }
+    ASSERT_EQ(chown(name.c_str(), 47302, 47302), 0);
+    ASSERT_EQ(chmod(name.c_str(), 0600), 0);
+  }
   const pid_t agent = peers->start("agent", {JUQTEST_AGENT, "fast"});
   EXPECT_TRUE(logHolds("HOZXCERR", "The channel's object " + taken + " belongs to user 47302"))
       << peers->output("agent");
   EXPECT_EQ(exitCode(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0);
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+  EXPECT_EQ(timesInLog("HOZXCERR", longer), 0);
+  EXPECT_EQ(peers->output("agent").find(longer), std::string::npos) << peers->output("agent");
 }
 
 // An object of the command event another user made first keeps the agent

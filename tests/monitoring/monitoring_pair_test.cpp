@@ -831,7 +831,7 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
   };
   ASSERT_TRUE(waitFor(1, true)) << view("JUQ.SVRSTATUS") << view("JUQ.INSTANCES");
   // The objects the server made under its own id: its kill removes none.
-  const std::string serverPrefix = "WYNAVO" + instance + std::to_string(server) + "-";
+  const std::string serverPrefix = "WYNAVO" + instance + "-" + std::to_string(server) + "-";
   const auto serverObjects = [&] {
     std::vector<std::string> names;
     for (const std::string& name : vela_test::instanceObjects(instance))

@@ -72,7 +72,7 @@ TEST(EndedTestInstances, OnlyMarkedInstancesOfEndedTestProcessesAreRemoved) {
   for (const Case& c : cases) {
     if (!root && (c.mark == Mark::kOtherUser || c.objectOfOtherUser)) continue;
     makeObject("WYNAVO" + c.instance + "-ALIVE", c.objectOfOtherUser);
-    makeObject("LDAPAVO" + c.instance + "12-4", c.objectOfOtherUser);
+    makeObject("LDAPAVO" + c.instance + "-12-4", c.objectOfOtherUser);
     if (c.mark == Mark::kNone) continue;
     const std::string space = c.mark == Mark::kOtherSpace ? here + "1" : here;
     makeObject(vela_test::testInstanceMark(c.instance, space, c.owner), c.mark == Mark::kOtherUser);
@@ -81,7 +81,7 @@ TEST(EndedTestInstances, OnlyMarkedInstancesOfEndedTestProcessesAreRemoved) {
   for (const Case& c : cases) {
     if (!root && (c.mark == Mark::kOtherUser || c.objectOfOtherUser)) continue;
     for (const std::string& name :
-         {"WYNAVO" + c.instance + "-ALIVE", "LDAPAVO" + c.instance + "12-4"}) {
+         {"WYNAVO" + c.instance + "-ALIVE", "LDAPAVO" + c.instance + "-12-4"}) {
       EXPECT_EQ(exists(name), c.stays) << name;
       osl::unlinkNamed(name);
     }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hozbase/shm.h"
@@ -33,6 +34,88 @@ TEST_F(KernelNames, UniqueNamesCountUpFromTheProcessId) {
   EXPECT_STREQ(Key(1).name, ("WYNAVO" + pid + "-7").c_str());
   EXPECT_STREQ(Key(2).name, ("WYNAVO" + pid + "-8").c_str());
   EXPECT_STREQ(Key(3).name, ("WYNAVO" + pid + "-9").c_str());
+}
+
+// Instances whose names go on from one another, with pids that make up
+// for the difference: no process's names start another's, and each
+// instance reads only its own processes' names.
+TEST_F(KernelNames, InstancesThatGoOnFromOneAnotherNameApart) {
+  struct Side {
+    const char* instance;
+    int64_t pid;
+  };
+  struct Case {
+    Side shorter;
+    Side longer;
+  };
+  const Case cases[] = {
+      {{"T5N1", 23456}, {"T5N12", 3456}},
+      {{"", 123}, {"1", 23}},
+      {{"A", 11}, {"A1", 1}},
+      {{"9", 99}, {"99", 9}},
+  };
+  const auto named = [](const Side& side) {
+    setenv("HOZINSTANCE", side.instance, 1);
+    EXPECT_TRUE(PlatformInitialize("hoztest", 1));
+    return ProcessNamePrefix(side.pid) + "4";
+  };
+  for (const Case& c : cases) {
+    const std::string shorter = named(c.shorter);
+    const std::string longer = named(c.longer);
+    EXPECT_NE(shorter, longer);
+    EXPECT_FALSE(shorter.starts_with(longer.substr(0, longer.size() - 1))) << shorter;
+    EXPECT_FALSE(longer.starts_with(shorter.substr(0, shorter.size() - 1))) << longer;
+    for (const Side& reader : {c.shorter, c.longer}) {
+      named(reader);
+      for (const auto& [name, side] :
+           {std::pair{shorter, c.shorter}, std::pair{longer, c.longer}}) {
+        int64_t pid = 0;
+        const bool own = std::string(side.instance) == reader.instance;
+        EXPECT_EQ(ProcessOfName(name, pid), own) << reader.instance << " reads " << name;
+        if (own) {
+          EXPECT_EQ(pid, side.pid) << name;
+        }
+      }
+    }
+  }
+}
+
+// What is no process's name of the instance: the well-known kinds, a name
+// of no digits, a leading zero, a counter missing.
+TEST_F(KernelNames, ProcessOfNameRefusesOtherShapes) {
+  setenv("HOZINSTANCE", "T1", 1);
+  ASSERT_TRUE(PlatformInitialize("hoztest", 1));
+  for (const char* name :
+       {"WYNAVOT1", "WYNAVOT1-ALIVE", "WYNAVOT1-NARG", "WYNAVOT1-12", "WYNAVOT1-012-1",
+        "WYNAVOT1-12-", "WYNAVOT112-1", "WYNAVOT1--1", "WYNAVOT1-1234567890-1", "LDAPAVOT1-12-1"}) {
+    int64_t pid = 0;
+    EXPECT_FALSE(ProcessOfName(name, pid)) << name;
+  }
+  int64_t pid = 0;
+  EXPECT_TRUE(ProcessOfName("WYNAVOT1-12-3", pid));
+  EXPECT_EQ(pid, 12);
+}
+
+TEST_F(KernelNames, NamesOfThisInstanceAreItsKindsAndItsProcesses) {
+  struct Case {
+    const char* instance;
+    const char* name;
+    bool ours;
+  };
+  const Case cases[] = {
+      {"T1", "WYNAVOT1", true},       {"T1", "WYNAVOT1-ALIVE", true},
+      {"T1", "WYNAVOT1-N2ARG", true}, {"T1", "WYNAVOT1-12-3", true},
+      {"T1", "WYNAVOT12", false},     {"T1", "WYNAVOT12-ALIVE", false},
+      {"T1", "WYNAVOT123-4", false},  {"T1", "WYNAVOT1-OTHER", false},
+      {"", "WYNAVO", true},           {"", "WYNAVO-LARG", true},
+      {"", "WYNAVO123-4", true},      {"", "WYNAVOT1", false},
+      {"", "WYNAVO1-ALIVE", false},   {"", "WYNAVO1-23-4", false},
+  };
+  for (const Case& c : cases) {
+    setenv("HOZINSTANCE", c.instance, 1);
+    ASSERT_TRUE(PlatformInitialize("hoztest", 1));
+    EXPECT_EQ(NameOfThisInstance(c.name), c.ours) << c.instance << " " << c.name;
+  }
 }
 
 TEST_F(KernelNames, WellKnownKindsAndInstances) {

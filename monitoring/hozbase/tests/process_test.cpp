@@ -210,7 +210,7 @@ TEST_F(ProcessTest, SweepRemovesOnlyEndedProcessesObjects) {
     ChildProcess::linger();
   });
   ASSERT_EQ(other.next(), 'C');
-  const std::string prefix = NamePrefix() + std::to_string(other.pid()) + "-";
+  const std::string prefix = ProcessNamePrefix(other.pid());
   EXPECT_EQ(osl::namedObjectsStartingWith(prefix).size(), 2u);
   EXPECT_EQ(SweepDeadObjects(), 0);
   other.end(true);
@@ -219,36 +219,42 @@ TEST_F(ProcessTest, SweepRemovesOnlyEndedProcessesObjects) {
   EXPECT_EQ(osl::namedObjectsStartingWith(mine.info.key.text()).size(), 1u);
 }
 
-// "<prefix>5000000" + a child's pid reads as instance 5000000's object of
-// that child (the other readings have a leading zero or too many digits):
-// it stays while the child that made it runs, whether or not that
-// instance's own objects are there, and goes once the child has ended. Our
-// own object under a reading of another instance and our pid is not ours
-// (we do not hold it open or mapped), so it goes as well.
-TEST_F(ProcessTest, SweepAsksTheProcessNotTheInstancesObjects) {
-  const std::string instance = NamePrefix() + "5000000";
-  ChildProcess other([&](int report) {
-    osl::NamedMemory made;
-    bool existed = false;
-    const std::string object = instance + std::to_string(getpid()) + "-1";
-    const int result = osl::NamedMemory::create(object, 8, osl::NamedAccess{}, made, existed);
-    ChildProcess::say(report, result == 0 ? 'C' : 'x');
-    ChildProcess::linger();
-  });
-  ASSERT_EQ(other.next(), 'C');
-  const std::string theirs = instance + std::to_string(other.pid()) + "-1";
-  const std::string stray = instance + std::to_string(getpid()) + "-2";
-  {
-    osl::NamedMemory made;
-    bool existed = false;
-    ASSERT_EQ(osl::NamedMemory::create(stray, 8, osl::NamedAccess{}, made, existed), 0);
+// A child makes an object of its own and lets it go, under our instance
+// or under one whose name goes on from ours by a digit (so that the digit
+// and its pid read as a pid of ours). Ours is kept while the child runs,
+// asked of the child itself, and goes once it has ended; the other
+// instance's is never ours to sweep, running or ended.
+TEST_F(ProcessTest, SweepTakesOnlyThisInstancesObjects) {
+  const std::string ours = std::getenv("HOZINSTANCE");
+  struct Case {
+    std::string instance;
+    bool ofThisInstance;
+  };
+  const Case cases[] = {{ours, true}, {ours + "0", false}, {ours + "7", false}};
+  for (const Case& c : cases) {
+    ChildProcess maker([&](int report) {
+      setenv("HOZINSTANCE", c.instance.c_str(), 1);
+      osl::NamedMemory made;
+      bool existed = false;
+      const bool ok = PlatformInitialize("hoztest", 1) &&
+                      osl::NamedMemory::create(OwnNamePrefix() + "1", 8, osl::NamedAccess{}, made,
+                                               existed) == 0;
+      made = osl::NamedMemory();
+      ChildProcess::say(report, ok ? 'C' : 'x');
+      ChildProcess::linger();
+    });
+    ASSERT_EQ(maker.next(), 'C') << c.instance;
+    const std::string start = ProcessNamePrefix(maker.pid());
+    std::vector<std::string> made;
+    for (const std::string& name : vela_test::instanceObjects(c.instance))
+      if (name.ends_with(std::to_string(maker.pid()) + "-1")) made.push_back(name);
+    ASSERT_EQ(made.size(), 1u) << c.instance;
+    EXPECT_EQ(made[0].starts_with(start), c.ofThisInstance) << made[0];
+    EXPECT_EQ(SweepDeadObjects(), 0) << made[0];
+    maker.end(true);
+    EXPECT_EQ(SweepDeadObjects(), c.ofThisInstance ? 1 : 0) << made[0];
+    EXPECT_EQ(osl::unlinkNamed(made[0]), c.ofThisInstance ? ENOENT : 0) << made[0];
   }
-  EXPECT_EQ(SweepDeadObjects(), 1);
-  EXPECT_EQ(osl::unlinkNamed(stray), ENOENT);
-  EXPECT_EQ(osl::namedObjectsStartingWith(theirs).size(), 1u);
-  other.end(true);
-  EXPECT_EQ(SweepDeadObjects(), 1);
-  EXPECT_EQ(osl::unlinkNamed(theirs), ENOENT);
 }
 
 // An object changed before its process started, by the wall clock as it
@@ -271,7 +277,7 @@ TEST_F(ProcessTest, SweepKeepsAnObjectItsProcessHoldsWhateverTheClocksSay) {
         _exit(11);
       setenv("HOZINSTANCE", instance.c_str(), 1);
       if (!PlatformInitialize("hoztest", 1)) _exit(12);
-      const std::string object = NamePrefix() + "1000-1";
+      const std::string object = ProcessNamePrefix(1000) + "1";
       {
         osl::NamedMemory made;
         bool existed = false;

@@ -55,9 +55,11 @@ void report(int code, const char* detail, const char* function) {
 
 // Every user may make names in /dev/shm, and the channel refuses one another
 // user made: an anchor that could not be made because of such a name says
-// whose it is, since no process can report to this agent.
+// whose it is, since no process can report to this agent. Another
+// instance whose name goes on from this one's is none of its business.
 void sayForeignObjects() {
   for (const std::string& name : osl::namedObjectsStartingWith(hoz::NamePrefix())) {
+    if (!hoz::NameOfThisInstance(name)) continue;
     int64_t changed = 0;
     uid_t owner = 0;
     if (!osl::namedObjectStatus(name, changed, owner) || owner == geteuid()) continue;

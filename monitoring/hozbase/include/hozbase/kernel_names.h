@@ -20,12 +20,22 @@ inline constexpr int kKeyNameBytes = 100;
 bool PlatformInitialize(const char* program, int messaging);
 
 const std::string& NamePrefix();
-// "<prefix><pid>-": the start of every process-unique name this process makes.
+// "<prefix><pid>-", with a dash between a set instance and the pid: the
+// start of every process-unique name the process `pid` makes.
+std::string ProcessNamePrefix(int64_t pid);
+// ProcessNamePrefix of this process.
 std::string OwnNamePrefix();
+// Whether `name` is a process-unique name of this instance, and of which
+// process; another instance's names, even one whose instance goes on from
+// ours, are not.
+bool ProcessOfName(const std::string& name, int64_t& pid);
+// Whether `name` is one of this instance's: a name of a kind below or a
+// process-unique one.
+bool NameOfThisInstance(const std::string& name);
 TimeValue BootTime();
 const osl::NamedAccess& ObjectAccess();
 
-// Kinds 1 to 3: "<prefix><pid>-<counter>"; 4, 5: the prefix; 10, 11
+// Kinds 1 to 3: ProcessNamePrefix + "<counter>"; 4, 5: the prefix; 10, 11
 // "-NARG"; 12, 13 "-LARG"; 14, 15 "-ALIVE"; 16 "-N2ARG"; others no name.
 // Kinds 1 to 3 carry the creator's pid and are the creator's to remove.
 inline bool UniqueKind(int kind) { return kind >= 1 && kind <= 3; }

@@ -1,5 +1,5 @@
 // Named objects outlive their processes. The agent sweeps, at start and at
-// every activity check, the unique-named objects ("<prefix><pid>-<n>")
+// every activity check, its instance's unique-named objects (ProcessOfName)
 // whose process has ended, judged by that process itself (its id and start
 // time), so a reused pid does not meet its predecessor's objects.
 #pragma once

@@ -100,11 +100,10 @@ TEST_F(AgentTimers, ActivityCheckAsksTheModel) {
 // activity check removes what the ended ones left in /dev/shm, so the
 // count of their objects never grows with the rounds.
 TEST_F(AgentTimers, ActivityCheckRemovesTheObjectsOfKilledProcesses) {
-  const std::string prefix = hoz::NamePrefix();
   auto leftOver = [&](const std::vector<pid_t>& ended) {
     size_t count = 0;
     for (const pid_t pid : ended)
-      count += osl::namedObjectsStartingWith(prefix + std::to_string(pid) + "-").size();
+      count += osl::namedObjectsStartingWith(hoz::ProcessNamePrefix(pid)).size();
     return count;
   };
   TAVRA_TIMER* slot = nullptr;
@@ -118,7 +117,7 @@ TEST_F(AgentTimers, ActivityCheckRemovesTheObjectsOfKilledProcesses) {
       hoz::testing::ChildProcess::linger();
     });
     ASSERT_EQ(child.next(), 'C');
-    ASSERT_EQ(osl::namedObjectsStartingWith(prefix + std::to_string(child.pid()) + "-").size(), 2u);
+    ASSERT_EQ(osl::namedObjectsStartingWith(hoz::ProcessNamePrefix(child.pid())).size(), 2u);
     child.end(true);
     ended.push_back(child.pid());
     ASSERT_TRUE(agentfw::fireTimer(slot));
