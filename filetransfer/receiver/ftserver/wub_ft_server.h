@@ -349,8 +349,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Cuts the output back to length bytes, opened inside the confinement
   // root without following a link.
   WUB_Status cutBack(const char* user, const char* password, uint32_t length);
-  // Removes the target below the confinement root, as user when given.
-  WUB_Status removeConfined(const char* user, const char* password);
+  // Removes name (the target or this transfer's temporary) below the
+  // confinement root, as user when given; WUB_FileNotFound when nothing is
+  // there.
+  WUB_Status removeConfined(const char* name, const char* user, const char* password);
 
   // The file's record and its qualified name, unpacked when parked.
   WUB_TransferRecord& transfer() { return state().file.transfer; }

@@ -685,10 +685,11 @@ void WUB_VelaFTServer::undoFailedAppend() {
   if (transfer().serverFlags & WUB_SRV_FILE_EXISTED)
     cutBack(user, password.text, appendedFrom());
   else
-    removeConfined(user, password.text);
+    removeConfined(qualifiedBuffer(), user, password.text);
 }
 
-WUB_Status WUB_VelaFTServer::removeConfined(const char* user, const char* password) {
+WUB_Status WUB_VelaFTServer::removeConfined(const char* name, const char* user,
+                                            const char* password) {
   WUB_Logon logon;
   if (present(user)) {
     const WUB_Status status = logon.setUserID(user, password);
@@ -698,18 +699,22 @@ WUB_Status WUB_VelaFTServer::removeConfined(const char* user, const char* passwo
   // since then cannot lead the removal out.
   int dirFd = -1;
   std::string leaf;
-  WUB_Status status = WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(),
-                                                       qualifiedBuffer(), &dirFd, &leaf);
+  WUB_Status status =
+      WUB_Path::openConfinedPathFolder(names().confinementRoot.c_str(), name, &dirFd, &leaf);
   int error = 0;
   if (status == WUB_Success) {
     if (unlinkat(dirFd, leaf.c_str(), 0) != 0) error = errno;
     close(dirFd);
   }
   if (present(user)) logon.resetUserID();
-  if (status != WUB_Success) return status;
+  if (status == WUB_PathNotFound || error == ENOENT)
+    return setError(WUB_FileNotFound, __FILE__, "removeConfined", __LINE__, 0, 0, name);
+  if (status != WUB_Success) {
+    return setError(status, __FILE__, "removeConfined", __LINE__, 0, 0, name);
+  }
   if (error != 0) {
-    return setError(WUB_FileDeleteError, __FILE__, "removeConfined", __LINE__, 0, 0,
-                    qualifiedBuffer(), nullptr, "unlinkat", error);
+    return setError(WUB_FileDeleteError, __FILE__, "removeConfined", __LINE__, 0, 0, name, nullptr,
+                    "unlinkat", error);
   }
   return WUB_Success;
 }
@@ -769,19 +774,11 @@ WUB_Status WUB_VelaFTServer::deleteFile(bool sendResponse) {
       return WUB_TraceExit(&trace, __LINE__, status);
     }
   }
-  WUBFILESTATS stats{};
-  status = WUB_File::queryFileStats(name, &stats);
-  if (status == WUB_Success) {
-    status = file_->removeFile(name, user, password.text);
-    if (status != WUB_Success) {
-      setError(*file_);
-      response_.status = status;
-    } else {
-      response_.status = WUB_FileDeleteSuccessful;
-    }
-  } else {
-    setError(status, __FILE__, "deleteFile", __LINE__, 0, 0, name);
-  }
+  // By the checked folders, not the full name: a link put in the path since
+  // the file was placed is not followed.
+  status = removeConfined(name, user, password.text);
+  if (status != WUB_FileNotFound)
+    response_.status = status == WUB_Success ? WUB_FileDeleteSuccessful : status;
   if (sendResponse) status = sendRequestResponse(kResponseDelete);
   return WUB_TraceExit(&trace, __LINE__, status);
 }

@@ -1481,6 +1481,37 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesTheSetAndAnswersEachDeletion) 
   EXPECT_EQ(deletes, 2);
 }
 
+// The folder of a file written for the set is swapped for a link to a
+// folder outside, holding a file of the same name, before the sender's
+// notice: the deletion does not follow the link.
+TEST_F(ServerTransactionTest, AnErrorNoticeDeletesNothingThroughALinkPutInThePath) {
+  std::string pattern = "/tmp/wubrcv-outside-XXXXXX";
+  const std::string outside = mkdtemp(pattern.data());
+  start({{"RelativePaths", "Y"}});
+  std::filesystem::create_directory(path("sub"));
+  TransferMessages set("SET-ERROR-NOTICE-LINK", 2);
+  set.requestFlags = kTransactional;
+  const WUB_FileDescriptor fd = set.descriptor("a.dat", "sub");
+  sendRequest(set.request(0, fd));
+  sendDatagram(set.datagram(0, fd, 1, 1, {{"first file"}}));
+  ASSERT_TRUE(dispatched(2));
+  std::vector<std::string> written;
+  ASSERT_TRUE(pollUntil([&] {
+    written.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(path("sub")))
+      written.push_back(entry.path().filename().string());
+    return written.size() == 1;
+  }));
+  ASSERT_EQ(0, ::rename(path("sub").c_str(), path("sub.real").c_str()));
+  ASSERT_EQ(0, symlink(outside.c_str(), path("sub").c_str()));
+  const std::string bystander = outside + "/" + written[0];
+  write(bystander, "not the set's");
+  sendDatagram(set.request(0, set.descriptor(""), WUB_MSG_ERROR_DELETE));
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(contents(bystander), "not the set's");
+  std::filesystem::remove_all(outside);
+}
+
 // A set the sender's notice ended, whose notification the work queue
 // refused, keeps its records; the connector restarted from them removes
 // nothing a second time that the sender would hear of: each file's
