@@ -29,8 +29,6 @@ struct TidCopy {
   unsigned char bytes[WUB_TID_LENGTH] = {};
 };
 
-bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
-
 void traceTID(RAS1_FunctionBlock* trace, int line, const char* what, const uint8_t* tid) {
   if ((RAS1_Level(trace) & WUB_TRACE_DETAIL) && tid != nullptr)
     RAS1_Printf(trace, line, "%s TID: \"%.24s\"", what, reinterpret_cast<const char*>(tid));
@@ -248,7 +246,7 @@ WUB_Status WUB_PluginBase::processTID(const uint8_t* tid, uint32_t flags, bool f
 
 WUB_Status WUB_PluginBase::commitMessages(const uint8_t* tid, bool flushLater, bool* completed) {
   RAS1_DEFINE_FUNCTION(trace);
-  if (emptyTID(tid)) return WUB_Success;
+  if (WUB_EmptyTID(tid)) return WUB_Success;
   traceTID(&trace, __LINE__, "commitMessages", tid);
   TidCopy copy(tid);
   const yixFlush flush = flushLater ? yixFlush::Later : yixFlush::Wait;
@@ -306,7 +304,7 @@ WUB_PluginBase::UnitOutcome WUB_PluginBase::commitInOneUnit(const std::vector<Ti
 
 WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
   RAS1_DEFINE_FUNCTION(trace);
-  if (emptyTID(tid)) return WUB_Success;
+  if (WUB_EmptyTID(tid)) return WUB_Success;
   traceTID(&trace, __LINE__, "completeTransaction", tid);
   TidCopy copy(tid);
   completeFailed(shell_->complete(copy.bytes));

@@ -43,6 +43,8 @@ inline constexpr uint32_t WUB_XCPT_RESUME_FILE = 0x2000006B;
 inline constexpr uint32_t WUB_XCPT_RESUME_PATH_FILE = 0x2000006C;
 
 inline constexpr size_t WUB_TID_LENGTH = 24;
+// A TID not yet made is all zeros: its first byte tells.
+inline bool WUB_EmptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
 // The plug-in's user-data keys start here; key k is stored under k + 27.
 inline constexpr uint32_t WUB_USERDATA_KEY_BASE = 27;
 

@@ -67,8 +67,6 @@ class WUB_FTClientRegistry {
 
 namespace {
 
-bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
-
 // Without an owner every sender of the process is a candidate.
 bool ownedBy(const WUB_FTClient* client, const WUB_PluginBase* owner) {
   return owner == nullptr || client->plugin() == owner;
@@ -96,7 +94,7 @@ WUB_FTClient::WUB_FTClient(WUB_PluginBase* plugin, const uint8_t* inboundTID,
   }
   int32_t percent = globalParms_ != nullptr ? globalParms_->bufferFillLimit() : 80;
   fillLimit_ = bufferSize_ * static_cast<size_t>(percent) / 100;
-  if (!emptyTID(inboundTID)) {
+  if (!WUB_EmptyTID(inboundTID)) {
     std::memcpy(state_.requestTID, inboundTID, 24);
     std::memcpy(state_.requestorTID, inboundTID, 24);
   }
@@ -113,12 +111,12 @@ WUB_FTClient::WUB_FTClient(WUB_PluginBase* plugin, const uint8_t* inboundTID,
 WUB_FTClient::~WUB_FTClient() {
   ANC1_ReleaseAlias(alias_);
   if (plugin_ != nullptr && !leftForRestart_) {
-    if (!emptyTID(state_.requestTID)) plugin_->completeTransaction(state_.requestTID);
+    if (!WUB_EmptyTID(state_.requestTID)) plugin_->completeTransaction(state_.requestTID);
     if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
     if (fileList_ != nullptr) {
       WUB_FileListElement* element = nullptr;
       while (fileList_->nextFile(element, &element) == WUB_Success && element != nullptr) {
-        if (!emptyTID(element->tid())) plugin_->completeTransaction(element->tid());
+        if (!WUB_EmptyTID(element->tid())) plugin_->completeTransaction(element->tid());
       }
     }
   }
@@ -145,7 +143,7 @@ size_t WUB_FTClient::registeredCount() {
 
 WUB_FTClient* WUB_FTClient::locateClient(const uint8_t* tid, const WUB_PluginBase* owner) {
   RAS1_DEFINE_FUNCTION(trace);
-  if (emptyTID(tid)) return nullptr;
+  if (WUB_EmptyTID(tid)) return nullptr;
   WUB_FTClientRegistry& registry = WUB_FTClientRegistry::instance();
   std::lock_guard<std::recursive_mutex> hold(registry.mutex);
   bool detail = RAS1_Level(&trace) & WUB_TRACE_DETAIL;
@@ -371,7 +369,7 @@ WUB_Status WUB_FTClient::processRequestRestart(WUB_PluginBase* plugin, const uin
 
 WUB_Status WUB_FTClient::processCancelRequest(const char* text, size_t length, const uint8_t* tid) {
   state_.requestFlags |= WUB_RQ_CANCEL;
-  if (!emptyTID(tid)) storeInboundTID(tid);
+  if (!WUB_EmptyTID(tid)) storeInboundTID(tid);
   return setupRequest(text, length);
 }
 
@@ -458,7 +456,7 @@ uint16_t WUB_FTClient::announcedFileCount() const {
 }
 
 WUB_Status WUB_FTClient::createRequestTID() {
-  if (toMessage() || !emptyTID(requestTransactionTID_)) return WUB_Success;
+  if (toMessage() || !WUB_EmptyTID(requestTransactionTID_)) return WUB_Success;
   std::memset(requestTransactionTID_, 0, 24);
   plugin_->createOutboundTID(requestTransactionTID_);
   return WUB_Success;

@@ -33,8 +33,6 @@ constexpr uint32_t kRecoverable = 0x40000000;
 // document leaves that much free heap behind.
 constexpr size_t kLargeResults = 1024 * 1024;
 
-bool emptyTID(const uint8_t* tid) { return tid == nullptr || tid[0] == 0; }
-
 // A restarted request that heard nothing from the destination for a whole
 // dispatch interval (WUB_DISPATCHINTERVAL) while files are unanswered asks
 // about them again.
@@ -309,7 +307,7 @@ WUB_Status WUB_FTClient::processCompletionResponse(WUB_Hdr* header, uint8_t* mes
   if (posted == WUB_Success || posted == WUB_ResendFailed) {
     // A file that succeeded has its checkpoint stored by the commit that
     // takes its response: a stop before it brings the response again.
-    const bool completes = (element->flags() & WUB_FE_SUCCEEDED) && !emptyTID(element->tid());
+    const bool completes = (element->flags() & WUB_FE_SUCCEEDED) && !WUB_EmptyTID(element->tid());
     checkpointRequest(0, completes ? element->tid() : nullptr);
     if (completes) {
       // Where more answers follow, the file's transaction leaves the work
@@ -449,7 +447,7 @@ bool WUB_FTClient::answersFollow() const {
 WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool flushLater) {
   if (state_.requestFlags & WUB_RQ_RESTART) return WUB_Success;
   WUB_Recovery* recovery = plugin_->recovery();
-  if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
+  if (recovery == nullptr || WUB_EmptyTID(state_.requestTID)) return WUB_Success;
   std::vector<uint8_t> record = WUB_StoreRequestState(state_, requestText_);
   // Remembered with the transaction it was stored under.
   std::vector<uint8_t> stored(std::begin(state_.requestTID), std::end(state_.requestTID));
@@ -474,7 +472,7 @@ WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool f
 
 WUB_Status WUB_FTClient::checkpointFilelist() {
   WUB_Recovery* recovery = plugin_->recovery();
-  if (recovery == nullptr || emptyTID(state_.requestTID)) return WUB_Success;
+  if (recovery == nullptr || WUB_EmptyTID(state_.requestTID)) return WUB_Success;
   return recovery->checkpointFilelist(state_.requestTID, 1, fileList_);
 }
 
@@ -525,7 +523,7 @@ WUB_Status WUB_FTClient::sendRequestResponse(WUB_Status status) {
     sent = sendRouteResponse(status, results.data(), results.length());
   } else {
     sent = WUB_Success;
-    if (!emptyTID(state_.requestTID)) {
+    if (!WUB_EmptyTID(state_.requestTID)) {
       sent = plugin_->sendResponse(yixPlugInResponse, state_.requestTID, kCommitComplete,
                                    std::move(results));
     }

@@ -30,8 +30,6 @@ RAS1_DEFINE_UNIT("wub");
 
 namespace {
 
-bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
-
 template <size_t N>
 void copyText(char (&to)[N], const char* from) {
   WUBCopyText(to, N, from);
@@ -54,8 +52,8 @@ WUB_VelaFTServer::WUB_VelaFTServer(WUB_PluginBase* plugin, WUB_ServerTransaction
 
 WUB_VelaFTServer::~WUB_VelaFTServer() {
   if (plugin_ != nullptr && !keepStoredState_) {
-    if (!emptyTID(transfer().requestTID)) plugin_->completeTransaction(transfer().requestTID);
-    if (!emptyTID(transfer().datagramStorageTID)) {
+    if (!WUB_EmptyTID(transfer().requestTID)) plugin_->completeTransaction(transfer().requestTID);
+    if (!WUB_EmptyTID(transfer().datagramStorageTID)) {
       plugin_->completeTransaction(transfer().datagramStorageTID);
     }
   }
@@ -68,7 +66,7 @@ WUB_VelaFTServer::~WUB_VelaFTServer() {
 void WUB_VelaFTServer::passCompletions(std::vector<WUB_PluginBase::TidBytes>* tids) {
   if (plugin_ == nullptr || keepStoredState_) return;
   for (const uint8_t* tid : {transfer().requestTID, transfer().datagramStorageTID}) {
-    if (emptyTID(tid)) continue;
+    if (WUB_EmptyTID(tid)) continue;
     WUB_PluginBase::TidBytes& passed = tids->emplace_back();
     std::memcpy(passed.data(), tid, passed.size());
   }

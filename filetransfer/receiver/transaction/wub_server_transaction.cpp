@@ -34,8 +34,6 @@ TransactionList& transactions() {
   return *list;
 }
 
-bool emptyTID(const uint8_t* tid) { return tid[0] == 0; }
-
 }  // namespace
 
 WUB_ServerTransaction::WUB_ServerTransaction(WUB_PluginBase* plugin)
@@ -233,7 +231,7 @@ WUB_Status WUB_ServerTransaction::allocFileElements() {
 
 WUB_Status WUB_ServerTransaction::checkpointTransaction() {
   WUB_Recovery* recovery = plugin_->recovery();
-  if (!recovery || emptyTID(record_.transactionTID) || answersLeft_) return WUB_Success;
+  if (!recovery || WUB_EmptyTID(record_.transactionTID) || answersLeft_) return WUB_Success;
   alignas(WUB_RecoveryHeader) uint8_t bytes[WUB_TRANSACTION_RECORD_SIZE];
   record_.version = WUB_RECOVERY_VERSION;
   WUB_EncodeTransactionRecord(record_, bytes);
@@ -775,7 +773,7 @@ WUB_Status WUB_ServerTransaction::deleteServers() {
   // its files were placed; left alone, the files' records find no set and
   // are dropped.
   std::vector<WUB_PluginBase::TidBytes> completions;
-  if (!released_ && !emptyTID(record_.transactionTID)) {
+  if (!released_ && !WUB_EmptyTID(record_.transactionTID)) {
     completions.emplace_back();
     std::memcpy(completions.back().data(), record_.transactionTID, completions.back().size());
     recordCompleted_ = true;
@@ -852,13 +850,13 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   // Its datagram storage is this receiver's to end, not the pass's.
   WUB_Recovery* recovery = plugin->recovery();
-  if (recovery != nullptr && !emptyTID(record.datagramStorageTID))
+  if (recovery != nullptr && !WUB_EmptyTID(record.datagramStorageTID))
     recovery->deleteRestartTID(record.datagramStorageTID);
   WUB_ServerTransaction* t =
       locateTransaction(plugin, record.trans.businessService, record.trans.tid);
   if (!t) {
-    if (!emptyTID(record.requestTID)) plugin->processTID(record.requestTID, WUB_SEND_COMPLETE);
-    if (!emptyTID(record.datagramStorageTID))
+    if (!WUB_EmptyTID(record.requestTID)) plugin->processTID(record.requestTID, WUB_SEND_COMPLETE);
+    if (!WUB_EmptyTID(record.datagramStorageTID))
       plugin->processTID(record.datagramStorageTID, WUB_SEND_COMPLETE);
     return WUB_TraceExit(&trace, __LINE__, WUB_TransactionNotFound);
   }
@@ -874,7 +872,7 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   // again: a set the restart found whole ends with it, so that it finds its
   // set instead of starting a new one.
   if (stored != WUB_Success && stored != WUB_ServerResendRequest && recovery != nullptr &&
-      !emptyTID(record.datagramTID) &&
+      !WUB_EmptyTID(record.datagramTID) &&
       recovery->locateRestartTID(record.datagramTID, nullptr, nullptr) == WUB_Success)
     t->datagramComesAgain_ = true;
   // A set the pass rebuilds ends at the pass's end, with all its records.
