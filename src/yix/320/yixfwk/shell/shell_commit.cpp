@@ -197,12 +197,14 @@ bool yixShell::unitHoldsWork() {
   return !sync_->holdsOnlyRecords() || sync_->storage->unitMayHoldWork();
 }
 
-bool yixShell::holdsMemoryData(const unsigned char* tid) {
+bool yixShell::holdsEntry(const unsigned char* tid, int type) {
   std::lock_guard<std::mutex> lock(sync_->wipMutex);
-  return std::any_of(sync_->wip.begin(), sync_->wip.end(), [tid](const auto& entry) {
-    return entry->type == YIX_USER_DATA && sameTid(entry->tid, tid);
+  return std::any_of(sync_->wip.begin(), sync_->wip.end(), [tid, type](const auto& entry) {
+    return entry->type == type && sameTid(entry->tid, tid);
   });
 }
+
+bool yixShell::holdsMemoryData(const unsigned char* tid) { return holdsEntry(tid, YIX_USER_DATA); }
 
 void yixShell::putHeldFlushLater(const unsigned char* tid, bool requests, bool responses) {
   std::lock_guard<std::mutex> lock(sync_->wipMutex);

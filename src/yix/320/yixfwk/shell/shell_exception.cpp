@@ -312,7 +312,19 @@ int yixShell::handleTransError(XactStatusEvent& status) {
       wrapupActiv(tid, kWrapCleanUp);
       return result;
     }
+    wrapupActiv(tid, kWrapJettison);
+    return 0;
   }
-  wrapupActiv(tid, kWrapJettison);
+  // A response the plug-in still holds stays for its own commit, and the
+  // transaction waits for it: the commit above counted it as done.
+  if (!inbound && holdsEntry(tid, yixClientResponse)) {
+    result = storeStatus(tid, yixXactResponse);
+    if (result != 0) {
+      wrapupActiv(tid, kWrapCleanUp);
+      return result;
+    }
+    status.status = yixXactResponse;
+  }
+  wrapupActiv(tid, kWrapJettison, request == kLeave, response == kLeave);
   return 0;
 }

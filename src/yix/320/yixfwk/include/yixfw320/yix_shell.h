@@ -304,6 +304,8 @@ class YIXFW320_EXPORT yixShell {
   int settleHeldData(const unsigned char* tid, yixfwk::XactStatusEvent* status, bool ownerTakes);
   // The records settleHeldData kept for the commit event, as its items.
   std::vector<yixCommitEvent::Item> takeHanding();
+  // Whether the list holds an entry of the type for tid.
+  bool holdsEntry(const unsigned char* tid, int type);
   bool holdsMemoryData(const unsigned char* tid);
   // Whether the shell's unit of work may hold anything to commit.
   bool unitHoldsWork();

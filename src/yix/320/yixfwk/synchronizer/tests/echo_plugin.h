@@ -183,7 +183,8 @@ class SenderPlugIn : public yixPlugIn {
 };
 
 // Runs a test's script: on each request and response, on a failed
-// transaction, and once before its dispatch loop (direction 3).
+// transaction, once before its dispatch loop (direction 3) and after each
+// return of its dispatch.
 class ScriptedPlugIn : public yixPlugIn {
  public:
   struct Script {
@@ -192,6 +193,7 @@ class ScriptedPlugIn : public yixPlugIn {
     std::function<void(yixShell&, yixTransaction&, yixVelaMessage&)> onResponse;
     std::function<yixErrorAction(yixTransaction&, bool*)> onFailure;
     std::function<void(yixShell&, unsigned char*)> onCreateTID;
+    std::function<void(yixShell&)> afterDispatch;
     // The plug-in ends after atStart, without another call of the shell.
     bool endAfterStart = false;
   };
@@ -201,8 +203,8 @@ class ScriptedPlugIn : public yixPlugIn {
   void start() override {
     if (script_.atStart) script_.atStart(*shell_);
     if (script_.endAfterStart) return;
-    while (shell_->dispatch(3, setTimeOut(100)) != YIX_ABORT) {
-    }
+    while (shell_->dispatch(3, setTimeOut(100)) != YIX_ABORT)
+      if (script_.afterDispatch) script_.afterDispatch(*shell_);
   }
   int receiveRequest(yixTransaction* transaction, yixVelaMessage* message) override {
     if (script_.onRequest) script_.onRequest(*shell_, *transaction, *message);

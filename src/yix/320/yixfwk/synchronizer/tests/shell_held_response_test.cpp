@@ -3,6 +3,8 @@
 // discards them and a jettison takes them out of processing, and each
 // leaves the response (its status then RESPONSE), so that the response's
 // own commit later finds it and takes it, and the transaction completes.
+// The same holds when the core fails the transaction of those sends and
+// the plug-in retries or jettisons them without completing it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@ namespace yix_test {
 namespace {
 
 constexpr const char* kPeerService = "YIXRLPEERSVC";
+constexpr const char* kMissingService = "YIXRLNOSUCHSVC";
 constexpr uint32_t kHeldJettisonCode = 0xA0000201;
 constexpr uint32_t kHeldRollbackCode = 0xA0000202;
 
@@ -32,8 +35,13 @@ const yixXcptDesc kHeldDescriptions[] = {
      nullptr},
 };
 
-// How the plug-in ends the sends it made while it held the response.
-enum class LaterSends { Committed, RolledBack, Jettisoned };
+// How the plug-in ends the sends it made while it held the response; the
+// last two commit a datagram the core cannot put, and answer its failure.
+enum class LaterSends { Committed, RolledBack, Jettisoned, FailedRetried, FailedJettisoned };
+
+bool failsInTheCore(LaterSends ending) {
+  return ending == LaterSends::FailedRetried || ending == LaterSends::FailedJettisoned;
+}
 
 struct HeldCase {
   const char* mode;
@@ -49,6 +57,10 @@ const char* endingName(LaterSends ending) {
       return "RolledBack";
     case LaterSends::Jettisoned:
       return "Jettisoned";
+    case LaterSends::FailedRetried:
+      return "FailedRetried";
+    case LaterSends::FailedJettisoned:
+      return "FailedJettisoned";
   }
   return "";
 }
@@ -65,6 +77,9 @@ int endSends(yixShell& shell, unsigned char* tid, LaterSends ending) {
       return shell.exception(tid, false, kHeldRollbackCode, "more", nullptr, nullptr, nullptr);
     case LaterSends::Jettisoned:
       return shell.exception(tid, false, kHeldJettisonCode, "more", nullptr, nullptr, nullptr);
+    case LaterSends::FailedRetried:
+    case LaterSends::FailedJettisoned:
+      return shell.commit(tid);
   }
   return -1;
 }
@@ -85,10 +100,10 @@ class HeldResponse : public PlugInSynchronizerTest, public ::testing::WithParamI
     };
     startDispatcher(GetParam().mode, true, GetParam().workQueues);
   }
-  static int sendOn(yixShell& shell, unsigned char* tid, yix_cid_type kind,
-                    const std::string& data) {
+  static int sendOn(yixShell& shell, unsigned char* tid, yix_cid_type kind, const std::string& data,
+                    const char* service = kPeerService) {
     yixVelaMessage message;
-    message.setVelaMsg(kind, data.data(), static_cast<uint32_t>(data.size()), kPeerService);
+    message.setVelaMsg(kind, data.data(), static_cast<uint32_t>(data.size()), service);
     return shell.sendRequest(tid, &message);
   }
   // Whether the work queue holds the record of tid_, or a message of the
@@ -110,6 +125,16 @@ class HeldResponse : public PlugInSynchronizerTest, public ::testing::WithParamI
     response.setCID(yixClientResponse);
     return stored(response);
   }
+  void commitHeld(yixShell& shell) {
+    unsigned char tid[24];
+    std::memcpy(tid, tid_, sizeof tid);
+    const int committed = shell.commit(tid);
+    char code[16];
+    std::snprintf(code, sizeof code, "%lx", shell.getStatus());
+    note("response commit " + std::to_string(committed) +
+         (committed == 0 ? "" : " " + std::string(code)));
+    note("complete " + std::to_string(shell.complete(tid)));
+  }
 
   unsigned char tid_[24] = {};
 };
@@ -129,21 +154,33 @@ TEST_P(HeldResponse, IsTakenByItsOwnCommitAfterTheLaterSendsEnded) {
     std::memcpy(tid, transaction.getTID(), sizeof tid);
     note(std::string(static_cast<const char*>(message.getData()), message.getSize()));
     // More on the transaction before the response is committed.
-    const int sent = sendOn(shell, tid, yixPlugInDatagram, "more");
+    const bool fails = failsInTheCore(GetParam().ending);
+    const int sent =
+        sendOn(shell, tid, yixPlugInDatagram, "more", fails ? kMissingService : kPeerService);
     note("datagram " + std::to_string(sent) + " " +
          std::to_string(endSends(shell, tid, GetParam().ending)));
-    const int committed = shell.commit(tid);
-    char code[16];
-    std::snprintf(code, sizeof code, "%lx", shell.getStatus());
-    note("response commit " + std::to_string(committed) +
-         (committed == 0 ? "" : " " + std::string(code)));
-    note("complete " + std::to_string(shell.complete(tid)));
+    if (!fails) commitHeld(shell);
+  };
+  // The failure comes as its own event: the response is committed once it
+  // has been answered.
+  bool answered = false;
+  script.onFailure = [&](yixTransaction&, bool* complete) {
+    note("failed");
+    *complete = false;
+    answered = true;
+    return GetParam().ending == LaterSends::FailedRetried ? yixErrorRetry : yixErrorJettison;
+  };
+  script.afterDispatch = [&](yixShell& shell) {
+    if (!answered) return;
+    answered = false;
+    commitHeld(shell);
   };
   run(script);
-  ASSERT_TRUE(pollUntil([this] { return notes().size() == 5; }))
+  std::vector<std::string> expected = {"request 0 0", "re:ask", "datagram 0 0", "response commit 0",
+                                       "complete 0"};
+  if (failsInTheCore(GetParam().ending)) expected.insert(expected.begin() + 3, "failed");
+  ASSERT_TRUE(pollUntil([&] { return notes().size() == expected.size(); }))
       << testing::PrintToString(notes()) << far.data().size();
-  const std::vector<std::string> expected = {"request 0 0", "re:ask", "datagram 0 0",
-                                             "response commit 0", "complete 0"};
   EXPECT_EQ(notes(), expected);
   // Only committed sends reach the peer.
   const bool delivered = GetParam().ending == LaterSends::Committed;
@@ -161,8 +198,12 @@ std::vector<HeldCase> heldCases() {
   for (const char* mode : {"Synchronous", "Asynchronous"})
     for (const char* workQueues : {static_cast<const char*>(nullptr), "1"})
       for (LaterSends ending :
-           {LaterSends::Committed, LaterSends::RolledBack, LaterSends::Jettisoned})
-        cases.push_back({mode, workQueues, ending});
+           {LaterSends::Committed, LaterSends::RolledBack, LaterSends::Jettisoned,
+            LaterSends::FailedRetried, LaterSends::FailedJettisoned})
+        // A Synchronous commit waits for the put and fails itself: the core
+        // reports a failed transaction only to an Asynchronous one.
+        if (!failsInTheCore(ending) || std::strcmp(mode, "Asynchronous") == 0)
+          cases.push_back({mode, workQueues, ending});
   return cases;
 }
 
