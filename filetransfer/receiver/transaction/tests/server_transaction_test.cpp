@@ -144,6 +144,13 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     }));
     EXPECT_EQ(restarted, std::vector<WUB_Status>(2, WUB_Success));
   }
+  // No further results notification reaches the far server reader within
+  // the wait (ms).
+  void expectNoNotification(HPYL reader, int waitMs) {
+    vela_test::FarRequest again;
+    PYLSYNC sync = yix_test::localSync();
+    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, waitMs)) << again.data;
+  }
   // The next results notification the far server reader gets: the set a
   // success, each file's return code in file order (empty codes: any), and
   // each file's name when names are given.
@@ -541,9 +548,7 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
   EXPECT_EQ(contents(path("b.dat")), "second file");
   std::string extra;
   EXPECT_FALSE(answer(&extra, 5));
-  vela_test::FarRequest again;
-  PYLSYNC sync = yix_test::localSync();
-  EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+  expectNoNotification(reader, 100);
   HPYL closing = reader;
   pylTerminate(&closing);
 }
@@ -732,9 +737,7 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheCommitOfAFilesLastDatagramEndsW
     std::string extra;
     EXPECT_FALSE(answer(&extra, 5));
     expectNotification(reader, {"WUB_FileTransferComplete", "WUB_FileTransferComplete"});
-    vela_test::FarRequest again;
-    PYLSYNC sync = yix_test::localSync();
-    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+    expectNoNotification(reader, 100);
   }
   HPYL closing = reader;
   pylTerminate(&closing);
@@ -805,9 +808,7 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheRemovalOfItsRecordsIsNeverToldO
     // Told of again only as it ended, and only from the records of all.
     if (!after)
       expectNotification(reader, {"WUB_FileTransferComplete", "WUB_FileTransferComplete"});
-    vela_test::FarRequest again;
-    PYLSYNC sync = yix_test::localSync();
-    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100)) << again.data;
+    expectNoNotification(reader, 100);
     std::string answers;
     while (answer(&answers, 5)) {
     }
@@ -929,9 +930,7 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
     const bool recorded = std::string(c.firstCode) == "WUB_FileTransferComplete";
     expectNotification(reader, {c.firstCode, "WUB_FileTransferComplete"},
                        {recorded ? name(0) : set.requestedFilename, name(1)});
-    vela_test::FarRequest again;
-    PYLSYNC sync = yix_test::localSync();
-    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 100));
+    expectNoNotification(reader, 100);
   }
   HPYL closing = reader;
   pylTerminate(&closing);
@@ -1231,9 +1230,7 @@ TEST_F(ServerTransactionTest, ADatagramOfASetThatEndedPlacedComingAgainIsDropped
     ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
     EXPECT_EQ(contents(path(name)), data);
     EXPECT_EQ(names(), std::vector<std::string>{name});
-    vela_test::FarRequest again;
-    PYLSYNC sync = yix_test::localSync();
-    EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 20)) << again.data;
+    expectNoNotification(reader, 20);
     std::string extra;
     EXPECT_FALSE(answer(&extra, 5));
     std::filesystem::remove(path(name));
@@ -1558,9 +1555,7 @@ TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDel
   expectNotification(reader, {});
   std::string extra;
   EXPECT_FALSE(answer(&extra, 5));
-  vela_test::FarRequest again;
-  PYLSYNC sync = yix_test::localSync();
-  EXPECT_FALSE(vela_test::takeFarRequest(reader, sync, &again, 20)) << again.data;
+  expectNoNotification(reader, 20);
   EXPECT_TRUE(names().empty());
   HPYL closing = reader;
   pylTerminate(&closing);
