@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pyl/pyl.h"
 #include "message_text.h"
+#include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
 
@@ -99,10 +99,12 @@ TEST_P(SuppressedGets, AMessageSentOnIsHeldOnlyWhereTheCallerIsTold) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Syncpoints, SuppressedGets,
-    ::testing::Values(Case{"None", Vela::SyncNone, false, 0}, Case{"Local", Vela::SyncLocal, true, 1}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Syncpoints, SuppressedGets,
+                         ::testing::Values(Case{"None", Vela::SyncNone, false, 0},
+                                           Case{"Local", Vela::SyncLocal, true, 1}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace suppressed
 }  // namespace
