@@ -5,13 +5,15 @@
 // Interpreting a message: one whose data cannot be copied fails, and its
 // theme goes. Getting a request: one whose object cannot be made goes
 // through the element's error profile, whose exception action keeps it for
-// a get of the exception service's element. A size is made to fail
+// a get of the exception service's element, and the commit leaves it there
+// alone. A size is made to fail
 // (vela_test::FailAfter).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "message_text.h"
 #include "messages/impl_incoming.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
@@ -21,16 +23,8 @@
 
 namespace {
 
-std::string textOf(VelaError& error) {
-  const char* text = error.errorText(Vela::Primary, Vela::Full);
-  return text ? text : "(none)";
-}
-
-template <class Message>
-std::string dataOf(const Message& message) {
-  return std::string(static_cast<const char*>(message.msgBuffer()),
-                     static_cast<size_t>(message.msgDataLength()));
-}
+using pylo_test::dataOf;
+using pylo_test::textOf;
 
 TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnection) {
   pylo_test::SessionEnvironment environment;
@@ -213,6 +207,18 @@ TEST(GetOutOfMemory, ARequestWhoseObjectCannotBeMadeIsKeptByTheErrorProfile) {
   EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_CREATE_REQUEST)
       << textOf(element.error());
   ASSERT_TRUE(element.commitLocal()) << textOf(element.error());
+  // Kept once: the commit made the take final, so no get on the request's
+  // queue finds it again (the database may still hold the row of a take
+  // committed in the queue manager's table until its next write).
+  {
+    VelaBusinessElement other("OmServer");
+    ASSERT_TRUE(other.isConnected()) << textOf(other.error());
+    VelaGetOptions noWait;
+    noWait.setWaitInterval(0);
+    std::unique_ptr<VelaBeRequest> again(other.get(noWait));
+    EXPECT_EQ(again, nullptr) << dataOf(*again);
+    EXPECT_FALSE(other.anyError()) << textOf(other.error());
+  }
   // The exception message ends in its exception trailer, not a main
   // trailer: only a get that allows native messages takes it.
   VelaBusinessElement keeper("OmKeptElement");

@@ -390,9 +390,15 @@ bool VelaImplContext::getMessage(const GetCall& call, const VelaImplCommonGetOpt
   received.theme = theme;
   if (result == 1) return true;
   const uint32_t rc = static_cast<uint32_t>(received.options.ReturnCode);
-  if (rc == PYLRC_NO_MSG_AVAILABLE ||
-      (rc == PYLRC_MESSAGE_SUPPRESSED && received.sync.Type == PYLSYNC_NONE))
+  if (rc == PYLRC_NO_MSG_AVAILABLE) return false;
+  if (rc == PYLRC_MESSAGE_SUPPRESSED && received.sync.Type == PYLSYNC_NONE) {
+    // The error profile sent the message on outside the unit of work and the
+    // caller hears nothing of it: its take is made final here, or a rollback
+    // would bring it back beside its copy. Only a failed commit is told.
+    PYLSYNC local = newSyncRecord(PYLSYNC_LOCAL);
+    record(pylCommit(m_handle, &local));
     return false;
+  }
   PYLO_WARN("pylGetRequest() failed");
   record(result);
   return false;
