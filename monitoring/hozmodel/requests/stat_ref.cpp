@@ -133,7 +133,9 @@ int StatBEItem::SetSubnode(StatRef& request) {
   request.elementItem.AddToList(&sampleList, 0, &request);
   if (IsElementKind(request.SampleType)) return 1;
   try {
-    for (GenericItem* i = anchorList.Head(); i; i = i->Next()) {
+    // Oldest reference first (new ones go to the head): each merge takes
+    // over the latest-message figures, so the newest process's stand.
+    for (GenericItem* i = anchorList.Tail(); i; i = i->Prev()) {
       if (new (std::nothrow) DataItem(*static_cast<AnchorRef*>(i->Object()), request)) continue;
       HOZ_MODEL_REPORT(HOZRC_FAILED_ALLOCATION, 0, nullptr);
       request.Unbind();

@@ -90,6 +90,49 @@ TEST_F(Model, AResponseMatchesItsRequestAndReachesAnIntervalizedRequestsTotals) 
   EXPECT_EQ(ref.performance->First()->Current.RespCount, 0u);
 }
 
+// A server restarted: the ended process's reference stays for its retain
+// interval beside the new one. A request opened then shows the newest
+// process's latest sizes and service time, not those the ended one saw last.
+TEST_F(Model, ARequestOpenedBesideAnEndedProcessShowsTheNewestLatestFigures) {
+  struct Figures {
+    uint32_t requestSize, responseSeconds;
+  };
+  const Figures ended{1712, 4}, running{700, 1};
+  for (int dataType : {kInteractive, 1}) {
+    SCOPED_TRACE(dataType);
+    owner = std::make_unique<StatBEItem>("PAYROLL", kKindBusiness, 1);
+    element = owner.get();
+    element->OnlineFlag = 1;
+    unsigned char theme = 1;
+    for (const Figures& f : {ended, running}) {
+      AnchorRef& ref = Attach(kElementBusiness);
+      PerfSample call;
+      call.theme = theme++;
+      call.msgKind = 1;
+      call.msgSize = f.requestSize;
+      PerfSample answer = call;
+      answer.msgKind = 2;
+      answer.seconds += f.responseSeconds;
+      for (const PerfSample& s : {call, answer}) {
+        HeldItem item(PerfBytes(s), kRecordPerformance);
+        ASSERT_EQ(AnchorRefUpdatePerfData(ref, item.get()), 1);
+      }
+    }
+    FakeSample sizes(kSampleMsgSize, dataType, kMsgSizeRowBytes);
+    ASSERT_EQ(Open(sizes).GetData(), 1);
+    ASSERT_FALSE(sizes.table.added.empty());
+    const auto* row = reinterpret_cast<const unsigned char*>(sizes.table.added[0].data());
+    EXPECT_EQ(RowWord(row, 804), running.requestSize);  // the latest request
+    FakeSample times(kSampleSvcTime, dataType, kSvcTimeRowBytes);
+    ASSERT_EQ(Open(times).GetData(), 1);
+    ASSERT_FALSE(times.table.added.empty());
+    row = reinterpret_cast<const unsigned char*>(times.table.added[0].data());
+    EXPECT_EQ(RowWord(row, 804), running.responseSeconds * 100);  // its service time
+    // Both were counted: the longest, in the interval the request reads.
+    EXPECT_EQ(RowWord(row, dataType == kInteractive ? 852 : 908), ended.responseSeconds * 100);
+  }
+}
+
 TEST_F(Model, ARecordWithoutEntriesOrWithoutElementIsNotCounted) {
   AnchorRef loose;
   std::vector<unsigned char> bytes = PerfBytes(PerfSample{});
