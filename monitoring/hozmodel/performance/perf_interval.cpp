@@ -3,7 +3,9 @@
 namespace hoz {
 namespace {
 
-bool carries(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) + b > UINT32_MAX; }
+// The history keeps its sums within 32 bits: past them it restarts from
+// its averages.
+bool carries(uint64_t a, uint64_t b) { return a + b > UINT32_MAX; }
 
 // The time sum past 32 bits of seconds, the millisecond carry included.
 bool carries(TimeValue a, TimeValue b) {

@@ -161,7 +161,7 @@ TEST(PerfItem, AHistorySumPastThirtyTwoBitsRescalesToOneSampleAtTheLastFold) {
   big.msgLen = 2500000000u;
   big.msgSize = 10;
   item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);
-  item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);  // ApplSum wraps in Current
+  item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);
   item.Current.groups[kClassDatagramReceive].ApplSum = 2500000000u;
   item.UpdateHistory(TimeValue{200, 0});
   item.ClearCurrent(TimeValue{200, 0});
