@@ -134,9 +134,15 @@ int StatBEItem::SetSubnode(StatRef& request) {
   if (IsElementKind(request.SampleType)) return 1;
   try {
     // Oldest reference first (new ones go to the head): each merge takes
-    // over the latest-message figures, so the newest process's stand.
+    // over the latest-message figures, so the newest process's stand. The
+    // rows still come newest process first.
     for (GenericItem* i = anchorList.Tail(); i; i = i->Prev()) {
-      if (new (std::nothrow) DataItem(*static_cast<AnchorRef*>(i->Object()), request)) continue;
+      if (auto* item =
+              new (std::nothrow) DataItem(*static_cast<AnchorRef*>(i->Object()), request)) {
+        item->requestItem.RemoveFromList();
+        item->requestItem.AddToList(&request.dataItems, 0, item);
+        continue;
+      }
       HOZ_MODEL_REPORT(HOZRC_FAILED_ALLOCATION, 0, nullptr);
       request.Unbind();
       return 0;

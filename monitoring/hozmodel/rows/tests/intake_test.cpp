@@ -133,6 +133,31 @@ TEST_F(Model, ARequestOpenedBesideAnEndedProcessShowsTheNewestLatestFigures) {
   }
 }
 
+// A client's processes each have their rows, the newest process's first.
+TEST_F(Model, AClientsRowsComeNewestProcessFirst) {
+  owner = std::make_unique<StatBEItem>("TELLER", kKindClient, 1);
+  element = owner.get();
+  element->OnlineFlag = 1;
+  for (uint32_t requests : {3u, 5u}) {
+    AnchorRef& ref = Attach(kElementClient);
+    for (uint32_t i = 0; i < requests; ++i) {
+      PerfSample call;
+      call.theme = static_cast<unsigned char>(i + 1);
+      call.msgKind = 1;
+      HeldItem item(PerfBytes(call), kRecordPerformance);
+      ASSERT_EQ(AnchorRefUpdatePerfData(ref, item.get()), 1);
+    }
+  }
+  FakeSample counts(kSampleTfcCounts, kInteractive, kTfcCountsRowBytes);
+  ASSERT_EQ(Open(counts).GetData(), 1);
+  ASSERT_EQ(counts.table.added.size(), 4u);  // the grand and the service total of each
+  const auto requestsOf = [&](size_t row) {
+    return RowWord(reinterpret_cast<const unsigned char*>(counts.table.added[row].data()), 836);
+  };
+  EXPECT_EQ(requestsOf(0), 5u);
+  EXPECT_EQ(requestsOf(2), 3u);
+}
+
 TEST_F(Model, ARecordWithoutEntriesOrWithoutElementIsNotCounted) {
   AnchorRef loose;
   std::vector<unsigned char> bytes = PerfBytes(PerfSample{});
