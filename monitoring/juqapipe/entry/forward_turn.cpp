@@ -27,11 +27,12 @@ ForwardTurn::ForwardTurn(const std::string& forwardPath, std::chrono::millisecon
     return;
   }
   if (!osl::lockExclusiveWithin(fd, bound)) {
-    why_ = errno == EWOULDBLOCK
-               ? "another command was being forwarded for " +
-                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) +
-                     " seconds"
-               : "cannot lock " + path + ": " + osl::cStrerror(errno);
+    why_ =
+        errno == EWOULDBLOCK
+            ? "another command was being forwarded for " +
+                  std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) +
+                  " seconds"
+            : "cannot lock " + path + ": " + osl::cStrerror(errno);
     ::close(fd);
     return;
   }
