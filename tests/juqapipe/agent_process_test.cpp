@@ -484,6 +484,26 @@ TEST_F(AgentProcess, ForwardedCommandsSayHowTheyWent) {
   EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
 }
 
+// Starts that forward at the same moment take turns: each command reaches
+// the agent once and each start gets its own answer.
+TEST_F(AgentProcess, CommandsForwardedAtOnceAreEachCarriedOutAndAnswered) {
+  const pid_t agent = startAgent("agent");
+  constexpr int kStarts = 8;
+  std::vector<pid_t> starts;
+  for (int i = 0; i < kStarts; ++i)
+    starts.push_back(peers->start("forward" + std::to_string(i),
+                                  {JUQTEST_AGENT, "-start", "-n", "NOSUCH" + std::to_string(i)}));
+  for (int i = 0; i < kStarts; ++i) {
+    const std::string tag = "forward" + std::to_string(i);
+    EXPECT_EQ(exitCode(peers->finish(starts[i])), 1) << peers->output(tag);
+    EXPECT_EQ(peers->output(tag),
+              "juqapipe: no element of that name is known to the agent (result 40)\n");
+    EXPECT_EQ(timesInLog("HOZXCERR", "NAME_NOTFOUND NOSUCH" + std::to_string(i) + ")"), 1);
+  }
+  EXPECT_EQ(run("shutdown", {JUQTEST_AGENT, "SHUTDOWN"}), 0);
+  EXPECT_EQ(exitCode(peers->finish(agent)), 0) << peers->output("agent");
+}
+
 TEST_F(AgentProcess, ForgedForwardingFileRefused) {
   const pid_t agent = startAgent("agent");
   ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));

@@ -4,6 +4,7 @@ namespace hoz {
 namespace {
 
 bool carries(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) + b > UINT32_MAX; }
+bool carries(uint64_t a, uint64_t b) { return a > UINT64_MAX - b; }
 
 // The time sum past 32 bits of seconds, the millisecond carry included.
 bool carries(TimeValue a, TimeValue b) {
@@ -93,11 +94,15 @@ void PerfIntervalData::Accumulate(const PerfIntervalData& o) {
 }
 
 bool PerfIntervalData::SumsOverflowWith(const PerfIntervalData& o) const {
+  // The byte sums have room for any count's worth: what passes first is a
+  // count, or a sum of service times.
   for (int k = 0; k < kPerfClasses; ++k)
-    if (carries(groups[k].ApplSum, o.groups[k].ApplSum) ||
+    if (carries(groups[k].Count, o.groups[k].Count) ||
+        carries(groups[k].ApplSum, o.groups[k].ApplSum) ||
         carries(groups[k].SizeSum, o.groups[k].SizeSum))
       return true;
-  return carries(RespTimeSum, o.RespTimeSum) || carries(NotifTimeSum, o.NotifTimeSum);
+  return carries(RespCount, o.RespCount) || carries(NotifCount, o.NotifCount) ||
+         carries(RespTimeSum, o.RespTimeSum) || carries(NotifTimeSum, o.NotifTimeSum);
 }
 
 void PerfIntervalData::Rescale() {

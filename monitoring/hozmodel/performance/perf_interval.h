@@ -11,10 +11,12 @@ namespace hoz {
 
 struct PerfMsgGroup {
   uint32_t Count = 0;
-  uint32_t ApplSum = 0;
+  // 64 bits: a near-term interval the timer never rolls (no period set)
+  // takes a busy service's bytes past 32 bits within hours.
+  uint64_t ApplSum = 0;
   uint32_t ApplMin = UINT32_MAX;
   uint32_t ApplMax = 0;
-  uint32_t SizeSum = 0;
+  uint64_t SizeSum = 0;
   uint32_t SizeMin = UINT32_MAX;
   uint32_t SizeMax = 0;
 

@@ -46,8 +46,8 @@ void putSizes(unsigned char* row, size_t offset, const PerfMsgGroup& group, bool
     for (int i = 0; i < 3; ++i) PutWord(row, offset + 4 * i, 0);
     return;
   }
-  const uint32_t sum = whole ? group.SizeSum : group.ApplSum;
-  PutWord(row, offset, static_cast<uint32_t>(static_cast<uint64_t>(sum) * 100 / group.Count));
+  const uint64_t sum = whole ? group.SizeSum : group.ApplSum;
+  PutWord(row, offset, static_cast<uint32_t>(sum * 100 / group.Count));
   PutWord(row, offset + 4, times100(whole ? group.SizeMin : group.ApplMin));
   PutWord(row, offset + 8, times100(whole ? group.SizeMax : group.ApplMax));
 }

@@ -133,8 +133,16 @@ int StatBEItem::SetSubnode(StatRef& request) {
   request.elementItem.AddToList(&sampleList, 0, &request);
   if (IsElementKind(request.SampleType)) return 1;
   try {
-    for (GenericItem* i = anchorList.Head(); i; i = i->Next()) {
-      if (new (std::nothrow) DataItem(*static_cast<AnchorRef*>(i->Object()), request)) continue;
+    // Oldest reference first (new ones go to the head): each merge takes
+    // over the latest-message figures, so the newest process's stand. The
+    // rows still come newest process first.
+    for (GenericItem* i = anchorList.Tail(); i; i = i->Prev()) {
+      if (auto* item =
+              new (std::nothrow) DataItem(*static_cast<AnchorRef*>(i->Object()), request)) {
+        item->requestItem.RemoveFromList();
+        item->requestItem.AddToList(&request.dataItems, 0, item);
+        continue;
+      }
       HOZ_MODEL_REPORT(HOZRC_FAILED_ALLOCATION, 0, nullptr);
       request.Unbind();
       return 0;

@@ -16,6 +16,7 @@
 #include "entry/agent_state.h"
 #include "entry/forward_answer.h"
 #include "entry/forward_file.h"
+#include "entry/forward_turn.h"
 #include "hozbase/hoz_error.h"
 #include "hozbase/kernel_names.h"
 #include "hozbase/lock.h"
@@ -40,6 +41,9 @@ constexpr int kAliveKind = 15;
 constexpr int kAliveRetryKind = 14;
 // Commands that start processes or change the directory take their time.
 constexpr std::chrono::seconds kAnswerLimit{30};
+// The wait for the forwarding before this one, which ends within its own
+// answer's limit.
+constexpr std::chrono::seconds kTurnLimit{2 * kAnswerLimit};
 constexpr const char* kAnswerName = "HOZANSWR";
 
 // Seconds since 1970 at the agent's start: older forwarding files are stale.
@@ -290,6 +294,12 @@ int distributed_main(int argc, char** argv) {
     }
     if (const std::string foreign = foreignCommandEvent(); !foreign.empty()) {
       say((baseName(argv[0]) + ": " + foreign).c_str());
+      return 1;
+    }
+    // Held until the answer is read: the next start writes after it.
+    const ForwardTurn turn(path, kTurnLimit);
+    if (!turn.taken()) {
+      say((baseName(argv[0]) + ": the command is not forwarded: " + turn.why()).c_str());
       return 1;
     }
     if (WriteForwardFile(path, text, &why)) {

@@ -8,6 +8,7 @@ list(APPEND JUQ_SOURCES
   entry/avo_main.cpp
   entry/forward_answer.cpp
   entry/forward_file.cpp
+  entry/forward_turn.cpp
   entry/forwarding.cpp
   entry/heap_growth.cpp
   entry/is_program.cpp

@@ -88,6 +88,11 @@ TEST(ViewOptions, RefusesBadCommandLines) {
       {{"--address", ":80", "A.B"}, kAddress},
       {{"--address", "", "A.B"}, kAddress},
       {{"--address", "host/path:80", "A.B"}, kAddress},
+      {{"--filter", "a=1", "--tables"}, "--filter and --watch go with a table"},
+      {{"--watch", "5", "--command", "UQ -start -n X"}, "--filter and --watch go with a table"},
+      {{"--table", "A.B", "--row", "1", "C.D"}, "--table and --row go with --command"},
+      {{"--command", "UQ -start -n X", "--row", "5"}, "--table and --row go together"},
+      {{"--command", "UQ -start -n X", "--table", "A.B"}, "--table and --row go together"},
   };
   for (const Case& c : cases) {
     std::string error;

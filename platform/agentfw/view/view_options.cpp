@@ -36,6 +36,7 @@ bool soundAddress(const std::string& address) {
 
 std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& error) {
   ViewOptions options;
+  bool rowGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -90,6 +91,7 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
       const auto row = wholeNumber(value(), 0, 1000000000);
       if (!row) return error = "--row takes a row number", std::nullopt;
       options.commandRow = *row;
+      rowGiven = true;
     }
   }
   const int modes =
@@ -99,6 +101,13 @@ std::optional<ViewOptions> parseViewOptions(int argc, char** argv, std::string& 
     return error = "--columns and --all-columns go with a table", std::nullopt;
   if (!options.columns.empty() && options.allColumns)
     return error = "--columns or --all-columns, not both", std::nullopt;
+  // Options the mode would not use are refused, not dropped unseen.
+  if ((!options.filters.empty() || options.watchSeconds != 0) && options.table.empty())
+    return error = "--filter and --watch go with a table", std::nullopt;
+  if ((!options.commandTable.empty() || rowGiven) && options.command.empty())
+    return error = "--table and --row go with --command", std::nullopt;
+  if (options.commandTable.empty() != !rowGiven)
+    return error = "--table and --row go together", std::nullopt;
   return options;
 }
 

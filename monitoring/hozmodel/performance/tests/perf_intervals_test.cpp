@@ -155,24 +155,44 @@ TEST(PerfItem, ServiceTimesCountOnlyWhenMatched) {
   EXPECT_EQ(item.History.RespTimeMin.seconds, UINT32_MAX);
 }
 
-TEST(PerfItem, AHistorySumPastThirtyTwoBitsRescalesToOneSampleAtTheLastFold) {
+// Bytes past 32 bits are summed on: the history keeps its counts.
+TEST(PerfItem, AHistorysBytesPastThirtyTwoBitsKeepItsCounts) {
   PerfBSItem item(TimeValue{100, 0}, "Total", "Total");
   PerfSample big;
   big.msgLen = 2500000000u;
   big.msgSize = 10;
   item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);
-  item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);  // ApplSum wraps in Current
-  item.Current.groups[kClassDatagramReceive].ApplSum = 2500000000u;
+  item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);
   item.UpdateHistory(TimeValue{200, 0});
   item.ClearCurrent(TimeValue{200, 0});
   item.UpdatePerf(view(PerfBytes(big)), 1, ZeroTime(), 0);
   item.UpdateHistory(TimeValue{300, 0});
   const PerfMsgGroup& h = item.History.groups[kClassDatagramReceive];
-  EXPECT_EQ(item.History.StartTime.seconds, 200u);
+  EXPECT_EQ(item.History.StartTime.seconds, 100u);
   EXPECT_EQ(item.History.FoldTime.seconds, 300u);
+  EXPECT_EQ(h.Count, 3u);
+  EXPECT_EQ(h.ApplSum, uint64_t{3} * 2500000000u);
+  EXPECT_EQ(h.SizeSum, 30u);
+}
+
+// A count that would pass 32 bits restarts the history from its averages,
+// one sample per class, at the previous fold.
+TEST(PerfItem, AHistoryCountPastThirtyTwoBitsRescalesToOneSampleAtTheLastFold) {
+  PerfBSItem item(TimeValue{100, 0}, "Total", "Total");
+  PerfMsgGroup& h = item.History.groups[kClassDatagramReceive];
+  h.Count = UINT32_MAX;
+  h.ApplSum = uint64_t{UINT32_MAX} * 40;
+  h.SizeSum = uint64_t{UINT32_MAX} * 50;
+  item.History.FoldTime = TimeValue{200, 0};
+  PerfSample one;
+  one.msgLen = 10;
+  one.msgSize = 20;
+  item.UpdatePerf(view(PerfBytes(one)), 1, ZeroTime(), 0);
+  item.UpdateHistory(TimeValue{300, 0});
+  EXPECT_EQ(item.History.StartTime.seconds, 200u);
   EXPECT_EQ(h.Count, 2u);  // one averaged sample plus the new one
-  EXPECT_EQ(h.ApplSum, 1250000000u + 2500000000u);
-  EXPECT_EQ(h.SizeSum, 10u + 10u);
+  EXPECT_EQ(h.ApplSum, 40u + 10u);
+  EXPECT_EQ(h.SizeSum, 50u + 20u);
 }
 
 TEST(PerfItem, AServiceTimeSumPastThirtyTwoBitsRescalesTheTimes) {

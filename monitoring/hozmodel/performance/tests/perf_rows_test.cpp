@@ -103,6 +103,19 @@ TEST(PerfRows, LargeSizesAreAveragedWithoutThirtyTwoBitOverflow) {
   EXPECT_EQ(rows.Word(0, 856), 4000000000u);
 }
 
+// A near-term interval that is never rolled over: its bytes pass 32 bits
+// and the averages stay right.
+TEST(PerfRows, AnIntervalsBytesPastThirtyTwoBitsKeepTheAverage) {
+  PerfBSList list;
+  for (int i = 0; i < 1000; ++i) feed(list, sized(5000000));  // 5 GB, 2.5 GB of data
+  for (const auto& [sampleType, average] : {std::pair{0, 500000000u}, std::pair{1, 250000000u}}) {
+    RowCapture rows(kMsgSizeRowBytes);
+    GetPerfDetail(list, rows.Request(sampleType), origin(), TimeValue{1010, 0});
+    ASSERT_GE(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.Word(0, 856), average) << sampleType;
+  }
+}
+
 TEST(PerfRows, ServiceTimesRoundToHundredths) {
   struct Case {
     uint32_t seconds, millis, hundredths, average;

@@ -90,6 +90,74 @@ TEST_F(Model, AResponseMatchesItsRequestAndReachesAnIntervalizedRequestsTotals) 
   EXPECT_EQ(ref.performance->First()->Current.RespCount, 0u);
 }
 
+// A server restarted: the ended process's reference stays for its retain
+// interval beside the new one. A request opened then shows the newest
+// process's latest sizes and service time, not those the ended one saw last.
+TEST_F(Model, ARequestOpenedBesideAnEndedProcessShowsTheNewestLatestFigures) {
+  struct Figures {
+    uint32_t requestSize, responseSeconds;
+  };
+  const Figures ended{1712, 4}, running{700, 1};
+  for (int dataType : {kInteractive, 1}) {
+    SCOPED_TRACE(dataType);
+    owner = std::make_unique<StatBEItem>("PAYROLL", kKindBusiness, 1);
+    element = owner.get();
+    element->OnlineFlag = 1;
+    unsigned char theme = 1;
+    for (const Figures& f : {ended, running}) {
+      AnchorRef& ref = Attach(kElementBusiness);
+      PerfSample call;
+      call.theme = theme++;
+      call.msgKind = 1;
+      call.msgSize = f.requestSize;
+      PerfSample answer = call;
+      answer.msgKind = 2;
+      answer.seconds += f.responseSeconds;
+      for (const PerfSample& s : {call, answer}) {
+        HeldItem item(PerfBytes(s), kRecordPerformance);
+        ASSERT_EQ(AnchorRefUpdatePerfData(ref, item.get()), 1);
+      }
+    }
+    FakeSample sizes(kSampleMsgSize, dataType, kMsgSizeRowBytes);
+    ASSERT_EQ(Open(sizes).GetData(), 1);
+    ASSERT_FALSE(sizes.table.added.empty());
+    const auto* row = reinterpret_cast<const unsigned char*>(sizes.table.added[0].data());
+    EXPECT_EQ(RowWord(row, 804), running.requestSize);  // the latest request
+    FakeSample times(kSampleSvcTime, dataType, kSvcTimeRowBytes);
+    ASSERT_EQ(Open(times).GetData(), 1);
+    ASSERT_FALSE(times.table.added.empty());
+    row = reinterpret_cast<const unsigned char*>(times.table.added[0].data());
+    EXPECT_EQ(RowWord(row, 804), running.responseSeconds * 100);  // its service time
+    // Both were counted: the longest, in the interval the request reads.
+    EXPECT_EQ(RowWord(row, dataType == kInteractive ? 852 : 908), ended.responseSeconds * 100);
+  }
+}
+
+// A client's processes each have their rows, the newest process's first.
+TEST_F(Model, AClientsRowsComeNewestProcessFirst) {
+  owner = std::make_unique<StatBEItem>("TELLER", kKindClient, 1);
+  element = owner.get();
+  element->OnlineFlag = 1;
+  for (uint32_t requests : {3u, 5u}) {
+    AnchorRef& ref = Attach(kElementClient);
+    for (uint32_t i = 0; i < requests; ++i) {
+      PerfSample call;
+      call.theme = static_cast<unsigned char>(i + 1);
+      call.msgKind = 1;
+      HeldItem item(PerfBytes(call), kRecordPerformance);
+      ASSERT_EQ(AnchorRefUpdatePerfData(ref, item.get()), 1);
+    }
+  }
+  FakeSample counts(kSampleTfcCounts, kInteractive, kTfcCountsRowBytes);
+  ASSERT_EQ(Open(counts).GetData(), 1);
+  ASSERT_EQ(counts.table.added.size(), 4u);  // the grand and the service total of each
+  const auto requestsOf = [&](size_t row) {
+    return RowWord(reinterpret_cast<const unsigned char*>(counts.table.added[row].data()), 836);
+  };
+  EXPECT_EQ(requestsOf(0), 5u);
+  EXPECT_EQ(requestsOf(2), 3u);
+}
+
 TEST_F(Model, ARecordWithoutEntriesOrWithoutElementIsNotCounted) {
   AnchorRef loose;
   std::vector<unsigned char> bytes = PerfBytes(PerfSample{});
