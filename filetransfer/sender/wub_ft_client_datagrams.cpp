@@ -243,9 +243,7 @@ WUB_Status WUB_FTClient::sendDatagramIn(const char* format, const uint8_t* data,
 
 void WUB_FTClient::datagramNotSent(const uint8_t* tid) {
   state_.requestFlags |= WUB_RQ_SEND_FAILED;
-  plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
-                           nullptr);
-  plugin_->completeTransaction(tid);
+  plugin_->abandonUnsent(tid, state_.destinationBE);
 }
 
 WUB_Status WUB_FTClient::sendFileDataMessage() {

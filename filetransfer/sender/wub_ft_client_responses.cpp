@@ -545,6 +545,6 @@ WUB_Status WUB_FTClient::notifySenderResults(const char* text, size_t length) {
   if (status != WUB_Success) return status;
   status = plugin_->sendMessage(service, tid, yixPlugInDatagram, kCommitComplete, nullptr, text,
                                 static_cast<uint32_t>(length), 0);
-  if (status != WUB_Success) plugin_->completeTransaction(tid);
+  if (status != WUB_Success) plugin_->abandonUnsent(tid, service);
   return status;
 }
