@@ -157,20 +157,27 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
   // The next results notification the far server reader gets: the set a
   // success, each file's return code in file order (empty codes: any), and
   // each file's name when names are given.
-  void expectNotification(HPYL reader, const std::vector<std::string>& codes,
-                          const std::vector<std::string>& names = {}) {
+  // Takes the next results notification the far server reader gets and
+  // reads it into xml.
+  void takeNotification(HPYL reader, WUB_XML* xml, vela_test::FarRequest* notified) {
     PYLSYNC sync = yix_test::localSync();
-    vela_test::FarRequest notified;
     bool taken = false;
     for (int poll = 0; poll < 100 && !taken; ++poll)
-      taken = vela_test::takeFarRequest(reader, sync, &notified, 100);
+      taken = vela_test::takeFarRequest(reader, sync, notified, 100);
     ASSERT_TRUE(taken);
     pylCommit(reader, &sync);
-    if (codes.empty()) return;
-    WUB_XML xml;
     ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
-    ASSERT_EQ(xml.parseMessage(notified.data.data(), static_cast<uint32_t>(notified.data.size())),
-              WUB_Success);
+    ASSERT_EQ(
+        xml->parseMessage(notified->data.data(), static_cast<uint32_t>(notified->data.size())),
+        WUB_Success)
+        << notified->data;
+  }
+  void expectNotification(HPYL reader, const std::vector<std::string>& codes,
+                          const std::vector<std::string>& names = {}) {
+    vela_test::FarRequest notified;
+    WUB_XML xml;
+    ASSERT_NO_FATAL_FAILURE(takeNotification(reader, &xml, &notified));
+    if (codes.empty()) return;
     const char* overall = nullptr;
     uint32_t overallLength = 0;
     ASSERT_EQ(xml.getStringValue("Results.Status", &overall, &overallLength), WUB_Success);
@@ -1590,17 +1597,9 @@ TEST_P(NoticedSetRestart, IsToldOfOnceAndAnswersNoDeletionTwice) {
     clockAhead() += 61;
   }
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-  PYLSYNC sync = yix_test::localSync();
   vela_test::FarRequest notified;
-  bool taken = false;
-  for (int poll = 0; poll < 100 && !taken; ++poll)
-    taken = vela_test::takeFarRequest(reader, sync, &notified, 100);
-  ASSERT_TRUE(taken);
-  pylCommit(reader, &sync);
   WUB_XML xml;
-  ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
-  ASSERT_EQ(xml.parseMessage(notified.data.data(), static_cast<uint32_t>(notified.data.size())),
-            WUB_Success);
+  ASSERT_NO_FATAL_FAILURE(takeNotification(reader, &xml, &notified));
   const char* code = nullptr;
   uint32_t length = 0;
   ASSERT_EQ(xml.getStringValue("Results.ReturnCode", &code, &length), WUB_Success);
