@@ -14,12 +14,16 @@ struct UnsendableCase {
   const char* name;
   bool transactional;
   bool prebuilt;  // the request as a document, else wubxfer's options
+  bool overBroker = false;
 };
 
 void PrintTo(const UnsendableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnsendableDatagram : public TransferConnectors,
-                           public ::testing::WithParamInterface<UnsendableCase> {};
+                           public ::testing::WithParamInterface<UnsendableCase> {
+ protected:
+  UnsendableDatagram() { overBroker_ = GetParam().overBroker; }
+};
 
 TEST_P(UnsendableDatagram, LeavesNoTemporaryFileAtTheReceiver) {
   const UnsendableCase& c = GetParam();
@@ -46,7 +50,8 @@ TEST_P(UnsendableDatagram, LeavesNoTemporaryFileAtTheReceiver) {
 INSTANTIATE_TEST_SUITE_P(Sends, UnsendableDatagram,
                          ::testing::Values(UnsendableCase{"Options", false, false},
                                            UnsendableCase{"NotTransactional", false, true},
-                                           UnsendableCase{"Transactional", true, true}),
+                                           UnsendableCase{"Transactional", true, true},
+                                           UnsendableCase{"OverTheBroker", false, false, true}),
                          [](const ::testing::TestParamInfo<UnsendableCase>& info) {
                            return std::string(info.param.name);
                          });
