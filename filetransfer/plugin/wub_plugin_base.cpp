@@ -311,6 +311,11 @@ WUB_Status WUB_PluginBase::completeTransaction(const uint8_t* tid) {
   return WUB_Success;
 }
 
+void WUB_PluginBase::abandonUnsent(const uint8_t* tid, const char* target) {
+  jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, target, nullptr, nullptr, nullptr);
+  completeTransaction(tid);
+}
+
 WUB_Status WUB_PluginBase::completeTransactions(const std::vector<TidBytes>& tids) {
   RAS1_DEFINE_FUNCTION(trace);
   // Bounded units: a large set holds the work queue's write lock no longer

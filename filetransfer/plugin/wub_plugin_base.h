@@ -101,6 +101,11 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status commitMessages(const uint8_t* tid, bool flushLater = false, bool* completed = nullptr);
   // A failure is recorded and shown; the result is success.
   WUB_Status completeTransaction(const uint8_t* tid);
+  // An outbound transaction whose message did not go (its put refused or
+  // its commit failed): what it still holds is jettisoned, reported as
+  // not sent to target, so no later commit on the connection sends it,
+  // and the transaction is completed.
+  void abandonUnsent(const uint8_t* tid, const char* target);
   // The same for many transactions, which leave the work queue together in
   // units of a bounded number where the framework can (else one by one).
   using TidBytes = std::array<uint8_t, WUB_TID_LENGTH>;

@@ -430,11 +430,20 @@ WUB_Status WUB_FTClient::handleTransferError(WUB_Status status) {
   // The files before the current one were announced and sent whole, even
   // when the current one failed before its own announcement.
   const uint16_t announced = announcedFileCount();
-  if (announced == 0 || (state_.requestFlags & WUB_RQ_SEND_FAILED)) {
+  if (announced == 0) {
     teardownRequest(status);
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
-  WUB_Status sent = sendErrorDeleteMessage(announced);
+  // A send that failed after files were announced (a datagram whose format
+  // the messaging layer refuses at its commit) still leaves them open at
+  // the receiver: the notice goes as their requests went, in no format,
+  // and where it cannot go either the requester is answered at once.
+  const bool sendFailed = state_.requestFlags & WUB_RQ_SEND_FAILED;
+  WUB_Status sent = sendErrorDeleteMessage(announced, sendFailed ? nullptr : messageFormat_);
+  if (sent != WUB_Success && sendFailed) {
+    teardownRequest(status);
+    return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
+  }
   if (sent != WUB_Success) return WUB_TraceExit(&trace, __LINE__, sent);
   if (state_.flags2 & WUB_RQ2_TRANSACTIONAL) {
     fileList_->setupFileDeletes(announced);

@@ -274,9 +274,13 @@ class WUB_FTClient : public WUB_FTClientBase {
   // With flushLater the datagram's transaction and commit wait for no
   // flush of their own (see laterCommitFollows).
   WUB_Status sendFileDatagram(const uint8_t* data, size_t length, bool flushLater = false);
+  // The same in the message format given (none: as the file requests go).
+  WUB_Status sendDatagramIn(const char* format, const uint8_t* data, size_t length,
+                            bool flushLater);
   // The first datagram of a file whose request is held: both committed
   // in one unit where the framework can, else each on its own, in order.
-  WUB_Status sendWithRequest(const uint8_t* data, uint32_t length, bool flushLater);
+  WUB_Status sendWithRequest(const char* format, const uint8_t* data, uint32_t length,
+                             bool flushLater);
   // A datagram sent without commit, committed (and completed) on its own.
   WUB_Status commitDatagram(const uint8_t* tid, bool flushLater);
   // A datagram that did not go: reported and taken out of the work queue.
@@ -315,7 +319,8 @@ class WUB_FTClient : public WUB_FTClientBase {
   bool takeAskAgain(const WUB_FileListElement* element);
   // The files after a restarted one; the request's end once all are in.
   WUB_Status resumeAfterRestart();
-  WUB_Status sendErrorDeleteMessage(uint16_t announced);
+  // In the request's message format, or with none after a send that failed.
+  WUB_Status sendErrorDeleteMessage(uint16_t announced, const char* format);
   WUB_Status checkpointRequest(int unused) { return checkpointRequest(unused, nullptr); }
   // With commitTid, the checkpoint is stored by the commit of that
   // transaction, in the unit that takes its response where it can. With

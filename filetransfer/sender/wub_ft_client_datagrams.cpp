@@ -208,16 +208,21 @@ bool WUB_FTClient::laterCommitFollows() const {
 }
 
 WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bool flushLater) {
+  return sendDatagramIn(messageFormat_, data, length, flushLater);
+}
+
+WUB_Status WUB_FTClient::sendDatagramIn(const char* format, const uint8_t* data, size_t length,
+                                        bool flushLater) {
   WUB_GlobalParameters* global = globalParameters();
   const uint32_t length32 = static_cast<uint32_t>(length);
   if (global != nullptr && (global->flags() & WUB_GLOBAL_REQUEST_TID) && current_ != nullptr) {
-    WUB_Status status = plugin_->sendMessage(
-        state_.destinationBE, current_->tid(), yixPlugInDatagram, messageOptions_ | kCommit,
-        messageFormat_, data, length32, expirySeconds_, flushLater);
+    WUB_Status status = plugin_->sendMessage(state_.destinationBE, current_->tid(),
+                                             yixPlugInDatagram, messageOptions_ | kCommit, format,
+                                             data, length32, expirySeconds_, flushLater);
     if (status != WUB_Success) state_.requestFlags |= WUB_RQ_SEND_FAILED;
     return status;
   }
-  if (requestHeld_) return sendWithRequest(data, length32, flushLater);
+  if (requestHeld_) return sendWithRequest(format, data, length32, flushLater);
   uint8_t tid[24] = {};
   WUB_Status status = plugin_->createOutboundTID(tid, flushLater);
   if (status != WUB_Success) {
@@ -230,7 +235,7 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bo
   // a large last file's do, ran slower so and complete on their own.
   const uint32_t completes = flushLater ? WUB_SEND_COMPLETE_WITH_COMMIT : 0;
   status = plugin_->sendMessage(state_.destinationBE, tid, yixPlugInDatagram,
-                                messageOptions_ | kCommitComplete | completes, messageFormat_, data,
+                                messageOptions_ | kCommitComplete | completes, format, data,
                                 length32, expirySeconds_, flushLater);
   if (status != WUB_Success) datagramNotSent(tid);
   return status;
@@ -238,9 +243,7 @@ WUB_Status WUB_FTClient::sendFileDatagram(const uint8_t* data, size_t length, bo
 
 void WUB_FTClient::datagramNotSent(const uint8_t* tid) {
   state_.requestFlags |= WUB_RQ_SEND_FAILED;
-  plugin_->jettisonMessage(tid, WUB_XCPT_COMMIT_FAILED, state_.destinationBE, nullptr, nullptr,
-                           nullptr);
-  plugin_->completeTransaction(tid);
+  plugin_->abandonUnsent(tid, state_.destinationBE);
 }
 
 WUB_Status WUB_FTClient::sendFileDataMessage() {

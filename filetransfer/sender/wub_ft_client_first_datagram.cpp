@@ -16,13 +16,14 @@ constexpr uint32_t kCommitBits =
 
 }  // namespace
 
-WUB_Status WUB_FTClient::sendWithRequest(const uint8_t* data, uint32_t length, bool flushLater) {
+WUB_Status WUB_FTClient::sendWithRequest(const char* format, const uint8_t* data, uint32_t length,
+                                         bool flushLater) {
   uint8_t tid[24] = {};
   WUB_Status status = plugin_->createOutboundTID(tid, flushLater);
   const bool created = status == WUB_Success;
   if (created)
     status = plugin_->sendMessage(state_.destinationBE, tid, yixPlugInDatagram,
-                                  messageOptions_ & ~kCommitBits, messageFormat_, data, length,
+                                  messageOptions_ & ~kCommitBits, format, data, length,
                                   expirySeconds_, flushLater);
   if (status != WUB_Success) {
     // As before the unit: the request is out before the datagram fails.

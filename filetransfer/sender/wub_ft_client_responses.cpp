@@ -425,7 +425,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
-WUB_Status WUB_FTClient::sendErrorDeleteMessage(uint16_t announced) {
+WUB_Status WUB_FTClient::sendErrorDeleteMessage(uint16_t announced, const char* format) {
   if (toMessage() || current_ == nullptr) return WUB_Success;
   WUB_Hdr header;
   buildRequestHeader(&header, WUB_MSG_ERROR_DELETE);
@@ -436,7 +436,7 @@ WUB_Status WUB_FTClient::sendErrorDeleteMessage(uint16_t announced) {
   header.requestTimestamp = requestTimestamp();
   translateOutputMsgHdr(&header, buffer_);
   consoleMessage("Sending Error Delete Message\n");
-  return sendFileDatagram(buffer_, WUB_MSG_HDR_SIZE);
+  return sendDatagramIn(format, buffer_, WUB_MSG_HDR_SIZE, false);
 }
 
 bool WUB_FTClient::answersFollow() const {
@@ -545,6 +545,6 @@ WUB_Status WUB_FTClient::notifySenderResults(const char* text, size_t length) {
   if (status != WUB_Success) return status;
   status = plugin_->sendMessage(service, tid, yixPlugInDatagram, kCommitComplete, nullptr, text,
                                 static_cast<uint32_t>(length), 0);
-  if (status != WUB_Success) plugin_->completeTransaction(tid);
+  if (status != WUB_Success) plugin_->abandonUnsent(tid, service);
   return status;
 }

@@ -183,7 +183,13 @@ WUB_Status WUB_ServerTransaction::initObject(const WUB_TransactionRecord& record
   RAS1_DEFINE_FUNCTION(trace);
   record_ = record;
   record_.filesPosted = restart ? record.filesPosted : 0;
-  if (restart) {
+  if (restart && (record_.flags & WUB_SET_GIVEN_UP)) {
+    // Ended before the stop, whatever its expiry: told of as it ended, and
+    // a datagram of it that comes late still starts nothing.
+    transactionStatus_ = WUB_ClientError;
+    endedUnposted_ = true;
+    WUB_NoteGivenUpSet(record_.transBusinessService, record_.transTID);
+  } else if (restart) {
     if (testExpired(record_.expireTime) == WUB_RequestExpired) {
       consoleMessage("Restart Transaction Expired\n");
       return WUB_TraceExit(&trace, __LINE__, WUB_RequestExpired);
@@ -755,7 +761,15 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   // A set placed before a stop was told of at its end then. A notification
   // that could not go leaves the set's records stored, as a stop does: the
   // restart ends the set again and tells of it then.
-  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) t->released_ = true;
+  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) {
+    t->released_ = true;
+    // The restart tells of a set the sender gave up as given up, at once,
+    // not as expired at its expiry: its end goes into its record.
+    if (t->transactionStatus_ == WUB_ClientError) {
+      t->record_.flags |= WUB_SET_GIVEN_UP;
+      t->checkpointTransaction();
+    }
+  }
   t->deleteServers();
   delete t;
   WUBReleaseFreeMemory();

@@ -95,9 +95,10 @@ WUB_Status WUB_ServerTransaction::sendNotification() {
     if (status == WUB_Success)
       status = plugin_->sendMessage(target, tid, yixPlugInDatagram, WUB_SEND_COMPLETE, nullptr,
                                     copy, length, 0);
-    // A notification whose put was refused leaves no transaction behind:
-    // the restart sends it again under a TID of its own.
-    if (status == WUB_SendMessageError) plugin_->completeTransaction(tid);
+    // A notification that did not go, its put refused or its commit
+    // failed, leaves no transaction behind (nor a held message a later
+    // commit would send): the restart sends it again under a TID of its own.
+    if (status != WUB_Success && !WUB_EmptyTID(tid)) plugin_->abandonUnsent(tid, target);
     std::free(copy);
   }
   xml->destroyFileTransferMessage();

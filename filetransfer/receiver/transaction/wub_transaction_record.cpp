@@ -115,7 +115,7 @@ WUB_Status WUB_FillTransactionRecord(const WUB_Hdr& hdr, WUB_TransactionRecord* 
   r->filesPosted = 0;
   r->expiryInterval = hdr.expiry;
   r->expireTime = 0;
-  r->flags = hdr.requestFlags;
+  r->flags = hdr.requestFlags & ~WUB_SET_GIVEN_UP;
   return WUB_Success;
 }
 

@@ -17,6 +17,10 @@ inline constexpr uint32_t WUB_TRANSACTION_RECORD_TYPE = 6;
 inline constexpr size_t WUB_TRANSACTION_RECORD_SIZE = 1948;
 // The header's requestFlags bit that makes a set of files all or none.
 inline constexpr uint32_t WUB_TRANSACTIONAL_MODE = 0x80000000;
+// No header bit: the stored record's mark that the sender's notice ended
+// the set, its deletions answered, before its notification could go. A
+// record written without it restores as before.
+inline constexpr uint32_t WUB_SET_GIVEN_UP = 0x00000001;
 // Longest text a 256-byte name slot holds.
 inline constexpr size_t WUB_TRANSACTION_NAME_MAX = 255;
 

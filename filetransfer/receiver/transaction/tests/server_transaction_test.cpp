@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -27,8 +28,10 @@
 #include "vela_test/far_server.h"
 #include "vela_test/trace_capture.h"
 #include "wub_ft_server.h"
+#include "wub_given_up_sets.h"
 #include "wub_recovery.h"
 #include "wub_server_transaction.h"
+#include "wub_transaction_record.h"
 #include "wub_transfer_record.h"
 #include "wub_xml.h"
 #include "yixfw320/yix_work_queue_recovery.h"
@@ -154,20 +157,27 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
   // The next results notification the far server reader gets: the set a
   // success, each file's return code in file order (empty codes: any), and
   // each file's name when names are given.
-  void expectNotification(HPYL reader, const std::vector<std::string>& codes,
-                          const std::vector<std::string>& names = {}) {
+  // Takes the next results notification the far server reader gets and
+  // reads it into xml.
+  void takeNotification(HPYL reader, WUB_XML* xml, vela_test::FarRequest* notified) {
     PYLSYNC sync = yix_test::localSync();
-    vela_test::FarRequest notified;
     bool taken = false;
     for (int poll = 0; poll < 100 && !taken; ++poll)
-      taken = vela_test::takeFarRequest(reader, sync, &notified, 100);
+      taken = vela_test::takeFarRequest(reader, sync, notified, 100);
     ASSERT_TRUE(taken);
     pylCommit(reader, &sync);
-    if (codes.empty()) return;
-    WUB_XML xml;
     ASSERT_EQ(WUB_XML::initializeXML(), WUB_Success);
-    ASSERT_EQ(xml.parseMessage(notified.data.data(), static_cast<uint32_t>(notified.data.size())),
-              WUB_Success);
+    ASSERT_EQ(
+        xml->parseMessage(notified->data.data(), static_cast<uint32_t>(notified->data.size())),
+        WUB_Success)
+        << notified->data;
+  }
+  void expectNotification(HPYL reader, const std::vector<std::string>& codes,
+                          const std::vector<std::string>& names = {}) {
+    vela_test::FarRequest notified;
+    WUB_XML xml;
+    ASSERT_NO_FATAL_FAILURE(takeNotification(reader, &xml, &notified));
+    if (codes.empty()) return;
     const char* overall = nullptr;
     uint32_t overallLength = 0;
     ASSERT_EQ(xml.getStringValue("Results.Status", &overall, &overallLength), WUB_Success);
@@ -1510,10 +1520,26 @@ TEST_F(ServerTransactionTest, AnErrorNoticeDeletesNothingThroughALinkPutInThePat
 }
 
 // A set the sender's notice ended, whose notification the work queue
-// refused, keeps its records; the connector restarted from them removes
-// nothing a second time that the sender would hear of: each file's
-// completion and deletion reached it once, and the set is told of once.
-TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDeletionTwice) {
+// refused, keeps its records with that end in them; the connector restarted
+// from them tells of the set once, at once, with the sender's error, and
+// removes nothing a second time that the sender would hear of: each file's
+// completion and deletion reached it once. A datagram of the set that
+// comes after the restart starts nothing. A record written without the
+// end (as before it was kept) still restores: the set is told of at its
+// expiry.
+struct NoticedRestart {
+  const char* name;
+  bool endKept;      // the record as the notice left it, else without its end
+  const char* told;  // the notification's ReturnCode
+};
+
+void PrintTo(const NoticedRestart& c, std::ostream* os) { *os << c.name; }
+
+class NoticedSetRestart : public ServerTransactionTest,
+                          public ::testing::WithParamInterface<NoticedRestart> {};
+
+TEST_P(NoticedSetRestart, IsToldOfOnceAndAnswersNoDeletionTwice) {
+  const NoticedRestart& c = GetParam();
   start({{"Expiry", "1"}, {"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
   const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
   ASSERT_NE(reader, 0u);
@@ -1537,10 +1563,26 @@ TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDel
             (std::multiset<uint16_t>{WUB_MSG_COMPLETION_RESPONSE, WUB_MSG_COMPLETION_RESPONSE,
                                      WUB_MSG_DELETE_RESPONSE, WUB_MSG_DELETE_RESPONSE}));
   EXPECT_TRUE(names().empty());
+  // A restarted process remembers no given-up set of its own: as many
+  // others as it keeps push this one out.
+  for (int i = 0; i < 1024; ++i) {
+    char other[32] = {};
+    std::snprintf(other, sizeof other, "OTHER-GIVEN-UP-%09d", i % 1000000000);
+    WUB_NoteGivenUpSet("SENDER", reinterpret_cast<const uint8_t*>(other));
+  }
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
     WUB_ServerTransaction::releaseTransactions(&p);
-    const std::vector<uint8_t> record = storedRecord(p, tids[0].data());
-    ASSERT_FALSE(record.empty());
+    std::vector<uint8_t> record = storedRecord(p, tids[0].data());
+    ASSERT_EQ(record.size(), WUB_TRANSACTION_RECORD_SIZE);
+    WUB_TransactionRecord stored;
+    ASSERT_EQ(WUB_DecodeTransactionRecord(record.data(), record.size(), &stored), WUB_Success);
+    EXPECT_TRUE(stored.flags & WUB_SET_GIVEN_UP);
+    if (!c.endKept) {
+      // The last record before the notice: both files posted, no end.
+      stored.flags &= ~WUB_SET_GIVEN_UP;
+      stored.filesPosted = 2;
+      WUB_EncodeTransactionRecord(stored, record.data());
+    }
     EXPECT_EQ(WUB_ServerTransaction::createRestartTransaction(&p, record.data(), record.size()),
               WUB_Success);
     for (size_t i = 1; i < tids.size(); ++i) {
@@ -1550,9 +1592,24 @@ TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDel
     }
     WUB_ServerTransaction::endRestoredSets(&p);
   }));
-  clockAhead() += 61;
+  if (!c.endKept) {
+    EXPECT_EQ(transactions(), 1u);
+    clockAhead() += 61;
+  }
   ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-  expectNotification(reader, {});
+  vela_test::FarRequest notified;
+  WUB_XML xml;
+  ASSERT_NO_FATAL_FAILURE(takeNotification(reader, &xml, &notified));
+  const char* code = nullptr;
+  uint32_t length = 0;
+  ASSERT_EQ(xml.getStringValue("Results.ReturnCode", &code, &length), WUB_Success);
+  EXPECT_EQ(std::string(code, length), c.told) << notified.data;
+  if (c.endKept) {
+    const WUB_FileDescriptor last = set.descriptor("c.dat");
+    sendDatagram(set.datagram(2, last, 1, 1, {{"third file"}}));
+    ASSERT_TRUE(dispatched(6));
+    EXPECT_EQ(transactions(), 0u);
+  }
   std::string extra;
   EXPECT_FALSE(answer(&extra, 5));
   expectNoNotification(reader, 20);
@@ -1560,6 +1617,14 @@ TEST_F(ServerTransactionTest, ANoticedSetWhoseNotificationWasRefusedAnswersNoDel
   HPYL closing = reader;
   pylTerminate(&closing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, NoticedSetRestart,
+                         ::testing::Values(NoticedRestart{"EndKept", true, "WUB_ClientError"},
+                                           NoticedRestart{"WrittenWithoutItsEnd", false,
+                                                          "WUB_RequestExpired"}),
+                         [](const ::testing::TestParamInfo<NoticedRestart>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The sender's error notice names the files it announced, the last one
 // perhaps cut short. Wherever in the set it comes, transactional or not, no

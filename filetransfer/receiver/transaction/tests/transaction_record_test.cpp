@@ -36,6 +36,24 @@ WUB_Hdr header() {
   return hdr;
 }
 
+// The mark of a set its sender gave up is the stored record's own: a
+// header carrying that bit starts a set like any other, and the mark a
+// record was written with reads back.
+TEST(WubTransactionRecord, TheGivenUpMarkComesFromNoHeader) {
+  WUB_Hdr hdr = header();
+  hdr.requestFlags |= WUB_SET_GIVEN_UP;
+  WUB_TransactionRecord record;
+  ASSERT_EQ(WUB_FillTransactionRecord(hdr, &record), WUB_Success);
+  EXPECT_EQ(record.flags, WUB_TRANSACTIONAL_MODE | 0x10);
+  record.version = 103;
+  record.flags |= WUB_SET_GIVEN_UP;
+  std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE);
+  WUB_EncodeTransactionRecord(record, bytes.data());
+  WUB_TransactionRecord read;
+  ASSERT_EQ(WUB_DecodeTransactionRecord(bytes.data(), bytes.size(), &read), WUB_Success);
+  EXPECT_EQ(read.flags, WUB_TRANSACTIONAL_MODE | 0x10 | WUB_SET_GIVEN_UP);
+}
+
 TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
   WUB_TransactionRecord record;
   ASSERT_EQ(WUB_FillTransactionRecord(header(), &record), WUB_Success);
