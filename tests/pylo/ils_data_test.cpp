@@ -153,4 +153,27 @@ TEST_F(InlineServiceData, AResponseCarriesThemBackToTheClient) {
   EXPECT_EQ(ilsDataOf(*response, 4, Vela::IlsUser), answerData);
 }
 
+// The layer keeps a thread's blocks until its last connection ends: data
+// an element received stay readable after its own disconnect while the
+// thread's client is still connected.
+TEST_F(InlineServiceData, ReceivedOnesStayWhileTheThreadKeepsAConnection) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  VelaClientRequest request("OmIlsService", "kept", 4);
+  const std::string bytes = everyByteValue();
+  ASSERT_TRUE(putWith(client, request, bytes, 4, Vela::IlsUser)) << textOf(client.error());
+  std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+  ASSERT_NE(got, nullptr) << textOf(element.error());
+  std::unique_ptr<VelaILSData> data(got->getILSData());
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(element.disconnect()) << textOf(element.error());
+  int length = 0;
+  const void* back = data->getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
+  EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
+}
+
 }  // namespace
