@@ -6,8 +6,6 @@
 // core, the embedded queue manager and the LDIF directory.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -43,12 +41,7 @@ std::string ilsDataOf(const Message& message, int method, Vela::ILSType type) {
 
 class InlineServiceData : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::ofstream directory(environment_.home() + "/etc/pylo.ldif", std::ios::app);
-    std::ifstream added(std::filesystem::path(PYLO_TEST_LDIF).parent_path() / "ils_carrier.ldif");
-    directory << "\n" << added.rdbuf();
-    ASSERT_TRUE(directory.good());
-  }
+  void SetUp() override { ASSERT_TRUE(environment_.addEntries("ils_carrier.ldif")); }
 
   // Puts a request to OmIlsService with the data under the key and commits
   // it; the put's result (a failed one is not committed, so its error stays).

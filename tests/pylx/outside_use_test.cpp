@@ -1,7 +1,8 @@
 // The server used from outside as a script may use it: one request put
 // twice, binary data through a put and a get, a message of one kind handed
 // where another is asked for, and a session released or disconnected
-// before the messages it made, which stay readable and let the server go.
+// before the messages it made, which stay readable and let the server go,
+// and inline-service data carried by the method-4 test exit.
 #include <string>
 #include <vector>
 
@@ -126,6 +127,37 @@ TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
     }
     EXPECT_EQ(canUnload(), S_OK) << disconnectFirst;
   }
+}
+
+// Inline-service data of every byte value set on a request reach the
+// element's request through the method-4 test exit.
+TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElement) {
+  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
+  const std::vector<uint8_t> bytes = everyByte();
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
+  com::ComScript sent = make(u"Vela.VelaILSData");
+  ASSERT_EQ(sent.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
+                                     com::Variant::ofI4(4), com::Variant::ofI4(2)}),
+            S_OK);
+  com::ComScript request = binaryRequest({1, 2, 3});
+  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
+  ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
+  ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
+      << told(client);
+  ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+  com::ComScript received = nextRequest(element, 20000);
+  ASSERT_TRUE(received.valid());
+  ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
+  com::ComScript data = getObject(received, u"ILSData");
+  ASSERT_TRUE(data.valid());
+  int32_t length = -1;
+  com::Variant lengthRef, back;
+  lengthRef.vt = VT_BYREF | VT_INT;
+  lengthRef.pintVal = &length;
+  ASSERT_EQ(data.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+  EXPECT_EQ(length, 256);
+  EXPECT_EQ(bytesOf(back), bytes);
 }
 
 }  // namespace
