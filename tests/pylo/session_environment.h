@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +44,15 @@ class SessionEnvironment {
   ~SessionEnvironment() {
     peers_.reset();
     std::filesystem::remove_all(home_);
+  }
+
+  // Adds the entries of an LDIF file beside the tests' own to the
+  // directory; before the first connection reads it.
+  bool addEntries(const std::string& fileName) {
+    std::ofstream directory(home_ + "/etc/pylo.ldif", std::ios::app);
+    std::ifstream added(std::filesystem::path(PYLO_TEST_LDIF).parent_path() / fileName);
+    directory << "\n" << added.rdbuf();
+    return added.good() && directory.good();
   }
 
   pid_t start(const std::string& tag, std::vector<std::string> args) {

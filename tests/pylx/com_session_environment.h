@@ -4,8 +4,10 @@
 // manager, peer processes).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session_environment.h"
 #include "variant_arrays.h"
@@ -53,6 +55,20 @@ class ComSessions : public vela_test::RegisteredComServer {
     EXPECT_EQ(none.put(u"Type", com::Variant::ofI4(0)), S_OK);
     EXPECT_EQ(options.put(u"SyncpointDef", com::Variant::ofDispatch(none.object())), S_OK);
     return options;
+  }
+
+  // Every byte value, NUL among them, high to low.
+  static std::vector<uint8_t> everyByte() {
+    std::vector<uint8_t> bytes;
+    for (int i = 255; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(i));
+    return bytes;
+  }
+
+  // The bytes of a message object's data.
+  static std::vector<uint8_t> body(com::ComScript& message) {
+    com::Variant data;
+    EXPECT_EQ(message.get(u"MsgBuffer", &data), S_OK);
+    return bytesOf(data);
   }
 
   pylo_test::SessionEnvironment environment;

@@ -15,13 +15,6 @@ constexpr int32_t kTransactionalInOut = 1 | 2;
 
 std::string textOf(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-// Every byte value, NUL among them, high to low.
-std::vector<uint8_t> everyByte() {
-  std::vector<uint8_t> bytes;
-  for (int i = 255; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(i));
-  return bytes;
-}
-
 class UnitsOfWork : public ComSessions {
  protected:
   // Options whose syncpoint definition is of type; a get's or retrieve's
@@ -52,12 +45,6 @@ class UnitsOfWork : public ComSessions {
     EXPECT_EQ(result.vt, VT_DISPATCH);
     return result.vt == VT_DISPATCH && result.pdispVal ? com::ComScript(result.pdispVal)
                                                        : com::ComScript();
-  }
-
-  static std::vector<uint8_t> body(com::ComScript& message) {
-    com::Variant data;
-    EXPECT_EQ(message.get(u"MsgBuffer", &data), S_OK);
-    return bytesOf(data);
   }
 };
 

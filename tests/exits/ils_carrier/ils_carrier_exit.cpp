@@ -1,0 +1,40 @@
+// A test double: a user service exit of method 4 that carries the
+// inline-service data its sender was given to its partner on the other
+// side in its trailer, and hands them there to the application that gets
+// the message.
+#include "pyl/pyl_exit.h"
+#include "pyl/pyl_exit_entry.h"
+#include "pyl/pyl_service_exit.h"
+
+namespace {
+
+int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
+
+int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
+
+int32_t onSend(PYLXCTL*, PYLSERVSEND* record, PYLSERVACT_2* actions) {
+  if (!record->ILSPresent) return 1;
+  actions->Actions |= PYLSACT_TRAILER;
+  actions->Trailer = PYLBUFFER{0, record->ILSLength, record->pILSData};
+  return 1;
+}
+
+int32_t onReceive(PYLXCTL*, PYLSERVRCVE* record, PYLSERVACT_2* actions) {
+  if (!record->pTrailer) return 1;
+  actions->Actions |= PYLSACT_ILSDATA;
+  actions->ILSData = PYLBUFFER{0, record->TrailerLength, const_cast<char*>(record->pTrailer)};
+  // The core keeps the word as the data's length: what the application's
+  // get reports.
+  actions->ILSWord = record->TrailerLength;
+  return 1;
+}
+
+const PYLXFUNC kTable[] = {
+    reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
+    reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
+
+const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_SERVICE, 5, 4, PYLSVCOPT_TRAILER, 4, kTable);
+
+}  // namespace
+
+PYL_EXIT_ENTRY_POINT(kDescriptor)

@@ -1,0 +1,172 @@
+// Inline-service data set on a request or a response travel only through a
+// service exit of their method: pyltestils4 (method 4) carries its
+// sender's data in its trailer and hands them to the receiving
+// application, where the received message's getILSData reads them. Data of
+// another method or type reach no exit and come back nowhere. Over the real
+// core, the embedded queue manager and the LDIF directory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "message_text.h"
+#include "pyl/pyl.h"
+#include "pylo/pylo.h"
+#include "session_environment.h"
+
+namespace {
+
+using pylo_test::textOf;
+
+// The largest data a trailer's header can measure (a version 1 trailer).
+constexpr size_t kLargestTrailerData = 65511;
+
+std::string everyByteValue() {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+  return bytes;
+}
+
+// The data a received message's inline-service data hold under the key;
+// "(none)" when it has none there.
+template <class Message>
+std::string ilsDataOf(const Message& message, int method, Vela::ILSType type) {
+  std::unique_ptr<VelaILSData> data(message.getILSData());
+  if (!data) return "(none)";
+  int length = 0;
+  const void* bytes = data->getBuffer(length, method, type);
+  if (!bytes) return "(none)";
+  return std::string(static_cast<const char*>(bytes), static_cast<size_t>(length));
+}
+
+class InlineServiceData : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(environment_.addEntries("ils_carrier.ldif")); }
+
+  // Puts a request to OmIlsService with the data under the key and commits
+  // it; the put's result (a failed one is not committed, so its error stays).
+  bool putWith(VelaClient& client, VelaClientRequest& request, const std::string& bytes, int method,
+               Vela::ILSType type) {
+    VelaILSData data;
+    EXPECT_TRUE(data.setBuffer(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                               method, type));
+    request.setILSData(data);
+    request.setFormatName(pylo_test::kFormat);
+    request.setPersistence(Vela::NotPersistent);
+    if (!client.put(request)) return false;
+    EXPECT_TRUE(client.commitLocal()) << textOf(client.error());
+    return true;
+  }
+
+  std::unique_ptr<VelaBeRequest> received(VelaBusinessElement& element, unsigned long wait) {
+    VelaGetOptions options;
+    options.setWaitInterval(wait);
+    std::unique_ptr<VelaBeRequest> request(element.get(options));
+    EXPECT_TRUE(element.commitLocal());
+    return request;
+  }
+
+  pylo_test::SessionEnvironment environment_;
+};
+
+struct Carried {
+  const char* name;
+  std::string bytes;
+  int method;
+  Vela::ILSType type;
+  bool comesBack;
+};
+
+TEST_F(InlineServiceData, ARequestCarriesThemToTheElementThroughTheExitOfTheirMethod) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  const Carried cases[] = {
+      {"every byte value", everyByteValue(), 4, Vela::IlsUser, true},
+      {"the largest a trailer holds", std::string(kLargestTrailerData, '\xA5'), 4, Vela::IlsUser,
+       true},
+      {"one byte", std::string(1, '\0'), 4, Vela::IlsUser, true},
+      {"a method no exit has", "for method 5", 5, Vela::IlsUser, false},
+      {"transport data of method 4", "for the transport", 4, Vela::IlsTransportData, false},
+  };
+  for (const Carried& sent : cases) {
+    SCOPED_TRACE(sent.name);
+    VelaClientRequest request("OmIlsService", "carried", 7);
+    ASSERT_TRUE(putWith(client, request, sent.bytes, sent.method, sent.type))
+        << textOf(client.error());
+    std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+    ASSERT_NE(got, nullptr) << textOf(element.error());
+    EXPECT_EQ(pylo_test::dataOf(*got), "carried");
+    EXPECT_EQ(ilsDataOf(*got, sent.method, sent.type), sent.comesBack ? sent.bytes : "(none)");
+  }
+}
+
+TEST_F(InlineServiceData, OneBytePastWhatATrailerHoldsIsRefusedAndNothingIsSent) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaClientRequest request("OmIlsService", "too much", 8);
+  EXPECT_FALSE(
+      putWith(client, request, std::string(kLargestTrailerData + 1, 'x'), 4, Vela::IlsUser));
+  ASSERT_TRUE(client.anyError());
+  EXPECT_EQ(client.error().returnCode(Vela::Primary), PYLRC_INVALID_TRAILER)
+      << textOf(client.error());
+  EXPECT_NE(textOf(client.error()).find("User ILS trailer too large"), std::string::npos)
+      << textOf(client.error());
+  EXPECT_EQ(received(element, 0), nullptr);
+  EXPECT_FALSE(element.anyError()) << textOf(element.error());
+}
+
+TEST_F(InlineServiceData, AResponseCarriesThemBackToTheClient) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  VelaClientRequest request("OmIlsService", "ask", 3);
+  ASSERT_TRUE(putWith(client, request, "asked", 4, Vela::IlsUser)) << textOf(client.error());
+  std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+  ASSERT_NE(got, nullptr) << textOf(element.error());
+  const std::string answerData = everyByteValue();
+  VelaILSData data;
+  ASSERT_TRUE(data.setBuffer(const_cast<char*>(answerData.data()),
+                             static_cast<int>(answerData.size()), 4, Vela::IlsUser));
+  VelaBeResponse answer(got.get());
+  answer.setFormatName(pylo_test::kFormat);
+  answer.setPersistence(Vela::NotPersistent);
+  answer.setMsgBuffer("answered", 8);
+  answer.setILSData(data);
+  ASSERT_TRUE(element.put(answer)) << textOf(element.error());
+  ASSERT_TRUE(element.commitLocal());
+  VelaGetOptions forResponse(request);
+  forResponse.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaClientResponse> response(client.get(forResponse));
+  ASSERT_NE(response, nullptr) << textOf(client.error());
+  EXPECT_EQ(pylo_test::dataOf(*response), "answered");
+  EXPECT_EQ(ilsDataOf(*response, 4, Vela::IlsUser), answerData);
+}
+
+// The layer keeps a thread's blocks until its last connection ends: data
+// an element received stay readable after its own disconnect while the
+// thread's client is still connected.
+TEST_F(InlineServiceData, ReceivedOnesStayWhileTheThreadKeepsAConnection) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  VelaClientRequest request("OmIlsService", "kept", 4);
+  const std::string bytes = everyByteValue();
+  ASSERT_TRUE(putWith(client, request, bytes, 4, Vela::IlsUser)) << textOf(client.error());
+  std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+  ASSERT_NE(got, nullptr) << textOf(element.error());
+  std::unique_ptr<VelaILSData> data(got->getILSData());
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(element.disconnect()) << textOf(element.error());
+  int length = 0;
+  const void* back = data->getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
+  EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
+}
+
+}  // namespace

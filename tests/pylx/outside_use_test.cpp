@@ -1,0 +1,164 @@
+// The server used from outside as a script may use it: one request put
+// twice, binary data through a put and a get, a message of one kind handed
+// where another is asked for, and a session released or disconnected
+// before the messages it made, which stay readable and let the server go,
+// and inline-service data carried by the method-4 test exit.
+#include <string>
+#include <vector>
+
+#include "com_session_environment.h"
+#include "oslayer/shared_library.h"
+
+namespace pylx_test {
+namespace {
+
+using CanUnloadNow = HRESULT (*)();
+
+std::string told(const com::ComScript& script) {
+  const std::u16string& text = script.error().description;
+  return std::string(text.begin(), text.end());
+}
+
+class ScriptClientUse : public ComSessions {
+ protected:
+  // A request for OmService holding bytes, in the directory's format, not
+  // persistent.
+  static com::ComScript binaryRequest(const std::vector<uint8_t>& bytes) {
+    com::ComScript request = make(u"Vela.VelaClientRequest");
+    EXPECT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmService")), S_OK);
+    EXPECT_EQ(request.call(u"SetMsgBuffer", {arrayOf(VT_UI1, bytes)}), S_OK);
+    EXPECT_EQ(request.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
+    EXPECT_EQ(request.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
+    return request;
+  }
+
+  // The next request waiting for the element; an invalid script when none
+  // comes.
+  static com::ComScript nextRequest(com::ComScript& element, int32_t waitMillis) {
+    com::ComScript options = make(u"Vela.VelaGetOptions");
+    EXPECT_EQ(options.put(u"WaitInterval", com::Variant::ofI4(waitMillis)), S_OK);
+    com::Variant got;
+    EXPECT_EQ(element.call(u"Get", {com::Variant::ofDispatch(options.object())}, &got), S_OK)
+        << told(element);
+    if (got.vt != VT_DISPATCH || !got.pdispVal) return com::ComScript();
+    return com::ComScript(got.pdispVal);
+  }
+};
+
+TEST_F(ScriptClientUse, ARequestPutTwiceArrivesTwiceWholeWithEveryByteValue) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmServer");
+  const std::vector<uint8_t> bytes = everyByte();
+  com::ComScript request = binaryRequest(bytes);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
+        << round << ": " << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+  }
+  for (int round = 0; round < 2; ++round) {
+    com::ComScript received = nextRequest(element, 20000);
+    ASSERT_TRUE(received.valid()) << round;
+    EXPECT_EQ(body(received), bytes) << round;
+  }
+  EXPECT_FALSE(nextRequest(element, 0).valid()) << "no third";
+  EXPECT_EQ(element.call(u"CommitLocal", {}), S_OK);
+}
+
+// A message of another kind is refused as an argument, and nothing is
+// sent.
+TEST_F(ScriptClientUse, AMessageOfAnotherKindIsRefusedAndNothingGoes) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmServer");
+  putRequest(client);
+  com::ComScript received = nextRequest(element, 20000);
+  ASSERT_TRUE(received.valid());
+  ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
+  com::ComScript storable = make(u"Vela.VelaStorable");
+  com::ComScript request = binaryRequest(everyByte());
+  struct Case {
+    const char* what;
+    com::ComScript* session;
+    const char16_t* member;
+    IDispatch* argument;
+  };
+  const Case cases[] = {
+      {"a received request to the client", &client, u"Put", received.object()},
+      {"a storable to the client", &client, u"Put", storable.object()},
+      {"a client request to the element", &element, u"Put", request.object()},
+      {"a received request to the element", &element, u"Put", received.object()},
+      {"a client request to interpret", &element, u"InterpretMessage", request.object()},
+  };
+  for (const Case& c : cases) {
+    const HRESULT hr = c.session->call(c.member, {com::Variant::ofDispatch(c.argument)});
+    EXPECT_TRUE(FAILED(hr)) << c.what << ": " << std::hex << hr;
+  }
+  EXPECT_FALSE(nextRequest(element, 0).valid());
+}
+
+// Released first, a session leaves the messages it made readable, and once
+// they go the server may unload; a disconnected one the same.
+TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
+  osl::SharedLibrary server;
+  ASSERT_TRUE(server.load("pylx")) << server.error();
+  auto canUnload = reinterpret_cast<CanUnloadNow>(server.symbol("DllCanUnloadNow"));
+  ASSERT_NE(canUnload, nullptr);
+  const std::vector<uint8_t> bytes = everyByte();
+  for (bool disconnectFirst : {false, true}) {
+    {
+      com::ComScript received;
+      {
+        com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
+        com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmServer");
+        com::ComScript request = binaryRequest(bytes);
+        ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
+            << told(client);
+        ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+        received = nextRequest(element, 20000);
+        ASSERT_TRUE(received.valid());
+        ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
+        if (disconnectFirst) {
+          ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
+          ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+        }
+      }
+      EXPECT_EQ(body(received), bytes) << disconnectFirst;
+      com::Variant theme;
+      EXPECT_EQ(received.get(u"Theme", &theme), S_OK) << disconnectFirst;
+    }
+    EXPECT_EQ(canUnload(), S_OK) << disconnectFirst;
+  }
+}
+
+// Inline-service data of every byte value set on a request reach the
+// element's request through the method-4 test exit.
+TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElement) {
+  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
+  const std::vector<uint8_t> bytes = everyByte();
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
+  com::ComScript sent = make(u"Vela.VelaILSData");
+  ASSERT_EQ(sent.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
+                                     com::Variant::ofI4(4), com::Variant::ofI4(2)}),
+            S_OK);
+  com::ComScript request = binaryRequest({1, 2, 3});
+  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
+  ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
+  ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
+      << told(client);
+  ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+  com::ComScript received = nextRequest(element, 20000);
+  ASSERT_TRUE(received.valid());
+  ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
+  com::ComScript data = getObject(received, u"ILSData");
+  ASSERT_TRUE(data.valid());
+  int32_t length = -1;
+  com::Variant lengthRef, back;
+  lengthRef.vt = VT_BYREF | VT_INT;
+  lengthRef.pintVal = &length;
+  ASSERT_EQ(data.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+  EXPECT_EQ(length, 256);
+  EXPECT_EQ(bytesOf(back), bytes);
+}
+
+}  // namespace
+}  // namespace pylx_test
