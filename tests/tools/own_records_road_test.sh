@@ -58,7 +58,8 @@
 #   signed display numbers of every sign kind, packed numbers of odd, even
 #   and 31 digits, high-values and a binary in a redefined text, and texts
 #   of every byte a windows-1252 text holds: each answered byte for byte,
-#   the XML holding the values the program DISPLAYs.
+#   the XML holding the values the program DISPLAYs; so are records of a
+#   table whose count an item holds at none, some and its 20000 rows.
 # pages: a client of windows-1252 and a server element of EBCDIC 500, both
 #   at a level whose messages the core converts between code pages: the
 #   records of bytes come back byte for byte whether the server's inline
@@ -134,7 +135,7 @@ import_record() {
   if [[ $byteorder == native ]]; then
     tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" native 1-2-4-8
     tool "$samples/fit_synchronized.sh" "$work/$name.formats.xml" "$name" ok
-  elif [[ $name == EXTREMES ]]; then
+  elif [[ $case_name == extremes ]]; then
     tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" big-endian 1-2-4-8
   fi
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
@@ -165,7 +166,10 @@ import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
 [[ $case_name != *sender ]] || import_record long_answer.cpy LONGANSWER
 [[ $case_name != ebcdic ]] || import_record ebcdic_road.cpy EBCROAD IBM-037
-[[ $case_name != extremes ]] || import_record extremes.cpy EXTREMES
+if [[ $case_name == extremes ]]; then
+  import_record extremes.cpy EXTREMES
+  import_record many_rows.cpy MANY-ROWS
+fi
 if [[ $case_name == *bytes || $case_name == *native || $case_name == pages ]]; then
   import_record bytes.cpy BYTES-REC
   import_record odo_bytes.cpy ODOBYTES
@@ -496,6 +500,22 @@ SHOWN
     sed -n '/^the first request/,/^<\/EXTREMES>/p' "$work/server.out" | sed 1d >"$work/extremes/first.shown"
     diff <(shown "$work/extremes/xml_0.dat" | awk '{ print } /^<\/EXTREMES>/ { exit }') "$work/extremes/first.shown" >&2 ||
       fail "the server saw other XML for the first EXTREMES record than zemtest wrote"
+    # A table at none, some and its most rows (an element of 20000
+    # children), each record as GnuCOBOL writes it without its header.
+    start_server -n 3 -f MANY-ROWSXML -x
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_many_rows" "$records/write_many_rows.cbl"
+    for rows in 0 137 20000; do
+      record=$work/extremes/rows$rows
+      "$work/write_many_rows" "$record.var" "$rows"
+      length=$((6 + 3 * rows))
+      [[ $(od -An -tx1 -N 4 "$record.var" | tr -d ' ') == $(printf '%04x0000' "$length") ]] ||
+        fail "write_many_rows wrote no header of $length bytes"
+      tail -c +5 "$record.var" >"$record"
+      "$build/samples/pyl_sample_client" -n 1 -f MANY-ROWS -r "$record" -b "$length" -w 60000 >"$record.out" 2>&1 ||
+        { cat "$record.out" "$work/server.out" >&2; fail "the record of $rows rows did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 3" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 3"; }
     ;;
   ebcdic)
     # The records as a mainframe holds them: texts and zones in IBM-037,
