@@ -53,6 +53,13 @@
 #   with a NUL in a text: the server's get fails once for each, naming what
 #   is wrong, the record waits whole on the exception service's queue, the
 #   client waits in vain, and a good record after them is answered.
+# extremes: the records a GnuCOBOL program writes of binaries at the ends
+#   of their digits (one-byte binaries laid out as GnuCOBOL lays them),
+#   signed display numbers of every sign kind, packed numbers of odd, even
+#   and 31 digits, high-values and a binary in a redefined text, and texts
+#   of every byte a windows-1252 text holds: each answered byte for byte,
+#   the XML holding the values the program DISPLAYs; so are records of a
+#   table whose count an item holds at none, some and its 20000 rows.
 # pages: a client of windows-1252 and a server element of EBCDIC 500, both
 #   at a level whose messages the core converts between code pages: the
 #   records of bytes come back byte for byte whether the server's inline
@@ -128,6 +135,8 @@ import_record() {
   if [[ $byteorder == native ]]; then
     tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" native 1-2-4-8
     tool "$samples/fit_synchronized.sh" "$work/$name.formats.xml" "$name" ok
+  elif [[ $case_name == extremes ]]; then
+    tool "$samples/fit_binary_layout.sh" "$work/$name.formats.xml" "$records/$copybook" big-endian 1-2-4-8
   fi
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.formats.xml"
   tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
@@ -157,6 +166,10 @@ import_record road.cpy ROADREC
 [[ $case_name != odo ]] || import_record odo_road.cpy ODOREC
 [[ $case_name != *sender ]] || import_record long_answer.cpy LONGANSWER
 [[ $case_name != ebcdic ]] || import_record ebcdic_road.cpy EBCROAD IBM-037
+if [[ $case_name == extremes ]]; then
+  import_record extremes.cpy EXTREMES
+  import_record many_rows.cpy MANY-ROWS
+fi
 if [[ $case_name == *bytes || $case_name == *native || $case_name == pages ]]; then
   import_record bytes.cpy BYTES-REC
   import_record odo_bytes.cpy ODOBYTES
@@ -438,6 +451,71 @@ HEADERS
         grep -qF -- "$text" "$work/$file" || fail "$file does not hold $text"
       done
     fi
+    ;;
+  extremes)
+    # Each record a message, one server answering them all; the XML of the
+    # first is what zemtest writes for it.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_extremes" "$records/write_extremes.cbl"
+    "$work/write_extremes" "$work/extremes.dat" >"$work/extremes.shown"
+    [[ $(stat -c %s "$work/extremes.dat") -eq $((14 * 154)) ]] || fail "write_extremes wrote no 14 records of 154 bytes"
+    mkdir -p "$work/extremes"
+    split -b 154 -a 2 -d "$work/extremes.dat" "$work/extremes/"
+    (
+      cd "$work/extremes"
+      {
+        echo "<zemtest>"
+        for ((i = 0; i < 14; i++)); do printf '<Message formatName="EXTREMES" fileName="%02d"/>\n' "$i"; done
+        echo "</zemtest>"
+      } >records.xml
+      "$bin/zemtest" -q -ns demo -i records.xml -m EXTREMES_toXml -o xml.xml 2>zemtest.out ||
+        { cat zemtest.out >&2; fail "zemtest cannot convert the EXTREMES records"; }
+    )
+    # The program shows a record's numbers a line ("HI X-C5-S18=+0099...
+    # X-Z-TS=999+ ..."): each as a decimal number is the value in the XML.
+    python3 - "$work/extremes.shown" "$work/extremes" <<'SHOWN' || fail "the XML does not hold what the program showed"
+import re, sys
+from decimal import Decimal
+def number(text):
+    value = Decimal(text.strip("+-"))
+    return value.copy_negate() if "-" in text else value
+lines = open(sys.argv[1]).read().splitlines()
+for row, line in enumerate(lines):
+    xml = open("%s/xml_%d.dat" % (sys.argv[2], row), encoding="utf-8").read()
+    for name, text in re.findall(r" (X-[A-Z0-9-]+)=(\S+)", line):
+        found = re.search(r"<%s>([^<]*)</%s>" % (name, name), xml)
+        if not found or Decimal(found.group(1)) != number(text):
+            sys.exit("record %d: %s shown as %s, in the XML %s" % (row + 1, name, text, found and found.group(1)))
+if len(lines) != 14:
+    sys.exit("%d records shown" % len(lines))
+SHOWN
+    export PYLMQS_QMGRDIR=$work/qmgr-extremes
+    start_server -n 14 -f EXTREMESXML -x
+    for ((i = 0; i < 14; i++)); do
+      record=$work/extremes/$(printf '%02d' "$i")
+      "$build/samples/pyl_sample_client" -n 1 -f EXTREMES -r "$record" -b 154 -w 20000 >"$record.out" 2>&1 ||
+        { cat "$record.out" "$work/server.out" >&2; fail "EXTREMES record $i did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 14" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 14"; }
+    sed -n '/^the first request/,/^<\/EXTREMES>/p' "$work/server.out" | sed 1d >"$work/extremes/first.shown"
+    diff <(shown "$work/extremes/xml_0.dat" | awk '{ print } /^<\/EXTREMES>/ { exit }') "$work/extremes/first.shown" >&2 ||
+      fail "the server saw other XML for the first EXTREMES record than zemtest wrote"
+    # A table at none, some and its most rows (an element of 20000
+    # children), each record as GnuCOBOL writes it without its header.
+    start_server -n 3 -f MANY-ROWSXML -x
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_many_rows" "$records/write_many_rows.cbl"
+    for rows in 0 137 20000; do
+      record=$work/extremes/rows$rows
+      "$work/write_many_rows" "$record.var" "$rows"
+      length=$((6 + 3 * rows))
+      [[ $(od -An -tx1 -N 4 "$record.var" | tr -d ' ') == $(printf '%04x0000' "$length") ]] ||
+        fail "write_many_rows wrote no header of $length bytes"
+      tail -c +5 "$record.var" >"$record"
+      "$build/samples/pyl_sample_client" -n 1 -f MANY-ROWS -r "$record" -b "$length" -w 60000 >"$record.out" 2>&1 ||
+        { cat "$record.out" "$work/server.out" >&2; fail "the record of $rows rows did not come back byte for byte"; }
+    done
+    server_stops
+    grep -qx "served 3" "$work/server.out" || { cat "$work/server.out" >&2; fail "the server served other than 3"; }
     ;;
   ebcdic)
     # The records as a mainframe holds them: texts and zones in IBM-037,

@@ -37,7 +37,24 @@ bool ZemOrderSearch::feasible(uint32_t state) const {
          m_present.isSubsetOf(m_dfa.getPossible(state));
 }
 
+bool ZemOrderSearch::inDocumentOrder() const {
+  uint32_t state = m_dfa.getStartState();
+  for (const Item& item : m_items) {
+    const int32_t next = m_dfa.getTransition(state, item.kind);
+    if (next == ZemDFAModel::kNone) return false;
+    state = static_cast<uint32_t>(next);
+  }
+  return m_dfa.isFinal(state);
+}
+
 ZemOrderSearch::Result ZemOrderSearch::run(std::ostream* debug) {
+  // Children already in an order the automaton takes cost one pass and
+  // stay as they are, however many a table makes them: the bound on
+  // iterations is for the search, not for the size of an element.
+  if (inDocumentOrder()) {
+    if (debug) *debug << "\nIterations: 0\n";
+    return IN_ORDER;
+  }
   const size_t count = m_items.size();
   m_head = count;
   m_tail = count + 1;

@@ -41,6 +41,8 @@ class ZemOrderSearch {
   void take(size_t item);
   void putBack(size_t item);
   bool feasible(uint32_t state) const;
+  // The automaton takes the children as the document holds them.
+  bool inDocumentOrder() const;
 
   const ZemDFAModel& m_dfa;
   std::vector<xercesc::DOMNode*> m_leading;

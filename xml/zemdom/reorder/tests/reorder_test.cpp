@@ -103,4 +103,24 @@ TEST(ZemXmlElemOrdering, NilYesWithoutContentIsAccepted) {
   EXPECT_EQ(result.rc, 0) << result.message;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A table of a record gives an element as many children as it has rows.
+TEST(ZemXmlElemOrdering, ChildrenInOrderPassHoweverManyTheyAre) {
+  const std::string rows = repeated("<a>1</a>", 20000);
+  const std::string inOrder = "<rep>" + rows + "<b/></rep>";
+  const Result result = reorder(inOrder);
+  EXPECT_EQ(result.rc, 0) << result.message;
+  EXPECT_EQ(result.written, inOrder);
+  // The search for another order keeps its bound.
+  const Result searched = reorder("<rep><b/>" + rows + "</rep>");
+  EXPECT_EQ(searched.rc, ZEMRC_FORMAT_ERROR);
+  EXPECT_EQ(searched.message,
+            "Content of element does not correspond to schema or schema is too complex. Path: rep");
+}
+
 }  // namespace
