@@ -22,8 +22,8 @@ int yix_test::cancelledRequestGets() { return cancelled.load(); }
 extern "C" int32_t __real_pylGetRequest(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*);
 
 // Seen by the libraries linked that call it too (the control library).
-extern "C" __attribute__((visibility("default"))) int32_t __wrap_pylGetRequest(HPYL hpyl, PYLMSG* message, PYLGETOPT* options,
-                                        PYLSYNC* sync, HTHEME* theme) {
+extern "C" __attribute__((visibility("default"))) int32_t __wrap_pylGetRequest(
+    HPYL hpyl, PYLMSG* message, PYLGETOPT* options, PYLSYNC* sync, HTHEME* theme) {
   const int32_t rc = __real_pylGetRequest(hpyl, message, options, sync, theme);
   if (!rc && endedByCancel()) ++cancelled;
   return rc;
