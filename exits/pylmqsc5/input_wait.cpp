@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "oslayer/own_wait_cancel.h"
 #include "oslayer/spin_wait.h"
 #include "oslayer/wait_cancel.h"
 
@@ -66,7 +67,7 @@ struct OwnSlack {
 thread_local OwnSlack ownSlack;
 
 // What a sleep's poll gives besides poll's own answers: the process's
-// cancel of waits was raised.
+// cancel of waits, or the thread's own, was raised.
 constexpr int kCancelled = -2;
 
 // Polls the socket, and the cancel's descriptor when it is watched, until
@@ -148,12 +149,14 @@ void InputWait::noteShare(Clock::time_point now) {
 
 bool InputWait::wait(int fd, const timeval* timeout, Await what, bool empty, bool cancellable) {
   if (cancellable && osl::waitsCancelled()) return false;
-  pollfd watched[2] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}};
+  // The socket, then the process's cancel and the one bound to this thread.
+  pollfd watched[3] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
   pollfd& in = watched[0];
   nfds_t count = 1;
   if (cancellable) {
-    watched[1].fd = osl::waitCancelDescriptor();
-    if (watched[1].fd >= 0) count = 2;
+    const osl::OwnWaitCancel* own = osl::boundWaitCancel();
+    for (const int cancel : {osl::waitCancelDescriptor(), own ? own->descriptor() : -1})
+      if (cancel >= 0) watched[count++].fd = cancel;
   }
   const Clock::duration limit =
       timeout ? std::chrono::seconds(timeout->tv_sec) + microseconds(timeout->tv_usec)

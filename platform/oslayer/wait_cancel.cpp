@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "oslayer/futex_word.h"
+#include "oslayer/own_wait_cancel.h"
 
 namespace osl {
 namespace {
@@ -49,17 +50,27 @@ timespec deadlineAfter(int64_t micros) noexcept {
   return deadline;
 }
 
-// Both words at once: -1 with errno ENOSYS where the kernel lacks the call.
-long waitOnBoth(uint32_t* word, uint32_t expected, uint32_t generation,
-                const timespec& deadline) noexcept {
-  futex_waitv waiters[2] = {};
+// The word and the cancels' generations at once (the bound cancel's too
+// when `own` is given): -1 with errno ENOSYS where the kernel lacks the call.
+long waitOnAll(uint32_t* word, uint32_t expected, uint32_t generation, OwnWaitCancel* own,
+               uint32_t ownGeneration, const timespec& deadline) noexcept {
+  futex_waitv waiters[3] = {};
   waiters[0].val = expected;
   waiters[0].uaddr = reinterpret_cast<uintptr_t>(word);
   waiters[0].flags = FUTEX_32;
   waiters[1].val = generation;
   waiters[1].uaddr = reinterpret_cast<uintptr_t>(&cancelGeneration);
   waiters[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
-  return syscall(SYS_futex_waitv, waiters, 2, 0, &deadline, CLOCK_MONOTONIC);
+  if (own) {
+    waiters[2].val = ownGeneration;
+    waiters[2].uaddr = reinterpret_cast<uintptr_t>(own->generation());
+    waiters[2].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+  }
+  return syscall(SYS_futex_waitv, waiters, own ? 3 : 2, 0, &deadline, CLOCK_MONOTONIC);
+}
+
+uint32_t ownGenerationNow(OwnWaitCancel* own) noexcept {
+  return own ? __atomic_load_n(own->generation(), __ATOMIC_SEQ_CST) : 0;
 }
 
 // Short slices of a plain sleep, looking at the cancel between them.
@@ -98,25 +109,34 @@ void resumeWaits() noexcept {
   }
 }
 
-bool waitsCancelled() noexcept { return cancelled.load(std::memory_order_seq_cst); }
+bool waitsCancelled() noexcept {
+  if (cancelled.load(std::memory_order_seq_cst)) return true;
+  const OwnWaitCancel* own = boundWaitCancel();
+  return own && own->raised();
+}
 
 int waitCancelDescriptor() noexcept { return ensureDescriptor(); }
 
 SleepEnd sleepUnlessCancelled(uint32_t* word, uint32_t expected, int64_t micros) noexcept {
-  // The generation is read before the look: a cancel after it moves it.
+  // The generations are read before the look: a cancel after it moves one.
   const uint32_t generation = generationNow();
+  OwnWaitCancel* own = boundWaitCancel();
+  const uint32_t ownGeneration = ownGenerationNow(own);
   if (waitsCancelled()) return SleepEnd::Cancelled;
   if (micros <= 0) return SleepEnd::TimedOut;
   if (void (*hook)() = beforeSleepHook.load(std::memory_order_acquire)) hook();
   if (vectorWaitMissing.load(std::memory_order_relaxed))
     return sleepInSlices(word, expected, micros);
-  const long woken = waitOnBoth(word, expected, generation, deadlineAfter(micros));
+  const long woken =
+      waitOnAll(word, expected, generation, own, ownGeneration, deadlineAfter(micros));
   const int error = woken < 0 ? errno : 0;
   if (woken < 0 && error == ENOSYS) {
     vectorWaitMissing.store(true, std::memory_order_relaxed);
     return sleepInSlices(word, expected, micros);
   }
-  if (woken == 1 || generationNow() != generation) return SleepEnd::Cancelled;
+  if (woken == 1 || woken == 2 || generationNow() != generation ||
+      ownGenerationNow(own) != ownGeneration)
+    return SleepEnd::Cancelled;
   if (woken < 0 && error == ETIMEDOUT) return SleepEnd::TimedOut;
   return SleepEnd::Woken;
 }

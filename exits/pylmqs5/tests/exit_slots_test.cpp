@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "oslayer/own_wait_cancel.h"
 #include "oslayer/wait_cancel.h"
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_message.h"
@@ -531,6 +533,32 @@ TEST_F(ExitSlotsTest, WhileCancelledOnlyGetsThatWouldWaitWithTheOptionEndAndTake
   EXPECT_EQ(get(ctl, data, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, nullptr, 256, 60000), 1)
       << recordedText;
   EXPECT_EQ(data, "third");
+}
+
+// A cancel bound to one thread ends only that thread's cancellable gets,
+// which take nothing: another thread's get, and this one's once unbound,
+// take the messages in their order.
+TEST_F(ExitSlotsTest, AThreadsOwnCancelEndsOnlyItsGetsAndTakesNothing) {
+  PYLXCTL ctl = control();
+  ASSERT_EQ(open(ctl, 101, "Q@QM1", 7 | 0x20), 1) << recordedText;
+  for (const char* data : {"first", "second"}) ASSERT_EQ(put(ctl, data), 1);
+  osl::OwnWaitCancel own;
+  own.raise();
+  std::string data;
+  {
+    const osl::BoundWaitCancel bound(&own);
+    EXPECT_EQ(get(ctl, data, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, nullptr, 256, 60000), 0);
+    EXPECT_EQ(recordedCode, PYLRC_WAIT_CANCELLED);
+  }
+  int32_t other = -1;
+  std::thread([&] {
+    other = get(ctl, data, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, nullptr, 256, 60000);
+  }).join();
+  EXPECT_EQ(other, 1) << recordedText;
+  EXPECT_EQ(data, "first");
+  EXPECT_EQ(get(ctl, data, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, nullptr, 256, 60000), 1)
+      << recordedText;
+  EXPECT_EQ(data, "second");
 }
 
 }  // namespace

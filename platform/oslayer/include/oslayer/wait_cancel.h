@@ -15,11 +15,13 @@ namespace osl {
 OSLAYER_EXPORT void cancelWaits() noexcept;
 // Lowers it again; later waits sleep as before.
 OSLAYER_EXPORT void resumeWaits() noexcept;
+// The process's cancel is raised, or the cancel bound to the calling thread
+// (own_wait_cancel.h) is.
 OSLAYER_EXPORT bool waitsCancelled() noexcept;
 
-// A descriptor that is readable while the cancel is raised, for waits that
-// poll (-1 when none could be made: such a wait then only sees the mark
-// when its poll ends).
+// A descriptor that is readable while the process's cancel is raised, for
+// waits that poll (-1 when none could be made: such a wait then only sees
+// the mark when its poll ends); a bound cancel has its own.
 OSLAYER_EXPORT int waitCancelDescriptor() noexcept;
 
 enum class SleepEnd { Woken, Cancelled, TimedOut };
@@ -27,12 +29,13 @@ enum class SleepEnd { Woken, Cancelled, TimedOut };
 // Sleeps while the futex word `word` (in memory that other processes may
 // map) holds `expected`, at most `micros`, and ends for a cancel too: one
 // raised before the sleep keeps it from sleeping, one raised during it
-// wakes it, with no moment between the two that it misses. Woken also
+// wakes it, with no moment between the two that it misses; the same for the
+// cancel bound to the calling thread. Woken also
 // stands for a word that no longer held `expected`.
 OSLAYER_EXPORT SleepEnd sleepUnlessCancelled(uint32_t* word, uint32_t expected,
                                              int64_t micros) noexcept;
 
-// How many cancels were raised so far. A wait for a stop that its raiser
+// How many cancels of the process were raised so far. A wait for a stop that its raiser
 // marks elsewhere (a flag a signal handler sets before it cancels) reads
 // this before its look at the mark, then sleeps with sleepUntilCancelAfter.
 OSLAYER_EXPORT uint32_t cancelsRaised() noexcept;

@@ -6,13 +6,15 @@
 namespace yixfwk {
 
 OwnRoles::OwnRoles(yixSynchronizerConfig* config, yixDispatcher* dispatcher, int mode,
-                   HPYL connection, yixStorage* storage, yixExceptionCounter* driver)
+                   HPYL connection, yixStorage* storage, yixExceptionCounter* driver,
+                   osl::OwnWaitCancel* stopCancel)
     : yixVelaComponent(config, dispatcher, "synchronizer") {
   const yixILSArray* methods = dispatcher ? dispatcher->inlineMethods() : nullptr;
   importer_ = std::make_unique<yixImporter>(mode, connection, storage, methods);
   reporter_ = std::make_unique<yixReporter>(connection, storage, methods);
   importer_->waitAs(driver);
   reporter_->waitAs(driver);
+  importer_->cancelGetsWith(stopCancel);
 }
 
 OwnRoles::~OwnRoles() = default;

@@ -20,10 +20,11 @@ namespace yixfwk {
 
 class OwnRoles : public yixVelaComponent {
  public:
-  // driver: the synchronizer, whose stop ends the roles' retry waits on
-  // whichever thread the plug-in runs them.
+  // driver: the synchronizer, whose stop ends the roles' retry waits and
+  // the importer's waiting get (stopCancel) on whichever thread the
+  // plug-in runs them.
   OwnRoles(yixSynchronizerConfig* config, yixDispatcher* dispatcher, int mode, HPYL connection,
-           yixStorage* storage, yixExceptionCounter* driver);
+           yixStorage* storage, yixExceptionCounter* driver, osl::OwnWaitCancel* stopCancel);
   ~OwnRoles() override;
 
   // Starts the importer with the dispatcher's start event (the

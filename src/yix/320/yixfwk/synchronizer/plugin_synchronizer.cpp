@@ -239,7 +239,8 @@ int PlugInSynchronizer::procedure(void*) {
     return 0;
   }
   if (receivesItself()) {
-    roles_ = std::make_unique<OwnRoles>(config(), owner(), mode, hpyl, storage.get(), this);
+    roles_ = std::make_unique<OwnRoles>(config(), owner(), mode, hpyl, storage.get(), this,
+                                        &stopCancel());
     roles_->start(*begin);
   }
   KString name(owner()->name());

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "oslayer/futex_word.h"
+#include "oslayer/own_wait_cancel.h"
 #include "threads/thread_stopped.h"
 #include "yixfw320/yix_fwk_report.h"
 
@@ -34,7 +35,8 @@ void yixThread::runEntry(yixThread* self, Entry entry, void* arg) {
 
 yixThread* yixThread::current() { return runningOn; }
 
-yixThread::yixThread(int value) : value_(value) {}
+yixThread::yixThread(int value)
+    : value_(value), stopCancel_(std::make_unique<osl::OwnWaitCancel>()) {}
 
 yixThread::~yixThread() {
   int current = status();
@@ -221,6 +223,7 @@ int yixThread::thread_stop(bool resignal) {
     }
   }
   if (self) throw ThreadStopped{};
+  stopCancel_->raise();
   wakeWaiter();
   return 0;
 }

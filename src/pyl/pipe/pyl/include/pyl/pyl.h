@@ -558,7 +558,8 @@ PYL_EXPORT int32_t pylPutControlResponse(HPYL handle, PYLMSG* message, PYLPUTOPT
  * (pyl/pyl_own_options.h). pylCancelWaits raises the process's cancel:
  * every such get that waits ends at once with 73 WAIT_CANCELLED, taking
  * nothing, and so does every such get begun until pylResumeWaits lowers it
- * again. They are async-signal-safe (a signal handler may call them),
+ * again. A cancel of one thread's gets alone is bound to that thread
+ * (oslayer/own_wait_cancel.h). They are async-signal-safe (a signal handler may call them),
  * take no handle, record nothing and return 1. */
 PYL_EXPORT int32_t pylCancelWaits(void);
 PYL_EXPORT int32_t pylResumeWaits(void);

@@ -11,8 +11,9 @@
    the same queue-manager file has returned. */
 #define PYLPOPT_FLUSHLATER 0x10000000u
 
-/* Get option: the get's wait may be ended by pylCancelWaits. While the
-   process's cancel is raised such a get takes nothing and fails with
-   PYLRC_WAIT_CANCELLED (73), at once if it waits already. Gets without it
-   wait as before. */
+/* Get option: the get's wait may be ended by pylCancelWaits, or by the
+   cancel bound to the calling thread (osl::BoundWaitCancel of the platform
+   layer, oslayer/own_wait_cancel.h). While either is raised such a get
+   takes nothing and fails with PYLRC_WAIT_CANCELLED (73), at once if it
+   waits already. Gets without it wait as before. */
 #define PYLGOPT_CANCELWAIT 0x08000000u

@@ -107,8 +107,13 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // (a synchronizer's own importer and reporter): that worker's stop, not
   // the role's, ends its retry waits, on whichever thread they run.
   void waitAs(yixExceptionCounter* driver) { driver_ = driver; }
+  // Such a role's waiting gets end with that worker's stop, not its own.
+  void cancelGetsWith(osl::OwnWaitCancel* cancel) { getsCancel_ = cancel; }
 
  protected:
+  // The cancel of the role's waiting gets: raised by the stop of the
+  // thread they run for, which ends them at once with nothing taken.
+  osl::OwnWaitCancel& getsCancel() { return getsCancel_ ? *getsCancel_ : stopCancel(); }
   // Runs a messaging call of the role, and again while its queue manager
   // has no room for it, as the work queue's writes wait: a full disk does
   // not end the role, and a stop ends the wait.
@@ -189,6 +194,7 @@ class YIXFW320_EXPORT yixRecoverable : public yixTriggerable, public yixExceptio
   // The role and its component in the reports of a wait for room.
   std::string roleName_;
   yixExceptionCounter* driver_ = nullptr;
+  osl::OwnWaitCancel* getsCancel_ = nullptr;
   struct Pending {
     uint32_t id;
     std::unique_ptr<yixPlugInData> item;

@@ -7,10 +7,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "yixfw320_export.h"
+
+namespace osl {
+class OwnWaitCancel;
+}
 
 class YIXFW320_EXPORT yixThread {
  public:
@@ -46,6 +51,9 @@ class YIXFW320_EXPORT yixThread {
   bool wait_out_for_stop(std::chrono::milliseconds pause);
   // The framework thread the caller runs on, or null.
   static yixThread* current();
+  // Raised by the first stop asked from another thread: a get bound to it
+  // (osl::BoundWaitCancel) ends at once instead of at its wait's end.
+  osl::OwnWaitCancel& stopCancel() { return *stopCancel_; }
 
   // Drops a pending signal: its event was taken without waiting.
   void clear_signal();
@@ -69,6 +77,7 @@ class YIXFW320_EXPORT yixThread {
   void armWake();
   void wakeWaiter();
 
+  const std::unique_ptr<osl::OwnWaitCancel> stopCancel_;
   bool m_bSignal = false;
   std::mutex mutex_;
   // The word the waiting thread sleeps on: raised under the mutex by every

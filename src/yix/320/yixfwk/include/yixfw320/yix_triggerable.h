@@ -49,6 +49,8 @@ class YIXFW320_EXPORT yixTriggerable {
   // A copy (the caller's) of the first queued event the filter accepts;
   // null once the worker is ending.
   virtual yixTriggerEvent* waitEvent(Filter filter);
+  // Raised by the worker's stop: it ends the gets bound to it at once.
+  osl::OwnWaitCancel& stopCancel() { return thread_.stopCancel(); }
 
  protected:
   // Derived workers call this first in their destructor, so the thread is

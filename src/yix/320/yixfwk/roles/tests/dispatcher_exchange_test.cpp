@@ -8,7 +8,9 @@
 // configuration library's loader, as the connector program reads it.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +24,7 @@
 
 #include "common/default_message.h"
 #include "roles/tests/dispatcher_fixture.h"
+#include "vela_test/blocked_syscall.h"
 #include "yixfw320/yix_except.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
@@ -77,6 +80,29 @@ class LoadedConnector {
 };
 
 constexpr int kExchanges = 1000;
+
+// A receive wait far past every bound of the tests (and the process clock
+// stands still): a get ends before it only when a message comes or a
+// cancel ends it.
+constexpr int32_t kHourlongWait = 3600 * 1000;
+
+// Where a waiting get sleeps: the queue manager's gets on their word, the
+// broker's in a poll of the socket.
+#ifdef YIX_ROLES_OVER_BROKER
+constexpr long kGetSleep = SYS_ppoll;
+#else
+constexpr long kGetSleep = SYS_futex_waitv;
+#endif
+
+// How many of the process's threads sleep in the system call now.
+size_t threadsAsleepIn(long syscall) {
+  size_t count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const pid_t tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+    count += vela_test::blockedSyscall(getpid(), tid) == syscall;
+  }
+  return count;
+}
 
 // 24 characters, as the generator's.
 std::string outboundTid(int i) {
@@ -259,6 +285,48 @@ TEST_F(DispatcherExchangeTest, TheConnectorsRequestsAreAnsweredThroughExporterAn
     ASSERT_NE(found, responses.end()) << outboundTid(i);
     EXPECT_EQ(found->second, "echo:req-" + std::to_string(i));
   }
+}
+
+// A stop ends the importer's and the responder's waiting gets at once:
+// their waits outlast the test, so only the cancel of those gets lets the
+// components end by themselves, with no failure reported.
+TEST_F(DispatcherExchangeTest, AStopEndsTheWaitingGetsOfItsRolesAtOnce) {
+  receiveWait = kHourlongWait;
+  const size_t asleepBefore = threadsAsleepIn(kGetSleep);
+  ASSERT_NO_FATAL_FAILURE(start(loaded_.dispatcher("XB")));
+  ASSERT_TRUE(pollUntil([&] { return threadsAsleepIn(kGetSleep) >= asleepBefore + 2; }));
+  dispatcher_->end(true);
+  ASSERT_TRUE(ended()) << account();
+  EXPECT_TRUE(reported("25 Server S")) << account();
+  EXPECT_TRUE(reported("25 Client C")) << account();
+  EXPECT_FALSE(reported(std::to_string(0x8000004F) + " XB")) << account();
+  for (const std::string& report : taken()) {
+    EXPECT_EQ(report.find("Get"), std::string::npos) << report;
+  }
+}
+
+// One dispatcher's stop leaves the gets of another in the same process
+// waiting: the second's importer still takes the requests that come after.
+TEST_F(DispatcherExchangeTest, AStopLeavesAnotherDispatchersGetWaiting) {
+  receiveWait = kHourlongWait;
+  const size_t asleepBefore = threadsAsleepIn(kGetSleep);
+  ASSERT_NO_FATAL_FAILURE(start(loaded_.dispatcher("XS")));
+  KString control("YIXDSCONTROL");
+  auto stopped = std::make_unique<yixDispatcher>(&loaded_.dispatcher("XC"), nullptr, parts());
+  ASSERT_EQ(stopped->start(&control, nullptr, nullptr), 0);
+  ASSERT_TRUE(pollUntil([&] {
+    return stopped->runState() == yixDispatcher::kRunning &&
+           threadsAsleepIn(kGetSleep) >= asleepBefore + 2;
+  }));
+  stopped->end(true);
+  ASSERT_TRUE(stopped->waitForEnd(20000)) << account();
+  EXPECT_TRUE(reported("25 Client C")) << account();
+  stopped.reset();
+  Peer peer("client YIXDSPEERCLIENT 3 anytheme");
+  EXPECT_TRUE(peer.finish()) << peer.told();
+  EXPECT_NE(peer.output().find("YIXDSPEERCLIENT received 3"), std::string::npos) << peer.told();
+  stop();
+  EXPECT_EQ(given(1).size(), 3u) << account();
 }
 
 // Orderly and forced stops while requests arrive at the importer and the

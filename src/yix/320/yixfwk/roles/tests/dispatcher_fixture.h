@@ -108,7 +108,7 @@ class DispatcherTest : public ReportingTest {
 
   yixDispatcherParts parts() {
     yixDispatcherParts made;
-    if (realRoles) made.roles = yixStandardRoles(nullptr, 200);
+    if (realRoles) made.roles = yixStandardRoles(nullptr, receiveWait);
     if (!realRoles)
       made.roles = [this](yixRole role, int, yixStorageDescriptor*) {
         auto recording = std::make_unique<RecordingRole>();
@@ -221,9 +221,10 @@ class DispatcherTest : public ReportingTest {
   }
 
   std::function<void(TestSynchronizer&)> configureSynchronizer;
-  // The real role threads (their receives cut to 200 ms) instead of the
-  // recording ones.
+  // The real role threads (their receives cut to receiveWait ms) instead
+  // of the recording ones.
   bool realRoles = false;
+  int32_t receiveWait = 200;
   // The recording roles, asked to stop, end only at releaseAll.
   bool holdRoleEnds = false;
   std::unique_ptr<urdConnectorConfig> top_ = connector();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "oslayer/clock.h"
+#include "oslayer/own_wait_cancel.h"
 #include "pyl/pyl_own_options.h"
 #include "roles/tests/connecting_role.h"
 #include "roles/threads/cancelled_get.h"
@@ -66,10 +67,12 @@ TEST_F(RecoverableTest, ElementWithoutErrorAnalysisIsRefusedWithoutRetry) {
   pylTerminate(&opened);
 }
 
-// While the cancel of waits is raised, only a get that it ended reads as
-// the role's stop; a get that fails for another reason is that failure.
+// While a cancel of waits is raised (the process's, or the role's own bound
+// to the get), only a get that it ended reads as the role's stop; a get
+// that fails for another reason is that failure.
 TEST_F(RecoverableTest, OnlyAGetTheCancelEndedReadsAsEndedByIt) {
-  const auto failedGet = [&](bool validOptions) {
+  const auto failedGet = [&](bool validOptions, osl::OwnWaitCancel& own) {
+    const osl::BoundWaitCancel bound(&own);
     PYLMSG_3 message = yixfwk::defaultMessage();
     PYLGETOPT options{};
     options.Signature = validOptions ? PYLGETOPT_SIGNATURE : 0;
@@ -85,17 +88,26 @@ TEST_F(RecoverableTest, OnlyAGetTheCancelEndedReadsAsEndedByIt) {
     bool validOptions;
     bool ended;
   };
-  pylCancelWaits();
-  for (const Case& c : {Case{"cancelled wait", true, true}, Case{"bad options", false, false}}) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(failedGet(c.validOptions));
-    EXPECT_TRUE(pylWaitsCancelled());
-    EXPECT_EQ(c.ended, yixfwk::getEndedByCancel()) << lastErrorText();
+  for (const bool processWide : {true, false}) {
+    SCOPED_TRACE(processWide ? "the process's cancel" : "the role's own");
+    osl::OwnWaitCancel own;
+    if (processWide)
+      pylCancelWaits();
+    else
+      own.raise();
+    for (const Case& c : {Case{"cancelled wait", true, true}, Case{"bad options", false, false}}) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(failedGet(c.validOptions, own));
+      EXPECT_EQ(c.ended, yixfwk::getEndedByCancel(own)) << lastErrorText();
+    }
+    // The cancel lowered, even the cancelled get's error is no stop.
+    ASSERT_TRUE(failedGet(true, own));
+    if (processWide)
+      pylResumeWaits();
+    else
+      own.lower();
+    EXPECT_FALSE(yixfwk::getEndedByCancel(own));
   }
-  // The cancel lowered, even the cancelled get's error is no stop.
-  ASSERT_TRUE(failedGet(true));
-  pylResumeWaits();
-  EXPECT_FALSE(yixfwk::getEndedByCancel());
 }
 
 struct RetryCase {

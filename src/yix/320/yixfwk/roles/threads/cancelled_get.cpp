@@ -1,5 +1,6 @@
 #include "roles/threads/cancelled_get.h"
 
+#include "oslayer/own_wait_cancel.h"
 #include "pyl/pyl.h"
 
 namespace yixfwk {
@@ -7,8 +8,8 @@ namespace {
 constexpr uint32_t kMessagingLayer = 0;  // the result's operation type
 }  // namespace
 
-bool getEndedByCancel() {
-  if (!pylWaitsCancelled()) return false;
+bool getEndedByCancel(const osl::OwnWaitCancel& own) {
+  if (!pylWaitsCancelled() && !own.raised()) return false;
   PYLERRINFO_1 error{};
   error.Signature = PYLERRINFO_SIGNATURE;
   error.Version = 1;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "oslayer/own_wait_cancel.h"
 #include "pyl/pyl.h"
 #include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
@@ -194,11 +195,12 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   request_ = emptyMessage();
   getOptions_.WaitLen = wait;
   const RoomOutcome got = callWithRoom("ImptGet", [&] {
+    const osl::BoundWaitCancel stoppedBy(&getsCancel());
     return pylGetRequest(hpyl_, &request_, &getOptions_, &sync_, &theme_) != 0;
   });
   if (got != RoomOutcome::Done) {
     // Stopping: nothing taken, nothing to report.
-    if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel()) return YIX_DONE;
+    if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel(getsCancel())) return YIX_DONE;
     int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
     // Nothing arrived within the wait: not a failure.
     if (rc == YIX_SKIP) rc = YIX_DONE;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "oslayer/own_wait_cancel.h"
 #include "pyl/pyl.h"
 #include "pyl/pyl_own_options.h"
 #include "records/theme_sections.h"
@@ -122,11 +123,12 @@ int yixResponder::getVela(yixVelaComponent& client) {
   response_ = emptyMessage();
   getOptions_.WaitLen = receiveWait_;
   const RoomOutcome got = callWithRoom("RspdGet", [&] {
+    const osl::BoundWaitCancel stoppedBy(&getsCancel());
     return pylGetResponse(hpyl_, &response_, &getOptions_, &sync_, &theme_) != 0;
   });
   if (got != RoomOutcome::Done) {
     // Stopping: nothing taken, nothing to report.
-    if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel()) return YIX_DONE;
+    if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel(getsCancel())) return YIX_DONE;
     int rc = reportVela("RspdGet");
     if (rc == YIX_SKIP) rc = YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);

@@ -1,3 +1,4 @@
+#include "oslayer/own_wait_cancel.h"
 #include "pyl/pyl.h"
 #include "yixfw320/yix_component.h"
 #include "yixfw320/yix_recoverable.h"
@@ -20,8 +21,9 @@ void yixRecoverable::loop(yixVelaComponent& component, const Body& body) {
       if (rc == YIX_ABORT) return;
       continue;
     }
-    // A stop signal cancelled the waits: the stop event is on its way.
-    if (body.receives && runState_ == yixRoleRunning && !inTransaction_ && !pylWaitsCancelled()) {
+    // A stop cancelled the gets (a stop signal all of them): no new one.
+    if (body.receives && runState_ == yixRoleRunning && !inTransaction_ && !pylWaitsCancelled() &&
+        !getsCancel().raised()) {
       if (receive(component) == YIX_ABORT) return;
       continue;
     }

@@ -13,6 +13,7 @@
 
 #include "saq/ras1.h"
 #include "synchronizer/dispatch_slices.h"
+#include "synchronizer/tests/cancelled_get_counts.h"
 #include "synchronizer/tests/synchronizer_fixture.h"
 #include "threads/tests/moved_clock.h"
 #include "yixfw320/yix_storage.h"
@@ -146,6 +147,32 @@ TEST_F(OwnReceiving, ACoupledDispatchOfTwentyFiveSecondsAsksTheImporterForTenTen
   // Stopped while the clock still runs ahead: no wait outlives the test.
   stopDispatcher();
 }
+
+// The synchronizer's stop ends the importer's get of the slice in progress
+// at once: by the cancel, not at the end of its ten seconds.
+class OwnReceivingStop : public OwnReceiving, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OwnReceivingStop, EndsTheImportersWaitingGetAtOnce) {
+  SliceTrace trace;
+  const int cancelledBefore = cancelledRequestGets();
+  library_.make = [this](yixExtSysConfig* config, yixShell* shell) {
+    ScriptedPlugIn::Script script;
+    script.atStart = [this](yixShell& given) { first_ = given.dispatch(1, nullptr); };
+    return new ScriptedPlugIn(config, shell, script);
+  };
+  startDispatcher(GetParam());
+  ASSERT_TRUE(pollUntil([&] { return !trace.slices().empty(); }));
+  stopDispatcher();
+  EXPECT_EQ(cancelledRequestGets(), cancelledBefore + 1);
+  EXPECT_NE(first_, 99);
+  EXPECT_EQ(requests_, 0);
+  for (const std::string& report : taken()) {
+    EXPECT_EQ(report.find("Get"), std::string::npos) << report;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OwnReceivingStop, ::testing::Values("Coupled", "Interlocked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // An Interlocked request is stored as it arrives. A plug-in that never
 // answers it leaves it stored when the dispatcher stops; the restarted
