@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* kFlatDn = "cn=monitor";
 
-enum class Kind { kDecimal, kStamp, kText, kChildren };
+// A total is a running counter; the others are levels.
+enum class Kind { kDecimal, kTotal, kStamp, kText, kChildren };
 
 // One column: its flat attribute, and where OpenLDAP's subtree keeps it.
 struct Source {
@@ -31,17 +32,17 @@ constexpr Source kSources[] = {
     {"currentconnections", "cn=current,cn=connections,cn=monitor", "monitorCounter", kOpenConn,
      Kind::kDecimal},
     {"totalconnections", "cn=total,cn=connections,cn=monitor", "monitorCounter", kNewConn,
-     Kind::kDecimal},
+     Kind::kTotal},
     {"dtablesize", "cn=max file descriptors,cn=connections,cn=monitor", "monitorCounter", kMaxConn,
      Kind::kDecimal},
     {"readwaiters", "cn=read,cn=waiters,cn=monitor", "monitorCounter", kReadWait, Kind::kDecimal},
     {"writewaiters", "cn=write,cn=waiters,cn=monitor", "monitorCounter", kWriteWait,
      Kind::kDecimal},
-    {"opsinitiated", "cn=operations,cn=monitor", "monitorOpInitiated", kOperInit, Kind::kDecimal},
-    {"opscompleted", "cn=operations,cn=monitor", "monitorOpCompleted", kOperComplt, Kind::kDecimal},
+    {"opsinitiated", "cn=operations,cn=monitor", "monitorOpInitiated", kOperInit, Kind::kTotal},
+    {"opscompleted", "cn=operations,cn=monitor", "monitorOpCompleted", kOperComplt, Kind::kTotal},
     {"entriessent", "cn=entries,cn=statistics,cn=monitor", "monitorCounter", kEntrySent,
-     Kind::kDecimal},
-    {"bytessent", "cn=bytes,cn=statistics,cn=monitor", "monitorCounter", kByteSent, Kind::kDecimal},
+     Kind::kTotal},
+    {"bytessent", "cn=bytes,cn=statistics,cn=monitor", "monitorCounter", kByteSent, Kind::kTotal},
     {"starttime", "cn=start,cn=time,cn=monitor", "monitorTimestamp", kSverInit, Kind::kStamp},
     {"nbackends", "cn=databases,cn=monitor", nullptr, kOpenDbase, Kind::kChildren},
     {"currenttime", "cn=current,cn=time,cn=monitor", "monitorTimestamp", kInteTime, Kind::kStamp},
@@ -59,6 +60,23 @@ int32_t decimalValue(const std::string& text) {
   if (number > INT32_MAX) return INT32_MAX;
   if (number < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(number);
+}
+
+// A server's total past 31 bits, taken modulo 0x7FFFFFFF: the interval
+// delta wraps at that number, so the difference of two such totals is the
+// true change (clamped at the largest value, every later delta was 0).
+// Digit by digit, so a total of any length is reduced exactly.
+int32_t totalValue(const std::string& text) {
+  constexpr int64_t kWrap = 0x7FFFFFFF;
+  size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at < text.size() && text[at] == '+') ++at;
+  if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at])))
+    return decimalValue(text);
+  int64_t total = 0;
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+    total = (total * 10 + (text[at] - '0')) % kWrap;
+  return static_cast<int32_t>(total);
 }
 
 const std::string* sourceValue(const MonitorData& data, const Source& source) {
@@ -79,6 +97,10 @@ void convertOne(const MonitorData& data, const Source& source, DirRecord& record
     case Kind::kChildren:
       if (!value) HOZ_NOTE("Error retrieving attribute value");
       setField(record, static_cast<RecordField>(source.offset), value ? decimalValue(*value) : 0);
+      break;
+    case Kind::kTotal:
+      if (!value) HOZ_NOTE("Error retrieving attribute value");
+      setField(record, static_cast<RecordField>(source.offset), value ? totalValue(*value) : 0);
       break;
     case Kind::kStamp:
       // A missing or short time leaves the field as it was.
