@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +35,13 @@ void fail(int* reason, int code, const char* function, const std::string& detail
 bool put(pylFreeForm& entry, const char* name, const std::string& value, bool add) {
   const char* values[] = {value.c_str(), nullptr};
   return add ? entry.addAttr(name, values) : entry.setAttrValue(name, values);
+}
+
+// The stored cost as a 32-bit number: a text past the range reads as its
+// nearest end, not as its wrapped low bits.
+int32_t storedCost(const char* text) {
+  return static_cast<int32_t>(
+      std::clamp<long long>(std::strtoll(text, nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -101,14 +110,16 @@ int HozInit::UpdateCost(const char* name, int kind, int operation, int value, in
   pylFreeForm* entry = nullptr;
   if (!openMaster("HozInit::UpdateCost", kind, reason, &master, &entry, name)) return 0;
   const char* stored = PresentValue(*entry, "class");
-  int32_t cost = stored ? static_cast<int32_t>(std::atoi(stored)) : 100;
+  int32_t cost = stored ? storedCost(stored) : 100;
   if (stored) HOZ_NOTE("Original Cost = %d", cost);
   switch (operation) {
+    // At either end of the range a step stays there: a wrapped cost would
+    // turn the dearest element into the cheapest.
     case 1:
-      ++cost;
+      if (cost != INT32_MAX) ++cost;
       break;
     case 2:
-      if (cost != 0) --cost;
+      if (cost != 0 && cost != INT32_MIN) --cost;
       break;
     case 3:
       cost = 100;

@@ -339,6 +339,35 @@ TEST_F(MasterUpdates, WrongPasswordIsRefused) {
   EXPECT_EQ(onMaster("A", "class"), "(none)");
 }
 
+// A cost at an end of its 32 bits stays there, and a stored text past the
+// range reads as the nearest end.
+TEST_F(MasterUpdates, ACostAtAnEndOfItsRangeIsNotWrapped) {
+  storeMaster(master.settings().rootPassword);
+  juq::HozInit init("HOST1", refs());
+  ASSERT_EQ(init.MasterFound(), 1);
+  const slapd_test::SlapdSettings& m = master.settings();
+  struct Case {
+    const char* stored;
+    int operation;
+    const char* written;
+  } const cases[] = {
+      {"2147483647", 1, "2147483647"},
+      {"-2147483648", 2, "-2147483648"},
+      {"99999999999", 2, "2147483646"},
+      {"-99999999999", 1, "-2147483647"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(slapd_test::ldapModify(
+                  m, "dn: cn=A,dc=BusinessElement,dc=Vela," + m.baseDn +
+                         "\nchangetype: modify\nreplace: class\nclass: " + c.stored + "\n"),
+              0);
+    int reason = 0;
+    EXPECT_EQ(init.UpdateCost("A", 1, c.operation, 0, &reason), 1) << c.stored;
+    EXPECT_EQ(reason, 0) << c.stored;
+    EXPECT_EQ(onMaster("A", "class"), c.written) << c.stored;
+  }
+}
+
 TEST_F(TlsMasterUpdates, CostIsWrittenOverStartTls) {
   storeMaster(master.settings().rootPassword);
   setenv("HOZLDAPTLS", "yes", 1);
