@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "directory/entry_values.h"
@@ -35,13 +33,6 @@ void fail(int* reason, int code, const char* function, const std::string& detail
 bool put(pylFreeForm& entry, const char* name, const std::string& value, bool add) {
   const char* values[] = {value.c_str(), nullptr};
   return add ? entry.addAttr(name, values) : entry.setAttrValue(name, values);
-}
-
-// The stored cost as a 32-bit number: a text past the range reads as its
-// nearest end, not as its wrapped low bits.
-int32_t storedCost(const char* text) {
-  return static_cast<int32_t>(
-      std::clamp<long long>(std::strtoll(text, nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -110,7 +101,7 @@ int HozInit::UpdateCost(const char* name, int kind, int operation, int value, in
   pylFreeForm* entry = nullptr;
   if (!openMaster("HozInit::UpdateCost", kind, reason, &master, &entry, name)) return 0;
   const char* stored = PresentValue(*entry, "class");
-  int32_t cost = stored ? storedCost(stored) : 100;
+  int32_t cost = stored ? NumberValue(stored) : 100;
   if (stored) HOZ_NOTE("Original Cost = %d", cost);
   switch (operation) {
     // At either end of the range a step stays there: a wrapped cost would
@@ -151,15 +142,15 @@ int HozInit::UpdateAvailability(const char* name, int kind, int operation, int* 
   HOZ_NOTE("Object read okay");
   int result = 0;
   const char* control = PresentValue(*entry, "appmgrcontrol");
-  if (control) HOZ_NOTE("appmgrcontrol = %d", std::atoi(control));
-  if (!control || std::atoi(control) == 1) {
+  if (control) HOZ_NOTE("appmgrcontrol = %d", NumberValue(control));
+  if (!control || NumberValue(control) == 1) {
     const char* temp = PresentValue(*entry, "tempavail");
     const std::string wanted = operation == 1 ? "1" : "0";
     bool change = true;
     if (!temp) {
       HOZ_NOTE(operation == 1 ? "Adding tempavail = 1" : "Adding tempavail = 0");
     } else {
-      const int now = std::atoi(temp);
+      const int now = NumberValue(temp);
       HOZ_NOTE("Original tempavail = %d", now);
       if (operation == 1 && now == 1) {
         HOZ_NOTE("Left tempavail = 1");

@@ -170,7 +170,12 @@ TEST_F(HozInitStore, StartAndDynamicRecords) {
     int kind;
     int cost;
     int availability;
-  } cases[] = {{"A", 1, 7, 0}, {"B", 1, 100, 0}, {"C", 2, 100, 1}};
+  } cases[] = {{"A", 1, 7, 0},
+               {"B", 1, 100, 0},
+               {"C", 2, 100, 1},
+               // Numbers past 32 bits read as the nearest end, not wrapped
+               // (4294967297 is no availability of 1).
+               {"D", 1, INT32_MAX, 0}};
   info.ctime = 0;
   for (const Case& c : cases) {
     juq::DynamicSettings dynamic;
