@@ -79,6 +79,22 @@ int32_t totalValue(const std::string& text) {
   return static_cast<int32_t>(total);
 }
 
+// Both DNs normalized: whether `dn` is one level below `parent`, the part
+// in front of it holding no unescaped comma.
+bool directlyBelow(std::string_view dn, std::string_view parent) {
+  if (dn.size() <= parent.size() + 1 || dn.substr(dn.size() - parent.size()) != parent ||
+      dn[dn.size() - parent.size() - 1] != ',')
+    return false;
+  const std::string_view rdn = dn.substr(0, dn.size() - parent.size() - 1);
+  for (size_t i = 0; i < rdn.size(); ++i) {
+    if (rdn[i] == '\\')
+      ++i;
+    else if (rdn[i] == ',')
+      return false;
+  }
+  return true;
+}
+
 const std::string* sourceValue(const MonitorData& data, const Source& source) {
   if (const std::string* flat = data.value(kFlatDn, source.flat)) return flat;
   if (source.attribute) return data.value(source.dn, source.attribute);
@@ -152,24 +168,21 @@ const std::string* MonitorData::value(std::string_view dn, std::string_view attr
 }
 
 int32_t MonitorData::childCount(std::string_view dn) const {
-  const std::string parent = "," + normalizeDn(dn);
+  const std::string parent = normalizeDn(dn);
   int32_t count = 0;
-  for (const MonitorEntry& entry : entries_) {
-    if (entry.dn.size() <= parent.size() ||
-        entry.dn.compare(entry.dn.size() - parent.size(), parent.size(), parent) != 0)
-      continue;
-    // Directly below: the part in front holds no unescaped comma.
-    const std::string_view rdn(entry.dn.data(), entry.dn.size() - parent.size());
-    bool direct = true;
-    for (size_t i = 0; i < rdn.size(); ++i) {
-      if (rdn[i] == '\\')
-        ++i;
-      else if (rdn[i] == ',')
-        direct = false;
-    }
-    if (direct) ++count;
-  }
+  for (const MonitorEntry& entry : entries_)
+    if (directlyBelow(entry.dn, parent)) ++count;
   return count;
+}
+
+bool FeedsRecord(std::string_view dn) {
+  const std::string wanted = normalizeDn(dn);
+  if (wanted == kFlatDn) return true;
+  for (const Source& source : kSources) {
+    if (source.kind == Kind::kChildren ? directlyBelow(wanted, source.dn) : wanted == source.dn)
+      return true;
+  }
+  return false;
 }
 
 void convert_results(const MonitorData& data, DirRecord& record) {

@@ -147,6 +147,23 @@ TEST(MonitorReader, TotalsPastThirtyOneBitsGiveTheIntervalsChange) {
   }
 }
 
+TEST(MonitorReader, KeepsOnlyTheEntriesTheRecordReads) {
+  const struct {
+    const char* dn;
+    bool kept;
+  } cases[] = {
+      {"cn=Monitor", true},
+      {"cn=Bytes, cn=Statistics,cn=Monitor", true},
+      {"cn=Database 1,cn=Databases,cn=Monitor", true},
+      {"cn=Databases,cn=Monitor", false},
+      {"cn=x,cn=Database 1,cn=Databases,cn=Monitor", false},
+      {"cn=Connection 1001,cn=Connections,cn=Monitor", false},
+      {"cn=a\\,b,cn=Databases,cn=Monitor", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FeedsRecord(c.dn), c.kept) << c.dn;
+}
+
 TEST(MonitorReader, RefusesWhatIsOverTheBounds) {
   MonitorData data;
   EXPECT_FALSE(data.add(entry(std::string(kMaxMonitorDnLength + 1, 'a'), {})));
