@@ -25,14 +25,15 @@ nyf::MonitorData parse(const uint8_t* data, size_t size) {
     at = end + 1;
     const size_t equals = line.find('=');
     if (line.rfind("cn=", 0) == 0 || equals == std::string::npos) {
-      if (open) out.add(std::move(entry));
+      // As the search does: only the entries the record reads are kept.
+      if (open && nyf::FeedsRecord(entry.dn)) out.add(std::move(entry));
       entry = {line, {}};
       open = true;
     } else if (open) {
       entry.attributes.emplace_back(line.substr(0, equals), line.substr(equals + 1));
     }
   }
-  if (open) out.add(std::move(entry));
+  if (open && nyf::FeedsRecord(entry.dn)) out.add(std::move(entry));
   return out;
 }
 

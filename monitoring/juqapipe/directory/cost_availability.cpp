@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "directory/entry_values.h"
@@ -101,14 +101,16 @@ int HozInit::UpdateCost(const char* name, int kind, int operation, int value, in
   pylFreeForm* entry = nullptr;
   if (!openMaster("HozInit::UpdateCost", kind, reason, &master, &entry, name)) return 0;
   const char* stored = PresentValue(*entry, "class");
-  int32_t cost = stored ? static_cast<int32_t>(std::atoi(stored)) : 100;
+  int32_t cost = stored ? NumberValue(stored) : 100;
   if (stored) HOZ_NOTE("Original Cost = %d", cost);
   switch (operation) {
+    // At either end of the range a step stays there: a wrapped cost would
+    // turn the dearest element into the cheapest.
     case 1:
-      ++cost;
+      if (cost != INT32_MAX) ++cost;
       break;
     case 2:
-      if (cost != 0) --cost;
+      if (cost != 0 && cost != INT32_MIN) --cost;
       break;
     case 3:
       cost = 100;
@@ -140,15 +142,15 @@ int HozInit::UpdateAvailability(const char* name, int kind, int operation, int* 
   HOZ_NOTE("Object read okay");
   int result = 0;
   const char* control = PresentValue(*entry, "appmgrcontrol");
-  if (control) HOZ_NOTE("appmgrcontrol = %d", std::atoi(control));
-  if (!control || std::atoi(control) == 1) {
+  if (control) HOZ_NOTE("appmgrcontrol = %d", NumberValue(control));
+  if (!control || NumberValue(control) == 1) {
     const char* temp = PresentValue(*entry, "tempavail");
     const std::string wanted = operation == 1 ? "1" : "0";
     bool change = true;
     if (!temp) {
       HOZ_NOTE(operation == 1 ? "Adding tempavail = 1" : "Adding tempavail = 0");
     } else {
-      const int now = std::atoi(temp);
+      const int now = NumberValue(temp);
       HOZ_NOTE("Original tempavail = %d", now);
       if (operation == 1 && now == 1) {
         HOZ_NOTE("Left tempavail = 1");

@@ -1,6 +1,9 @@
 // Reading single values of directory entries.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "pylldc/pyl_dir_entry.h"
@@ -30,6 +33,13 @@ inline bool CopyValue(pylFreeForm& entry, const char* name, std::string* out) {
   if (!value) return false;
   *out = value;
   return true;
+}
+
+// A number of an entry: its leading decimal number (0 when none), and a
+// text past 32 bits as the nearest end, not as its wrapped low bits.
+inline int32_t NumberValue(const char* text) {
+  return static_cast<int32_t>(
+      std::clamp<long long>(std::strtoll(text, nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace juq

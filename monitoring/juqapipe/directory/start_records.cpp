@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "directory/entry_values.h"
 #include "directory/hoz_init.h"
 #include "directory/make_dn.h"
@@ -40,8 +38,6 @@ void fill(Entry& entry, StartRecord* start) {
     start->subsystemIdSet = true;
   }
 }
-
-int32_t number(const char* text) { return static_cast<int32_t>(std::atoi(text)); }
 
 }  // namespace
 
@@ -126,22 +122,22 @@ int HozInit::ReadDynamic(const char* name, int kind, DynamicSettings* dynamic) {
       pylFreeForm& entry = DirInterface->getEntry(&Ctl, 0);
       if (kind == 1) {
         const char* cost = PresentValue(entry, "class");
-        dynamic->cost = cost ? number(cost) : 100;
+        dynamic->cost = cost ? NumberValue(cost) : 100;
         HOZ_NOTE("Cost = %d", dynamic->cost);
       }
       int availability = 1;
       if (const char* control = PresentValue(entry, "appmgrcontrol")) {
-        HOZ_NOTE("appmgrcontrol = %d", number(control));
-        if (number(control) == 1) {
+        HOZ_NOTE("appmgrcontrol = %d", NumberValue(control));
+        if (NumberValue(control) == 1) {
           if (const char* temp = PresentValue(entry, "tempavail")) {
-            HOZ_NOTE("tempavail = %d", number(temp));
-            availability = number(temp) == 1 ? 1 : 0;
+            HOZ_NOTE("tempavail = %d", NumberValue(temp));
+            availability = NumberValue(temp) == 1 ? 1 : 0;
           }
         }
       }
       if (const char* avail = PresentValue(entry, "availability")) {
-        HOZ_NOTE("availability = %d", number(avail));
-        if (number(avail) != 1) availability = 0;
+        HOZ_NOTE("availability = %d", NumberValue(avail));
+        if (NumberValue(avail) != 1) availability = 0;
       }
       dynamic->availability = availability;
     }

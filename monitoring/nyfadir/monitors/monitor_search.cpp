@@ -52,8 +52,12 @@ int32_t SearchMonitor(DConnection& connection, MonitorData& data) {
   int32_t result = -1;
   for (DEntry* entry = results->first(); entry; entry = results->next()) {
     result = 0;
-    // Past the bounds the rest is left unread.
-    if (!data.add(entryOf(connection, *entry))) break;
+    // Only the entries the record reads are kept, so neither a busy
+    // server's connection entries nor one over the bounds (it is left out)
+    // hides the figures behind them.
+    if (!entry->getDN() || !FeedsRecord(entry->getDN())) continue;
+    if (data.entries().size() >= kMaxMonitorEntries) break;
+    data.add(entryOf(connection, *entry));
   }
   connection.deleteObject(results);
   return result;

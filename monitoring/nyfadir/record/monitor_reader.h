@@ -42,6 +42,11 @@ class MonitorData {
   std::vector<MonitorEntry> entries_;
 };
 
+// Whether an entry of this DN feeds a column: the flat entry, an entry of
+// the mapping, or a database directly under cn=Databases. The others (one
+// per client connection, for one) need not be kept.
+bool FeedsRecord(std::string_view dn);
+
 // Lower case, without the spaces that follow a comma.
 std::string normalizeDn(std::string_view dn);
 

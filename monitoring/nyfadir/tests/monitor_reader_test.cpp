@@ -114,6 +114,56 @@ TEST(MonitorReader, MissingValuesGiveZeroAndShortTimesAreNotRead) {
   EXPECT_EQ(std::string(record.data() + kSverInit, kStampWidth), std::string(kStampWidth, 'k'));
 }
 
+// A busy server's totals pass 31 bits (bytes within hours): each row still
+// shows the change over its interval, while a level stays bounded.
+TEST(MonitorReader, TotalsPastThirtyOneBitsGiveTheIntervalsChange) {
+  struct Case {
+    const char *before, *after;
+    int32_t delta;
+  } const cases[] = {
+      {"7000", "9000", 2000},
+      {"2147483000", "2147484000", 1000},
+      {"5000000000", "5000500000", 500000},
+      {"18446744073709551615", "18446744073709552615", 1000},
+      {"900", "10", 2147483647 - 890},  // a restarted counter, as before
+  };
+  for (const Case& c : cases) {
+    RecordPair pair;
+    char sverinit[kStampWidth] = {};
+    for (const char* total : {c.before, c.after}) {
+      MonitorData data;
+      ASSERT_TRUE(data.add(entry("cn=monitor", {{"bytessent", total},
+                                                {"opscompleted", total},
+                                                {"currentconnections", "9999999999"},
+                                                {"starttime", "20261229100000Z"},
+                                                {"currenttime", "20261229110000Z"}})));
+      pair.current.fill(0);
+      convert_results(data, pair.current);
+      process_record(pair, sverinit);
+    }
+    EXPECT_EQ(getField(pair.current, kByteSent), c.delta) << c.before << " to " << c.after;
+    EXPECT_EQ(getField(pair.current, kOperComplt), c.delta) << c.before << " to " << c.after;
+    EXPECT_EQ(getField(pair.current, kOpenConn), INT32_MAX);
+  }
+}
+
+TEST(MonitorReader, KeepsOnlyTheEntriesTheRecordReads) {
+  const struct {
+    const char* dn;
+    bool kept;
+  } cases[] = {
+      {"cn=Monitor", true},
+      {"cn=Bytes, cn=Statistics,cn=Monitor", true},
+      {"cn=Database 1,cn=Databases,cn=Monitor", true},
+      {"cn=Databases,cn=Monitor", false},
+      {"cn=x,cn=Database 1,cn=Databases,cn=Monitor", false},
+      {"cn=Connection 1001,cn=Connections,cn=Monitor", false},
+      {"cn=a\\,b,cn=Databases,cn=Monitor", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FeedsRecord(c.dn), c.kept) << c.dn;
+}
+
 TEST(MonitorReader, RefusesWhatIsOverTheBounds) {
   MonitorData data;
   EXPECT_FALSE(data.add(entry(std::string(kMaxMonitorDnLength + 1, 'a'), {})));

@@ -116,6 +116,44 @@ TEST_F(NyfSlapd, ReadsTheMonitorOfTheTestServer) {
   EXPECT_EQ(row[kServer + kServerWidth - 1], ' ');
 }
 
+// A client bound under a DN past the value bound makes its connection
+// entry (before cn=Operations, cn=Statistics and cn=Time) too long to keep:
+// the figures behind it are still read.
+TEST_F(NyfSlapd, AnOverlongConnectionEntryHidesNoFigures) {
+  slapd_test::SlapdServer server;
+  const slapd_test::SlapdSettings& s = server.settings();
+  // Nested units: the store limits the length of one name, not of a DN.
+  std::string dn = s.baseDn, ldif;
+  for (char unit = 'a'; dn.size() <= kMaxMonitorValueLength; ++unit) {
+    const std::string name(200, unit);
+    dn = "ou=" + name + "," + dn;
+    ldif += "dn: " + dn + "\nobjectClass: organizationalUnit\nou: " + name + "\n\n";
+  }
+  dn = "cn=u," + dn;
+  ldif += "dn: " + dn + "\nobjectClass: person\ncn: u\nsn: u\nuserPassword: long user\n";
+  ASSERT_EQ(slapd_test::ldapModify(s, ldif, true), 0);
+  DConnection client;
+  DException* error = nullptr;
+  client.connect("127.0.0.1", s.port, dn.c_str(), "long user", &error);
+  ASSERT_EQ(error, nullptr);
+  watch(listOf({s.port}));
+  hozDirectory& monitor = *info_->Monitors()[0];
+  ASSERT_TRUE(monitor.connected());
+  DirRecord record{};
+  {
+    std::lock_guard<std::recursive_mutex> hold(monitor.lock);
+    ASSERT_EQ(monitor.get_performance_record(record), 0);
+  }
+  const std::string row(record.data(), record.size());
+  EXPECT_GE(intAt(row, kOpenConn), 2);
+  EXPECT_GT(intAt(row, kOperInit), 0);
+  EXPECT_GT(intAt(row, kByteSent), 0);
+  EXPECT_GT(intAt(row, kActThreads), 0);
+  const std::string now = row.substr(kInteTime, kStampWidth);
+  EXPECT_EQ(now.find_first_not_of("0123456789"), std::string::npos) << now;
+  client.disconnect(&error);
+}
+
 TEST_F(NyfSlapd, APeriodicRequestCountsTheSearchesOfItsInterval) {
   const auto& server = slapd_test::SlapdServer::shared();
   watch(listOf({server.port}));

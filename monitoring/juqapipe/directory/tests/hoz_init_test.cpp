@@ -170,7 +170,12 @@ TEST_F(HozInitStore, StartAndDynamicRecords) {
     int kind;
     int cost;
     int availability;
-  } cases[] = {{"A", 1, 7, 0}, {"B", 1, 100, 0}, {"C", 2, 100, 1}};
+  } cases[] = {{"A", 1, 7, 0},
+               {"B", 1, 100, 0},
+               {"C", 2, 100, 1},
+               // Numbers past 32 bits read as the nearest end, not wrapped
+               // (4294967297 is no availability of 1).
+               {"D", 1, INT32_MAX, 0}};
   info.ctime = 0;
   for (const Case& c : cases) {
     juq::DynamicSettings dynamic;
@@ -337,6 +342,35 @@ TEST_F(MasterUpdates, WrongPasswordIsRefused) {
   EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
   EXPECT_EQ(reason, 103);
   EXPECT_EQ(onMaster("A", "class"), "(none)");
+}
+
+// A cost at an end of its 32 bits stays there, and a stored text past the
+// range reads as the nearest end.
+TEST_F(MasterUpdates, ACostAtAnEndOfItsRangeIsNotWrapped) {
+  storeMaster(master.settings().rootPassword);
+  juq::HozInit init("HOST1", refs());
+  ASSERT_EQ(init.MasterFound(), 1);
+  const slapd_test::SlapdSettings& m = master.settings();
+  struct Case {
+    const char* stored;
+    int operation;
+    const char* written;
+  } const cases[] = {
+      {"2147483647", 1, "2147483647"},
+      {"-2147483648", 2, "-2147483648"},
+      {"99999999999", 2, "2147483646"},
+      {"-99999999999", 1, "-2147483647"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(slapd_test::ldapModify(
+                  m, "dn: cn=A,dc=BusinessElement,dc=Vela," + m.baseDn +
+                         "\nchangetype: modify\nreplace: class\nclass: " + c.stored + "\n"),
+              0);
+    int reason = 0;
+    EXPECT_EQ(init.UpdateCost("A", 1, c.operation, 0, &reason), 1) << c.stored;
+    EXPECT_EQ(reason, 0) << c.stored;
+    EXPECT_EQ(onMaster("A", "class"), c.written) << c.stored;
+  }
 }
 
 TEST_F(TlsMasterUpdates, CostIsWrittenOverStartTls) {
