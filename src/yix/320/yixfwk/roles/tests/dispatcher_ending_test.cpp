@@ -55,7 +55,8 @@ class DispatcherEnding : public DispatcherTest {
   // is reported, what was posted before it was handled.
   void settle() {
     post(named(47, "Nobody"));
-    ASSERT_TRUE(pollUntil([&] { return reported(endingReport(0x8000003C, "D synchronizer Nobody")); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return reported(endingReport(0x8000003C, "D synchronizer Nobody")); }));
   }
 };
 
