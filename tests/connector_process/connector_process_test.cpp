@@ -769,6 +769,15 @@ INSTANTIATE_TEST_SUITE_P(
                     38,
                     {"ERROR: The Connector Framework cannot find user interface communication "
                      "ID."}},
+        // Loaded past the server of an unknown kind, which is named.
+        FailedStart{"RoleOfAnUnknownKind",
+                    "Strange",
+                    nullptr,
+                    38,
+                    {"WARNING: The Connector Framework loaded the Configuration Strange past: "
+                     "Unexpected dispatcher child objectclass [ConnectorSever], cn[S].\n",
+                     "ERROR: The Connector Framework cannot find user interface communication "
+                     "ID."}},
         FailedStart{"ControlElementWithoutExit",
                     "NoEar",
                     nullptr,
