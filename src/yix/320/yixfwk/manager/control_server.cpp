@@ -47,13 +47,6 @@ const yixUserIFData* componentOf(const yixDispatcherConfig& dispatcher, int32_t 
   return dispatcher.getServerConfig(name, &server) ? server : nullptr;
 }
 
-// What a dispatcher on its way out would lose: a start of it or of one of
-// its components (the stop goes on and takes the new one with it), a pause
-// or continue (which would take the stop's budget away).
-bool lostWhileEnding(int32_t code) {
-  return code == YIXS_START_DISPATCHER || startsComponent(code) || needsRunningDispatcher(code);
-}
-
 const char* kindWord(int32_t code) {
   static const char* const words[] = {"Server", "Client", "Plug-in"};
   return words[kindOf(code)];
@@ -70,7 +63,9 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   // refuses, after the tool was told it was done. A start it cannot judge
   // now (it is busy with components, or one is stopping) goes to it.
   yixDispatcher* running = dispatcher.getDispatcher();
-  if (lostWhileEnding(actionCode) && running && running->ends()) {
+  // A pause or continue would take its stop's budget away; a start waits
+  // for its end and starts it again (see yixManager::act).
+  if (needsRunningDispatcher(actionCode) && running && running->ends()) {
     why.Printf("Dispatcher [%s] is stopping.", dispatcherName);
     return why;
   }

@@ -1,8 +1,8 @@
 // A dispatcher on its way out: its last plug-in was stopped by name, so it
 // stops its client, which the test holds. What is asked of it meanwhile
 // neither starts a component its stop would take with it nor takes the
-// stop's budget away, and the manager refuses such requests with the
-// reason.
+// stop's budget away; the manager refuses a pause or continue with the
+// reason, and leaves a start to the end of the stop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,18 +84,18 @@ struct AskedOfAnEndingDispatcher {
   const char* why;  // the refusal, "" for a request carried out
 };
 
-TEST_F(DispatcherEnding, TheManagerRefusesAStartPauseOrContinueAndSaysWhy) {
+TEST_F(DispatcherEnding, TheManagerRefusesAPauseOrContinueAndSaysWhy) {
   const std::vector<AskedOfAnEndingDispatcher> asked = {
-      {YIXS_START_DISPATCHER, "", "Dispatcher [D] is stopping."},
       {YIXS_PAUSE_DISPATCHER, "", "Dispatcher [D] is stopping."},
       {YIXS_CONTINUE_DISPATCHER, "", "Dispatcher [D] is stopping."},
-      {YIXS_PLUGIN_FIRST, "P", "Dispatcher [D] is stopping."},
-      {YIXS_CLIENT_FIRST, "C", "Dispatcher [D] is stopping."},
       {YIXS_CLIENT_FIRST + 2, "C", "Dispatcher [D] is stopping."},
       {YIXS_PLUGIN_FIRST + 3, "P", "Dispatcher [D] is stopping."},
-      // A stop finds done what it asks for.
+      // A stop finds done what it asks for; a start waits for the end.
       {YIXS_STOP_DISPATCHER, "", ""},
       {YIXS_CLIENT_FIRST + 1, "C", ""},
+      {YIXS_START_DISPATCHER, "", ""},
+      {YIXS_PLUGIN_FIRST, "P", ""},
+      {YIXS_CLIENT_FIRST, "C", ""},
   };
   AskedControlServer server(top_.get());
   for (const AskedOfAnEndingDispatcher& c : asked)
@@ -104,7 +104,7 @@ TEST_F(DispatcherEnding, TheManagerRefusesAStartPauseOrContinueAndSaysWhy) {
   // Once it has ended, and until the manager takes it away, the same.
   releaseAll();
   ASSERT_TRUE(ended());
-  EXPECT_STREQ(static_cast<const char*>(server.ask(config_, YIXS_PLUGIN_FIRST, "P")),
+  EXPECT_STREQ(static_cast<const char*>(server.ask(config_, YIXS_PAUSE_DISPATCHER, "")),
                "Dispatcher [D] is stopping.");
 }
 
