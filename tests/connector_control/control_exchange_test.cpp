@@ -95,6 +95,40 @@ TEST_F(ControlExchange, StatusThenActionsOfEveryLevel) {
             "got YixCon1 CONNECTOR_STATUS - - -\n");
 }
 
+// A name the connector could not read (its text, written out, longer than
+// the reader takes) is not sent: the tool says why at once instead of
+// waiting for an answer that never comes. One within the bound goes out.
+TEST_F(ControlExchange, ARequestTheConnectorCannotReadIsNotSent) {
+  const pid_t peer = startPeer(2);
+  ClientConnector client("1");
+  ASSERT_TRUE(client.Connect(kWaitMillis, "CTLCLIENT")) << client.GetStatusErrorText();
+  const std::string fits(4000, 'D');
+  EXPECT_TRUE(client.Command(YIXC_PAUSE_DISPATCHER, kWaitMillis, fits.c_str(), nullptr))
+      << client.GetStatusErrorText();
+  struct Unreadable {
+    std::string dispatcher;
+    std::string component;
+  };
+  // Each & is written as five characters.
+  const Unreadable unreadable[] = {
+      {std::string(5000, 'D'), ""}, {"D1", std::string(5000, 'S')}, {"D1", std::string(1000, '&')}};
+  for (const Unreadable& u : unreadable) {
+    const int32_t action = u.component.empty() ? YIXC_PAUSE_DISPATCHER : YIXC_PAUSE_COMPONENT;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(client.Command(action, kWaitMillis, u.dispatcher.c_str(), u.component.c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error: The request was not sent.\n Operational error: A name is too long for the "
+              "connector to read the request.\n");
+    EXPECT_EQ(client.GetErrorCode(), 104);
+  }
+  expectPeerDone(peer);
+  EXPECT_EQ(peers_->output("peer"),
+            "ready\n"
+            "got YixCon1 CONNECTOR_STATUS - - -\n"
+            "got YixCon1 DISPATCHER_CONTROL " +
+                fits + " PAUSE_DISPATCHER -\n");
+}
+
 TEST_F(ControlExchange, AConnectorThatDoesNotAnswerIsNotRunning) {
   ClientConnector client("YixCon1");
   testing::internal::CaptureStdout();

@@ -573,6 +573,35 @@ TEST_F(ConnectorProcess, APlugInStoppedAndStartedByNameWhileBusyAnswersEachReque
   stopConnector(start, "start");
 }
 
+// The only plug-in stopped by name takes its dispatcher down with it; a
+// start of the plug-in asked while the dispatcher is on its way out starts
+// the whole dispatcher again once it has ended, rather than one plug-in the
+// ending dispatcher would take with it (and the connector restart then).
+TEST_F(ConnectorProcess, AStartAskedWhileTheDispatcherEndsStartsItAgainAfterItsEnd) {
+  const pid_t start = startConnector();
+  const yix_test::ToolRun stopped =
+      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Stop"});
+  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  ASSERT_TRUE(within(kPatience, [&] {
+    return peers_->output("start").find("The Connector Framework Shell/PlugIn P has exited.") !=
+           std::string::npos;
+  })) << peers_->output("start");
+  const yix_test::ToolRun started =
+      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Start"});
+  EXPECT_EQ(started.status, 0) << started.out << started.err;
+  EXPECT_TRUE(within(kPatience, [&] {
+    const yix_test::ToolRun status = tool("yixstats", {"-n", id_, "-w", "2000"});
+    return status.out.find("Name           : P\nState          : Running\n") != std::string::npos &&
+           status.out.find("Name           : S\nState          : Running\n") != std::string::npos;
+  })) << peers_->output("start");
+  connectClient();
+  send("again");
+  EXPECT_EQ(answer(60000), "re:again");
+  EXPECT_EQ(peers_->output("start").find("ended by itself"), std::string::npos)
+      << peers_->output("start");
+  stopConnector(start, "start");
+}
+
 // While its only dispatcher is stopped, a request to pause or continue it
 // or one of its components cannot be carried out: the tool is told so at
 // once instead of an acknowledgement for nothing done. A start starts the
@@ -768,6 +797,15 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     38,
                     {"ERROR: The Connector Framework cannot find user interface communication "
+                     "ID."}},
+        // Loaded past the server of an unknown kind, which is named.
+        FailedStart{"RoleOfAnUnknownKind",
+                    "Strange",
+                    nullptr,
+                    38,
+                    {"WARNING: The Connector Framework loaded the Configuration Strange past: "
+                     "Unexpected dispatcher child objectclass [ConnectorSever], cn[S].\n",
+                     "ERROR: The Connector Framework cannot find user interface communication "
                      "ID."}},
         FailedStart{"ControlElementWithoutExit",
                     "NoEar",

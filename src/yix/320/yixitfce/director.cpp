@@ -101,6 +101,13 @@ yixManager* yixDirector::start() {
     startUpError(true, 0x80000026, text(configId_), loaded_->GetErrorText());
     return nullptr;
   }
+  // The loader goes on past an entry it does not know (a child of an
+  // unknown kind, a value without "="), keeping its word for the last one:
+  // said here, or the connector would run without it silently.
+  const char* passed = loaded_->GetErrorText();
+  if (passed && *passed)
+    std::fprintf(stderr, "WARNING: The Connector Framework loaded the Configuration %s past: %s.\n",
+                 text(configId_), passed);
   urdConnectorConfig* connector = nullptr;
   if (!loaded_->GetConnectorData(&connector) || !connector) {
     startUpError(true, 0x80000023, "manager", "connector");

@@ -63,6 +63,12 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   // refuses, after the tool was told it was done. A start it cannot judge
   // now (it is busy with components, or one is stopping) goes to it.
   yixDispatcher* running = dispatcher.getDispatcher();
+  // A pause or continue would take its stop's budget away; a start waits
+  // for its end and starts it again (see yixManager::act).
+  if (needsRunningDispatcher(actionCode) && running && running->ends()) {
+    why.Printf("Dispatcher [%s] is stopping.", dispatcherName);
+    return why;
+  }
   if (startsComponent(actionCode) && running && running->runsNamed(kindOf(actionCode), component)) {
     why.Printf("%s [%s] of dispatcher [%s] is already running.", kindWord(actionCode), component,
                dispatcherName);

@@ -257,6 +257,8 @@ int yixManager::startDispatcher(yixDispatcherConfig* config) {
 }
 
 bool yixManager::stopDispatcher(yixDispatcherConfig* config) {
+  // A stop asked after a start that waits for the end wins.
+  startAfterEnd_.erase(config);
   yixDispatcher* dispatcher = config ? config->getDispatcher() : nullptr;
   if (!dispatcher) return true;
   auto* stopEvent = new yixTriggerEvent;

@@ -132,7 +132,13 @@ void yixManager::post(yixDispatcherConfig& config, yixTriggerEvent* event) {
 void yixManager::act(int code, void* target, KString* component) {
   std::unique_ptr<KString> name(component);
   auto* dispatcher = static_cast<yixDispatcherConfig*>(target);
-  if (code == 44) {
+  // A dispatcher on its way out would take a new component with it: the
+  // whole dispatcher is started again once it has ended, as one that does
+  // not run is.
+  if (code >= 44 && code <= 47 && dispatcher && dispatcher->getDispatcher() &&
+      dispatcher->getDispatcher()->ends()) {
+    startAfterEnd_.insert(dispatcher);
+  } else if (code == 44) {
     startDispatcher(dispatcher);
   } else if (code == 48) {
     stopDispatcher(dispatcher);
@@ -159,6 +165,23 @@ void yixManager::act(int code, void* target, KString* component) {
       copy->millisecs = when->millisecs;
       post(*config, copy);
     }
+  }
+}
+
+void yixManager::startAwaited() {
+  for (auto it = startAfterEnd_.begin(); it != startAfterEnd_.end();) {
+    yixDispatcherConfig* config = *it;
+    yixDispatcher* dispatcher = config->getDispatcher();
+    if (dispatcher && !dispatcher->finished()) {
+      ++it;
+      continue;
+    }
+    it = startAfterEnd_.erase(it);
+    if (dispatcher) {
+      config->setDispatcher(nullptr);
+      delete dispatcher;
+    }
+    startDispatcher(config);
   }
 }
 
@@ -240,6 +263,7 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
       server.reset();
       return stop();
     }
+    startAwaited();
     int32_t waitMs = kWaitMs;
     if (restartAt) {
       const auto left =

@@ -449,7 +449,7 @@ class yixDispatcher::Routing {
   int startIfAsked(int which, const KString& name) {
     const yixDispatcher::NamedComponent key{which, text(name)};
     d_.stoppingByName_.erase(key);
-    if (d_.startsAfterEnd_.erase(key) == 0 || d_.runState() == kStopping) return kDone;
+    if (d_.startsAfterEnd_.erase(key) == 0 || yixDispatcher::stopsIn(d_.runState())) return kDone;
     return startNamed(45 + which, &name);
   }
 
@@ -457,6 +457,10 @@ class yixDispatcher::Routing {
     static const char* const labels[] = {"DispStrtServ", "DispStrtClnt", "DispStrtSync"};
     static const char* const words[] = {"server", "client", "synchronizer"};
     const int which = kind - 45;
+    // The dispatcher's stop would take a new one with it at once, or force
+    // it when its budget is spent, as one it never asked to stop.
+    if (yixDispatcher::stopsIn(d_.runState()))
+      return invalid(0x8000003C, words[which], name, labels[which]);
     // Still stopping: a start now would find it there and be refused.
     const yixDispatcher::NamedComponent key{which, text(name)};
     if (d_.stoppingByName_.count(key)) {
@@ -579,6 +583,9 @@ class yixDispatcher::Routing {
   }
 
   int pauseOrContinueAll(bool pause) {
+    // A stop under way keeps its state, and with it the budget that forces
+    // what does not end.
+    if (yixDispatcher::stopsIn(d_.runState())) return kDone;
     const int32_t offset = pause ? 0 : 4;
     yixfwk::forEachServer(config_, [&](yixServerConfig& c, yixServer& s) {
       if (!stoppingByName(0, c.getName())) pauseOrContinue(s, c, 53 + offset, pause, "Server");

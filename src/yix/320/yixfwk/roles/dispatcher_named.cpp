@@ -68,3 +68,12 @@ bool yixDispatcher::stopsNamed(int kind, const char* name) {
   std::lock_guard<std::mutex> lock(mutex_);
   return !routing_ && stoppingByName_.count({kind, name}) != 0;
 }
+
+bool yixDispatcher::ends() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopsIn(dispatchState_)) return true;
+  }
+  // Ended, and not yet taken away by the manager.
+  return finished();
+}

@@ -11,7 +11,8 @@ list(APPEND YIXFW320_SOURCES roles/component.cpp roles/server.cpp roles/client.c
   roles/threads/cancelled_get.cpp)
 list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dispatcher_settings_test.cpp
   roles/tests/dispatcher_test.cpp roles/tests/dispatcher_routing_test.cpp
-  roles/tests/dispatcher_control_test.cpp roles/tests/dispatcher_direct_test.cpp)
+  roles/tests/dispatcher_control_test.cpp roles/tests/dispatcher_direct_test.cpp
+  roles/tests/dispatcher_ending_test.cpp)
 # The role threads run on connections with yixear: in the connector program.
 list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES roles/tests/client_roles_test.cpp
   roles/tests/server_roles_test.cpp roles/tests/recoverable_test.cpp roles/tests/exchange_test.cpp

@@ -1,7 +1,9 @@
 // The client's request document: connector, dispatcher and component
 // levels of "YIXC_Control_Request".
 #include "common/yix_trace.h"
+#include "control/document_handle.h"
 #include "yixshr/yix_client_connector.h"
+#include "zemrhf/zemrhf.h"
 
 namespace {
 
@@ -51,10 +53,23 @@ bool ClientConnector::GenerateMessage(int32_t action, PYLMSG* message, const cha
       yixTraceError("ERROR: Problem extracting the XML Message.");
       ProcessError("Problem extracting the XML message buffer.", YIXC_XML_ERROR);
       ok = false;
+    } else if (!connectorReads(*message)) {
+      ok = false;
     }
   }
   zemCloseHandle(&document, nullptr, nullptr);
   return ok;
+}
+
+// The connector reads a request within bounds (a name of thousands of
+// characters passes none): one it cannot read it would only hand to the
+// exception service, and the tool would wait for an answer in vain.
+bool ClientConnector::connectorReads(const PYLMSG& message) {
+  yixDocumentHandle read;
+  if (zemParseVelaMessage(&message, 0, nullptr, &read.value)) return true;
+  yixTraceError("ERROR: The request is too large for the connector to read.");
+  ProcessError("A name is too long for the connector to read the request.", YIXC_OPERATIONAL_ERROR);
+  return false;
 }
 
 bool ClientConnector::AddXMLMain(const char* name, const char* action, ZEMHANDLE document) {

@@ -52,6 +52,10 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   };
   // How long each stage of a stop may take before the rest is forced.
   static constexpr int64_t kStopBudgetMs = 11000;
+  // The states of a stop under way, which no start or pause undoes.
+  static bool stopsIn(int state) {
+    return state == kShuttingDown || state == kSynchronizersEnded || state == kStopping;
+  }
 
   // methods: the manager's list of inline services, handed to the roles.
   yixDispatcher(yixDispatcherConfig* config, yixManager* manager, yixDispatcherParts parts,
@@ -94,6 +98,10 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // of it would be left undone. True only when sure: the dispatcher routes
   // nothing now.
   bool stopsNamed(int kind, const char* name);
+  // For the manager's thread: whether the dispatcher is on its way out (its
+  // stop is under way, or its thread has ended), so that a start, pause or
+  // continue asked of it now would be lost.
+  bool ends();
 
   // Waits until the thread has finished; false when the time ran out.
   bool waitForEnd(int64_t milliseconds);

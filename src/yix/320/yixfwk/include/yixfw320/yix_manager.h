@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "pyl/pyl.h"
 #include "yixfw320/yix_side_arrays.h"
@@ -86,6 +87,9 @@ class YIXFW320_EXPORT yixManager {
   // request is destroyed then); the number still running. *ended names one
   // that was destroyed now, and stays as it was when none was.
   int reapEnded(KString* ended);
+  // Starts again each dispatcher a start was asked of while it ended, once
+  // its thread has finished.
+  void startAwaited();
   void act(int code, void* target, KString* component);
   // pauseMs: how long the connector waits before it restarts.
   void reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs);
@@ -110,6 +114,9 @@ class YIXFW320_EXPORT yixManager {
   // The start was told; its end is told once, however often stop runs.
   bool exitOwed_ = false;
   int64_t stopWaitMs_ = 25000;
+  // Dispatchers asked to start while on their way out: started again once
+  // they have ended.
+  std::set<yixDispatcherConfig*> startAfterEnd_;
 };
 
 class YIXFW320_EXPORT yixManagerFactory {

@@ -50,6 +50,8 @@ class YIXSHR_EXPORT ClientConnector : public BaseConnector {
   bool ControlInitialize(const char* clientName);
   bool ControlFinish();
   bool AddXMLMain(const char* name, const char* action, ZEMHANDLE document);
+  // Whether the connector's reader takes the request; says why when not.
+  bool connectorReads(const PYLMSG& message);
   bool AddXMLDispatcher(const char* name, const char* action, ZEMHANDLE document);
   bool AddXMLComponent(const char* name, const char* action, ZEMHANDLE document);
   bool readDispatchers(ZEMHANDLE document);
