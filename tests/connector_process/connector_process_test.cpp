@@ -943,4 +943,28 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, testing::Values(SIGTERM, SIGINT, 
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// The only plug-in stopped by name takes its dispatcher down with it; its
+// start asked while the dispatcher ends, with no request after it, brings
+// the dispatcher back. That start is no end of the last dispatcher: nothing
+// is reported as ended by itself and the connector is not restarted.
+TEST_F(ConnectorProcess, AStartKeptForTheEndOfItsDispatcherIsNoEndOfTheLast) {
+  const pid_t start = startConnector();
+  const yix_test::ToolRun stopped =
+      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Stop"});
+  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+  ASSERT_TRUE(within(kPatience, [&] {
+    return peers_->output("start").find("The Connector Framework Shell/PlugIn P has exited.") !=
+           std::string::npos;
+  })) << peers_->output("start");
+  const yix_test::ToolRun started =
+      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Start"});
+  EXPECT_EQ(started.status, 0) << started.out << started.err;
+  connectClient();
+  send("again");
+  EXPECT_EQ(answer(60000), "re:again");
+  EXPECT_EQ(peers_->output("start").find("ended by itself"), std::string::npos)
+      << peers_->output("start");
+  stopConnector(start, "start");
+}
+
 }  // namespace

@@ -190,6 +190,11 @@ int yixManager::reapEnded(KString* ended) {
   for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
     yixDispatcherConfig* config = nullptr;
     if (!connector_->getDispatcherConfig(i, &config) || !config) continue;
+    // One kept for a start after its end runs again at the next turn.
+    if (startAfterEnd_.count(config)) {
+      ++active;
+      continue;
+    }
     yixDispatcher* dispatcher = config->getDispatcher();
     if (dispatcher && config->GetState() == yixStateStop && dispatcher->finished()) {
       *ended = config->getName();
