@@ -106,5 +106,39 @@ INSTANTIATE_TEST_SUITE_P(Syncpoints, SuppressedGets,
                            return std::string(info.param.name);
                          });
 
+// A plain get is outside the caller's unit of work: a message it finds sent
+// on must not settle what the unit already holds. A take under the local
+// syncpoint, then a plain get whose message is sent on, then a rollback:
+// the first message is back on its queue and its exception copy gone.
+TEST(SuppressedGetsBesideAUnit, APlainGetLeavesTheCallersUnitToItsRollback) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  VelaBusinessElement element("OmKeptElement");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  const std::string held = "a message the unit holds";
+  const std::string plain = "a message for a plain get";
+  const auto getWith = [&](Vela::SyncType sync) {
+    VelaGetOptions options;
+    options.setWaitInterval(pylo_test::kWaitMillis);
+    options.setSyncpointDef(VelaSyncpointDef(sync));
+    return std::unique_ptr<VelaBeRequest>(element.get(options));
+  };
+  ASSERT_TRUE(storeNative(client, "OM.KEPT", held)) << textOf(client.error());
+  EXPECT_EQ(getWith(Vela::SyncLocal), nullptr);
+  ASSERT_TRUE(element.anyError());
+  ASSERT_EQ(element.error().returnCode(Vela::Primary), PYLRC_MESSAGE_SUPPRESSED);
+  ASSERT_TRUE(storeNative(client, "OM.KEPT", plain)) << textOf(client.error());
+  EXPECT_EQ(getWith(Vela::SyncNone), nullptr);
+  EXPECT_FALSE(element.anyError()) << textOf(element.error());
+  ASSERT_TRUE(element.rollbackLocal()) << textOf(element.error());
+  const std::vector<std::string> back = takeAll(client, "OM.KEPT");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0], held);
+  const std::vector<std::string> sentOn = takeAll(client, "PYLEMS");
+  ASSERT_EQ(sentOn.size(), 1u);
+  EXPECT_EQ(sentOn[0].find(plain), 0u);
+}
+
 }  // namespace suppressed
 }  // namespace
