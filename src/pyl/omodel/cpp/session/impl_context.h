@@ -124,6 +124,12 @@ class VelaImplContext : public VelaImplConnectionOwner {
   VelaSharedRef<VelaImplILSData> m_ilsGiven;
   VelaError* m_error = nullptr;
 
+  // A put or take of this session may wait in the connection's unit of work
+  // (cleared by its commit or rollback): only an empty unit may be committed
+  // for a caller who asked for no syncpoint.
+  void noteUnitWork() { m_unitMayHold = true; }
+  bool m_unitMayHold = false;
+
  private:
   VelaImplError& errorImpl();
 };
