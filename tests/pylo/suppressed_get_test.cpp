@@ -56,6 +56,28 @@ std::vector<std::string> takeAll(VelaClient& client, const char* queueName) {
   return taken;
 }
 
+// An element and a client on their own environment; get() is the element's
+// get with the given syncpoint.
+template <class Param>
+class ElementAndClient : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+    ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  }
+
+  std::unique_ptr<VelaBeRequest> get(Vela::SyncType sync) {
+    VelaGetOptions options;
+    options.setWaitInterval(pylo_test::kWaitMillis);
+    options.setSyncpointDef(VelaSyncpointDef(sync));
+    return std::unique_ptr<VelaBeRequest>(element.get(options));
+  }
+
+  pylo_test::SessionEnvironment environment;
+  VelaClient client{"OmClient"};
+  VelaBusinessElement element{"OmKeptElement"};
+};
+
 // What a plain get of a message without trailers leaves once the default
 // actions have sent the message on to the exception service (PYLEMS): with
 // no syncpoint nothing is told and nothing waits in the unit of work, so a
@@ -68,22 +90,13 @@ struct Case {
   size_t backAfterRollback;
 };
 
-class SuppressedGets : public ::testing::TestWithParam<Case> {};
+class SuppressedGets : public ElementAndClient<Case> {};
 
 TEST_P(SuppressedGets, AMessageSentOnIsHeldOnlyWhereTheCallerIsTold) {
   const Case& c = GetParam();
-  pylo_test::SessionEnvironment environment;
-  VelaClient client("OmClient");
-  VelaBusinessElement element("OmKeptElement");
-  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
-  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
   const std::string data = "a native message for a plain get";
   ASSERT_TRUE(storeNative(client, "OM.KEPT", data)) << textOf(client.error());
-  VelaGetOptions plain;
-  plain.setWaitInterval(pylo_test::kWaitMillis);
-  plain.setSyncpointDef(VelaSyncpointDef(c.sync));
-  std::unique_ptr<VelaBeRequest> request(element.get(plain));
-  EXPECT_EQ(request, nullptr);
+  EXPECT_EQ(get(c.sync), nullptr);
   ASSERT_EQ(element.anyError(), c.told) << textOf(element.error());
   if (c.told) {
     EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_MESSAGE_SUPPRESSED);
@@ -105,6 +118,52 @@ INSTANTIATE_TEST_SUITE_P(Syncpoints, SuppressedGets,
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+// A plain get whose message is sent on beside a take the caller's unit
+// already holds: committing the unit would settle that take too, so the
+// plain take stays in the unit and the caller is told (warning 26). Once the
+// caller settled the unit, the plain take is made final again untold.
+struct BesideCase {
+  const char* name;
+  bool commitFirst;
+  bool told;
+  std::vector<std::string> backAfterRollback;
+};
+
+class SuppressedGetsBesideAUnit : public ElementAndClient<BesideCase> {};
+
+constexpr char kHeld[] = "a message the unit holds";
+constexpr char kPlain[] = "a message for a plain get";
+
+TEST_P(SuppressedGetsBesideAUnit, APlainGetLeavesTheCallersUnitToItsRollback) {
+  const BesideCase& c = GetParam();
+  ASSERT_TRUE(storeNative(client, "OM.KEPT", kHeld)) << textOf(client.error());
+  EXPECT_EQ(get(Vela::SyncLocal), nullptr);
+  ASSERT_TRUE(element.anyError());
+  ASSERT_EQ(element.error().returnCode(Vela::Primary), PYLRC_MESSAGE_SUPPRESSED);
+  if (c.commitFirst) {
+    ASSERT_TRUE(element.commitLocal()) << textOf(element.error());
+  }
+  ASSERT_TRUE(storeNative(client, "OM.KEPT", kPlain)) << textOf(client.error());
+  EXPECT_EQ(get(Vela::SyncNone), nullptr);
+  ASSERT_EQ(element.anyError(), c.told) << textOf(element.error());
+  if (c.told) {
+    EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLRC_MESSAGE_SUPPRESSED);
+  }
+  ASSERT_TRUE(element.rollbackLocal()) << textOf(element.error());
+  EXPECT_EQ(takeAll(client, "OM.KEPT"), c.backAfterRollback);
+  // Each exception copy went out outside the unit and stays.
+  const std::vector<std::string> sentOn = takeAll(client, "PYLEMS");
+  ASSERT_EQ(sentOn.size(), 2u);
+  EXPECT_EQ(sentOn[0].find(kHeld), 0u);
+  EXPECT_EQ(sentOn[1].find(kPlain), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syncpoints, SuppressedGetsBesideAUnit,
+    ::testing::Values(BesideCase{"UnitHoldsATake", false, true, {kHeld, kPlain}},
+                      BesideCase{"UnitSettled", true, false, {}}),
+    [](const ::testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace suppressed
 }  // namespace

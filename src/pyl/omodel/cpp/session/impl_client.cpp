@@ -17,6 +17,7 @@ bool VelaImplClient::put(VelaImplClientRequest& message, PYLPUTOPT& options) {
   service.Version = 1;
   copyTextField(service.ServiceName, message.serviceName());
   HTHEME returned = theme;
+  noteUnitWork();
   const int32_t result =
       pylPutRequest(m_handle, &service, &message.record(), &options, &sync, &returned);
   if (result == 1) {

@@ -24,6 +24,12 @@ namespace {
 // without a theme the argument is left out.
 HTHEME* themeArgument(HTHEME& theme) { return theme != 0 ? &theme : nullptr; }
 
+// Whether a get takes its message (a peek leaves it on the queue).
+bool takes(const PYLGETOPT& options) {
+  constexpr uint32_t kPeeks = PYLGOPT_PEEKFIRST | PYLGOPT_PEEKNEXT | PYLGOPT_PEEKSAME;
+  return (options.ReceiveOptions & kPeeks) == 0;
+}
+
 }  // namespace
 
 PYLSYNC newSyncRecord(int32_t type) {
@@ -106,6 +112,7 @@ void VelaImplContext::reportCppError(uint32_t callType, PYLMSG* message, uint32_
   options.Signature = PYLEPOPT_SIGNATURE;
   options.Version = 1;
   HTHEME reported = theme;
+  noteUnitWork();
   if (pylReportError(m_handle, &options, message, &record, sync, themeArgument(reported)) != 1) {
     PYLO_WARN("pylReportError() failed");
     PYLERROR last{};
@@ -159,6 +166,8 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   const int32_t result = callType == Vela::CallBeConnect ? pylServerInitialize(&def, &handle)
                                                          : pylClientInitialize(&def, &handle);
   m_handle = result == 1 ? handle : 0;
+  // A new connection starts with an empty unit of work.
+  m_unitMayHold = false;
   if (result == 1) m_connector = std::this_thread::get_id();
   m_ils = result == 1 ? def.hFromILS : 0;
   if (result == 1) m_ilsGiven = VelaSharedRef<VelaImplILSData>(VelaImplAccess::impl(ilsData));
@@ -195,13 +204,17 @@ bool VelaImplContext::disconnect() {
 bool VelaImplContext::commitLocal() {
   if (!checkConnected(Vela::CallCommit, __LINE__)) return false;
   PYLSYNC sync = newSyncRecord(PYLSYNC_LOCAL);
-  return record(pylCommit(m_handle, &sync));
+  const bool committed = record(pylCommit(m_handle, &sync));
+  if (committed) m_unitMayHold = false;
+  return committed;
 }
 
 bool VelaImplContext::rollbackLocal() {
   if (!checkConnected(Vela::CallRollback, __LINE__)) return false;
   PYLSYNC sync = newSyncRecord(PYLSYNC_LOCAL);
-  return record(pylRollback(m_handle, &sync));
+  const bool rolledBack = record(pylRollback(m_handle, &sync));
+  if (rolledBack) m_unitMayHold = false;
+  return rolledBack;
 }
 
 bool VelaImplContext::closeTheme(uint32_t theme) {
@@ -255,6 +268,7 @@ bool VelaImplContext::storeStorable(uint32_t queue, VelaStorable& storable,
   settings->populate(put, sync, theme);
   message->populate(put, theme);
   HTHEME returned = theme;
+  noteUnitWork();
   const int32_t result =
       pylPutToStorageQueue(m_handle, queue, &message->record(), &put, &sync, &returned);
   if (result == 1) message->setTheme(returned);
@@ -293,6 +307,7 @@ bool VelaImplContext::putException(VelaExceptionMessage& message,
   const char* name = settings->getServiceName();
   copyTextField(service.ServiceName, name);
   HTHEME returned = theme;
+  noteUnitWork();
   const int32_t result = pylPutException(m_handle, name ? &service : nullptr, &impl->record(),
                                          &exception, &put, &sync, &returned);
   if (result == 1) impl->setTheme(returned);
@@ -315,6 +330,7 @@ bool VelaImplContext::reportError(VelaExceptionMessage& message, unsigned long& 
   uint32_t theme = 0;
   settings->populate(report, sync, theme);
   HTHEME returned = theme;
+  noteUnitWork();
   const int32_t result = pylReportError(m_handle, &report, &impl->record(), &exception, &sync,
                                         themeArgument(returned));
   if (result == 1) {
@@ -385,20 +401,25 @@ bool VelaImplContext::getMessage(const GetCall& call, const VelaImplCommonGetOpt
   else
     received.options.ReceiveOptions &= ~PYLGOPT_AUTOALLOC;
   HTHEME theme = received.theme;
+  const bool unitHeldWork = m_unitMayHold;
   const int32_t result =
       call(m_handle, &received.message, &received.options, &received.sync, &theme);
   received.theme = theme;
-  if (result == 1) return true;
   const uint32_t rc = static_cast<uint32_t>(received.options.ReturnCode);
-  if (rc == PYLRC_NO_MSG_AVAILABLE) return false;
-  if (rc == PYLRC_MESSAGE_SUPPRESSED && received.sync.Type == PYLSYNC_NONE) {
+  if (result != 1 && rc == PYLRC_NO_MSG_AVAILABLE) return false;
+  if (takes(received.options)) noteUnitWork();
+  if (result == 1) return true;
+  if (rc == PYLRC_MESSAGE_SUPPRESSED && received.sync.Type == PYLSYNC_NONE && !unitHeldWork) {
     // The error profile sent the message on outside the unit of work and the
     // caller hears nothing of it: its take is made final here, or a rollback
-    // would bring it back beside its copy. Only a failed commit is told.
+    // would bring it back beside its copy. The unit held nothing else, so
+    // the commit settles this take alone. Only a failed commit is told.
     PYLSYNC local = newSyncRecord(PYLSYNC_LOCAL);
-    record(pylCommit(m_handle, &local));
+    if (record(pylCommit(m_handle, &local))) m_unitMayHold = false;
     return false;
   }
+  // Beside other work of the unit the take stays there to be settled with
+  // it, and the caller is told the message was sent on.
   PYLO_WARN("pylGetRequest() failed");
   record(result);
   return false;

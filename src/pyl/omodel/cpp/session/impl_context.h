@@ -101,8 +101,9 @@ class VelaImplContext : public VelaImplConnectionOwner {
   virtual void trace(VelaTraceStream& stream) const;
 
   // One get of the messaging layer into `message`: false when nothing came
-  // (no error recorded for "no message" and an unsynchronised "suppressed")
-  // or when the call failed (its error recorded).
+  // (no error recorded for "no message" and for an unsynchronised
+  // "suppressed" whose take was committed alone) or when the call failed
+  // (its error recorded).
   using GetCall = std::function<int32_t(HPYL, PYLMSG*, PYLGETOPT*, PYLSYNC*, HTHEME*)>;
   struct Received {
     PYLMSG message{};
@@ -123,6 +124,13 @@ class VelaImplContext : public VelaImplConnectionOwner {
   // The connection keeps the handle of the data given to its connect.
   VelaSharedRef<VelaImplILSData> m_ilsGiven;
   VelaError* m_error = nullptr;
+
+  // A put or take of this session may wait in the connection's unit of work
+  // (cleared by its commit or rollback): only an empty unit may be committed
+  // for a caller who asked for no syncpoint. Atomic: a call refused on
+  // another thread still notes it.
+  void noteUnitWork() { m_unitMayHold.store(true, std::memory_order_relaxed); }
+  std::atomic<bool> m_unitMayHold{false};
 
  private:
   VelaImplError& errorImpl();

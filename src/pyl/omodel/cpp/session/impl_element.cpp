@@ -30,6 +30,7 @@ bool VelaImplElement::put(VelaBeResponse& response) {
   uint32_t theme = 0;
   message->populate(options, sync, theme);
   HTHEME returned = theme;
+  noteUnitWork();
   const int32_t result = pylPutResponse(m_handle, &message->record(), &options, &sync, &returned);
   if (result == 1) {
     m_termIndicator = (options.TermRequested & 1) != 0;
