@@ -118,6 +118,32 @@ class ConnectorProcess : public testing::Test {
   }
   // Stops the connector with yixstop; its process (started as the peer
   // named) ends with 0.
+  // The only plug-in P stopped by name takes its dispatcher D down with it;
+  // its start is asked once P has exited, while D is on its way out.
+  void stopTheOnlyPlugInAndStartItWhileItsDispatcherEnds() {
+    const yix_test::ToolRun stopped =
+        tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Stop"});
+    EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
+    ASSERT_TRUE(within(kPatience, [&] {
+      return peers_->output("start").find("The Connector Framework Shell/PlugIn P has exited.") !=
+             std::string::npos;
+    })) << peers_->output("start");
+    const yix_test::ToolRun started =
+        tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Start"});
+    EXPECT_EQ(started.status, 0) << started.out << started.err;
+  }
+
+  // The dispatcher is back: a request is answered, and nothing said the
+  // last dispatcher ended by itself (which restarts the connector).
+  void expectAnsweredWithNoRestart(pid_t start) {
+    connectClient();
+    send("again");
+    EXPECT_EQ(answer(60000), "re:again");
+    EXPECT_EQ(peers_->output("start").find("ended by itself"), std::string::npos)
+        << peers_->output("start");
+    stopConnector(start, "start");
+  }
+
   void stopConnector(pid_t pid, const char* peer) {
     const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
     EXPECT_EQ(stopped.status, 0) << stopped.err;
@@ -579,27 +605,14 @@ TEST_F(ConnectorProcess, APlugInStoppedAndStartedByNameWhileBusyAnswersEachReque
 // ending dispatcher would take with it (and the connector restart then).
 TEST_F(ConnectorProcess, AStartAskedWhileTheDispatcherEndsStartsItAgainAfterItsEnd) {
   const pid_t start = startConnector();
-  const yix_test::ToolRun stopped =
-      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Stop"});
-  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
-  ASSERT_TRUE(within(kPatience, [&] {
-    return peers_->output("start").find("The Connector Framework Shell/PlugIn P has exited.") !=
-           std::string::npos;
-  })) << peers_->output("start");
-  const yix_test::ToolRun started =
-      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Start"});
-  EXPECT_EQ(started.status, 0) << started.out << started.err;
+  stopTheOnlyPlugInAndStartItWhileItsDispatcherEnds();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(within(kPatience, [&] {
     const yix_test::ToolRun status = tool("yixstats", {"-n", id_, "-w", "2000"});
     return status.out.find("Name           : P\nState          : Running\n") != std::string::npos &&
            status.out.find("Name           : S\nState          : Running\n") != std::string::npos;
   })) << peers_->output("start");
-  connectClient();
-  send("again");
-  EXPECT_EQ(answer(60000), "re:again");
-  EXPECT_EQ(peers_->output("start").find("ended by itself"), std::string::npos)
-      << peers_->output("start");
-  stopConnector(start, "start");
+  expectAnsweredWithNoRestart(start);
 }
 
 // While its only dispatcher is stopped, a request to pause or continue it
@@ -949,22 +962,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, testing::Values(SIGTERM, SIGINT, 
 // is reported as ended by itself and the connector is not restarted.
 TEST_F(ConnectorProcess, AStartKeptForTheEndOfItsDispatcherIsNoEndOfTheLast) {
   const pid_t start = startConnector();
-  const yix_test::ToolRun stopped =
-      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Stop"});
-  EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
-  ASSERT_TRUE(within(kPatience, [&] {
-    return peers_->output("start").find("The Connector Framework Shell/PlugIn P has exited.") !=
-           std::string::npos;
-  })) << peers_->output("start");
-  const yix_test::ToolRun started =
-      tool("yixctrl", {"-n", id_, "-w", "120000", "-r", "D", "-p", "P", "-a", "Start"});
-  EXPECT_EQ(started.status, 0) << started.out << started.err;
-  connectClient();
-  send("again");
-  EXPECT_EQ(answer(60000), "re:again");
-  EXPECT_EQ(peers_->output("start").find("ended by itself"), std::string::npos)
-      << peers_->output("start");
-  stopConnector(start, "start");
+  stopTheOnlyPlugInAndStartItWhileItsDispatcherEnds();
+  if (HasFatalFailure()) return;
+  expectAnsweredWithNoRestart(start);
 }
 
 }  // namespace
