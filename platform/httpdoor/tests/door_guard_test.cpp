@@ -285,15 +285,17 @@ TEST(DoorGuardGate, AFailedWaitStopsTheListeningAndSaysSo) {
   ASSERT_TRUE(none.lowered());
   // The connection wakes the gate, which can take it on no descriptor and
   // may then wait on no more than one. On a busy machine the gate's thread
-  // may reach its first wait only now and stop before the connection comes:
-  // then the connection is refused, which is as sound.
+  // may reach its first wait only now and stop before the connection comes
+  // or while it is half made: then the connection is refused or reset,
+  // which is as sound.
   const int connected = connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   const int connectError = errno;
   const bool stopped =
       vela_test::within(std::chrono::seconds(20), [&] { return !listener.guard.listening(); });
   none.restore();
   const std::string said = testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(connected == 0 || connectError == ECONNREFUSED) << std::strerror(connectError);
+  ASSERT_TRUE(connected == 0 || connectError == ECONNREFUSED || connectError == ECONNRESET)
+      << std::strerror(connectError);
   EXPECT_TRUE(stopped);
   EXPECT_NE(said.find("httpdoor: port " + std::to_string(listener.port) + " stopped listening"),
             std::string::npos)
