@@ -152,7 +152,9 @@ Key::Key(int kindOfName) : kind(kindOfName) {
   const std::string& prefix = NamePrefix();
   if (kind >= 1 && kind <= 3) {
     const uint32_t counter = nameCounter.fetch_add(1);
-    std::snprintf(name, sizeof name, "%s%d", OwnNamePrefix().c_str(), static_cast<int>(counter));
+    // Unsigned: past 2^31 a sign would put a second dash in the name, and
+    // the sweep would no longer know it as a process's own.
+    std::snprintf(name, sizeof name, "%s%u", OwnNamePrefix().c_str(), counter);
   } else if (const char* suffix = suffixOf(kind)) {
     std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), suffix);
   }

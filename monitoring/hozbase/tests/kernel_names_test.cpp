@@ -36,6 +36,26 @@ TEST_F(KernelNames, UniqueNamesCountUpFromTheProcessId) {
   EXPECT_STREQ(Key(3).name, ("WYNAVO" + pid + "-9").c_str());
 }
 
+TEST_F(KernelNames, ACounterPastThirtyOneBitsStillNamesThisProcess) {
+  ASSERT_TRUE(PlatformInitialize("hoztest", 1));
+  const std::string pid = std::to_string(getpid());
+  const struct {
+    uint32_t counter;
+    const char* digits;
+  } cases[] = {{0x7FFFFFFFu, "2147483647"},
+               {0x80000000u, "2147483648"},
+               {0xFFFFFFFFu, "4294967295"},
+               {0u, "0"}};
+  for (const auto& c : cases) {
+    SetNameCounterForTesting(c.counter);
+    const Key key(1);
+    EXPECT_EQ(key.text(), "WYNAVO" + pid + "-" + c.digits) << c.counter;
+    int64_t owner = 0;
+    EXPECT_TRUE(ProcessOfName(key.text(), owner)) << key.text();
+    EXPECT_EQ(owner, getpid()) << key.text();
+  }
+}
+
 // Instances whose names go on from one another, with pids that make up
 // for the difference: no process's names start another's, and each
 // instance reads only its own processes' names.

@@ -1,5 +1,5 @@
 
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "directory/entry_values.h"
@@ -10,6 +10,7 @@
 #include "oslayer/ascii_text.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "settings/password_cipher.h"
+#include "settings/ranged_setting.h"
 #include "settings/setting_rules.h"
 
 RAS1_DEFINE_UNIT("juqapipe");
@@ -78,7 +79,13 @@ int HozInit::GetMasterHost() {
         !CopyValue(entry, "velauserid", &user) || !CopyValue(entry, "velapassword", &stored))
       return 1;
     const size_t colon = host.find(':');
-    const int port = colon == std::string::npos ? 389 : std::atoi(host.c_str() + colon + 1);
+    int32_t port = 389;
+    // A wrapped or out-of-range port would send the writes to another server.
+    if (colon != std::string::npos &&
+        (!CheckedAtoi(host.c_str() + colon + 1, &port) || port < 1 || port > 65535)) {
+      hoz::hozInsertLog(1, "Master Access entry refused: its port is not 1 to 65535", "hozapdir");
+      return 1;
+    }
     const std::string url = "ldap://" + host.substr(0, colon) + ":" + std::to_string(port);
     const std::string dn = "cn=" + user;
     if (velaRoot.size() > kFieldChars || dn.size() > kFieldChars || url.size() > kFieldChars) {

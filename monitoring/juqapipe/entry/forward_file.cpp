@@ -105,7 +105,7 @@ bool ParseForwardText(std::string_view text, std::vector<std::string>* args, std
 }
 
 bool WriteForwardFile(const std::string& path, const std::string& text, std::string* why) {
-  if (!MakeOwnFolder(path.substr(0, path.rfind('/')), why)) return false;
+  if (!MakeOwnFolder(FolderOf(path), why)) return false;
   const osl::ReplaceFailure failure = osl::replaceFile(
       path,
       [&](std::FILE* file) {
@@ -133,7 +133,7 @@ bool IdentityOf(const std::string& path, FileIdentity* identity) {
 
 bool ReadOwnFile(const std::string& path, long notBefore, size_t maxBytes, std::string* text,
                  FileIdentity* identity, std::string* why) {
-  const std::string folder = path.substr(0, path.rfind('/'));
+  const std::string folder = FolderOf(path);
   struct stat folderInfo {};
   if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode) ||
       !ownerOnly(folderInfo, 0700)) {

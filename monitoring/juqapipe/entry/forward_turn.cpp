@@ -14,7 +14,7 @@ namespace juq {
 
 ForwardTurn::ForwardTurn(const std::string& forwardPath, std::chrono::milliseconds bound) {
   const std::string path = forwardPath + ".lock";
-  if (!MakeOwnFolder(forwardPath.substr(0, forwardPath.rfind('/')), &why_)) return;
+  if (!MakeOwnFolder(FolderOf(forwardPath), &why_)) return;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     why_ = "cannot open " + path + ": " + osl::cStrerror(errno);

@@ -320,7 +320,7 @@ int distributed_main(int argc, char** argv) {
   agentStart = static_cast<long>(std::time(nullptr));
   // The inline-service file and the commands of later starts live there.
   std::string why;
-  if (!MakeOwnFolder(path.substr(0, path.rfind('/')), &why)) HOZ_ERROR_NOTE("%s", why.c_str());
+  if (!MakeOwnFolder(FolderOf(path), &why)) HOZ_ERROR_NOTE("%s", why.c_str());
   const int result = avo_main(argc, argv);
   hoz::RemoveInstanceObjects();
   alive->unlock();

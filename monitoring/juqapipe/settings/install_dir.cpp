@@ -44,6 +44,12 @@ bool BuildInstallDir(std::string* out, const char* file, size_t limit) {
   return true;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool MakeOwnFolder(const std::string& folder, std::string* why) {
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 &&

@@ -16,6 +16,9 @@ bool BuildInstallDir(std::string* out, const char* file, size_t limit);
 std::string InstallDirTrouble(const char* file, size_t limit);
 // The folder itself (no limit beyond the forwarding file's).
 bool InstallFolder(std::string* out);
+// The folder a file name lies in: "." for a name without a folder, "/" for
+// one right under the root.
+std::string FolderOf(const std::string& path);
 // Creates the folder with mode 0700 when it is missing; false (with the
 // reason) when it cannot, or when it is not the caller's own of that mode.
 bool MakeOwnFolder(const std::string& folder, std::string* why);

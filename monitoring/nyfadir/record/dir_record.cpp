@@ -44,9 +44,11 @@ bool convert_timestamp(std::string_view time, char* stamp) {
     if (time[i] < '0' || time[i] > '9') return false;
   const int year =
       (time[0] - '0') * 1000 + (time[1] - '0') * 100 + (time[2] - '0') * 10 + (time[3] - '0');
+  // The year field holds three digits: 1900 to 2899. Any other year would
+  // widen it and shift every field after it.
+  if (year < 1900 || year > 2899) return false;
   char text[kStampWidth + 8];
   std::snprintf(text, sizeof text, "%03d%.10s000", year - 1900, time.data() + 4);
-  // Years before 1900 give a sign; the stamp keeps its 16 characters.
   std::memcpy(stamp, text, kStampWidth);
   return true;
 }

@@ -55,7 +55,8 @@ void copyBlankPadded(char* field, std::string_view text, size_t width);
 void compute_delta(int32_t* field, int32_t old);
 // The server's generalized time "YYYYMMDDhhmmss..." as the 16-character
 // stamp "%03d%.10s000" of year-1900; false (stamp untouched) for a text
-// shorter than 14 characters or not made of digits there.
+// shorter than 14 characters or not made of digits there, or for a year
+// outside 1900 to 2899, which the three-digit field cannot hold.
 bool convert_timestamp(std::string_view time, char* stamp);
 
 // The interval of pair.current against pair.previous. `sverinit` is the

@@ -34,15 +34,27 @@ TEST(ComputeDelta, WrapsAtTheLargestSigned32BitNumber) {
 }
 
 TEST(ConvertTimestamp, MakesTheSixteenCharacterStamp) {
-  char stamp[kStampWidth];
-  ASSERT_TRUE(convert_timestamp("20261229120809Z", stamp));
-  EXPECT_EQ(std::string(stamp, kStampWidth), "1261229120809000");
-  ASSERT_TRUE(convert_timestamp("19991231235959Z", stamp));
-  EXPECT_EQ(std::string(stamp, kStampWidth), "0991231235959000");
+  struct Case {
+    const char* time;
+    const char* stamp;
+  } const cases[] = {
+      {"20261229120809Z", "1261229120809000"},
+      {"19991231235959Z", "0991231235959000"},
+      {"19000101000000Z", "0000101000000000"},
+      {"28991231235959Z", "9991231235959000"},
+  };
+  for (const Case& c : cases) {
+    char stamp[kStampWidth];
+    ASSERT_TRUE(convert_timestamp(c.time, stamp)) << c.time;
+    EXPECT_EQ(std::string(stamp, kStampWidth), c.stamp) << c.time;
+  }
 }
 
+// Years the three-digit field cannot hold would shift every later field.
 TEST(ConvertTimestamp, RefusesShortOrMalformedTimes) {
-  for (const char* bad : {"", "2026122912080", "2026-12-29T12Z", "abcdefghijklmn"}) {
+  for (const char* bad :
+       {"", "2026122912080", "2026-12-29T12Z", "abcdefghijklmn", "29000101000000Z",
+        "99991231235959Z", "18991231235959Z", "10000101000000Z", "00000101000000Z"}) {
     char stamp[kStampWidth];
     std::memset(stamp, 'x', sizeof stamp);
     EXPECT_FALSE(convert_timestamp(bad, stamp)) << bad;

@@ -125,6 +125,33 @@ TEST_F(HozInitStore, MissingPasswordLeavesNoMaster) {
   EXPECT_EQ(init.MasterFound(), 0);
 }
 
+TEST_F(HozInitStore, AMasterPortOutsideOneTo65535IsRefused) {
+  struct Case {
+    const char* host;
+    const char* url;  // null: refused
+  } cases[] = {{"ldaphost:1", "ldap://ldaphost:1"},
+               {"ldaphost:65535", "ldap://ldaphost:65535"},
+               {"ldaphost", "ldap://ldaphost:389"},
+               {"ldaphost:65925", nullptr},
+               // Past 32 bits: wrapped, this would read as 1389.
+               {"ldaphost:4294968685", nullptr},
+               {"ldaphost:0", nullptr},
+               {"ldaphost:-389", nullptr},
+               {"ldaphost:", nullptr}};
+  const std::string password = "velapassword: " + *juq::hozScramble("masterpw", "operator key");
+  for (const Case& c : cases) {
+    store(password, c.host);
+    hoz::ClearRecordedLog();
+    juq::HozInit init("HOST1", refs());
+    int refusals = 0;
+    for (const hoz::LoggedLine& line : hoz::RecordedLog())
+      if (line.message.rfind("Master Access entry refused", 0) == 0) ++refusals;
+    EXPECT_EQ(init.MasterFound(), c.url ? 1 : 0) << c.host;
+    EXPECT_EQ(init.MasterUrl(), c.url ? c.url : "") << c.host;
+    EXPECT_EQ(refusals, c.url ? 0 : 1) << c.host;
+  }
+}
+
 TEST_F(HozInitStore, LocationLookups) {
   store("velapassword: x");
   juq::HozInit init("HOST1", refs());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "entry/agent_entry.h"
 #include "entry/forward_answer.h"
 #include "entry/forward_file.h"
+#include "entry/forward_turn.h"
 #include "vela_test/poll_within.h"
 
 namespace {
@@ -150,6 +152,25 @@ TEST(ForwardFile, OwnerOnlyFileAndFolder) {
   ::chmod((home / "AGX").c_str(), 0755);
   EXPECT_FALSE(juq::ReadForwardFile(path, 0, &args, &why));
   EXPECT_FALSE(juq::WriteForwardFile(path, "1\nprog\n", &why));
+  std::filesystem::remove_all(home);
+}
+
+// A forwarding file named without a folder lies in the current folder:
+// neither the turn nor the write makes a folder of the file's own name.
+TEST(ForwardFile, ANameWithoutAFolderLiesInTheCurrentFolder) {
+  const std::filesystem::path home = freshHome("juq-forward-here-");
+  ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(home);
+  {
+    juq::ForwardTurn turn("HOZARGS", std::chrono::milliseconds(1000));
+    EXPECT_TRUE(turn.taken()) << turn.why();
+    std::string why;
+    EXPECT_TRUE(juq::WriteForwardFile("HOZARGS", "1\nprog\n", &why)) << why;
+  }
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(std::filesystem::is_regular_file(home / "HOZARGS.lock"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(home / "HOZARGS"));
   std::filesystem::remove_all(home);
 }
 

@@ -118,6 +118,17 @@ TEST(Settings, InstallFolder) {
   ::unsetenv("ORVANE_QUVO_HOME");
 }
 
+TEST(Settings, FolderOfAFileName) {
+  const struct {
+    const char* path;
+    const char* folder;
+  } cases[] = {{"/home/AGX/HOZARGS", "/home/AGX"},
+               {"AGX/HOZARGS", "AGX"},
+               {"HOZARGS", "."},
+               {"/HOZARGS", "/"}};
+  for (const auto& c : cases) EXPECT_EQ(juq::FolderOf(c.path), c.folder) << c.path;
+}
+
 TEST(Settings, PasswordCipherRoundTripAndRefusals) {
   const std::optional<std::string> stored = juq::hozScramble("s3cret", "operator key");
   ASSERT_TRUE(stored);
