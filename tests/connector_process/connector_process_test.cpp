@@ -694,6 +694,30 @@ TEST_F(ConnectorProcess, APauseOrContinueOfAComponentStoppedByNameIsRefused) {
   stopConnector(start, "start");
 }
 
+// In a running dispatcher a second stop of a server or plug-in that has
+// ended is refused with the reason, not acknowledged while the dispatcher
+// reports it asked to stop an invalid component. Started again, it can be
+// stopped.
+TEST_F(ConnectorProcess, AStopOfAComponentThatHasEndedIsRefused) {
+  id_ = "TwinCon";
+  const pid_t start = startConnector();
+  for (const auto& c : kTwinComponents) {
+    const yix_test::ToolRun stopped = controlDT({c.kindOption, c.name, "-a", "Stop"});
+    ASSERT_EQ(stopped.status, 0) << c.name << stopped.out << stopped.err;
+    // Refused once its end is through.
+    const yix_test::ToolRun again = controlDTUntil(c.kindOption, c.name, "Stop", true);
+    EXPECT_EQ(again.status, 1) << c.name << again.out << again.err;
+    EXPECT_NE(again.out.find(refusalOf(c, "not running")), std::string::npos)
+        << c.name << again.out;
+  }
+  for (const auto& c : kTwinComponents) {
+    const yix_test::ToolRun started = controlDT({c.kindOption, c.name, "-a", "Start"});
+    EXPECT_EQ(started.status, 0) << c.name << started.out << started.err;
+    controlDTUntil(c.kindOption, c.name, "Stop", false);
+  }
+  stopConnector(start, "start");
+}
+
 // A start of a server or plug-in that runs is refused with the reason, not
 // acknowledged and then dropped by the dispatcher. Stopped, the start of it
 // is taken, and the echo serves again.

@@ -19,6 +19,8 @@ bool needsRunningComponent(int32_t code) {
 
 bool startsComponent(int32_t code) { return namesComponent(code) && stepOf(code) == 0; }
 
+bool stopsComponent(int32_t code) { return namesComponent(code) && stepOf(code) == 1; }
+
 // 0 server, 1 client, 2 plug-in.
 int kindOf(int32_t code) {
   if (code >= YIXS_PLUGIN_FIRST) return 2;
@@ -52,6 +54,13 @@ const char* kindWord(int32_t code) {
   return words[kindOf(code)];
 }
 
+KString notRunning(int32_t code, const char* component, const char* dispatcherName) {
+  KString why;
+  why.Printf("%s [%s] of dispatcher [%s] is not running.", kindWord(code), component,
+             dispatcherName);
+  return why;
+}
+
 }  // namespace
 
 KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int32_t actionCode) {
@@ -74,6 +83,11 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
                dispatcherName);
     return why;
   }
+  // A running dispatcher would only report the stop of a component that
+  // has ended as invalid, after the tool was told it was done.
+  if (stopsComponent(actionCode) && running && !running->ends() &&
+      running->endedNamed(kindOf(actionCode), component))
+    return notRunning(actionCode, component, dispatcherName);
   if (!needsRunningDispatcher(actionCode)) return why;
   if (!dispatcher.getDispatcher()) {
     why.Printf("Dispatcher [%s] is not running.", dispatcherName);
@@ -86,8 +100,7 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   const yixUserIFData* element = componentOf(dispatcher, actionCode, component);
   if ((element && element->GetState() == yixStateStop) ||
       running->stopsNamed(kindOf(actionCode), component))
-    why.Printf("%s [%s] of dispatcher [%s] is not running.", kindWord(actionCode), component,
-               dispatcherName);
+    return notRunning(actionCode, component, dispatcherName);
   return why;
 }
 

@@ -27,6 +27,14 @@ bool changesComponents(int32_t type) {
   }
 }
 
+// The element of the named component, there or not.
+const yixUserIFData* configuredComponent(const yixDispatcherConfig& config, int kind,
+                                         const KString& name) {
+  if (kind == 0) return yixfwk::serverConfig(config, &name);
+  if (kind == 1) return yixfwk::clientConfig(config, &name);
+  return yixfwk::synchronizerConfig(config, &name);
+}
+
 // The element of the named component when its object is there.
 const yixUserIFData* presentComponent(const yixDispatcherConfig& config, int kind,
                                       const KString& name) {
@@ -49,18 +57,30 @@ void yixDispatcher::settle(bool settled) {
   settled_ = settled;
 }
 
-bool yixDispatcher::runsNamed(int kind, const char* name) {
-  if (!name || !*name || kind < 0 || kind > 2) return false;
-  const KString key(name);
-  std::lock_guard<std::mutex> lock(mutex_);
+bool yixDispatcher::componentsSettled(int kind, const char* name) const {
   if (!accepting_ || !settled_ || routing_) return false;
   if (dispatchState_ != kRunning && dispatchState_ != kPaused) return false;
   for (const auto& queued : queue_)
     if (changesComponents(queued->type)) return false;
-  if (stoppingByName_.count({kind, name})) return false;
+  return stoppingByName_.count({kind, name}) == 0;
+}
+
+bool yixDispatcher::runsNamed(int kind, const char* name) {
+  if (!name || !*name || kind < 0 || kind > 2) return false;
+  const KString key(name);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!componentsSettled(kind, name)) return false;
   const yixUserIFData* element = presentComponent(*config_, kind, key);
   // An ended component says so before its end is routed.
   return element && element->GetState() != yixStateStop;
+}
+
+bool yixDispatcher::endedNamed(int kind, const char* name) {
+  if (!name || !*name || kind < 0 || kind > 2) return false;
+  const KString key(name);
+  std::lock_guard<std::mutex> lock(mutex_);
+  return componentsSettled(kind, name) && configuredComponent(*config_, kind, key) &&
+         !presentComponent(*config_, kind, key);
 }
 
 bool yixDispatcher::stopsNamed(int kind, const char* name) {

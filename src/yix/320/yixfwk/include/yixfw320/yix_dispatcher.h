@@ -98,6 +98,11 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // of it would be left undone. True only when sure: the dispatcher routes
   // nothing now.
   bool stopsNamed(int kind, const char* name);
+  // For the manager's thread: whether the configured component of the kind
+  // and name has ended in the running dispatcher, so that a stop of it
+  // would only be reported as invalid. True only when sure, as runsNamed,
+  // and the component's object is gone.
+  bool endedNamed(int kind, const char* name);
   // For the manager's thread: whether the dispatcher is on its way out (its
   // stop is under way, or its thread has ended), so that a start, pause or
   // continue asked of it now would be lost.
@@ -131,6 +136,9 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   class Routing;
   friend class Routing;
 
+  // Under the mutex: whether the named component's object stays as it is
+  // for now, for runsNamed and endedNamed.
+  bool componentsSettled(int kind, const char* name) const;
   void disconnect();
   int initComponents(yixDispatcherConfig::URDOPMODE mode);
   int startComponents();

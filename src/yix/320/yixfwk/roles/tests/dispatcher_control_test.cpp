@@ -7,8 +7,11 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "oslayer/clock.h"
+#include "roles/tests/asked_control_server.h"
 #include "roles/tests/dispatcher_fixture.h"
 #include "yixfw320/yix_storage.h"
 #include "yixfw320/yix_transaction.h"
@@ -229,6 +232,44 @@ TEST_F(DispatcherControlTest, APauseOfTheDispatcherLeavesASynchronizerStoppingBy
   letGo = true;
   // Told once it is gone: nothing looks at the release after that.
   ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+}
+
+struct AskedToStop {
+  int32_t code;
+  const char* component;
+  const char* why;  // the refusal, "" for a stop handed on
+};
+
+// A stop of a component that has ended in the running dispatcher is
+// refused with the reason, not acknowledged for a stop the dispatcher
+// reports as invalid; one of a running component, and one once the
+// component is started again, go to the dispatcher.
+TEST_F(DispatcherControlTest, TheManagerRefusesTheStopOfAComponentThatHasEnded) {
+  startWithTwo();
+  config_.setDispatcher(dispatcher_.get());
+  struct Unset {
+    yixDispatcherConfig& config;
+    ~Unset() { config.setDispatcher(nullptr); }
+  } unset{config_};
+  AskedControlServer server(top_.get());
+  const auto refusal = [&](const AskedToStop& c) {
+    return std::string(static_cast<const char*>(server.ask(config_, c.code, c.component)));
+  };
+  post(named(51, "P2"));
+  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  const AskedToStop ended{YIXS_PLUGIN_FIRST + 1, "P2",
+                          "Plug-in [P2] of dispatcher [D] is not running."};
+  // Its end is routed after it is told.
+  ASSERT_TRUE(pollUntil([&] { return refusal(ended) == ended.why; })) << refusal(ended);
+  const std::vector<AskedToStop> stillRunning = {
+      {YIXS_PLUGIN_FIRST + 1, "P", ""},
+      {YIXS_CLIENT_FIRST + 1, "C", ""},
+  };
+  for (const AskedToStop& c : stillRunning) EXPECT_EQ(refusal(c), c.why) << c.component;
+  post(named(47, "P2"));
+  ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
+  EXPECT_EQ(refusal(ended), "");
+  EXPECT_FALSE(reported(controlReport(0x8000003D, "D synchronizer P2")));
 }
 
 TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/control_server.h"
+#include "roles/tests/asked_control_server.h"
 #include "roles/tests/dispatcher_fixture.h"
 
 namespace {
@@ -18,19 +18,6 @@ using namespace yix_test;
 std::string endingReport(uint32_t code, const std::string& inserts) {
   return std::to_string(code) + " " + inserts;
 }
-
-// The manager's end of the exchange, asked directly.
-class AskedControlServer : public yixfwk::ControlServer {
- public:
-  using ControlServer::ControlServer;
-  KString ask(const yixDispatcherConfig& dispatcher, int32_t code, const char* component) {
-    KString name(component);
-    getAction()->componentName = &name;
-    KString why = cannotCarryOut(dispatcher, code);
-    getAction()->componentName = nullptr;
-    return why;
-  }
-};
 
 class DispatcherEnding : public DispatcherTest {
  protected:
