@@ -7,9 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <ctime>
 
+#include "cancel_mark.h"
 #include "oslayer/futex_word.h"
 #include "oslayer/own_wait_cancel.h"
 
@@ -91,22 +91,11 @@ SleepEnd sleepInSlices(uint32_t* word, uint32_t expected, int64_t micros) noexce
 }  // namespace
 
 void cancelWaits() noexcept {
-  cancelled.store(true, std::memory_order_seq_cst);
-  __atomic_add_fetch(&cancelGeneration, 1, __ATOMIC_SEQ_CST);
-  syscall(SYS_futex, &cancelGeneration, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
-  if (const int fd = ensureDescriptor(); fd >= 0) {
-    const uint64_t one = 1;
-    // A full counter is readable already.
-    [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
-  }
+  cancel_mark::raise(cancelled, &cancelGeneration, ensureDescriptor());
 }
 
 void resumeWaits() noexcept {
-  cancelled.store(false, std::memory_order_seq_cst);
-  if (const int fd = descriptor.load(std::memory_order_acquire); fd >= 0) {
-    uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read_ = read(fd, &count, sizeof count);
-  }
+  cancel_mark::lower(cancelled, descriptor.load(std::memory_order_acquire));
 }
 
 bool waitsCancelled() noexcept {
