@@ -414,8 +414,7 @@ bool VelaImplContext::getMessage(const GetCall& call, const VelaImplCommonGetOpt
     // caller hears nothing of it: its take is made final here, or a rollback
     // would bring it back beside its copy. The unit held nothing else, so
     // the commit settles this take alone. Only a failed commit is told.
-    PYLSYNC local = newSyncRecord(PYLSYNC_LOCAL);
-    if (record(pylCommit(m_handle, &local))) m_unitMayHold = false;
+    commitLocal();
     return false;
   }
   // Beside other work of the unit the take stays there to be settled with
