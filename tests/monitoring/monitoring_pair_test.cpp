@@ -854,33 +854,52 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
 
 // The directory keeps one server process at least (its default minimum):
 // a stop while only that one runs stops nothing, and says so rather than
-// answering done; the server goes on.
+// answering done; the server goes on. So too once the agent was killed and
+// the server, known to the new one from the restart file, has attached to
+// it: it is counted once, not as the file's process besides.
 TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
-  const std::string trace = folder + "/agent-trace.log";
-  const pid_t agent = startJuqapipe("agent", trace);
+  const pid_t first = startJuqapipe("agent1", folder + "/agent1-trace.log");
   setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
   fs::create_directories(folder + "/qmgr");
   const pid_t server = peers->start("server", {HOZTEST_SERVER, "-t", "1", "-n", "1000"});
   unsetenv("PYLMQS_QMGRDIR");
   ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
-  const auto active = [&] {
-    return columnOf(view("JUQ.SVRSTATUS"), "DEMOSERVER", "DEMOSERVER", "actprocs");
+  const auto figure = [&](const char* column) {
+    return columnOf(view("JUQ.SVRSTATUS"), "DEMOSERVER", "DEMOSERVER", column);
   };
-  ASSERT_TRUE(vela_test::within(120s, [&] { return active() == 1; })) << view("JUQ.SVRSTATUS");
-  const pid_t stop = peers->start("stop", {HOZTEST_JUQAPIPE, "-stop", "-n", "DEMOSERVER"});
-  const int status = peers->finish(stop);
-  const std::string said = peers->output("stop");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
-  EXPECT_NE(said.find("juqapipe: nothing stops: the element runs no process above its minimum "
-                      "(result 94)"),
-            std::string::npos)
-      << said;
-  EXPECT_EQ(said.find("done"), std::string::npos) << said;
-  EXPECT_EQ(active(), 1);
-  EXPECT_EQ(waitpid(server, nullptr, WNOHANG), 0) << peers->output("server");
+  pid_t agent = first;
+  for (const std::string round : {"1", "2"}) {
+    SCOPED_TRACE("agent " + round);
+    if (round == "2") {
+      kill(agent, SIGKILL);
+      peers->finish(agent);
+      agent = startJuqapipe("agent2", folder + "/agent2-trace.log");
+      // An idle server registers again at its next call.
+      setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+      const int asked =
+          peers->finish(peers->start("client", {HOZTEST_CLIENT, "-n", "1", "-b", "1024"}));
+      unsetenv("PYLMQS_QMGRDIR");
+      ASSERT_TRUE(WIFEXITED(asked) && WEXITSTATUS(asked) == 0) << peers->output("client");
+    }
+    ASSERT_TRUE(vela_test::within(120s, [&] { return figure("actprocs") == 1; }))
+        << view("JUQ.SVRSTATUS");
+    EXPECT_EQ(figure("monprocs"), 1) << view("JUQ.SVRSTATUS");
+    const pid_t stop =
+        peers->start("stop" + round, {HOZTEST_JUQAPIPE, "-stop", "-n", "DEMOSERVER"});
+    const int status = peers->finish(stop);
+    const std::string said = peers->output("stop" + round);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_NE(said.find("juqapipe: nothing stops: the element runs no process above its minimum "
+                        "(result 94)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("done"), std::string::npos) << said;
+    EXPECT_EQ(figure("actprocs"), 1);
+    EXPECT_EQ(waitpid(server, nullptr, WNOHANG), 0) << peers->output("server");
+  }
   kill(server, SIGKILL);
   peers->finish(server);
-  shutdown(agent, "agent");
+  shutdown(agent, "agent2");
 }
 
 // The agent killed while the pair serves: no request fails, a new agent

@@ -24,6 +24,14 @@ void linkOpenRequests(StatBEItem& element, AnchorRef& ref) {
   }
 }
 
+// A process of the restart file that started on its own has no creation
+// time to match, but the local id of a process that attaches names no
+// other live process: it is this one, or one long gone.
+bool sameLocalId(const ProcInfo& pending, const ProcInfo& attaching) {
+  return !pending.IdPending && !pending.IsSubsystem && !attaching.IdPending &&
+         !attaching.IsSubsystem && pending.SameId(attaching.key);
+}
+
 }  // namespace
 
 int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor) {
@@ -40,7 +48,8 @@ int AnchorRefActive(AnchorRef& ref, AvoAnchor& anchor) {
     auto* process = static_cast<ILSProcess*>(i->Object());
     i = i->Next();
     // A process the agent started has attached; it keeps the true start time.
-    if (process->identity.IsSame(&identity)) element->DropProcess(process, 1);
+    if (process->identity.IsSame(&identity) || sameLocalId(process->identity, identity))
+      element->DropProcess(process, 1);
   }
   StoreProcInfo(ref.service.Process, identity);
   if (element->TerminatePending != 0) {

@@ -101,6 +101,32 @@ TEST_F(RestartFile, ARestartedAgentCountsTheRunningProcessesAndMatchesThemAtAtta
   EXPECT_EQ(e->ActiveServices, 1u);
 }
 
+// A process that started on its own registers without its creation time,
+// and so does the file's record of it: its id alone names it when it
+// attaches to the next agent, which counts it once.
+TEST_F(RestartFile, AProcessThatStartedOnItsOwnIsMatchedAtItsAttachToTheNextAgent) {
+  testing::Sleeper server;
+  const ProcInfo first = RegisteredAs(server.identity);
+  ServiceSetup setup;
+  setup.identity = &first;
+  {
+    StatBEList before(dir);
+    testing::ServiceBench bench;
+    ASSERT_NE(bench.Attach(setup), nullptr);
+  }
+  StatBEList after(dir);
+  StatBEItem* e = after.FindSubnode("PAYROLL");
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->PendingProcesses, 1u);
+  testing::ServiceBench bench;
+  const ProcInfo again = RegisteredAs(server.identity);
+  setup.identity = &again;
+  ASSERT_NE(bench.Attach(setup), nullptr);
+  EXPECT_EQ(e->PendingProcesses, 0u);
+  EXPECT_EQ(e->ActiveServices, 1u);
+  EXPECT_EQ(e->Potential(), 1u);
+}
+
 TEST_F(RestartFile, AnAttachAppendsAndATestRewritesEveryKnownProcess) {
   StatBEList list(dir);
   testing::ServiceBench bench;
