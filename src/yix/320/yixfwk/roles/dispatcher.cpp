@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "dispatcher_lookup.h"
 #include "dispatcher_reports.h"
@@ -268,7 +269,14 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
     placeSynchronizer(*sync, made.release());
   }
   if (failed) return -1;
-  return yixfwk::opModeFits(mode, config_->getNumServers(), config_->getNumClients()) ? 0 : -1;
+  // Said, not only refused: the manager would otherwise restart a connector
+  // whose dispatcher ends at once, again and again, with no reason given.
+  const std::string misfit =
+      yixfwk::opModeMisfit(mode, config_->getNumServers(), config_->getNumClients());
+  if (misfit.empty()) return 0;
+  const std::string insert = "Dispatcher " + std::string(text(name())) + ": " + misfit;
+  yixfwk::reportFrameworkError(0x8000000C, insert.c_str());
+  return -1;
 }
 
 int yixDispatcher::cleanupStorage() {

@@ -99,4 +99,24 @@ bool opModeFits(yixDispatcherConfig::URDOPMODE mode, int servers, int clients) {
   return false;
 }
 
+std::string opModeMisfit(yixDispatcherConfig::URDOPMODE mode, int servers, int clients) {
+  if (opModeFits(mode, servers, clients)) return {};
+  const char* name = "Synchronous";
+  const char* allows = "needs a server or a client and allows at most one client";
+  if (mode == yixDispatcherConfig::Coupled) {
+    name = "Coupled";
+    allows = "allows no server and no client";
+  } else if (mode == yixDispatcherConfig::Interlocked) {
+    name = "Interlocked";
+    allows = "allows no server";
+  } else if (mode == yixDispatcherConfig::Asynchronous) {
+    name = "Asynchronous";
+  }
+  const auto count = [](int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  return std::string("OpMode=") + name + " " + allows + ", and the dispatcher has " +
+         count(servers, "server") + " and " + count(clients, "client");
+}
+
 }  // namespace yixfwk

@@ -3,6 +3,8 @@
 // of the operation mode against its servers and clients.
 #pragma once
 
+#include <string>
+
 #include "yixfw320_export.h"
 #include "yixshr/kstring.h"
 #include "yixshr/yix_config_elements.h"
@@ -31,5 +33,10 @@ YIXFW320_EXPORT yixDispatcherConfig::URDOPMODE readOpMode(const yixDispatcherCon
 
 // False when the mode does not allow so many servers and clients.
 YIXFW320_EXPORT bool opModeFits(yixDispatcherConfig::URDOPMODE mode, int servers, int clients);
+
+// Why the mode does not fit so many servers and clients, in words naming
+// the mode, what it allows and what the dispatcher has; "" when it fits.
+YIXFW320_EXPORT std::string opModeMisfit(yixDispatcherConfig::URDOPMODE mode, int servers,
+                                         int clients);
 
 }  // namespace yixfwk
