@@ -20,6 +20,7 @@ const std::string kZemTestUsage =
     "   -i            Read messages from standard input \n"
     "   -i fileName   Read messages from the specified file \n"
     "   -id           Read message data from standard input \n"
+    "   -id fileName  Read message data from the specified file \n"
     "   -ir fileName  Specify the file with message for the put response \n"
     "                 -f can be used to specify format name \n"
     "   -it           Read data files in text mode.\n"

@@ -84,6 +84,10 @@ TEST(ZemTestOptionsTest, UsageForHelpAndAnEmptyCommandLine) {
     EXPECT_TRUE(options.help);
   }
   EXPECT_EQ(kZemTestUsage.rfind("XML Test Utility\n\nusage: zemtest options...\n", 0), 0u);
+  // Both forms of the data-only input, as the option takes them.
+  for (const char* line : {"   -id           Read message data from standard input \n",
+                           "   -id fileName  Read message data from the specified file \n"})
+    EXPECT_NE(kZemTestUsage.find(line), std::string::npos) << line;
 }
 
 TEST(ZemTestOptionsTest, ReadsValuesLettersAndTheLaterOccurrence) {
