@@ -10,7 +10,8 @@
 # include (headers_test.sh compiles the installed headers); a C program's misused
 # handles, a COM client's odd VARIANTs and a connector plug-in of the
 # user's, loaded and then run inside a connector started from the prefix;
-# the install manifest names every installed file; a staged install for
+# the install manifest names every installed file and the install's own list
+# removes it moved; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
@@ -82,8 +83,8 @@ for agent in juqapipe nyfadir; do
 done
 rm -rf "$system"
 # An install straight into a prefix, named relative to the folder it runs
-# in, again over itself (an update in place), then removed by its
-# manifest: nothing is left but folders.
+# in, again over itself (an update in place), then moved and removed by
+# the list it holds: nothing is left but folders.
 plain=$root/plain
 # Every file, its mode and its bytes.
 snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
@@ -98,9 +99,17 @@ diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an ins
 # systemd runs programs by absolute paths only.
 grep -qxF "ExecStart=$plain/bin/juqapipe" "$plain/lib/systemd/system/juqapipe.service" ||
   fail "juqapipe.service of a relative prefix: $(grep ^ExecStart "$plain/lib/systemd/system/juqapipe.service")"
-xargs -d '\n' rm -f -- <"$manifest"
+# The install's own list names the same files from the prefix, so that it
+# removes the install moved and with the build gone.
+list=share/quvo/install_manifest.txt
+plain_manifest=$(cd "$root" && pwd -P)/plain/
+diff <(sed "s|^$plain_manifest||" "$manifest" | sort) <(sort "$plain/$list") >"$root/list.diff" ||
+  { cat "$root/list.diff" >&2; fail "$list is not what the install made"; }
+mv "$plain" "$root/plain moved"
+plain="$root/plain moved"
+(cd "$plain" && xargs -d '\n' rm -f -- <"$list")
 left=$(find "$plain" ! -type d)
-[[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
+[[ -z $left ]] || fail "the listed files removed, these stay: $left"
 rm -rf "$plain"
 # pkg-config escapes the prefix's blank; the shell reads the words back.
 words=()
@@ -717,6 +726,33 @@ echo "monitoring agent done"
 out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/filetransfer/move_files.sh" "$moved" \
   "$root/transfer" "$samples/orders.xml" 2>&1) || fail "the file-transfer sample from the moved prefix: $out"
 [[ $out == *"moved 1 files, each identical"* ]] || fail "the file-transfer sample from the moved prefix: $out"
+# A command line it cannot take is refused with its usage, and so is a
+# folder that holds files of the user's or a file in the folder it clears,
+# before it deletes anything: the user's files stay.
+mkdir -p "$root/own"
+echo mine >"$root/own/notes.txt"
+echo mine >"$root/transfer/receive/notes.txt"
+# arguments (| between them) | what it says
+refusals=(
+  "|usage: move_files.sh TREE FOLDER FILE..."
+  "-x|unknown option -x"
+  "$moved|usage: move_files.sh TREE FOLDER FILE..."
+  "$moved|$root/transfer|no file to move"
+  "$moved|$root/own|$samples/orders.xml|$root/own exists and was not made by this script"
+  "$moved|$root/transfer|$root/transfer/receive/notes.txt|notes.txt lies in $root/transfer"
+)
+for entry in "${refusals[@]}"; do
+  IFS='|' read -ra arguments <<<"${entry%|*}"
+  status=0
+  out=$(cd / && "${clean[@]}" timeout 240 bash "$samples/filetransfer/move_files.sh" "${arguments[@]}" 2>&1) ||
+    status=$?
+  if ((status != 2)) || [[ $out != *"${entry##*|}"* ]]; then
+    fail "move_files.sh ${entry%|*} ended with $status: $out"
+  fi
+done
+for kept in "$root/own/notes.txt" "$root/transfer/receive/notes.txt"; do
+  [[ $(cat "$kept" 2>/dev/null) == mine ]] || fail "move_files.sh deleted $kept"
+done
 echo "file transfer between two connectors done"
 # A user's Java program compiled against the moved prefix's jar finds the
 # library through java.library.path there alone. Under the sanitizers the
