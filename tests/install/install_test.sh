@@ -16,7 +16,8 @@
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
 # them) with the source and build trees hidden, a slapd of the user's over
-# the installed directory schema, Java programs over the
+# the installed directory schema, the monitoring agent counting the sample
+# road's requests through the monitoring exit, Java programs over the
 # helper functions, the conversion service classes and the messaging
 # natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
@@ -631,12 +632,12 @@ out=$(cd "$root/sample" && "${clean[@]}" PYLNODENAME=none "${alone[@]}" "$moved/
 # The main job's road over the directory PYLDIR names, from FOLDER: the XML
 # test utility, as the sample client, puts the order record DEMOORDER to
 # DEMOSERVICE and, as the sample server, gets it as the document ORDERXML
-# that the server's conversion exit made of it.
-#   sample_road FOLDER PYLDIR
+# that the server's conversion exit made of it; the SETTINGs come along.
+#   sample_road FOLDER PYLDIR [SETTING...]
 sample_road() {
   local folder=$1 out
   local road=(PYLDIR="$2" PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM
-    PYLMQS_QMGRDIR="$folder/qmgr" PYLFAILURETRACEDIR="$folder" NLS1_LOCALEDIR=/usr/share/locale)
+    PYLMQS_QMGRDIR="$folder/qmgr" PYLFAILURETRACEDIR="$folder" NLS1_LOCALEDIR=/usr/share/locale "${@:3}")
   mkdir -p "$folder/qmgr"
   out=$(cd "$folder" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
     -g DEMOORDER -pq -c DEMOCLIENT -s DEMOSERVICE -l 1 -q 2>&1) ||
@@ -712,6 +713,22 @@ done
 [[ -s $root/agent/run/juqapipe.port ]] || fail "the agent did not start: $(cat "$root/agent.log")"
 out=$(cd / && "${agent[@]}" "$moved/bin/agentfw-view" JUQ.SVRSTATUS 2>&1) ||
   fail "agentfw-view of the moved prefix's agent: $out"
+# The main job's road reports to it through the prefix's monitoring exit
+# hozspipe, listed after the transport with the elements' performance
+# reports on, as the demo runs it: the server's DEMOSERVICE row counts the
+# request once the agent has read its records.
+mkdir -p "$root/monitored"
+sed -e 's/^inlineservice: pylmqs5\b/& hozspipe/' -e '/^inlineservice: /a perfcontrol: detail' \
+  "$root/sample/sample.ldif" >"$root/monitored/sample.ldif"
+sample_road "$root/monitored" "file://$root/monitored/sample.ldif/cn=context,o=demo" \
+  ORVANE_HOME="$root/agent" HOZINSTANCE=install$$
+for ((tries = 0; ; tries++)); do
+  out=$(cd / && "${agent[@]}" "$moved/bin/agentfw-view" JUQ.TFCCNTS 2>&1) ||
+    fail "agentfw-view JUQ.TFCCNTS of the moved prefix's agent: $out"
+  [[ $out =~ DEMOSERVER\ +\.DEMOSERVER\ +DEMOSERVICE\ +1\  ]] && break
+  ((tries < 300)) || fail "the agent counted no request of the server: $out"
+  sleep 0.2
+done
 out=$(cd / && "${agent[@]}" "$moved/bin/juqapipe" SHUTDOWN 2>&1) || fail "juqapipe SHUTDOWN: $out"
 status=0
 wait "$agent_pid" || status=$?
