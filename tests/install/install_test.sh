@@ -16,7 +16,8 @@
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
 # them) with the source and build trees hidden, a slapd of the user's over
-# the installed directory schema, the monitoring agent counting the sample
+# the installed directory schema, a RabbitMQ broker through the broker's
+# transport exit, the monitoring agent counting the sample
 # road's requests through the monitoring exit, Java programs over the
 # helper functions, the conversion service classes and the messaging
 # natives and a CMake project over find_package(Quvo) with it too.
@@ -619,7 +620,14 @@ done
 # The sample configuration's repository from the install alone: the
 # installed script stores the sample's schemas, formats and maps into a copy
 # of the installed sample directory, and the check tool finds every
-# definition whole, the schema the XML document names among them.
+# definition whole, the schema the XML document names among them. The
+# installed sample directory itself, which every run copies, it refuses to
+# change.
+status=0
+out=$(cd / && "${clean[@]}" bash "$samples/sample_repository.sh" "$moved/bin" file "$samples/sample.ldif" \
+  cn=context,o=demo 2>&1) || status=$?
+((status == 2)) || fail "sample_repository.sh into the installed sample.ldif ended with $status: $out"
+cmp -s "$samples/sample.ldif" "$2/samples/sample.ldif" || fail "sample_repository.sh changed the installed sample.ldif"
 mkdir -p "$root/sample"
 cp "$samples/sample.ldif" "$root/sample/sample.ldif"
 out=$(cd / && "${clean[@]}" timeout 120 "${alone[@]}" bash "$samples/sample_repository.sh" "$moved/bin" \
@@ -693,6 +701,24 @@ sample_road "$directory" "ldap://127.0.0.1:$slapd_port/cn=context,o=demo"
 kill "$slapd_pid"
 trap 'rm -rf "$root"' EXIT
 echo "directory server from the installed schema done"
+# The same road over a RabbitMQ broker of the user's (here a throw-away one
+# of the tests' own), as scripts/demo --broker runs it: the sample
+# configuration with the prefix's broker transport exit pylmqsc5 in place
+# of pylmqs5, the broker's address and login in the environment.
+rabbitmq=$2/tests/rabbitmq/rabbitmq-fixture broker=$root/broker
+"$rabbitmq" start "$broker" >"$root/broker.log" 2>&1 || fail "the broker did not start: $(cat "$root/broker.log")"
+trap '"$rabbitmq" destroy "$broker" >/dev/null 2>&1; rm -rf "$root"' EXIT
+mkdir -p "$root/brokered"
+sed 's/^inlineservice: pylmqs5\b/inlineservice: pylmqsc5/' "$root/sample/sample.ldif" >"$root/brokered/sample.ldif"
+mapfile -t broker_settings < <(grep '^PYLMQSC_' "$broker/rabbitmq.env")
+sample_road "$root/brokered" "file://$root/brokered/sample.ldif/cn=context,o=demo" \
+  "${broker_settings[@]}" PYLMQSC_QMGR=DEMOQM
+# The request went through the broker's queue.
+out=$("$rabbitmq" queues "$broker" 2>&1) || fail "the broker's queues: $out"
+[[ $out == *DEMO.REQUESTS@DEMOQM* ]] || fail "the broker holds no request queue: $out"
+"$rabbitmq" destroy "$broker" >/dev/null 2>&1
+trap 'rm -rf "$root"' EXIT
+echo "broker road done"
 # A sign-on value enciphered for the connector configuration.
 out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
   fail "yixencipher from the moved prefix: $out"
