@@ -252,6 +252,21 @@ for f in "$prefix"/bin/*; do
     $out == *YIX_FIXCONNECTOR_CONTROL* || $out == *"carries out no commands"* ]] || fail "${f##*/} --no-such-option printed '$out'"
   [[ $out != *Sanitizer* && $out != *"runtime error"* ]] || fail "${f##*/} --no-such-option: $out"
 done
+# So does each installed sample script, and one given no arguments or an
+# option it does not know ends with 2 and its usage.
+while IFS= read -r f; do
+  out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
+  [[ -n $out ]] || fail "${f##*/} --help printed nothing"
+  for given in "without arguments" -x; do
+    given_words=()
+    [[ $given == -* ]] && given_words=("$given")
+    status=0
+    out=$(cd / && "${clean[@]}" "$f" "${given_words[@]}" </dev/null 2>&1) || status=$?
+    if ((status != 2)) || [[ $out != *"usage: ${f##*/}"* ]]; then
+      fail "${f##*/} $given ended with $status: $out"
+    fi
+  done
+done < <(find "$prefix/share/quvo/samples" -name '*.sh')
 
 # Plug-ins loaded by name come from the prefix: the check tool's full check
 # loads zemmdr and zemconv, the exception-message server the directory exit
@@ -769,16 +784,14 @@ echo "monitoring agent done"
 out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/filetransfer/move_files.sh" "$moved" \
   "$root/transfer" "$samples/orders.xml" 2>&1) || fail "the file-transfer sample from the moved prefix: $out"
 [[ $out == *"moved 1 files, each identical"* ]] || fail "the file-transfer sample from the moved prefix: $out"
-# A command line it cannot take is refused with its usage, and so is a
-# folder that holds files of the user's or a file in the folder it clears,
-# before it deletes anything: the user's files stay.
+# A command line it cannot take is refused, and so is a folder that holds
+# files of the user's or a file in the folder it clears, before it deletes
+# anything: the user's files stay.
 mkdir -p "$root/own"
 echo mine >"$root/own/notes.txt"
 echo mine >"$root/transfer/receive/notes.txt"
 # arguments (| between them) | what it says
 refusals=(
-  "|usage: move_files.sh TREE FOLDER FILE..."
-  "-x|unknown option -x"
   "$moved|usage: move_files.sh TREE FOLDER FILE..."
   "$moved|$root/transfer|no file to move"
   "$moved|$root/own|$samples/orders.xml|$root/own exists and was not made by this script"
