@@ -716,22 +716,31 @@ sample_road "$directory" "ldap://127.0.0.1:$slapd_port/cn=context,o=demo"
 kill "$slapd_pid"
 trap 'rm -rf "$root"' EXIT
 echo "directory server from the installed schema done"
-# The same road over a RabbitMQ broker of the user's (here a throw-away one
-# of the tests' own), as scripts/demo --broker runs it: the sample
-# configuration with the prefix's broker transport exit pylmqsc5 in place
-# of pylmqs5, the broker's address and login in the environment.
-rabbitmq=$2/tests/rabbitmq/rabbitmq-fixture broker=$root/broker
-"$rabbitmq" start "$broker" >"$root/broker.log" 2>&1 || fail "the broker did not start: $(cat "$root/broker.log")"
-trap '"$rabbitmq" destroy "$broker" >/dev/null 2>&1; rm -rf "$root"' EXIT
+# The same road over a RabbitMQ broker of the user's (the tests' shared
+# throw-away one that RABBITMQ_ENV_FILE names, else one of this run's own),
+# as scripts/demo --broker runs it: the sample configuration with the
+# prefix's broker transport exit pylmqsc5 in place of pylmqs5, under a
+# queue manager name of this run's own, the broker's address and login in
+# the environment.
+rabbitmq=$2/tests/rabbitmq/rabbitmq-fixture broker_env=${RABBITMQ_ENV_FILE:-}
+if [[ -z $broker_env ]]; then
+  "$rabbitmq" start "$root/broker" >"$root/broker.log" 2>&1 ||
+    fail "the broker did not start: $(cat "$root/broker.log")"
+  trap '"$rabbitmq" destroy "$root/broker" >/dev/null 2>&1; rm -rf "$root"' EXIT
+  broker_env=$root/broker/rabbitmq.env
+fi
+broker_qmgr=INSTALL$$
 mkdir -p "$root/brokered"
-sed 's/^inlineservice: pylmqs5\b/inlineservice: pylmqsc5/' "$root/sample/sample.ldif" >"$root/brokered/sample.ldif"
-mapfile -t broker_settings < <(grep '^PYLMQSC_' "$broker/rabbitmq.env")
+sed -e 's/^inlineservice: pylmqs5\b/inlineservice: pylmqsc5/' -e "s/DEMOQM/$broker_qmgr/g" \
+  "$root/sample/sample.ldif" >"$root/brokered/sample.ldif"
+mapfile -t broker_settings < <(grep '^PYLMQSC_' "$broker_env")
 sample_road "$root/brokered" "file://$root/brokered/sample.ldif/cn=context,o=demo" \
-  "${broker_settings[@]}" PYLMQSC_QMGR=DEMOQM
+  "${broker_settings[@]}" PYLMQSC_QMGR="$broker_qmgr"
 # The request went through the broker's queue.
-out=$("$rabbitmq" queues "$broker" 2>&1) || fail "the broker's queues: $out"
-[[ $out == *DEMO.REQUESTS@DEMOQM* ]] || fail "the broker holds no request queue: $out"
-"$rabbitmq" destroy "$broker" >/dev/null 2>&1
+out=$("$rabbitmq" queues "$(sed -n 's/^RABBITMQ_DIR=//p' "$broker_env")" 2>&1) ||
+  fail "the broker's queues: $out"
+[[ $out == *"DEMO.REQUESTS@$broker_qmgr"* ]] || fail "the broker holds no request queue: $out"
+if [[ -z ${RABBITMQ_ENV_FILE:-} ]]; then "$rabbitmq" destroy "$root/broker" >/dev/null 2>&1; fi
 trap 'rm -rf "$root"' EXIT
 echo "broker road done"
 # A sign-on value enciphered for the connector configuration.
