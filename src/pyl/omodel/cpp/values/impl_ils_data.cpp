@@ -8,8 +8,9 @@
 
 PYLO_TRACE_UNIT("PYLOILS");
 
-VelaImplILSData::VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection)
-    : m_handle(handle), m_context(context), m_connection(connection) {
+VelaImplILSData::VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection,
+                                 VelaKeptILSData* kept)
+    : m_handle(handle), m_context(context), m_connection(connection), m_kept(kept) {
   reset(0);
   VelaImplShareable::lock(m_context);
 }
@@ -58,24 +59,43 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
   return done;
 }
 
+bool VelaImplILSData::takeCopy(const void* bytes, uint32_t size) {
+  // One byte at least: empty data got are data, not a failure.
+  m_copy = new (std::nothrow) uint8_t[size ? size : 1];
+  if (m_copy && size) std::memcpy(m_copy, bytes, size);
+  return m_copy != nullptr;
+}
+
+bool VelaImplILSData::fetchKept(uint32_t& size) {
+  VelaKeptILSData::Entry entry;
+  const bool got =
+      m_kept.get()->read(m_record.Options & PYLIOPT_NEXT, m_record.ILSType, m_record.Method, entry);
+  size = entry.length;
+  if (!got || size > entry.bytes.size()) return false;
+  m_record.ILSType = entry.type;
+  m_record.Method = entry.method;
+  return takeCopy(entry.bytes.data(), size);
+}
+
 const void* VelaImplILSData::fetch(int& length) {
   PYLO_TRACE("VelaImplILSData::getBuffer");
   length = 0;
-  m_record.DataBuf = PYLBUFFER{};
-  const bool got = pylGetILSData(&m_record, m_handle) == 1;
-  const PYLBUFFER library = m_record.DataBuf;
-  const uint32_t size = m_record.DataLen;
-  m_record.DataBuf = PYLBUFFER{};
-  m_record.DataLen = 0;
-  const bool whole = size == 0 || (library.pBuffer && size <= library.BufLen);
-  if (got && whole) {
-    // One byte at least: empty data got are data, not a failure.
-    m_copy = new (std::nothrow) uint8_t[size ? size : 1];
-    if (m_copy && size) std::memcpy(m_copy, library.pBuffer, size);
-  }
-  if (library.Status & PYLBUFFER_LIBRARY) {
-    PYLBUFFER handedBack = library;
-    pylFreeBuffer(0, &handedBack);
+  uint32_t size = 0;
+  if (m_kept.get() && m_kept.get()->kept()) {
+    fetchKept(size);
+  } else {
+    m_record.DataBuf = PYLBUFFER{};
+    const bool got = pylGetILSData(&m_record, m_handle) == 1;
+    const PYLBUFFER library = m_record.DataBuf;
+    size = m_record.DataLen;
+    m_record.DataBuf = PYLBUFFER{};
+    m_record.DataLen = 0;
+    const bool whole = size == 0 || (library.pBuffer && size <= library.BufLen);
+    if (got && whole) takeCopy(library.pBuffer, size);
+    if (library.Status & PYLBUFFER_LIBRARY) {
+      PYLBUFFER handedBack = library;
+      pylFreeBuffer(0, &handedBack);
+    }
   }
   if (!m_copy) {
     PYLO_WARN("Failed to get ILS data.");

@@ -5,6 +5,8 @@
 // it is handed back at once and the caller gets the copy. A handle the
 // object's own first set made is the object's: it is closed with the
 // object, which options, messages and sessions given it hold a reference on.
+// Data that came with a message are read from the message's kept copy once
+// its connection ended.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +15,15 @@
 #include "frame/impl_shareable.h"
 #include "pyl/pyl_records.h"
 #include "pylo/vela_frame.h"
+#include "values/kept_ils_data.h"
 
 class VelaImplILSData : public VelaImplShareable {
  public:
   // The COM server's state arrays read and restore every field.
   friend class PylxStateAccess;
   VelaImplILSData() { reset(0); }
-  VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection);
+  VelaImplILSData(uint32_t handle, VelaImplShareable* context, uint32_t connection,
+                  VelaKeptILSData* kept = nullptr);
   VelaImplILSData(const VelaImplILSData&) = delete;
   VelaImplILSData& operator=(const VelaImplILSData&) = delete;
   ~VelaImplILSData() override;
@@ -35,6 +39,9 @@ class VelaImplILSData : public VelaImplShareable {
   void reset(uint32_t options);
   void dropCopy();
   const void* fetch(int& length);
+  // From the kept copy: what fetch gives from the layer's block.
+  bool fetchKept(uint32_t& size);
+  bool takeCopy(const void* bytes, uint32_t size);
 
   PYLILSOPT m_record{};
   uint32_t m_handle = 0;
@@ -44,4 +51,5 @@ class VelaImplILSData : public VelaImplShareable {
   bool m_owned = false;
   // The core lists a handle for the thread that made it only.
   std::thread::id m_maker;
+  VelaSharedRef<VelaKeptILSData> m_kept;
 };
