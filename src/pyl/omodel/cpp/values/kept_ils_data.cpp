@@ -82,8 +82,10 @@ bool VelaKeptILSData::read(bool next, uint32_t type, uint32_t method, Entry& ent
   std::lock_guard<std::mutex> guard(m_lock);
   const Entry* found = nullptr;
   if (next) {
-    if (m_cursor < m_entries.size()) found = &m_entries[m_cursor++];
-    else m_cursor = 0;
+    if (m_cursor < m_entries.size())
+      found = &m_entries[m_cursor++];
+    else
+      m_cursor = 0;
   } else {
     m_cursor = 0;
     for (const Entry& e : m_entries)
