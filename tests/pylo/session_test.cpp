@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -742,6 +743,56 @@ TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {
     EXPECT_TRUE(coreHolds(handle));
   }
   EXPECT_FALSE(coreHolds(handle));
+}
+
+// The layer lets a thread's blocks go with its last connection: data an
+// object stored in a block of its own stay its own, for its next reads,
+// sets and connections, with nothing of them lost.
+TEST_F(Sessions, InlineServiceDataMadeByAnObjectOutliveTheThreadsLastConnection) {
+  VelaILSData data;
+  char bytes[] = "own data";
+  char other[] = "other key";
+  ASSERT_TRUE(data.setBuffer(bytes, 8, 4, Vela::IlsUser));
+  ASSERT_TRUE(data.setBuffer(other, 9, 5, Vela::IlsTransportData));
+  const auto read = [&](int method, Vela::ILSType type) {
+    int length = 0;
+    const void* back = data.getBuffer(length, method, type);
+    return back ? std::string(static_cast<const char*>(back), static_cast<size_t>(length))
+                : "(none)";
+  };
+  // Each use after an end finds the data: a read, a set, a connect.
+  const std::function<void()> uses[] = {
+      [&] { EXPECT_EQ(read(4, Vela::IlsUser), "own data"); },
+      [&] {
+        char more[] = "more";
+        EXPECT_TRUE(data.setBuffer(more, 4, 6, Vela::IlsUser));
+        EXPECT_EQ(read(6, Vela::IlsUser), "more");
+      },
+      [&] {
+        VelaClient client("OmClient", 0, VelaSecurityDef(), nullptr, data);
+        EXPECT_TRUE(client.isConnected()) << textOf(client.error());
+      },
+      [&] {
+        VelaClient client("OmClient");
+        ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+        VelaGetOptions options;
+        options.setILSData(data);
+        std::unique_ptr<VelaClientResponse> none(client.get(options));
+        EXPECT_EQ(none, nullptr);
+        EXPECT_FALSE(client.anyError()) << textOf(client.error());
+      },
+  };
+  for (size_t use = 0; use < std::size(uses); ++use) {
+    SCOPED_TRACE(use);
+    {
+      VelaClient client("OmClient", 0, VelaSecurityDef(), nullptr, data);
+      ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+      ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+    }
+    uses[use]();
+    EXPECT_EQ(read(4, Vela::IlsUser), "own data");
+    EXPECT_EQ(read(5, Vela::IlsTransportData), "other key");
+  }
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   def.pSecurity = security ? static_cast<PYLSECDEF*>(*security) : nullptr;
   def.Options = static_cast<uint32_t>(options);
   copyTextField(def.ModelQ, model);
-  def.hToILS = handleOf(ilsData);
+  def.hToILS = handleForCallOf(ilsData);
   HPYL handle = 0;
   const int32_t result = callType == Vela::CallBeConnect ? pylServerInitialize(&def, &handle)
                                                          : pylClientInitialize(&def, &handle);

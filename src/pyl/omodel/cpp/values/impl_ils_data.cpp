@@ -5,6 +5,8 @@
 
 #include "frame/method_trace.h"
 #include "pyl/pyl.h"
+#include "pylxtra/pyl_error_codes.h"
+#include "values/ils_calls.h"
 
 PYLO_TRACE_UNIT("PYLOILS");
 
@@ -48,15 +50,45 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
   m_record.DataBuf.pBuffer = buffer;
   m_record.DataLen = m_record.DataBuf.BufLen;
   const bool made = m_handle == 0;
-  const bool done = pylSetILSData(&m_record, &m_handle) == 1;
+  bool done = pylSetILSData(&m_record, &m_handle) == 1;
   if (made && m_handle) {
     m_owned = true;
     m_maker = std::this_thread::get_id();
   }
+  if (!done && remadeAfterRefusal()) {
+    const bool remade = m_handle == 0;
+    done = pylSetILSData(&m_record, &m_handle) == 1;
+    m_owned = m_owned || (remade && m_handle);
+  }
+  if (done && m_owned)
+    m_own.stored(m_record.ILSType, m_record.Method, buffer, m_record.DataBuf.BufLen,
+                 m_record.DataLen);
   // The caller's buffer is not ours to keep pointing at.
   m_record.DataBuf = PYLBUFFER{};
   m_record.DataLen = 0;
   return done;
+}
+
+uint32_t VelaImplILSData::handleForCall() {
+  if (m_owned && m_handle && std::this_thread::get_id() == m_maker &&
+      VelaOwnILSBlock::dropped(m_handle))
+    remakeOwnBlock();
+  return m_handle;
+}
+
+bool VelaImplILSData::remadeAfterRefusal() {
+  if (!m_owned || std::this_thread::get_id() != m_maker || lastReturnCode() != PYLRC_INVALID_HANDLE)
+    return false;
+  return remakeOwnBlock();
+}
+
+bool VelaImplILSData::remakeOwnBlock() {
+  uint32_t made = 0;
+  if (!m_own.remake(made)) return false;
+  m_handle = made;
+  // With nothing stored there is no block: the next set makes one.
+  m_owned = made != 0;
+  return true;
 }
 
 bool VelaImplILSData::takeCopy(const void* bytes, uint32_t size) {
@@ -85,7 +117,12 @@ const void* VelaImplILSData::fetch(int& length) {
     fetchKept(size);
   } else {
     m_record.DataBuf = PYLBUFFER{};
-    const bool got = pylGetILSData(&m_record, m_handle) == 1;
+    const PYLILSOPT asked = m_record;
+    bool got = pylGetILSData(&m_record, m_handle) == 1;
+    if (!got && remadeAfterRefusal()) {
+      m_record = asked;
+      got = pylGetILSData(&m_record, m_handle) == 1;
+    }
     const PYLBUFFER library = m_record.DataBuf;
     size = m_record.DataLen;
     m_record.DataBuf = PYLBUFFER{};

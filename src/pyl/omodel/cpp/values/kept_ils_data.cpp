@@ -5,28 +5,15 @@
 
 #include "pyl/pyl.h"
 #include "pylxtra/pyl_error_codes.h"
+#include "values/ils_calls.h"
 
 namespace {
-
-PYLILSOPT readRecord(uint32_t options) {
-  PYLILSOPT record{};
-  record.Signature = PYLILSOPT_SIGNATURE;
-  record.Version = 1;
-  record.Options = options;
-  return record;
-}
-
-uint32_t lastReturnCode() {
-  PYLERROR error{};
-  pylGetLastError(&error);
-  return error.Main.ReturnCode;
-}
 
 enum class Read { Got, None, NoMemory };
 
 // One read of the block into entry; the layer's buffer goes back at once.
 Read readEntry(uint32_t handle, uint32_t options, VelaKeptILSData::Entry& entry) {
-  PYLILSOPT record = readRecord(options);
+  PYLILSOPT record = ilsRecord(options);
   if (pylGetILSData(&record, handle) != 1)
     return lastReturnCode() == PYLRC_STORAGE_FAILURE ? Read::NoMemory : Read::None;
   PYLBUFFER library = record.DataBuf;
