@@ -29,10 +29,7 @@ VelaImplILSData::~VelaImplILSData() {
 }
 
 void VelaImplILSData::reset(uint32_t options) {
-  m_record = PYLILSOPT{};
-  m_record.Signature = PYLILSOPT_SIGNATURE;
-  m_record.Version = 1;
-  m_record.Options = options;
+  m_record = ilsRecord(options);
   m_record.ILSType = PYLILSTYPE_SERVICE;
 }
 
