@@ -67,8 +67,7 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
 }
 
 uint32_t VelaImplILSData::handleForCall() {
-  if (m_owned && m_handle && std::this_thread::get_id() == m_maker &&
-      VelaOwnILSBlock::dropped(m_handle))
+  if (m_owned && m_handle && std::this_thread::get_id() == m_maker && m_own.dropped(m_handle))
     remakeOwnBlock();
   return m_handle;
 }

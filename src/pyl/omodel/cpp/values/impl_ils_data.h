@@ -36,7 +36,8 @@ class VelaImplILSData : public VelaImplShareable {
   void setReplace(bool replace) { m_record.Options = replace ? PYLIOPT_REPLACE : 0; }
   uint32_t handle() const { return m_handle; }
   // The handle to give a call: the object's own block is made again first
-  // when the layer let it go.
+  // when the layer let it go (asked by a keyed read, after which a walk of
+  // getNextBuffer starts again at the first entry, as after any).
   uint32_t handleForCall();
   void trace(VelaTraceStream& stream) const;
 

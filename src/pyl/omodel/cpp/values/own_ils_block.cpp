@@ -24,8 +24,11 @@ void VelaOwnILSBlock::stored(uint32_t type, uint32_t method, const void* bytes, 
   }
 }
 
-bool VelaOwnILSBlock::dropped(uint32_t handle) {
+bool VelaOwnILSBlock::dropped(uint32_t handle) const {
+  if (m_entries.empty()) return false;
   PYLILSOPT record = ilsRecord(0);
+  record.ILSType = m_entries.front().type;
+  record.Method = m_entries.front().method;
   const bool held = pylGetILSData(&record, handle) == 1;
   if (record.DataBuf.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &record.DataBuf);
   return !held && lastReturnCode() == PYLRC_INVALID_HANDLE;

@@ -15,8 +15,10 @@ class VelaOwnILSBlock {
   // After a store the layer took: remembered under its key, replacing
   // what was there.
   void stored(uint32_t type, uint32_t method, const void* bytes, uint32_t size, uint32_t length);
-  // The layer no longer holds the calling thread's block behind handle.
-  static bool dropped(uint32_t handle);
+  // The layer no longer holds the calling thread's block behind handle;
+  // asked by a read of a key stored there, which records no error while
+  // it does. False when nothing was stored.
+  bool dropped(uint32_t handle) const;
   // A new block holding every entry remembered, its handle in handle (0
   // when none was). False, handle untouched, when the layer refused one
   // or something stored could not be remembered.
