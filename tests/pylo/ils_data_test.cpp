@@ -190,4 +190,24 @@ TEST_F(InlineServiceData, ReceivedOnesStayAfterTheirSessionsDisconnect) {
   }
 }
 
+// What the exit answered at the connect is the session's until it
+// disconnects; a data object got before keeps it after the thread's last
+// connection.
+TEST_F(InlineServiceData, WhatTheExitsAnsweredAtTheConnectOutliveIt) {
+  const std::string bytes = everyByteValue();
+  VelaILSData given;
+  ASSERT_TRUE(given.setBuffer(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 4,
+                              Vela::IlsUser));
+  VelaClient client("OmIlsClient", 0, VelaSecurityDef(), nullptr, given);
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  std::unique_ptr<VelaILSData> answer(client.getILSData());
+  ASSERT_NE(answer, nullptr);
+  ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+  EXPECT_EQ(client.getILSData(), nullptr);
+  int length = 0;
+  const void* back = answer->getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
+}
+
 }  // namespace

@@ -47,8 +47,7 @@ VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
 
 void VelaImplMessage::setIlsHandle(uint32_t handle) {
   m_ils = handle;
-  m_ilsKept = VelaSharedRef<VelaKeptILSData>();
-  if (handle) newIlsKeeper();
+  m_ilsKept = handle ? VelaKeptILSData::make() : VelaSharedRef<VelaKeptILSData>();
 }
 
 VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
@@ -206,21 +205,11 @@ bool VelaImplMessage::keepOwnCopies() {
   return message && tag && keepIlsData();
 }
 
-bool VelaImplMessage::newIlsKeeper() {
-  VelaKeptILSData* kept = VelaKeptILSData::create();
-  m_ilsKept = VelaSharedRef<VelaKeptILSData>(kept);
-  VelaImplShareable::release(kept);
-  return kept != nullptr;
-}
-
 bool VelaImplMessage::keepIlsData() {
   // The layer lists a block for the thread that got it only; elsewhere it
   // refuses to end the connection too.
   if (m_ils == 0 || std::this_thread::get_id() != m_holder) return true;
-  // One that had no memory at receipt is made now; the data objects made
-  // before it read the layer's block while it lasts.
-  if (!m_ilsKept.get() && !newIlsKeeper()) return false;
-  return m_ilsKept.get()->keep(m_ils);
+  return VelaKeptILSData::keepInto(m_ilsKept, m_ils);
 }
 
 bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,

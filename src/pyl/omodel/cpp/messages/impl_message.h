@@ -86,7 +86,6 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   void release(PYLBUFFER& buffer, bool& owned);
   bool keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned);
   bool keepIlsData();
-  bool newIlsKeeper();
 
  private:
   bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);

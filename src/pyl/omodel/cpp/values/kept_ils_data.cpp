@@ -33,7 +33,12 @@ Read readEntry(uint32_t handle, uint32_t options, VelaKeptILSData::Entry& entry)
 
 }  // namespace
 
-VelaKeptILSData* VelaKeptILSData::create() { return new (std::nothrow) VelaKeptILSData; }
+VelaSharedRef<VelaKeptILSData> VelaKeptILSData::make() {
+  auto* made = new (std::nothrow) VelaKeptILSData;
+  VelaSharedRef<VelaKeptILSData> kept(made);
+  VelaImplShareable::release(made);
+  return kept;
+}
 
 bool VelaKeptILSData::keep(uint32_t handle) {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -58,6 +63,13 @@ bool VelaKeptILSData::keep(uint32_t handle) {
   m_entries = std::move(entries);
   m_kept = true;
   return true;
+}
+
+bool VelaKeptILSData::keepInto(VelaSharedRef<VelaKeptILSData>& kept, uint32_t handle) {
+  // Data objects made before a late one read the layer's block while it
+  // lasts.
+  if (!kept.get()) kept = make();
+  return kept.get() && kept.get()->keep(handle);
 }
 
 bool VelaKeptILSData::kept() const {

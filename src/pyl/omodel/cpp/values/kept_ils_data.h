@@ -20,14 +20,17 @@ class VelaKeptILSData : public VelaImplShareable {
     uint32_t length = 0;         // the data length stored with them
   };
 
-  // A new one with one reference, or null without memory.
-  static VelaKeptILSData* create();
+  // A new one, or none without memory.
+  static VelaSharedRef<VelaKeptILSData> make();
 
   // Copies every entry of the block behind handle, which must be the
   // calling thread's. False only when memory ran out (nothing is kept
   // then); once kept, later calls do nothing.
   bool keep(uint32_t handle);
   bool kept() const;
+  // keep into `kept`, made first when it has none (memory ran out when it
+  // was to be made); false only when memory ran out.
+  static bool keepInto(VelaSharedRef<VelaKeptILSData>& kept, uint32_t handle);
 
   // As the layer reads its block: the entry of the key, or with next the
   // one after the last read (the first after a failed or keyed read),
