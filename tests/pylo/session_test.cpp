@@ -754,6 +754,10 @@ TEST_F(Sessions, InlineServiceDataMadeByAnObjectOutliveTheThreadsLastConnection)
   char other[] = "other key";
   ASSERT_TRUE(data.setBuffer(bytes, 8, 4, Vela::IlsUser));
   ASSERT_TRUE(data.setBuffer(other, 9, 5, Vela::IlsTransportData));
+  // A set without a buffer under the replace option clears its key.
+  ASSERT_TRUE(data.setBuffer(other, 9, 7, Vela::IlsUser));
+  data.setReplace(true);
+  ASSERT_TRUE(data.setBuffer(nullptr, 0, 7, Vela::IlsUser));
   const auto read = [&](int method, Vela::ILSType type) {
     int length = 0;
     const void* back = data.getBuffer(length, method, type);
@@ -792,6 +796,7 @@ TEST_F(Sessions, InlineServiceDataMadeByAnObjectOutliveTheThreadsLastConnection)
     uses[use]();
     EXPECT_EQ(read(4, Vela::IlsUser), "own data");
     EXPECT_EQ(read(5, Vela::IlsTransportData), "other key");
+    EXPECT_EQ(read(7, Vela::IlsUser), "(none)");
   }
 }
 

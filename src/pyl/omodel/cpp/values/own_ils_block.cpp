@@ -1,12 +1,20 @@
 #include "values/own_ils_block.h"
 
 #include <new>
+#include <vector>
 
 #include "pylxtra/pyl_error_codes.h"
 #include "values/ils_calls.h"
 
 void VelaOwnILSBlock::stored(uint32_t type, uint32_t method, const void* bytes, uint32_t size,
                              uint32_t length) {
+  // No buffer: the layer cleared the entry (a set with the replace option).
+  if (!bytes) {
+    std::erase_if(m_entries, [&](const VelaKeptILSData::Entry& e) {
+      return e.type == type && e.method == method;
+    });
+    return;
+  }
   try {
     VelaKeptILSData::Entry* entry = nullptr;
     for (VelaKeptILSData::Entry& e : m_entries)
@@ -16,7 +24,7 @@ void VelaOwnILSBlock::stored(uint32_t type, uint32_t method, const void* bytes, 
       entry = &m_entries.back();
     }
     const auto* first = static_cast<const uint8_t*>(bytes);
-    entry->bytes.assign(first, first ? first + size : first);
+    entry->bytes.assign(first, first + size);
     entry->length = length;
   } catch (const std::bad_alloc&) {
     // A block made again without it would lose it unsaid.

@@ -13,7 +13,7 @@
 class VelaOwnILSBlock {
  public:
   // After a store the layer took: remembered under its key, replacing
-  // what was there.
+  // what was there; no bytes (a clear) forget the key.
   void stored(uint32_t type, uint32_t method, const void* bytes, uint32_t size, uint32_t length);
   // The layer no longer holds the calling thread's block behind handle;
   // asked by a read of a key stored there, which records no error while
