@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core_holds.h"
+#include "frame/impl_access.h"
 #include "message_text.h"
+#include "messages/impl_incoming.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -208,6 +211,30 @@ TEST_F(InlineServiceData, WhatTheExitsAnsweredAtTheConnectOutliveIt) {
   const void* back = answer->getBuffer(length, 4, Vela::IlsUser);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
+}
+
+// The block the layer made for a received message's data goes with the
+// message and the data objects made from it: an element's gets one after
+// another leave none behind while it stays connected.
+TEST_F(InlineServiceData, ReceivedOnesLeaveNoBlockOnceTheyGo) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    VelaClientRequest request("OmIlsService", "gone", 4);
+    ASSERT_TRUE(putWith(client, request, "carried", 4, Vela::IlsUser)) << textOf(client.error());
+    std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+    ASSERT_NE(got, nullptr) << textOf(element.error());
+    const uint32_t handle = VelaImplAccess::impl(*got)->ilsHandle();
+    std::unique_ptr<VelaILSData> data(got->getILSData());
+    ASSERT_NE(data, nullptr);
+    got.reset();
+    EXPECT_TRUE(pylo_test::coreHolds(handle)) << "the data object still reads it";
+    data.reset();
+    EXPECT_FALSE(pylo_test::coreHolds(handle));
+  }
 }
 
 }  // namespace

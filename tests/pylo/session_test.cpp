@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core_holds.h"
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
 #include "other_thread.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using pylo_test::coreHolds;
 using pylo_test::kFormat;
 
 class Sessions : public ::testing::Test {
@@ -572,19 +574,6 @@ TEST_F(Sessions, InlineServiceDataGotOutliveTheConnection) {
   ASSERT_TRUE(client.disconnect()) << textOf(client.error());
   EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)),
             "kept inline");
-}
-
-// Whether the core still holds the block of an inline-service data handle
-// (a look-up of its user data under method 4).
-bool coreHolds(uint32_t handle) {
-  PYLILSOPT record{};
-  record.Signature = PYLILSOPT_SIGNATURE;
-  record.Version = 1;
-  record.ILSType = PYLILSTYPE_SERVICE;
-  record.Method = 4;
-  const bool held = pylGetILSData(&record, handle) == 1;
-  if (record.DataBuf.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &record.DataBuf);
-  return held;
 }
 
 // Each object that made its own handle closes it as it goes, while the

@@ -131,8 +131,11 @@ TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
 }
 
 // Inline-service data of every byte value set on a request reach the
-// element's request through the method-4 test exit.
-TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElement) {
+// element's request through the method-4 test exit. The thread's last
+// disconnect takes the messaging layer's blocks: the received request's
+// data stay readable, and the script's own data object keeps what it was
+// set to, for the next connect given it.
+TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
   ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
   const std::vector<uint8_t> bytes = everyByte();
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
@@ -152,49 +155,20 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElement) {
   ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
   com::ComScript data = getObject(received, u"ILSData");
   ASSERT_TRUE(data.valid());
-  int32_t length = -1;
-  com::Variant lengthRef, back;
-  lengthRef.vt = VT_BYREF | VT_INT;
-  lengthRef.pintVal = &length;
-  ASSERT_EQ(data.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
-  EXPECT_EQ(length, 256);
-  EXPECT_EQ(bytesOf(back), bytes);
-}
-
-// The thread's last disconnect takes the messaging layer's blocks: a
-// received request's inline-service data stay readable, and a script's
-// own data object keeps what it was set to, for the next connect given it.
-TEST_F(ScriptClientUse, InlineDataOutliveTheThreadsLastDisconnect) {
-  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
-  const std::vector<uint8_t> bytes = everyByte();
-  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
-  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
-  com::ComScript sent = make(u"Vela.VelaILSData");
-  ASSERT_EQ(sent.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
-                                     com::Variant::ofI4(4), com::Variant::ofI4(2)}),
-            S_OK);
-  com::ComScript request = binaryRequest({1, 2, 3});
-  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
-  ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
-  ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
-      << told(client);
-  ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
-  com::ComScript received = nextRequest(element, 20000);
-  ASSERT_TRUE(received.valid());
-  ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
-  com::ComScript data = getObject(received, u"ILSData");
-  ASSERT_TRUE(data.valid());
-  ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
-  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
-  for (com::ComScript* held : {&data, &sent}) {
+  const auto holdsTheBytes = [&](com::ComScript& held) {
     int32_t length = -1;
     com::Variant lengthRef, back;
     lengthRef.vt = VT_BYREF | VT_INT;
     lengthRef.pintVal = &length;
-    ASSERT_EQ(held->call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+    ASSERT_EQ(held.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
     EXPECT_EQ(length, 256);
     EXPECT_EQ(bytesOf(back), bytes);
-  }
+  };
+  holdsTheBytes(data);
+  ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
+  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+  holdsTheBytes(data);
+  holdsTheBytes(sent);
   com::ComScript again = make(u"Vela.VelaClient");
   EXPECT_EQ(again.call(u"Connect", {com::Variant::ofText(u"OmIlsClient"), com::Variant::ofI4(0),
                                     com::Variant::missing(), com::Variant::ofText(u""),

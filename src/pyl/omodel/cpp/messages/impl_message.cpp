@@ -41,13 +41,14 @@ VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)),
       m_ils(0) {
-  setIlsHandle(ilsHandle);
+  setIlsHandle(ilsHandle, true);
   holdContext(context);
 }
 
-void VelaImplMessage::setIlsHandle(uint32_t handle) {
+void VelaImplMessage::setIlsHandle(uint32_t handle, bool madeForIt) {
   m_ils = handle;
-  m_ilsKept = handle ? VelaKeptILSData::make() : VelaSharedRef<VelaKeptILSData>();
+  m_ilsKept =
+      handle ? VelaKeptILSData::make(madeForIt ? handle : 0) : VelaSharedRef<VelaKeptILSData>();
 }
 
 VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)

@@ -78,8 +78,10 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   // Takes the session (when the message has none) for the data a put
   // returned.
   void holdContext(VelaImplConnectionOwner* context);
-  // A handle of the layer's block, to be kept when the connection ends.
-  void setIlsHandle(uint32_t handle);
+  // A handle of the layer's block, to be kept when the connection ends;
+  // madeForIt: a block the layer made for this message (a get's or a
+  // put's), closed with the last of its holders.
+  void setIlsHandle(uint32_t handle, bool madeForIt = false);
   // Copies length bytes into storage the message owns, as a smart setter.
   bool copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
   // Hands a library buffer back or frees an owned copy, then forgets it.

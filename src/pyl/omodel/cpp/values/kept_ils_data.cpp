@@ -33,11 +33,24 @@ Read readEntry(uint32_t handle, uint32_t options, VelaKeptILSData::Entry& entry)
 
 }  // namespace
 
-VelaSharedRef<VelaKeptILSData> VelaKeptILSData::make() {
+VelaSharedRef<VelaKeptILSData> VelaKeptILSData::make(uint32_t owned) {
   auto* made = new (std::nothrow) VelaKeptILSData;
+  if (made) {
+    made->m_owned = owned;
+    made->m_maker = std::this_thread::get_id();
+  }
   VelaSharedRef<VelaKeptILSData> kept(made);
   VelaImplShareable::release(made);
   return kept;
+}
+
+VelaKeptILSData::~VelaKeptILSData() { closeOwned(); }
+
+void VelaKeptILSData::closeOwned() {
+  if (m_owned == 0 || std::this_thread::get_id() != m_maker) return;
+  PYLHANDLE closed = m_owned;
+  m_owned = 0;
+  pylCloseHandle(0, &closed);
 }
 
 bool VelaKeptILSData::keep(uint32_t handle) {
@@ -62,6 +75,8 @@ bool VelaKeptILSData::keep(uint32_t handle) {
   }
   m_entries = std::move(entries);
   m_kept = true;
+  // Read from here on: the block is not needed any more.
+  if (m_owned == handle) closeOwned();
   return true;
 }
 

@@ -2,11 +2,14 @@
 // messaging layer's block before the message's connection ends: the layer
 // frees its blocks with the thread's last connection. The message, its
 // copies and every data object made from them share one; until it is
-// filled they read the layer's block.
+// filled they read the layer's block. A block the layer made for the one
+// message is closed when the copy is taken or the last of them goes, so a
+// long-lived connection does not gather one per message.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "frame/impl_shareable.h"
@@ -20,8 +23,11 @@ class VelaKeptILSData : public VelaImplShareable {
     uint32_t length = 0;         // the data length stored with them
   };
 
-  // A new one, or none without memory.
-  static VelaSharedRef<VelaKeptILSData> make();
+  // A new one, or none without memory; one given an owned handle closes
+  // that block of the calling thread's (on that thread only: elsewhere the
+  // layer refuses, and would overwrite that thread's last error).
+  static VelaSharedRef<VelaKeptILSData> make(uint32_t owned = 0);
+  ~VelaKeptILSData() override;
 
   // Copies every entry of the block behind handle, which must be the
   // calling thread's. False only when memory ran out (nothing is kept
@@ -38,7 +44,11 @@ class VelaKeptILSData : public VelaImplShareable {
   bool read(bool next, uint32_t type, uint32_t method, Entry& entry);
 
  private:
+  void closeOwned();
+
   mutable std::mutex m_lock;
+  uint32_t m_owned = 0;
+  std::thread::id m_maker;
   bool m_kept = false;
   std::vector<Entry> m_entries;
   size_t m_cursor = 0;  // entries a next read walked past
