@@ -172,6 +172,10 @@ void VelaImplMessage::clear() {
   release(m_msg.MsgBuffer, m_msgCopy);
   release(m_msg.TagBuffer, m_tagCopy);
   m_msg.MsgLen = m_msg.TagLen = 0;
+  // A connection ended behind the session took the block, or leaves it
+  // to the thread's end: a close would be refused.
+  if (m_ilsKept.get() && (!m_context || m_context->connectionHandle() != m_connection))
+    m_ilsKept.get()->disown();
   m_ils = 0;
   m_ilsKept = VelaSharedRef<VelaKeptILSData>();
   m_connection = 0;

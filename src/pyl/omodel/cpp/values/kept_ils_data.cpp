@@ -46,6 +46,11 @@ VelaSharedRef<VelaKeptILSData> VelaKeptILSData::make(uint32_t owned) {
 
 VelaKeptILSData::~VelaKeptILSData() { closeOwned(); }
 
+void VelaKeptILSData::disown() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_owned = 0;
+}
+
 void VelaKeptILSData::closeOwned() {
   if (m_owned == 0 || std::this_thread::get_id() != m_maker) return;
   PYLHANDLE closed = m_owned;

@@ -28,6 +28,8 @@ class VelaKeptILSData : public VelaImplShareable {
   // layer refuses, and would overwrite that thread's last error).
   static VelaSharedRef<VelaKeptILSData> make(uint32_t owned = 0);
   ~VelaKeptILSData() override;
+  // The owned block is not to be closed after all.
+  void disown();
 
   // Copies every entry of the block behind handle, which must be the
   // calling thread's. False only when memory ran out (nothing is kept
