@@ -27,6 +27,21 @@ namespace {
 using pylo_test::dataOf;
 using pylo_test::textOf;
 
+// The request, in the directory's format and not persistent, put by the
+// client and committed, as the element gets it (null when none came).
+std::unique_ptr<VelaBeRequest> sentAndGot(VelaClient& client, VelaBusinessElement& element,
+                                          VelaClientRequest& sent) {
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  EXPECT_TRUE(client.put(sent)) << textOf(client.error());
+  EXPECT_TRUE(client.commitLocal());
+  VelaGetOptions waiting;
+  waiting.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  EXPECT_TRUE(element.commitLocal());
+  return request;
+}
+
 TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnection) {
   pylo_test::SessionEnvironment environment;
   VelaClient client("OmClient");
@@ -36,15 +51,8 @@ TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnecti
   // A size nothing else of the disconnect asks for.
   const std::string data(4099, 'k');
   VelaClientRequest sent("OmService", data.data(), static_cast<int>(data.size()));
-  sent.setFormatName(pylo_test::kFormat);
-  sent.setPersistence(Vela::NotPersistent);
-  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
-  ASSERT_TRUE(client.commitLocal());
-  VelaGetOptions waiting;
-  waiting.setWaitInterval(pylo_test::kWaitMillis);
-  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  std::unique_ptr<VelaBeRequest> request = sentAndGot(client, element, sent);
   ASSERT_NE(request, nullptr) << textOf(element.error());
-  ASSERT_TRUE(element.commitLocal());
   const unsigned long handle = *element;
   {
     vela_test::FailAfter noCopies(data.size());
@@ -78,16 +86,9 @@ TEST(DisconnectOutOfMemory, InlineServiceDataThatCannotBeCopiedKeepTheConnection
   VelaILSData ils;
   ASSERT_TRUE(ils.setBuffer(carried.data(), static_cast<int>(carried.size()), 4, Vela::IlsUser));
   VelaClientRequest sent("OmIlsService", "data", 4);
-  sent.setFormatName(pylo_test::kFormat);
-  sent.setPersistence(Vela::NotPersistent);
   sent.setILSData(ils);
-  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
-  ASSERT_TRUE(client.commitLocal());
-  VelaGetOptions waiting;
-  waiting.setWaitInterval(pylo_test::kWaitMillis);
-  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  std::unique_ptr<VelaBeRequest> request = sentAndGot(client, element, sent);
   ASSERT_NE(request, nullptr) << textOf(element.error());
-  ASSERT_TRUE(element.commitLocal());
   ASSERT_TRUE(client.disconnect()) << textOf(client.error());
   {
     vela_test::FailAfter noCopies(carried.size());
