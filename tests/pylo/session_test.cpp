@@ -789,4 +789,29 @@ TEST_F(Sessions, InlineServiceDataMadeByAnObjectOutliveTheThreadsLastConnection)
   }
 }
 
+// A walk of getNextBuffer leaves the object's record as it found it but for
+// the replace setting, which it clears: a keyed read after it reads its
+// key, and a set of a new key is a set.
+TEST_F(Sessions, InlineServiceDataReadByKeyAndSetAfterAWalk) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaILSData data;
+  char first[] = "first", second[] = "second", third[] = "third";
+  ASSERT_TRUE(data.setBuffer(first, 5, 4, Vela::IlsUser));
+  ASSERT_TRUE(data.setBuffer(second, 6, 5, Vela::IlsUser));
+  int length = 0;
+  int method = 0;
+  Vela::ILSType type = Vela::IlsCore;
+  const void* next = data.getNextBuffer(length, method, type);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(next), static_cast<size_t>(length)), "first");
+  const void* keyed = data.getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(keyed, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(keyed), static_cast<size_t>(length)), "first");
+  EXPECT_TRUE(data.setBuffer(third, 5, 6, Vela::IlsUser));
+  const void* set = data.getBuffer(length, 6, Vela::IlsUser);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(set), static_cast<size_t>(length)), "third");
+}
+
 }  // namespace

@@ -153,6 +153,9 @@ const void* VelaImplILSData::getNextBuffer(int& length, int& method, Vela::ILSTy
     method = static_cast<int>(m_record.Method);
     type = static_cast<Vela::ILSType>(m_record.ILSType);
   }
+  // The walk's option is its own: a later keyed read reads its key, and a
+  // set is no "next" (the replace setting stays cleared).
+  m_record.Options = 0;
   return buffer;
 }
 
