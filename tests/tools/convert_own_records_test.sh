@@ -18,7 +18,8 @@
 #   the infinities among them), native and synchronized binaries, a
 #   redefined item. Each comes back byte for byte; a float written "-0.0"
 #   or "-0E0" is the negative zero's bytes, a long text the float nearest
-#   to it, one beyond the largest is refused.
+#   to it, one nearer zero than half the smallest subnormal (COMP-1 and
+#   COMP-2) a zero of its sign, one beyond the largest is refused.
 # edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
 #   digits), packed, zoned, separate-signed and fraction-only numbers
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
@@ -430,6 +431,22 @@ case $case_name in
       ((status == 0)) || { cat "$work/nearest.log" >&2; fail "a long float text gave $status"; }
       [[ $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat" | tr -d ' ') == 0100c03f ]] ||
         fail "the float text came back as $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat")"
+      # A text nearer zero than half the smallest subnormal is the zero of
+      # its sign: each row the field, its offset and bytes, the text, the
+      # bytes written.
+      underflows=(
+        "U-DOUBLE|10|8|1.0E-400|0000000000000000"
+        "U-DOUBLE|10|8|-1.0E-400|0000000000000080"
+        "U-DOUBLE|10|8|2.4703282292062327E-324|0000000000000000"
+        "U-FLOAT|6|4|-1.0E-5000|00000080"
+      )
+      for row in "${underflows[@]}"; do
+        IFS='|' read -r field offset size new bytes <<<"$row"
+        back_edited "underflow$field$new" USAGES "$field" -0 "$new"
+        ((status == 0)) || { cat "$work/underflow$field$new.log" >&2; fail "$new for $field gave $status"; }
+        written=$(od -An -tx1 -j "$offset" -N "$size" "$work/underflow$field$new/back_2.dat" | tr -d ' \n')
+        [[ $written == "$bytes" ]] || fail "$new for $field was written as $written, not $bytes"
+      done
       back_edited too_big USAGES U-FLOAT 3.4028235E38 3.5E38
       ((status == 2)) || { cat "$work/too_big.log" >&2; fail "a float beyond the largest gave $status"; }
       expect_in_log too_big "Number Double(3.5E38) does not fit float."
