@@ -179,7 +179,9 @@ VobCblPrimitiveRef vobCblCreateTextNumEdited(VobCblGrpCtx&, VobCblObjCtx& item) 
   }
   if (s.failed) return vobCblMakeString(size, '0');
 
-  const std::string finalPattern = s.positive + ";" + s.negative;
+  std::string finalPattern = s.positive + ";" + s.negative;
+  // The text of zero: BLANK WHEN ZERO fills the item with blanks.
+  if (item.blankWhenZero) finalPattern += ";" + std::string(static_cast<size_t>(size), ' ');
   VobCountRef<VobNumberDefImpl> number = new VobNumberDefImpl;
   number->setJustify(VobPrimitiveDefScope::RIGHT);
   number->setTextPattern(

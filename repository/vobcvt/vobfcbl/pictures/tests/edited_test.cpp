@@ -71,6 +71,13 @@ TEST_F(EditedTest, PatternsByTable) {
   }
 }
 
+TEST_F(EditedTest, BlankWhenZeroIsTheTextOfZero) {
+  EXPECT_EQ(createNumber("---9", USAGE_NONE, SIGN_NONE, true).shape,
+            "INTEGER pattern ' ##0;-##0;    ' width 4 pad ' ' right 1");
+  EXPECT_EQ(createNumber("9.99-", USAGE_NONE, SIGN_NONE, true).shape,
+            "DECIMAL_EXPLICIT pattern '0.00 ;0.00-;     ' dp '.' width 5 right 1");
+}
+
 TEST_F(EditedTest, SignSymbolIsNotTranslated) {
   const NumberOutcome outcome =
       createNumber("S9.99", USAGE_NONE, SIGN_NONE, false, USAGE_NONE, vobCblCreateTextNumEdited);
