@@ -148,11 +148,12 @@
 #   in it stay) are refused; a folder of an earlier run is used again.
 # edited: numeric-edited items (floating and fixed signs, a currency sign,
 #   CR, zero suppression, check protection, a group separator, blank when
-#   zero, floating signs written with a repetition) at positive, negative,
-#   zero and their largest values, as a GnuCOBOL program writes them: byte
-#   for byte, the XML holding the values; a negative value for an item without a sign, and one that
-#   rounds beyond the item's digits, are refused on the way back, naming
-#   the item.
+#   zero, floating signs written with a repetition, integer parts of
+#   suppressed digits only) at positive, negative, zero, below one and
+#   their largest values, as a GnuCOBOL program writes them: byte for
+#   byte, the XML holding the values; a negative value for an item without
+#   a sign, and one that rounds beyond the item's digits, are refused on
+#   the way back, naming the item.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -1264,11 +1265,12 @@ ROW
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
     ;;
   edited)
-    cobol_road edited edited.cpy 5 77
+    cobol_road edited edited.cpy 6 89
     xml_holds "$work/edited/xml.xml" "&lt;N-FLOAT-MINUS&gt;12&lt;" "&lt;N-FLOAT-MINUS&gt;0&lt;" \
       "&lt;N-FLOAT-DEC&gt;999.99&lt;" "&lt;N-GROUPED&gt;-999&lt;" "&lt;N-CREDIT&gt;-12&lt;" \
       "&lt;N-SUPPRESSED&gt;999.99&lt;" "&lt;N-BLANK-ZERO&gt;0&lt;" "&lt;N-BLANK-ZERO&gt;-999&lt;" \
-      "&lt;N-REPEAT-MINUS&gt;12&lt;" "&lt;N-REPEAT-PLUS&gt;-999.99&lt;"
+      "&lt;N-REPEAT-MINUS&gt;12&lt;" "&lt;N-REPEAT-PLUS&gt;-999.99&lt;" \
+      "&lt;N-CENTS&gt;0.5&lt;" "&lt;N-FLOAT-CENTS&gt;-99.99&lt;"
     refusals=(
       "N-SUPPRESSED|12.5|-12.5|Negative number -12.5 cannot be formatted: the pattern shows no sign."
       "N-STARS|999.99|-1.5|Negative number -1.5 cannot be formatted: the pattern shows no sign."

@@ -1,6 +1,7 @@
       * Numeric-edited items: floating and fixed signs, a currency sign,
       * CR, zero suppression, check protection, a group separator, blank
-      * when zero, and floating signs written with a repetition. 77 bytes.
+      * when zero, floating signs written with a repetition, and integer
+      * parts of suppressed digits only. 89 bytes.
        01 EDITED.
           05 N-FLOAT-MINUS  PIC ----9.
           05 N-FLOAT-DEC    PIC ---9.99.
@@ -15,3 +16,5 @@
           05 N-BLANK-ZERO   PIC ---9 BLANK WHEN ZERO.
           05 N-REPEAT-MINUS PIC -(4)9.
           05 N-REPEAT-PLUS  PIC +(3)9.99.
+          05 N-CENTS        PIC ZZZ.99.
+          05 N-FLOAT-CENTS  PIC ---.99.

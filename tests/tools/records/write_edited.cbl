@@ -1,4 +1,4 @@
-      * Writes five records of edited.cpy to the file its argument
+      * Writes six records of edited.cpy to the file its argument
       * names: each value moved into every item, as a program shows it.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. WRITEEDT.
@@ -19,16 +19,17 @@
           05 FILLER PIC S9(3)V99 VALUE 0.
           05 FILLER PIC S9(3)V99 VALUE 999.99.
           05 FILLER PIC S9(3)V99 VALUE -999.99.
-       01 MOVED REDEFINES VALUES-MOVED PIC S9(3)V99 OCCURS 5.
+          05 FILLER PIC S9(3)V99 VALUE 0.5.
+       01 MOVED REDEFINES VALUES-MOVED PIC S9(3)V99 OCCURS 6.
        01 I PIC 9.
        PROCEDURE DIVISION.
            ACCEPT OUT-NAME FROM ARGUMENT-VALUE.
            OPEN OUTPUT EDITED-FILE.
-           PERFORM VARYING I FROM 1 BY 1 UNTIL I > 5
+           PERFORM VARYING I FROM 1 BY 1 UNTIL I > 6
                MOVE MOVED(I) TO N-FLOAT-MINUS N-FLOAT-DEC N-GROUPED
                  N-FLOAT-PLUS N-FIXED-MINUS N-TRAIL-MINUS N-CREDIT
                  N-DOLLAR N-SUPPRESSED N-STARS N-BLANK-ZERO
-                 N-REPEAT-MINUS N-REPEAT-PLUS
+                 N-REPEAT-MINUS N-REPEAT-PLUS N-CENTS N-FLOAT-CENTS
                WRITE EDITED
            END-PERFORM.
            CLOSE EDITED-FILE.
