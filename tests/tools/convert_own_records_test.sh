@@ -149,7 +149,7 @@
 # edited: numeric-edited items (floating and fixed signs, a currency sign,
 #   CR, zero suppression, check protection, a group separator, blank when
 #   zero, floating signs written with a repetition, integer parts of
-#   suppressed digits only) at positive, negative, zero, below one and
+#   suppressed digits only or none) at positive, negative, zero, below one and
 #   their largest values, as a GnuCOBOL program writes them: byte for
 #   byte, the XML holding the values; a negative value for an item without
 #   a sign, and one that rounds beyond the item's digits, are refused on
@@ -1265,12 +1265,13 @@ ROW
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
     ;;
   edited)
-    cobol_road edited edited.cpy 6 89
+    cobol_road edited edited.cpy 6 93
     xml_holds "$work/edited/xml.xml" "&lt;N-FLOAT-MINUS&gt;12&lt;" "&lt;N-FLOAT-MINUS&gt;0&lt;" \
       "&lt;N-FLOAT-DEC&gt;999.99&lt;" "&lt;N-GROUPED&gt;-999&lt;" "&lt;N-CREDIT&gt;-12&lt;" \
       "&lt;N-SUPPRESSED&gt;999.99&lt;" "&lt;N-BLANK-ZERO&gt;0&lt;" "&lt;N-BLANK-ZERO&gt;-999&lt;" \
       "&lt;N-REPEAT-MINUS&gt;12&lt;" "&lt;N-REPEAT-PLUS&gt;-999.99&lt;" \
-      "&lt;N-CENTS&gt;0.5&lt;" "&lt;N-FLOAT-CENTS&gt;-99.99&lt;"
+      "&lt;N-CENTS&gt;0.5&lt;" "&lt;N-FLOAT-CENTS&gt;-99.99&lt;" \
+      "&lt;N-FRACTION&gt;-0.99&lt;"
     refusals=(
       "N-SUPPRESSED|12.5|-12.5|Negative number -12.5 cannot be formatted: the pattern shows no sign."
       "N-STARS|999.99|-1.5|Negative number -1.5 cannot be formatted: the pattern shows no sign."

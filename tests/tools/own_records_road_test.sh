@@ -349,7 +349,7 @@ ODO
     # record a message: three of 73 bytes, two of 65546 bytes, then six
     # of numeric-edited items.
     export PYLMQS_QMGRDIR=$work/qmgr-layouts
-    for layout in "layouts LAYOUTS 73 3" "big BIG 65546 2" "edited EDITED 89 6"; do
+    for layout in "layouts LAYOUTS 73 3" "big BIG 65546 2" "edited EDITED 93 6"; do
       read -r name format length count <<<"$layout"
       "${COBC:-cobc}" -x -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
       "$work/write_$name" "$work/$name.dat" >/dev/null

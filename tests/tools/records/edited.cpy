@@ -1,7 +1,7 @@
       * Numeric-edited items: floating and fixed signs, a currency sign,
       * CR, zero suppression, check protection, a group separator, blank
-      * when zero, floating signs written with a repetition, and integer
-      * parts of suppressed digits only. 89 bytes.
+      * when zero, floating signs written with a repetition, integer parts
+      * of suppressed digits only, and none at all. 93 bytes.
        01 EDITED.
           05 N-FLOAT-MINUS  PIC ----9.
           05 N-FLOAT-DEC    PIC ---9.99.
@@ -18,3 +18,4 @@
           05 N-REPEAT-PLUS  PIC +(3)9.99.
           05 N-CENTS        PIC ZZZ.99.
           05 N-FLOAT-CENTS  PIC ---.99.
+          05 N-FRACTION     PIC -.99.

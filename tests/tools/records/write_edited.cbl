@@ -30,6 +30,7 @@
                  N-FLOAT-PLUS N-FIXED-MINUS N-TRAIL-MINUS N-CREDIT
                  N-DOLLAR N-SUPPRESSED N-STARS N-BLANK-ZERO
                  N-REPEAT-MINUS N-REPEAT-PLUS N-CENTS N-FLOAT-CENTS
+                 N-FRACTION
                WRITE EDITED
            END-PERFORM.
            CLOSE EDITED-FILE.

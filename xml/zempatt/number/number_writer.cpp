@@ -37,15 +37,16 @@ class DigitLayout {
     layFraction();
     for (size_t i = inInteger_.size(); i-- > 0;)
       if (!pushDigit(inInteger_[i])) return false;
-    if (!fractionFits()) return fail(kTooSmall);
     while (intLen() < sub_.minIntegerChars || (!noFill_ && total() < sub_.minDigits))
       if (!padZero()) return false;
     // A zero integer part of suppressible digits shows none when the
     // fraction takes the room, or shows digits of its own and the pad fills
     // the place (" .50" through "#.00", as a COBOL Z.99 writes it).
     if (sub_.minIntegerChars == 0 && (intRev_.empty() || intRev_ == u"0") &&
-        (pointCount() + remembered_ >= sub_.maxDigits || (noFill_ && sub_.minFractionChars > 0)))
+        (pointCount() + std::max(remembered_, sub_.minFractionChars) >= sub_.maxDigits ||
+         (noFill_ && sub_.minFractionChars > 0)))
       intRev_.clear();
+    if (!fractionFits()) return fail(kTooSmall);
     const std::optional<char16_t> next = cutFraction();
     const bool roundUp = next ? *next >= u'5' : roundUpFlag_;
     if (roundUp && !carry()) return false;

@@ -138,6 +138,8 @@ void translateRun(EditState& s, char symbol, int n, bool& firstFloatRun) {
       break;
     }
     case '.':
+      // A pattern's number has an integer symbol: "#" shows none for zero.
+      if (s.positive.find_first_of("0#") == std::string::npos) s.both("#");
       s.both(".");
       s.explicitDecPoint = true;
       break;

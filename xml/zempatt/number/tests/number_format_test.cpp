@@ -85,6 +85,15 @@ TEST(NumberFormat, ARoundingCarryKeepsTheFractionsShownDigits) {
   EXPECT_EQ(written(def, u"-999.995"), "error: Number can not be formatted. Width is too small.");
 }
 
+TEST(NumberFormat, AFractionThatTakesTheWidthLeavesNoIntegerDigit) {
+  NumberDefs defs;
+  const VobNumberDef& def =
+      NumberDefs::handle(defs.make(N::DECIMAL_EXPLICIT, u"#.00", VobRange(3), false));
+  EXPECT_EQ(written(def, u"0.5"), ".50");
+  EXPECT_EQ(written(def, u"0"), ".00");
+  EXPECT_EQ(written(def, u"1"), "error: Number can not be formatted. Width is too small.");
+}
+
 TEST(NumberFormat, ScientificChoosesThePlainOrTheExponentForm) {
   NumberDefs defs;
   const VobNumberDef& def = NumberDefs::handle(defs.make(N::SCIENTIFIC, nullptr, VobRange(0, 10)));
