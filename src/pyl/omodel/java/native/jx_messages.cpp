@@ -220,6 +220,9 @@ int VelaJxOper::put(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
+  // The new ids go back as byte arrays: a put found unable to give them
+  // would be told as failed after it was sent.
+  checkObjectsWritable();
   PYLJNI_LINE(Args,
               "kind=%d hPyl=%lx hTheme=%lx options=%lu syncType=%ld dataLength=%ld tagLength=%ld "
               "format=%ld formatName=%s",
@@ -345,9 +348,11 @@ int VelaJxOper::get(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
-  // The last slot the message goes to, checked before the message is taken:
-  // a broken contract found after the get would throw it away.
+  // The last slot the message goes to, and that the array takes what the
+  // get writes, checked before the message is taken: a broken contract
+  // found after the get would throw it away.
   checkObjectIndex(30);
+  checkObjectsWritable();
   PYLJNI_LINE(Args, "kind=%d hPyl=%lx hTheme=%lx options=%lu wait=%ld syncType=%ld dataSize=%ld",
               kind, static_cast<unsigned long>(handle), static_cast<unsigned long>(theme),
               static_cast<unsigned long>(options.ReceiveOptions),
