@@ -473,6 +473,10 @@ int VelaJxOper::reportError() {
               static_cast<unsigned long>(exception.ExceptionFlags),
               static_cast<long>(message.MsgLen));
   PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer, static_cast<size_t>(message.MsgLen));
+  // The message goes back up to op[30]: a report made and then thrown as a
+  // broken contract would be made again by a caller that retries.
+  checkObjectIndex(30);
+  checkObjectsWritable();
   if (!pylReportError(handleParam(0), &options, &message, &exception, &sync, &theme)) return 1;
   intParam(9) = static_cast<int32_t>(options.DefaultAction);
   intParam(10) = static_cast<int32_t>(options.Actions);
