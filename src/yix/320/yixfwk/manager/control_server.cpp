@@ -88,6 +88,12 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   if (stopsComponent(actionCode) && running && !running->ends() &&
       running->endedNamed(kindOf(actionCode), component))
     return notRunning(actionCode, component, dispatcherName);
+  // One without a plug-in would end as soon as it had started.
+  if (!running && (actionCode == YIXS_START_DISPATCHER || startsComponent(actionCode)) &&
+      dispatcher.getNumSynchronizers() == 0) {
+    why.Printf("Dispatcher [%s] is not configured for any external systems.", dispatcherName);
+    return why;
+  }
   if (!needsRunningDispatcher(actionCode)) return why;
   if (!dispatcher.getDispatcher()) {
     why.Printf("Dispatcher [%s] is not running.", dispatcherName);

@@ -28,11 +28,28 @@ constexpr uint32_t kStarted = 31;
 constexpr uint32_t kExited = 47;
 constexpr uint32_t kDefaultOpStat = 48;
 constexpr const char* kInterfaceVersion = "0320";
+constexpr uint32_t kNoExternalSystem = 0x8000003A;
+constexpr const char* kNotStartedText = "Not started: no external system is configured.";
 
 const char* text(const KString& value) { return static_cast<const char*>(value); }
 
 void noDispatcherNode() {
   std::fputs("ERROR:Cannot access Dispatcher Configuration node.\n", stderr);
+}
+
+// A dispatcher without a plug-in ends as soon as it has started.
+bool canServe(const yixDispatcherConfig& config) { return config.getNumSynchronizers() > 0; }
+
+// Why a connector none of whose dispatchers could ever serve is refused,
+// or null when one could: running, it would serve nothing, or restart for
+// ever as its only dispatcher ends each time.
+const char* servesNothing(urdConnectorConfig& connector) {
+  if (connector.getNumDispatchers() == 0) return "No dispatcher is configured";
+  for (int i = 0; i < connector.getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (connector.getDispatcherConfig(i, &config) && config && canServe(*config)) return nullptr;
+  }
+  return "No dispatcher is configured with an external system";
 }
 
 // Names the component the dispatcher's thread still waits for: a plug-in
@@ -211,6 +228,10 @@ int yixManager::start() {
     yixExcept::instance().retry(0x4000002E);
     stopWhenIdle_ = true;
   }
+  if (const char* why = servesNothing(*connector_)) {
+    startUpException(0x80000023, why);
+    return failedStart();
+  }
   yixIDGenerator::process().yixIDGenInit();
   yixConnectMutex();
   int result = 0;
@@ -221,6 +242,12 @@ int yixManager::start() {
       continue;
     }
     config->SetState(yixStateStop);
+    if (!canServe(*config)) {
+      // Said once and in its status; a start request for it is refused.
+      yixExcept::instance().retry(kNoExternalSystem, text(config->getName()));
+      config->SetStatusText(kNotStartedText);
+      continue;
+    }
     yixDispatcherConfig::URDOPSTAT opStat = yixDispatcherConfig::Run;
     if (!config->getOpStat(&opStat)) {
       yixExcept::instance().retry(kDefaultOpStat, text(config->getName()));
