@@ -169,6 +169,12 @@ void yixManager::act(int code, void* target, KString* component) {
 }
 
 void yixManager::startAwaited() {
+  for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (connector_->getDispatcherConfig(i, &config) && config && config->getDispatcher() &&
+        config->getDispatcher()->startAskedDuringEnd())
+      startAfterEnd_.insert(config);
+  }
   for (auto it = startAfterEnd_.begin(); it != startAfterEnd_.end();) {
     yixDispatcherConfig* config = *it;
     yixDispatcher* dispatcher = config->getDispatcher();
