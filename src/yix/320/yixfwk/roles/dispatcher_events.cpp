@@ -468,7 +468,13 @@ class yixDispatcher::Routing {
     const int which = kind - 45;
     // The dispatcher's stop would take a new one with it at once, or force
     // it when its budget is spent, as one it never asked to stop.
-    if (yixDispatcher::stopsIn(d_.runState())) return startAfterEnd();
+    if (yixDispatcher::stopsIn(d_.runState())) {
+      const bool configured = which == 0   ? yixfwk::serverConfig(config_, name) != nullptr
+                              : which == 1 ? yixfwk::clientConfig(config_, name) != nullptr
+                                           : yixfwk::synchronizerConfig(config_, name) != nullptr;
+      if (!configured) return invalid(0x8000003C, words[which], name, labels[which]);
+      return startAfterEnd();
+    }
     // Still stopping: a start now would find it there and be refused.
     const yixDispatcher::NamedComponent key{which, text(name)};
     if (d_.stoppingByName_.count(key)) {

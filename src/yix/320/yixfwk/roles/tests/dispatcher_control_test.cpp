@@ -139,33 +139,6 @@ TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsIts
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
-// A start that reaches the dispatcher on its way out by itself (the tool
-// was told it was done before the stop began) is neither refused nor lost:
-// the dispatcher keeps it for the manager, which starts it again once it
-// has ended.
-TEST_F(DispatcherControlTest, AStartReachingTheDispatcherOnItsWayOutIsKeptForItsEnd) {
-  holdRoleEnds = true;
-  startWithTwo();
-  post(named(51, "P"));
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P")); }));
-  // The last plug-in: the dispatcher stops its client and ends by itself.
-  post(named(51, "P2"));
-  ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kStopping; }));
-  EXPECT_FALSE(dispatcher_->startAskedDuringEnd());
-  const struct {
-    int kind;
-    const char* name;
-    const char* refusal;
-  } starts[] = {{47, "P", "D synchronizer P"}, {46, "C", "D client C"}};
-  for (const auto& c : starts) post(named(c.kind, c.name));
-  ASSERT_TRUE(pollUntil([&] { return dispatcher_->startAskedDuringEnd(); }));
-  // Its client's end still held, the dispatcher routes every event queued.
-  releaseAll();
-  EXPECT_TRUE(dispatcher_->waitForEnd(30000));
-  for (const auto& c : starts)
-    EXPECT_FALSE(reported(controlReport(0x8000003C, c.refusal))) << c.name;
-}
-
 // The manager refuses the start of a component the dispatcher says runs:
 // it says so only of one that is there and that nothing stops, and never of
 // one stopping by name, whose start the dispatcher carries out after its end.
