@@ -673,7 +673,7 @@ TEST_F(ConnectorProcess, ADispatcherWithoutAPlugInIsNotStartedAndSaysWhy) {
     const yix_test::ToolRun refused = tool("yixctrl", args);
     EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
     EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
-                               "Dispatcher [DN] is not configured for any external systems.\n"),
+                               "Dispatcher [DN] cannot run: no external system is configured.\n"),
               std::string::npos)
         << refused.out;
   }
@@ -876,8 +876,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Unexpected dispatcher child objectclass [ConnectorSever], cn[S].\n",
                      "ERROR: The Connector Framework cannot find user interface communication "
                      "ID."}},
-        // Running, either would serve nothing: the only dispatcher of the
-        // second ends at once and the connector would restart for ever.
+        // Running, each would serve nothing: the only dispatcher of the
+        // last two ends at once and the connector would restart for ever.
         FailedStart{"NoDispatcher",
                     "NoDispCon",
                     nullptr,
@@ -888,8 +888,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "NoPlugCon",
                     nullptr,
                     38,
-                    {"ERROR: The Connector Configuration is invalid : No dispatcher is "
-                     "configured with an external system."}},
+                    {"ERROR: The Connector Configuration is invalid : No dispatcher can run "
+                     "(dispatcher DN: no external system is configured)."}},
+        FailedStart{"NoDispatcherItsModeAllows",
+                    "BadModeCon",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Configuration is invalid : No dispatcher can run "
+                     "(dispatcher DB: its operating mode Coupled allows no server and no "
+                     "client)."}},
         FailedStart{"ControlElementWithoutExit",
                     "NoEar",
                     nullptr,
