@@ -3,6 +3,8 @@
 // of the operation mode against its servers and clients.
 #pragma once
 
+#include <string>
+
 #include "yixfw320_export.h"
 #include "yixshr/kstring.h"
 #include "yixshr/yix_config_elements.h"
@@ -31,5 +33,9 @@ YIXFW320_EXPORT yixDispatcherConfig::URDOPMODE readOpMode(const yixDispatcherCon
 
 // False when the mode does not allow so many servers and clients.
 YIXFW320_EXPORT bool opModeFits(yixDispatcherConfig::URDOPMODE mode, int servers, int clients);
+
+// Why the dispatcher would end as soon as it had started (no plug-in, or
+// servers and clients its mode does not allow); empty when it can run.
+YIXFW320_EXPORT std::string whyCannotRun(const yixDispatcherConfig& config);
 
 }  // namespace yixfwk
