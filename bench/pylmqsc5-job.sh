@@ -32,22 +32,36 @@ echo "PYLDIR=file://$home/etc/sample.ldif/cn=context,o=demo" >"$home/etc/quvo.co
 export ORVANE_QUVO_HOME=$home PYLFAILURETRACEDIR=$home PYLDIREXITS=pylldap PYLNODENAME=DEMONODE \
   PYLMQSC_QMGR=BQCG NLS1_LOCALEDIR=/usr/share/locale ORVANE_QUVO_LIBPATH=$build/lib
 
-# job ROAD CLIENTS REQUESTS: api (the function API), plain, plain-confirm
-# (the peers with a confirm awaited for every publish) or plain-confirm-exit
-# (those with the exit's properties too), REQUESTS a client. The outputs are
-# $work/ROAD-CLIENTS-REQUESTS.{server,client1,...}.
+# with_settings COMMAND...: COMMAND with the road's settings exported (in
+# the calling subshell, so a measuring tool sees the program itself).
+with_settings() {
+  [[ ${#settings[@]} -eq 0 ]] || export "${settings[@]}"
+  "$@"
+}
+
+# job ROAD CLIENTS REQUESTS: api (the function API), api-no-priorities
+# (over queues without broker priorities), plain, plain-confirm (the peers
+# with a confirm awaited for every publish), plain-confirm-exit (those with
+# the exit's properties too) or plain-exit-ways (those doing at the broker
+# all else the exit does, as the benchmark's row), REQUESTS a client. The
+# outputs are $work/ROAD-CLIENTS-REQUESTS.{server,client1,...}.
 job() {
-  local road=$1 clients=$2 n=$3 out=$work/$1-$2-$3 server client ways=()
+  local road=$1 clients=$2 n=$3 out=$work/$1-$2-$3 server client ways=() settings=()
   local total=$((clients * n))
-  case $road in plain-confirm) ways=(-c) ;; plain-confirm-exit) ways=(-c -m) ;; esac
-  if [[ $road == api ]]; then
+  case $road in
+    plain-confirm) ways=(-c) ;;
+    plain-confirm-exit) ways=(-c -m) ;;
+    plain-exit-ways) ways=(-c -m -r 9 -s -M -e) ;;
+    api-no-priorities) settings=(PYLMQSC_MAX_PRIORITY=0) ;;
+  esac
+  if [[ $road == api* ]]; then
     server=("$build/samples/pyl_sample_server" -t "$clients" -n "$total")
     client=("$build/samples/pyl_sample_client" -n "$n" -b 1024)
   else
     server=("$build/bench/broker_server" -P "$PYLMQSC_PORT" -t "$clients" -n "$total" "${ways[@]}")
     client=("$build/bench/broker_client" -P "$PYLMQSC_PORT" -n "$n" -b 1024 "${ways[@]}")
   fi
-  (measured "$out.server" "${server[@]}") >"$out.server.log" 2>"$out.server.err" &
+  (with_settings measured "$out.server" "${server[@]}") >"$out.server.log" 2>"$out.server.err" &
   local pid=$! tries=0 c pids=()
   # The server says "ready" once it reads the request queue.
   until grep -q ready "$out.server.log" 2>/dev/null; do
@@ -59,7 +73,7 @@ job() {
     sleep 0.1
   done
   for ((c = 1; c <= clients; c++)); do
-    (measured "$out.client$c" "${client[@]}") >"$out.client$c.log" 2>"$out.client$c.err" &
+    (with_settings measured "$out.client$c" "${client[@]}") >"$out.client$c.log" 2>"$out.client$c.err" &
     pids+=($!)
   done
   for ((c = 1; c <= clients; c++)); do

@@ -12,7 +12,8 @@
 # find_package(Quvo)) to lib/cmake/Quvo, the agents' sample systemd units
 # to lib/systemd/system with the install's own paths, the sample scripts to
 # share/quvo/samples, the directory schema an LDAP server needs to
-# share/quvo/directory and the README to share/doc/quvo. The default prefix
+# share/quvo/directory, the README to share/doc/quvo and, last, the list of
+# every file installed to share/quvo/install_manifest.txt. The default prefix
 # is /opt/quvo, where the units look for the agents. Benchmarks, tests,
 # test plug-ins and build-time generators are not installed.
 #
@@ -321,7 +322,12 @@ function(vela_install_finish)
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
   _vela_write_package("${package}")
-  install(CODE "vela_open_new_folders()")
+  # The install's own list of its files, for an uninstall without the build.
+  install(CODE "
+    include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaInstalledList.cmake]])
+    vela_write_installed_list([[${CMAKE_BINARY_DIR}/installed-list]]
+      [[${VELA_INSTALL_DATADIR}/quvo/install_manifest.txt]])
+    vela_open_new_folders()")
 endfunction()
 
 # _vela_prefix_seen_from(<folder> <folder variable> <out>): how a file

@@ -51,9 +51,10 @@ function(vela_java_test name)
   endif()
   set(env ${VELA_JAVA_TEST_ENV} ${ARG_ENVIRONMENT})
   # -Xcheck:jni warns, and the program still passes, when a native holds more
-  # local references than it asked room for: that counts as a failure.
+  # local references than it asked room for, or calls on with an exception
+  # it never checked: any of its warnings counts as a failure.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                       FAIL_REGULAR_EXPRESSION "WARNING: JNI local refs")
+                       FAIL_REGULAR_EXPRESSION "WARNING: JNI|WARNING in native method")
   if(VELA_SANITIZE_THREAD)
     set_tests_properties(${name} PROPERTIES DISABLED TRUE)
   endif()

@@ -6,7 +6,8 @@
 # orders.xml (both into the namespace "demo"):
 #   sample_repository.sh BIN file LDIF CONTEXT-DN
 #   sample_repository.sh BIN ldap HOST:PORT CONTEXT-DN   (PYLAUTH gives the login)
-# BIN is the folder of the built tools. What the tools said goes to stderr.
+# BIN is the folder of the built tools; LDIF a copy of sample.ldif (the
+# one beside the script is refused). What the tools said goes to stderr.
 set -euo pipefail
 # shellcheck source=scripts/help.sh
 source "$(dirname "$0")/../scripts/help.sh"
@@ -15,7 +16,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [[ $# -eq 4 ]] || { echo "usage: sample_repository.sh BIN file|ldap LDIF|HOST:PORT CONTEXT-DN" >&2; exit 2; }
 bin=$1 kind=$2 where=$3 context=$4
 case $kind in
-  file) store=(-ldif "$where") ;;
+  file)
+    # The sample directory beside the script is what every run copies from.
+    [[ ! $where -ef $here/sample.ldif ]] ||
+      { echo "sample_repository.sh: store into a copy of $here/sample.ldif, not into it" >&2; exit 2; }
+    store=(-ldif "$where")
+    ;;
   ldap) store=(-h "${where%:*}" -p "${where##*:}") ;;
   *) echo "sample_repository.sh: file or ldap, not $kind" >&2; exit 2 ;;
 esac

@@ -15,6 +15,7 @@
 #include "broker_error.h"
 #include "message_properties.h"
 #include "oslayer/held_wait.h"
+#include "oslayer/own_wait_cancel.h"
 #include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
 
@@ -251,9 +252,12 @@ void BrokerLink::cancelledWhileBlocked() {
 
 void BrokerLink::awaitUnblocked(Await what) {
   // A blocked broker reads nothing until its alarm clears, so the wait has
-  // no bound of its own; a cancel of waits ends it. The slice lets
-  // rabbitmq-c send heartbeats meanwhile.
+  // no bound of its own; the process's cancel of waits ends it. A thread's
+  // own cancel does not: it stops that thread's gets, while ending this
+  // wait drops the connection and the unit other callers of it hold. The
+  // slice lets rabbitmq-c send heartbeats meanwhile.
   const timeval slice{1, 0};
+  const osl::BoundWaitCancel processCancelOnly(nullptr);
   const osl::HeldWait held("the memory or disk alarm of the broker at " + settings_.describe());
   while (blocked_) {
     if (osl::waitsCancelled()) cancelledWhileBlocked();

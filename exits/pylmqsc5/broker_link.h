@@ -148,8 +148,9 @@ class BrokerLink {
   void publish(uint16_t channel, const std::string& queue, const PutMessage& message);
   void waitForConfirm(uint16_t channel, uint64_t sequence);
   // Handles frames while the broker blocks the connection, returning once
-  // one came or it is unblocked. A cancel of waits tears the connection
-  // down and throws BrokerError 73.
+  // one came or it is unblocked. The process's cancel of waits tears the
+  // connection down and throws BrokerError 73; a thread's own cancel
+  // leaves it waiting.
   void awaitUnblocked(Await what);
   [[noreturn]] void cancelledWhileBlocked();
   // Handles frames until done(); the connection is torn down (47, with

@@ -420,6 +420,20 @@ WUB_Status WUB_PluginBase::setTransactionDataTogether(const std::vector<Transact
                   reason, nullptr, nullptr, "setUserDataTogether");
 }
 
+WUB_Status WUB_PluginBase::setTransactionDataCompleting(const std::vector<TransactionData>& records,
+                                                        bool flushLater, const uint8_t* completeTid,
+                                                        bool* completed) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "setTransactionDataCompleting", completeTid);
+  std::vector<yixShell::UserData> stored = shellRecords(records, flushLater);
+  const int answer =
+      shell_->setUserDataCompleting(stored.data(), stored.size(), completeTid, 1, completed);
+  if (answer == 0) return WUB_Success;
+  const int32_t reason = static_cast<int32_t>(shell_->getStatus());
+  return setError(WUB_SetUserDataError, __FILE__, "setTransactionDataCompleting", __LINE__, answer,
+                  reason, nullptr, nullptr, "setUserDataCompleting");
+}
+
 WUB_Status WUB_PluginBase::setTransactionDataWithCommit(const uint8_t* commitTid,
                                                         const std::vector<TransactionData>& records,
                                                         bool flushLater) {

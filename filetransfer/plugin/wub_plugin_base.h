@@ -173,6 +173,13 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // there (a kill leaves them stored all the same).
   WUB_Status setTransactionDataTogether(const std::vector<TransactionData>& records,
                                         bool flushLater = false);
+  // As setTransactionDataTogether, with the transaction of completeTid
+  // (done, its messages gone) leaving the work queue in the same unit where
+  // the framework can: *completed says whether it did, else the caller
+  // completes it as usual.
+  WUB_Status setTransactionDataCompleting(const std::vector<TransactionData>& records,
+                                          bool flushLater, const uint8_t* completeTid,
+                                          bool* completed);
   // The same records kept for the commit of commitTid and stored in its
   // unit where that commit takes a response or a request (else just before
   // it): a stop leaves both or neither. A commit that cannot store them

@@ -383,6 +383,12 @@ WUB_Status WUB_Recovery::storeTogetherFlushLater() {
   return storeKept(nullptr, true);
 }
 
+WUB_Status WUB_Recovery::storeTogetherFlushLaterCompleting(const uint8_t* completeTid,
+                                                           bool* completed) {
+  together_ = false;
+  return storeKept(nullptr, true, completeTid, completed);
+}
+
 void WUB_Recovery::filelistsNotStored(const uint8_t* tid) {
   // The lists' changed files are no longer marked: their next checkpoints
   // write them whole.
@@ -390,7 +396,9 @@ void WUB_Recovery::filelistsNotStored(const uint8_t* tid) {
     if (std::memcmp(list.tid, tid, WUB_TID_LENGTH) == 0) list.wholeDue = true;
 }
 
-WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid, bool flushLater) {
+WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid, bool flushLater,
+                                   const uint8_t* completeTid, bool* completed) {
+  if (completed != nullptr) *completed = false;
   std::vector<KeptRecord> kept;
   kept.swap(kept_);
   if (kept.empty()) return WUB_Success;
@@ -402,7 +410,9 @@ WUB_Status WUB_Recovery::storeKept(const uint8_t* commitTid, bool flushLater) {
                        static_cast<uint32_t>(record.data.size()), &record.data});
   const WUB_Status status =
       commitTid != nullptr ? plugin_->setTransactionDataWithCommit(commitTid, records, flushLater)
-                           : plugin_->setTransactionDataTogether(records, flushLater);
+      : completeTid != nullptr
+          ? plugin_->setTransactionDataCompleting(records, flushLater, completeTid, completed)
+          : plugin_->setTransactionDataTogether(records, flushLater);
   if (status == WUB_Success) return status;
   for (const KeptRecord& record : kept) filelistsNotStored(record.tid);
   return status;

@@ -208,6 +208,11 @@ class WUB_Recovery : public WUB_Base {
   // queue, which carries them there. A kill leaves them stored all the
   // same.
   WUB_Status storeTogetherFlushLater();
+  // As storeTogetherFlushLater, the transaction of completeTid (done, its
+  // messages gone) leaving the work queue in the last unit where the
+  // framework can; *completed says whether it did (never when nothing was
+  // kept), else the caller completes it.
+  WUB_Status storeTogetherFlushLaterCompleting(const uint8_t* completeTid, bool* completed);
   // The lists of the TID have changes no stored record holds: their next
   // checkpoints write them whole.
   void filelistsNotStored(const uint8_t* tid);
@@ -284,7 +289,8 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status keptRecord(const uint8_t* tid, uint32_t key, std::vector<uint8_t>** data);
   // Stores the records kept so far in one unit of work, or keeps them for
   // the commit of commitTid when it is not null.
-  WUB_Status storeKept(const uint8_t* commitTid, bool flushLater = false);
+  WUB_Status storeKept(const uint8_t* commitTid, bool flushLater = false,
+                       const uint8_t* completeTid = nullptr, bool* completed = nullptr);
   static constexpr size_t kRecordsPerUnit = 64;
   struct KeptRecord {
     uint8_t tid[24];

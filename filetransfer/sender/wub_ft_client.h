@@ -283,6 +283,11 @@ class WUB_FTClient : public WUB_FTClientBase {
                              bool flushLater);
   // A datagram sent without commit, committed (and completed) on its own.
   WUB_Status commitDatagram(const uint8_t* tid, bool flushLater);
+  // The committed transaction of a file's last datagram, kept to leave the
+  // work queue with the file's checkpoint, which follows at once; completed
+  // on its own where that checkpoint did not take it.
+  void holdDatagramComplete(const uint8_t* tid);
+  void completeHeldDatagram();
   // A datagram that did not go: reported and taken out of the work queue.
   void datagramNotSent(const uint8_t* tid);
   // The current file is of a transactional set and not its last, and the
@@ -416,6 +421,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   // The current file's request is sent but waits for the commit of its
   // first datagram (sendWithRequest).
   bool requestHeld_ = false;
+  // The datagram being sent is its file's last (sendFileData).
+  bool lastDatagramOfFile_ = false;
+  // holdDatagramComplete's transaction.
+  bool datagramCompleteHeld_ = false;
+  uint8_t heldDatagramTID_[24] = {};
   // The handles of the files a restart asks the receiver about again.
   std::vector<uint32_t> askAgain_;
   // When the request last heard from the destination (process clock).

@@ -56,6 +56,7 @@ WUB_Status WUB_FTClient::sendFile() {
     // which carries it to the disk.
     status = checkpointRequest(0, nullptr, true);
   }
+  completeHeldDatagram();
   WUB_Status closed = closeFile();
   if (closed != WUB_Success) status = closed;
   return WUB_TraceExit(&trace, __LINE__, status);
@@ -103,8 +104,10 @@ WUB_Status WUB_FTClient::sendFileData() {
     consoleMessage("Sending Datagram: Sequence: %d, Records: %d, for \"%s\"%s\n",
                    static_cast<int>(sequence_), records, shown(current_->targetFilename()),
                    (messageOptions_ & 0x20000000u) ? " (P)" : "");
+    lastDatagramOfFile_ = result == WUB_EndOfFile;
     sent =
         sendFileDatagram(buffer_, length, result != WUB_RequestCancelled && laterCommitFollows());
+    lastDatagramOfFile_ = false;
   }
   return sent != WUB_Success ? sent : result;
 }

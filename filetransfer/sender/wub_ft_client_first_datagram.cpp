@@ -45,7 +45,11 @@ WUB_Status WUB_FTClient::sendWithRequest(const char* format, const uint8_t* data
     case WUB_PluginBase::UnitOutcome::Committed:
       requestHeld_ = false;
       current_->setFlags(WUB_FE_REQUEST_SENT);
-      if (!completed[1]) plugin_->completeTransaction(tid);
+      // A file's last datagram leaves with the checkpoint that follows.
+      if (!completed[1] && lastDatagramOfFile_)
+        holdDatagramComplete(tid);
+      else if (!completed[1])
+        plugin_->completeTransaction(tid);
       return WUB_Success;
     case WUB_PluginBase::UnitOutcome::NotTaken:
     case WUB_PluginBase::UnitOutcome::Refused: {
@@ -63,6 +67,17 @@ WUB_Status WUB_FTClient::sendWithRequest(const char* format, const uint8_t* data
   state_.requestFlags |= WUB_RQ_SEND_FAILED;
   setError(*plugin_, state_.destinationBE);
   return WUB_CommitError;
+}
+
+void WUB_FTClient::holdDatagramComplete(const uint8_t* tid) {
+  std::memcpy(heldDatagramTID_, tid, sizeof heldDatagramTID_);
+  datagramCompleteHeld_ = true;
+}
+
+void WUB_FTClient::completeHeldDatagram() {
+  if (!datagramCompleteHeld_) return;
+  datagramCompleteHeld_ = false;
+  plugin_->completeTransaction(heldDatagramTID_);
 }
 
 WUB_Status WUB_FTClient::commitDatagram(const uint8_t* tid, bool flushLater) {

@@ -462,9 +462,16 @@ WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool f
                     state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()))
               : WUB_Success;
   if (status == WUB_Success) status = checkpointFilelist();
-  const WUB_Status together = commitTid != nullptr ? recovery->storeTogetherWithCommit(commitTid)
-                              : flushLater         ? recovery->storeTogetherFlushLater()
-                                                   : recovery->storeTogether();
+  // A file's last datagram, committed just before, leaves with the
+  // checkpoint that marks the file sent: one unit where two went.
+  bool completed = false;
+  const WUB_Status together =
+      commitTid != nullptr ? recovery->storeTogetherWithCommit(commitTid)
+      : flushLater && datagramCompleteHeld_
+          ? recovery->storeTogetherFlushLaterCompleting(heldDatagramTID_, &completed)
+      : flushLater ? recovery->storeTogetherFlushLater()
+                   : recovery->storeTogether();
+  if (completed) datagramCompleteHeld_ = false;
   if (status == WUB_Success) status = together;
   if (changed && status == WUB_Success) storedRequest_ = std::move(stored);
   return status;

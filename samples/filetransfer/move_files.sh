@@ -7,11 +7,11 @@
 # own program folder) holds yixstart, yixstop, yixstats and wubxfer, and the libraries beside it the plug-in,
 # the exits and the directory exit pylldap, which reads the connectors'
 # configuration and their messaging entries from one LDIF file;
-# FOLDER, made afresh (a new or empty folder, or one an earlier run made:
-# any other is refused), receives the queue manager, the configuration,
-# the connectors' send/ and receive/ folders and their logs. The FILEs are
-# copied into send/ and moved with one request; each must arrive in
-# receive/ with the same SHA-256.
+# FOLDER (a new or empty folder, or one an earlier run made; another is
+# refused) receives the queue manager, the configuration, the connectors'
+# send/ and receive/ folders and their logs, made afresh. The FILEs, none
+# of them in FOLDER, are copied into send/ and moved with one request;
+# each must arrive in receive/ with the same SHA-256.
 # MESSAGE_LIBRARY names the connectors' message library (the default is
 # the connector's own). Exit status: wubxfer's (the results' ReturnCode),
 # or 1 when a file did not arrive intact or a connector did not start.
@@ -23,37 +23,37 @@ umask 077
 source "$(dirname "$0")/../../scripts/help.sh"
 answer_help "$0" "$@"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-(($# >= 3)) || { echo "usage: move_files.sh TREE FOLDER FILE..." >&2; exit 2; }
+usage="usage: move_files.sh TREE FOLDER FILE..."
+case ${1:-} in -?*) echo "move_files.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;; esac
+(($# >= 2)) || { echo "$usage" >&2; exit 2; }
+[[ -d $1 ]] || { echo "move_files.sh: no folder $1" >&2; exit 2; }
 tree=$(cd "$1" && pwd) folder=$2
 shift 2
 # The programs' folder below TREE; an install writes its own in.
 programs=bin
 [[ $programs == /* ]] || programs=$tree/$programs
-# FOLDER is emptied first, so it must be new or hold only what a run makes:
-# a folder of the user's files is refused, and so is a FILE inside the
-# folder, which the emptying would remove before it is copied.
-if [[ -e $folder ]]; then
-  [[ -d $folder ]] || { echo "move_files.sh: $folder is not a folder" >&2; exit 2; }
-  while IFS= read -r -d '' entry; do
-    case ${entry##*/} in
-      send | receive | etc | logs | qmgr | ffdc) ;;
-      *)
-        echo "move_files.sh: $folder exists and was not made by this script; name a new folder" >&2
-        exit 2
-        ;;
-    esac
-  done < <(find "$folder" -mindepth 1 -maxdepth 1 -print0)
+(($# > 0)) || { echo "move_files.sh: no file to move" >&2; exit 2; }
+# FOLDER is the script's own: one that holds files of another's (the
+# user's own files, say) is refused, and in one it made only what it
+# writes is replaced, so that it never deletes a file it did not make.
+# (Runs that left no mark are known by the configuration they wrote.)
+marker=.move_files
+if [[ -e $folder && ! -e $folder/$marker && ! -e $folder/etc/connectors.ldif ]] &&
+  [[ ! -d $folder || -n $(ls -A -- "$folder") ]]; then
+  echo "move_files.sh: $folder exists and was not made by this script; name a new folder" >&2
+  exit 2
 fi
 for file in "$@"; do
-  [[ -f $file ]] || { echo "move_files.sh: $file is not a file" >&2; exit 2; }
-  if [[ -e $folder && $(realpath -- "$file") == "$(realpath -- "$folder")"/* ]]; then
-    echo "move_files.sh: $file lies in $folder, which the run empties; name a file outside it" >&2
-    exit 2
-  fi
+  [[ -f $file ]] || { echo "move_files.sh: no file $file" >&2; exit 2; }
+  case $(realpath -- "$file") in
+    "$(realpath -m -- "$folder")"/*) echo "move_files.sh: $file lies in $folder" >&2; exit 2 ;;
+  esac
 done
-rm -rf -- "$folder"
-mkdir -p -- "$folder"/{send,receive,etc,logs,qmgr,ffdc}
+mkdir -p -- "$folder"
 folder=$(cd "$folder" && pwd)
+: >"$folder/$marker"
+rm -rf -- "${folder:?}"/{send,receive,etc,logs,qmgr,ffdc}
+mkdir -- "$folder"/{send,receive,etc,logs,qmgr,ffdc}
 for file in "$@"; do cp -- "$file" "$folder/send/"; done
 
 root="dc=ftsample,dc=test"

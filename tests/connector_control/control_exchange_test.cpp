@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "connector_directory.h"
 #include "vela_test/peer_processes.h"
@@ -127,6 +129,95 @@ TEST_F(ControlExchange, ARequestTheConnectorCannotReadIsNotSent) {
             "got YixCon1 CONNECTOR_STATUS - - -\n"
             "got YixCon1 DISPATCHER_CONTROL " +
                 fits + " PAUSE_DISPATCHER -\n");
+}
+
+// A directory of one connector YixConBig: its dispatchers, each with the
+// servers named.
+std::string bigConnector(const std::vector<std::string>& dispatchers,
+                         const std::vector<std::string>& servers) {
+  std::string ldif =
+      "dn: @ROOT@\nobjectclass: domain\ndc: @RDN@\n\n"
+      "dn: cn=ctx,@ROOT@\nobjectclass: context\ncn: ctx\ncommonroot: @ROOT@\n\n"
+      "dn: dc=Vela,@ROOT@\nobjectclass: domain\ndc: Vela\n\n"
+      "dn: dc=Dictionary,dc=Vela,@ROOT@\nobjectclass: domain\ndc: Dictionary\n\n"
+      "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela,@ROOT@\nobjectclass: Dictionary\n"
+      "cn: YixVelaConnectors\nentry: Connector1=YixConBig\n\n"
+      "dn: cn=YixConBig,dc=Dictionary,dc=Vela,@ROOT@\nobjectclass: Dictionary\ncn: YixConBig\n"
+      "entry: CommBS=ControlService\nentry: CommBE=CTLSERVER\n";
+  const auto entry = [&](const std::string& name, const std::string& values) {
+    ldif += "\ndn: cn=" + name +
+            ",dc=Dictionary,dc=Vela,@ROOT@\nobjectclass: Dictionary\ncn: " + name + "\n" + values;
+  };
+  for (size_t i = 0; i < dispatchers.size(); ++i)
+    ldif += "entry: Dispatcher" + std::to_string(i + 1) + "=" + dispatchers[i] + "\n";
+  std::string members;
+  for (size_t i = 0; i < servers.size(); ++i)
+    members += "entry: Server" + std::to_string(i + 1) + "=" + servers[i] + "\n";
+  for (const std::string& dispatcher : dispatchers) entry(dispatcher, members);
+  for (size_t i = 0; i < servers.size(); ++i)
+    entry(servers[i], "entry: VelaBE=BE" + std::to_string(i) + "\n");
+  return ldif;
+}
+
+std::vector<std::string> names(char letter, int count, size_t length) {
+  std::vector<std::string> made;
+  for (int i = 0; i < count; ++i) {
+    std::string name = letter + std::to_string(i);
+    made.push_back(name + std::string(length - name.size(), 'x'));
+  }
+  return made;
+}
+
+// A status larger than the tools' reader takes, of very long names or very
+// many components or dispatchers, still reads: its texts are cut, then the
+// components and at last the dispatchers left out, and the connector can
+// still be stopped.
+TEST_F(ControlExchange, AStatusTooLargeForTheReaderIsCutToFitAndTheConnectorStops) {
+  const struct {
+    const char* what;
+    std::vector<std::string> dispatchers;
+    std::vector<std::string> servers;
+    size_t listedDispatchers;
+    size_t listedServers;  // of the first dispatcher
+    size_t serverNameLength;
+    const char* textBegins;
+  } cases[] = {
+      {"long name", {"D1"}, {std::string(5000, 'S')}, 1, 1, 512, ""},
+      {"many servers", {"D1"}, names('S', 500, 200), 1, 0, 0, "[components left out"},
+      {"many dispatchers", names('D', 800, 200), {"S1"}, 0, 0, 0, "[dispatchers left out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string ldif = folder_ + "/big.ldif";
+    std::ofstream(ldif) << bigConnector(c.dispatchers, c.servers);
+    yix_test::ConfigurationSettings settings;
+    settings.ldifFile = ldif;
+    directory_ = yix_test::makeConnectorDirectory(yix_test::Backend::File, settings);
+    const pid_t connector = peers_->start("big", {TEST_CONNECTOR, "YixConBig", "2"});
+    ASSERT_TRUE(peers_->waitForOutput(connector, "big", "ready\n", std::chrono::seconds(60)))
+        << peers_->output("big");
+    ClientConnector client("Big");
+    ASSERT_TRUE(client.Connect(kWaitMillis, "CTLCLIENT")) << client.GetStatusErrorText();
+    urdConnectorConfig* config = client.getConfig();
+    EXPECT_EQ(std::string(config->GetStatusText()).rfind(c.textBegins, 0), 0u)
+        << config->GetStatusText();
+    ASSERT_EQ(static_cast<size_t>(config->getNumDispatchers()), c.listedDispatchers);
+    if (c.listedDispatchers > 0) {
+      yixDispatcherConfig* first = nullptr;
+      ASSERT_TRUE(config->getDispatcherConfig(0, &first));
+      ASSERT_EQ(static_cast<size_t>(first->getNumServers()), c.listedServers);
+      yixServerConfig* server = nullptr;
+      if (c.listedServers > 0 && first->getServerConfig(0, &server)) {
+        const std::string name = static_cast<const char*>(server->getName());
+        EXPECT_EQ(name.size(), c.serverNameLength);
+        EXPECT_EQ(name.substr(name.size() - 3), "...");
+      }
+    }
+    EXPECT_TRUE(client.Command(YIXC_STOP_CONNECTOR, kWaitMillis, nullptr, nullptr))
+        << client.GetStatusErrorText();
+    const int status = peers_->finish(connector);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("big");
+  }
 }
 
 TEST_F(ControlExchange, AConnectorThatDoesNotAnswerIsNotRunning) {

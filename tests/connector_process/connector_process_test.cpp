@@ -651,6 +651,38 @@ TEST_F(ConnectorProcess, RequestsAStoppedDispatcherCannotCarryOutAreRefused) {
   stopConnector(start, "start");
 }
 
+// A dispatcher without a plug-in beside one that serves is not started: it
+// says why in its status, a start of it is refused with the reason, and
+// the other serves on.
+TEST_F(ConnectorProcess, ADispatcherWithoutAPlugInIsNotStartedAndSaysWhy) {
+  id_ = "MixedCon";
+  const pid_t start = startConnector();
+  EXPECT_NE(peers_->output("start").find(
+                "The Framework Dispatcher DN is not configured for any external systems."),
+            std::string::npos)
+      << peers_->output("start");
+  const yix_test::ToolRun stats = tool("yixstats", {"-n", id_});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("Name           : DN\nState          : Stopped\n"
+                           "StatusText     : Not started: no external system is configured.\n"),
+            std::string::npos)
+      << stats.out;
+  for (std::vector<std::string> args : {std::vector<std::string>{"-r", "DN", "-a", "Start"},
+                                        {"-r", "DN", "-v", "SN", "-a", "Start"}}) {
+    args.insert(args.begin(), {"-n", id_, "-w", "120000"});
+    const yix_test::ToolRun refused = tool("yixctrl", args);
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find("Error: The connector refused the request.\n Operational error: "
+                               "Dispatcher [DN] cannot run: no external system is configured.\n"),
+              std::string::npos)
+        << refused.out;
+  }
+  connectClient();
+  send("served");
+  EXPECT_EQ(answers(1), std::multiset<std::string>{"re:served"}) << peers_->output("start");
+  stopConnector(start, "start");
+}
+
 // TwinCon's components a tool names on DT, and the refusal it reads.
 struct TwinComponent {
   const char* kindOption;
@@ -844,6 +876,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "Unexpected dispatcher child objectclass [ConnectorSever], cn[S].\n",
                      "ERROR: The Connector Framework cannot find user interface communication "
                      "ID."}},
+        // Running, each would serve nothing: the only dispatcher of the
+        // last two ends at once and the connector would restart for ever.
+        FailedStart{"NoDispatcher",
+                    "NoDispCon",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Configuration is invalid : No dispatcher is "
+                     "configured."}},
+        FailedStart{"NoDispatcherWithAPlugIn",
+                    "NoPlugCon",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Configuration is invalid : No dispatcher can run "
+                     "(dispatcher DN: no external system is configured)."}},
+        FailedStart{"NoDispatcherItsModeAllows",
+                    "BadModeCon",
+                    nullptr,
+                    38,
+                    {"ERROR: The Connector Configuration is invalid : No dispatcher can run "
+                     "(dispatcher DB: its operating mode Coupled allows no server and no "
+                     "client)."}},
         FailedStart{"ControlElementWithoutExit",
                     "NoEar",
                     nullptr,

@@ -10,12 +10,15 @@
 # include (headers_test.sh compiles the installed headers); a C program's misused
 # handles, a COM client's odd VARIANTs and a connector plug-in of the
 # user's, loaded and then run inside a connector started from the prefix;
-# the install manifest names every installed file; a staged install for
+# the install manifest names every installed file and the install's own list
+# removes it moved; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
 # them) with the source and build trees hidden, a slapd of the user's over
-# the installed directory schema, Java programs over the
+# the installed directory schema, a RabbitMQ broker through the broker's
+# transport exit, the monitoring agent counting the sample
+# road's requests through the monitoring exit, Java programs over the
 # helper functions, the conversion service classes and the messaging
 # natives and a CMake project over find_package(Quvo) with it too.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
@@ -82,8 +85,8 @@ for agent in juqapipe nyfadir; do
 done
 rm -rf "$system"
 # An install straight into a prefix, named relative to the folder it runs
-# in, again over itself (an update in place), then removed by its
-# manifest: nothing is left but folders.
+# in, again over itself (an update in place), then moved and removed by
+# the list it holds: nothing is left but folders.
 plain=$root/plain
 # Every file, its mode and its bytes.
 snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
@@ -98,9 +101,17 @@ diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an ins
 # systemd runs programs by absolute paths only.
 grep -qxF "ExecStart=$plain/bin/juqapipe" "$plain/lib/systemd/system/juqapipe.service" ||
   fail "juqapipe.service of a relative prefix: $(grep ^ExecStart "$plain/lib/systemd/system/juqapipe.service")"
-xargs -d '\n' rm -f -- <"$manifest"
+# The install's own list names the same files from the prefix, so that it
+# removes the install moved and with the build gone.
+list=share/quvo/install_manifest.txt
+plain_manifest=$(cd "$root" && pwd -P)/plain/
+diff <(sed "s|^$plain_manifest||" "$manifest" | sort) <(sort "$plain/$list") >"$root/list.diff" ||
+  { cat "$root/list.diff" >&2; fail "$list is not what the install made"; }
+mv "$plain" "$root/plain moved"
+plain="$root/plain moved"
+(cd "$plain" && xargs -d '\n' rm -f -- <"$list")
 left=$(find "$plain" ! -type d)
-[[ -z $left ]] || fail "the manifest's files removed, these stay: $left"
+[[ -z $left ]] || fail "the listed files removed, these stay: $left"
 rm -rf "$plain"
 # pkg-config escapes the prefix's blank; the shell reads the words back.
 words=()
@@ -241,6 +252,21 @@ for f in "$prefix"/bin/*; do
     $out == *YIX_FIXCONNECTOR_CONTROL* || $out == *"carries out no commands"* ]] || fail "${f##*/} --no-such-option printed '$out'"
   [[ $out != *Sanitizer* && $out != *"runtime error"* ]] || fail "${f##*/} --no-such-option: $out"
 done
+# So does each installed sample script, and one given no arguments or an
+# option it does not know ends with 2 and its usage.
+while IFS= read -r f; do
+  out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
+  [[ -n $out ]] || fail "${f##*/} --help printed nothing"
+  for given in "without arguments" -x; do
+    given_words=()
+    [[ $given == -* ]] && given_words=("$given")
+    status=0
+    out=$(cd / && "${clean[@]}" "$f" "${given_words[@]}" </dev/null 2>&1) || status=$?
+    if ((status != 2)) || [[ $out != *"usage: ${f##*/}"* ]]; then
+      fail "${f##*/} $given ended with $status: $out"
+    fi
+  done
+done < <(find "$prefix/share/quvo/samples" -name '*.sh')
 
 # Plug-ins loaded by name come from the prefix: the check tool's full check
 # loads zemmdr and zemconv, the exception-message server the directory exit
@@ -609,7 +635,14 @@ done
 # The sample configuration's repository from the install alone: the
 # installed script stores the sample's schemas, formats and maps into a copy
 # of the installed sample directory, and the check tool finds every
-# definition whole, the schema the XML document names among them.
+# definition whole, the schema the XML document names among them. The
+# installed sample directory itself, which every run copies, it refuses to
+# change.
+status=0
+out=$(cd / && "${clean[@]}" bash "$samples/sample_repository.sh" "$moved/bin" file "$samples/sample.ldif" \
+  cn=context,o=demo 2>&1) || status=$?
+((status == 2)) || fail "sample_repository.sh into the installed sample.ldif ended with $status: $out"
+cmp -s "$samples/sample.ldif" "$2/samples/sample.ldif" || fail "sample_repository.sh changed the installed sample.ldif"
 mkdir -p "$root/sample"
 cp "$samples/sample.ldif" "$root/sample/sample.ldif"
 out=$(cd / && "${clean[@]}" timeout 120 "${alone[@]}" bash "$samples/sample_repository.sh" "$moved/bin" \
@@ -622,12 +655,12 @@ out=$(cd "$root/sample" && "${clean[@]}" PYLNODENAME=none "${alone[@]}" "$moved/
 # The main job's road over the directory PYLDIR names, from FOLDER: the XML
 # test utility, as the sample client, puts the order record DEMOORDER to
 # DEMOSERVICE and, as the sample server, gets it as the document ORDERXML
-# that the server's conversion exit made of it.
-#   sample_road FOLDER PYLDIR
+# that the server's conversion exit made of it; the SETTINGs come along.
+#   sample_road FOLDER PYLDIR [SETTING...]
 sample_road() {
   local folder=$1 out
   local road=(PYLDIR="$2" PYLDIREXITS=pylldap PYLNODENAME=DEMONODE PYLMQS_QMGR=DEMOQM
-    PYLMQS_QMGRDIR="$folder/qmgr" PYLFAILURETRACEDIR="$folder" NLS1_LOCALEDIR=/usr/share/locale)
+    PYLMQS_QMGRDIR="$folder/qmgr" PYLFAILURETRACEDIR="$folder" NLS1_LOCALEDIR=/usr/share/locale "${@:3}")
   mkdir -p "$folder/qmgr"
   out=$(cd "$folder" && "${clean[@]}" "${road[@]}" timeout 120 "${alone[@]}" "$moved/bin/zemtest" \
     -g DEMOORDER -pq -c DEMOCLIENT -s DEMOSERVICE -l 1 -q 2>&1) ||
@@ -683,6 +716,33 @@ sample_road "$directory" "ldap://127.0.0.1:$slapd_port/cn=context,o=demo"
 kill "$slapd_pid"
 trap 'rm -rf "$root"' EXIT
 echo "directory server from the installed schema done"
+# The same road over a RabbitMQ broker of the user's (the tests' shared
+# throw-away one that RABBITMQ_ENV_FILE names, else one of this run's own),
+# as scripts/demo --broker runs it: the sample configuration with the
+# prefix's broker transport exit pylmqsc5 in place of pylmqs5, under a
+# queue manager name of this run's own, the broker's address and login in
+# the environment.
+rabbitmq=$2/tests/rabbitmq/rabbitmq-fixture broker_env=${RABBITMQ_ENV_FILE:-}
+if [[ -z $broker_env ]]; then
+  "$rabbitmq" start "$root/broker" >"$root/broker.log" 2>&1 ||
+    fail "the broker did not start: $(cat "$root/broker.log")"
+  trap '"$rabbitmq" destroy "$root/broker" >/dev/null 2>&1; rm -rf "$root"' EXIT
+  broker_env=$root/broker/rabbitmq.env
+fi
+broker_qmgr=INSTALL$$
+mkdir -p "$root/brokered"
+sed -e 's/^inlineservice: pylmqs5\b/inlineservice: pylmqsc5/' -e "s/DEMOQM/$broker_qmgr/g" \
+  "$root/sample/sample.ldif" >"$root/brokered/sample.ldif"
+mapfile -t broker_settings < <(grep '^PYLMQSC_' "$broker_env")
+sample_road "$root/brokered" "file://$root/brokered/sample.ldif/cn=context,o=demo" \
+  "${broker_settings[@]}" PYLMQSC_QMGR="$broker_qmgr"
+# The request went through the broker's queue.
+out=$("$rabbitmq" queues "$(sed -n 's/^RABBITMQ_DIR=//p' "$broker_env")" 2>&1) ||
+  fail "the broker's queues: $out"
+[[ $out == *"DEMO.REQUESTS@$broker_qmgr"* ]] || fail "the broker holds no request queue: $out"
+if [[ -z ${RABBITMQ_ENV_FILE:-} ]]; then "$rabbitmq" destroy "$root/broker" >/dev/null 2>&1; fi
+trap 'rm -rf "$root"' EXIT
+echo "broker road done"
 # A sign-on value enciphered for the connector configuration.
 out=$(printf '%s\n' key-of-the-user value | "${clean[@]}" "$moved/bin/yixencipher" 2>&1) ||
   fail "yixencipher from the moved prefix: $out"
@@ -703,6 +763,22 @@ done
 [[ -s $root/agent/run/juqapipe.port ]] || fail "the agent did not start: $(cat "$root/agent.log")"
 out=$(cd / && "${agent[@]}" "$moved/bin/agentfw-view" JUQ.SVRSTATUS 2>&1) ||
   fail "agentfw-view of the moved prefix's agent: $out"
+# The main job's road reports to it through the prefix's monitoring exit
+# hozspipe, listed after the transport with the elements' performance
+# reports on, as the demo runs it: the server's DEMOSERVICE row counts the
+# request once the agent has read its records.
+mkdir -p "$root/monitored"
+sed -e 's/^inlineservice: pylmqs5\b/& hozspipe/' -e '/^inlineservice: /a perfcontrol: detail' \
+  "$root/sample/sample.ldif" >"$root/monitored/sample.ldif"
+sample_road "$root/monitored" "file://$root/monitored/sample.ldif/cn=context,o=demo" \
+  ORVANE_HOME="$root/agent" HOZINSTANCE=install$$
+for ((tries = 0; ; tries++)); do
+  out=$(cd / && "${agent[@]}" "$moved/bin/agentfw-view" JUQ.TFCCNTS 2>&1) ||
+    fail "agentfw-view JUQ.TFCCNTS of the moved prefix's agent: $out"
+  [[ $out =~ DEMOSERVER\ +\.DEMOSERVER\ +DEMOSERVICE\ +1\  ]] && break
+  ((tries < 300)) || fail "the agent counted no request of the server: $out"
+  sleep 0.2
+done
 out=$(cd / && "${agent[@]}" "$moved/bin/juqapipe" SHUTDOWN 2>&1) || fail "juqapipe SHUTDOWN: $out"
 status=0
 wait "$agent_pid" || status=$?
@@ -717,6 +793,31 @@ echo "monitoring agent done"
 out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/filetransfer/move_files.sh" "$moved" \
   "$root/transfer" "$samples/orders.xml" 2>&1) || fail "the file-transfer sample from the moved prefix: $out"
 [[ $out == *"moved 1 files, each identical"* ]] || fail "the file-transfer sample from the moved prefix: $out"
+# A command line it cannot take is refused, and so is a folder that holds
+# files of the user's or a file in the folder it clears, before it deletes
+# anything: the user's files stay.
+mkdir -p "$root/own"
+echo mine >"$root/own/notes.txt"
+echo mine >"$root/transfer/receive/notes.txt"
+# arguments (| between them) | what it says
+refusals=(
+  "$moved|usage: move_files.sh TREE FOLDER FILE..."
+  "$moved|$root/transfer|no file to move"
+  "$moved|$root/own|$samples/orders.xml|$root/own exists and was not made by this script"
+  "$moved|$root/transfer|$root/transfer/receive/notes.txt|notes.txt lies in $root/transfer"
+)
+for entry in "${refusals[@]}"; do
+  IFS='|' read -ra arguments <<<"${entry%|*}"
+  status=0
+  out=$(cd / && "${clean[@]}" timeout 240 bash "$samples/filetransfer/move_files.sh" "${arguments[@]}" 2>&1) ||
+    status=$?
+  if ((status != 2)) || [[ $out != *"${entry##*|}"* ]]; then
+    fail "move_files.sh ${entry%|*} ended with $status: $out"
+  fi
+done
+for kept in "$root/own/notes.txt" "$root/transfer/receive/notes.txt"; do
+  [[ $(cat "$kept" 2>/dev/null) == mine ]] || fail "move_files.sh deleted $kept"
+done
 echo "file transfer between two connectors done"
 # A user's Java program compiled against the moved prefix's jar finds the
 # library through java.library.path there alone. Under the sanitizers the

@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core_holds.h"
+#include "frame/impl_access.h"
 #include "message_text.h"
+#include "messages/impl_incoming.h"
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
@@ -146,27 +149,92 @@ TEST_F(InlineServiceData, AResponseCarriesThemBackToTheClient) {
   EXPECT_EQ(ilsDataOf(*response, 4, Vela::IlsUser), answerData);
 }
 
-// The layer keeps a thread's blocks until its last connection ends: data
-// an element received stay readable after its own disconnect while the
-// thread's client is still connected.
-TEST_F(InlineServiceData, ReceivedOnesStayWhileTheThreadKeepsAConnection) {
+// Data an element received stay readable after its own disconnect: the
+// layer keeps them while the thread's client is still connected, and the
+// message keeps them once the thread's last connection took the layer's
+// blocks; for data objects got before and after the disconnect alike.
+TEST_F(InlineServiceData, ReceivedOnesStayAfterTheirSessionsDisconnect) {
+  for (const bool lastConnection : {false, true}) {
+    SCOPED_TRACE(lastConnection ? "the thread's last connection" : "the client stays");
+    VelaClient client("OmIlsClient");
+    VelaBusinessElement element("OmIlsServer");
+    ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+    ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+    VelaClientRequest request("OmIlsService", "kept", 4);
+    const std::string bytes = everyByteValue();
+    ASSERT_TRUE(putWith(client, request, bytes, 4, Vela::IlsUser)) << textOf(client.error());
+    std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+    ASSERT_NE(got, nullptr) << textOf(element.error());
+    std::unique_ptr<VelaILSData> before(got->getILSData());
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(element.disconnect()) << textOf(element.error());
+    if (lastConnection) {
+      ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+    }
+    int length = 0;
+    const void* back = before->getBuffer(length, 4, Vela::IlsUser);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
+    EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
+    EXPECT_EQ(ilsDataOf(*got, 5, Vela::IlsUser), "(none)");
+    // A walk gives the one entry, ends once, then starts again.
+    std::unique_ptr<VelaILSData> after(got->getILSData());
+    ASSERT_NE(after, nullptr);
+    for (int round = 0; round < 2; ++round) {
+      int method = 0;
+      Vela::ILSType type = Vela::IlsCore;
+      const void* next = after->getNextBuffer(length, method, type);
+      ASSERT_NE(next, nullptr) << round;
+      EXPECT_EQ(std::string(static_cast<const char*>(next), static_cast<size_t>(length)), bytes);
+      EXPECT_EQ(method, 4);
+      EXPECT_EQ(type, Vela::IlsUser);
+      EXPECT_EQ(after->getNextBuffer(length, method, type), nullptr) << round;
+    }
+  }
+}
+
+// What the exit answered at the connect is the session's until it
+// disconnects; a data object got before keeps it after the thread's last
+// connection.
+TEST_F(InlineServiceData, WhatTheExitsAnsweredAtTheConnectOutliveIt) {
+  const std::string bytes = everyByteValue();
+  VelaILSData given;
+  ASSERT_TRUE(given.setBuffer(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 4,
+                              Vela::IlsUser));
+  VelaClient client("OmIlsClient", 0, VelaSecurityDef(), nullptr, given);
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  std::unique_ptr<VelaILSData> answer(client.getILSData());
+  ASSERT_NE(answer, nullptr);
+  ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+  EXPECT_EQ(client.getILSData(), nullptr);
+  int length = 0;
+  const void* back = answer->getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
+}
+
+// The block the layer made for a received message's data goes with the
+// message and the data objects made from it: an element's gets one after
+// another leave none behind while it stays connected.
+TEST_F(InlineServiceData, ReceivedOnesLeaveNoBlockOnceTheyGo) {
   VelaClient client("OmIlsClient");
   VelaBusinessElement element("OmIlsServer");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());
   ASSERT_TRUE(element.isConnected()) << textOf(element.error());
-  VelaClientRequest request("OmIlsService", "kept", 4);
-  const std::string bytes = everyByteValue();
-  ASSERT_TRUE(putWith(client, request, bytes, 4, Vela::IlsUser)) << textOf(client.error());
-  std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
-  ASSERT_NE(got, nullptr) << textOf(element.error());
-  std::unique_ptr<VelaILSData> data(got->getILSData());
-  ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(element.disconnect()) << textOf(element.error());
-  int length = 0;
-  const void* back = data->getBuffer(length, 4, Vela::IlsUser);
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), bytes);
-  EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    VelaClientRequest request("OmIlsService", "gone", 4);
+    ASSERT_TRUE(putWith(client, request, "carried", 4, Vela::IlsUser)) << textOf(client.error());
+    std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+    ASSERT_NE(got, nullptr) << textOf(element.error());
+    const uint32_t handle = VelaImplAccess::impl(*got)->ilsHandle();
+    std::unique_ptr<VelaILSData> data(got->getILSData());
+    ASSERT_NE(data, nullptr);
+    got.reset();
+    EXPECT_TRUE(pylo_test::coreHolds(handle)) << "the data object still reads it";
+    data.reset();
+    EXPECT_FALSE(pylo_test::coreHolds(handle));
+  }
 }
 
 }  // namespace

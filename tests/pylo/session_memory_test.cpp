@@ -1,5 +1,6 @@
 // Sessions while memory runs out. Ending one: a received message whose data
-// cannot be copied keeps them, and the session stays connected and says so.
+// cannot be copied keeps them, and the session stays connected and says so;
+// so do inline-service data.
 // Retrieving a storable: one whose data cannot be copied keeps the library's
 // buffer. Building a theme: the copy made for the changes is closed.
 // Interpreting a message: one whose data cannot be copied fails, and its
@@ -26,6 +27,21 @@ namespace {
 using pylo_test::dataOf;
 using pylo_test::textOf;
 
+// The request, in the directory's format and not persistent, put by the
+// client and committed, as the element gets it (null when none came).
+std::unique_ptr<VelaBeRequest> sentAndGot(VelaClient& client, VelaBusinessElement& element,
+                                          VelaClientRequest& sent) {
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  EXPECT_TRUE(client.put(sent)) << textOf(client.error());
+  EXPECT_TRUE(client.commitLocal());
+  VelaGetOptions waiting;
+  waiting.setWaitInterval(pylo_test::kWaitMillis);
+  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  EXPECT_TRUE(element.commitLocal());
+  return request;
+}
+
 TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnection) {
   pylo_test::SessionEnvironment environment;
   VelaClient client("OmClient");
@@ -35,15 +51,8 @@ TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnecti
   // A size nothing else of the disconnect asks for.
   const std::string data(4099, 'k');
   VelaClientRequest sent("OmService", data.data(), static_cast<int>(data.size()));
-  sent.setFormatName(pylo_test::kFormat);
-  sent.setPersistence(Vela::NotPersistent);
-  ASSERT_TRUE(client.put(sent)) << textOf(client.error());
-  ASSERT_TRUE(client.commitLocal());
-  VelaGetOptions waiting;
-  waiting.setWaitInterval(pylo_test::kWaitMillis);
-  std::unique_ptr<VelaBeRequest> request(element.get(waiting));
+  std::unique_ptr<VelaBeRequest> request = sentAndGot(client, element, sent);
   ASSERT_NE(request, nullptr) << textOf(element.error());
-  ASSERT_TRUE(element.commitLocal());
   const unsigned long handle = *element;
   {
     vela_test::FailAfter noCopies(data.size());
@@ -60,6 +69,40 @@ TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnecti
   EXPECT_TRUE(element.disconnect()) << textOf(element.error());
   EXPECT_FALSE(element.isConnected());
   EXPECT_EQ(dataOf(*request), data);
+}
+
+// The same for the inline-service data a received message holds: without
+// memory for their copy the session stays connected, and the message reads
+// them after the disconnect that can copy them.
+TEST(DisconnectOutOfMemory, InlineServiceDataThatCannotBeCopiedKeepTheConnection) {
+  pylo_test::SessionEnvironment environment;
+  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  // A size nothing else of the disconnect asks for.
+  std::string carried(4099, 'i');
+  VelaILSData ils;
+  ASSERT_TRUE(ils.setBuffer(carried.data(), static_cast<int>(carried.size()), 4, Vela::IlsUser));
+  VelaClientRequest sent("OmIlsService", "data", 4);
+  sent.setILSData(ils);
+  std::unique_ptr<VelaBeRequest> request = sentAndGot(client, element, sent);
+  ASSERT_NE(request, nullptr) << textOf(element.error());
+  ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+  {
+    vela_test::FailAfter noCopies(carried.size());
+    EXPECT_FALSE(element.disconnect());
+  }
+  EXPECT_EQ(element.error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_TRUE(element.isConnected());
+  EXPECT_TRUE(element.disconnect()) << textOf(element.error());
+  std::unique_ptr<VelaILSData> data(request->getILSData());
+  ASSERT_NE(data, nullptr);
+  int length = 0;
+  const void* back = data->getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), carried);
 }
 
 // A storable retrieved while memory for its copy runs out: the message has

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core_holds.h"
 #include "frame/impl_access.h"
 #include "messages/impl_incoming.h"
 #include "other_thread.h"
@@ -24,6 +26,7 @@
 
 namespace {
 
+using pylo_test::coreHolds;
 using pylo_test::kFormat;
 
 class Sessions : public ::testing::Test {
@@ -573,19 +576,6 @@ TEST_F(Sessions, InlineServiceDataGotOutliveTheConnection) {
             "kept inline");
 }
 
-// Whether the core still holds the block of an inline-service data handle
-// (a look-up of its user data under method 4).
-bool coreHolds(uint32_t handle) {
-  PYLILSOPT record{};
-  record.Signature = PYLILSOPT_SIGNATURE;
-  record.Version = 1;
-  record.ILSType = PYLILSTYPE_SERVICE;
-  record.Method = 4;
-  const bool held = pylGetILSData(&record, handle) == 1;
-  if (record.DataBuf.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(0, &record.DataBuf);
-  return held;
-}
-
 // Each object that made its own handle closes it as it goes, while the
 // thread's context lives on: objects made one after another leave no block.
 TEST_F(Sessions, InlineServiceDataMadeByAnObjectGoWithIt) {
@@ -742,6 +732,86 @@ TEST_F(Sessions, InlineServiceDataLiveWhileSomethingHandsTheirHandleOn) {
     EXPECT_TRUE(coreHolds(handle));
   }
   EXPECT_FALSE(coreHolds(handle));
+}
+
+// The layer lets a thread's blocks go with its last connection: data an
+// object stored in a block of its own stay its own, for its next reads,
+// sets and connections, with nothing of them lost.
+TEST_F(Sessions, InlineServiceDataMadeByAnObjectOutliveTheThreadsLastConnection) {
+  VelaILSData data;
+  char bytes[] = "own data";
+  char other[] = "other key";
+  ASSERT_TRUE(data.setBuffer(bytes, 8, 4, Vela::IlsUser));
+  ASSERT_TRUE(data.setBuffer(other, 9, 5, Vela::IlsTransportData));
+  // A set without a buffer under the replace option clears its key.
+  ASSERT_TRUE(data.setBuffer(other, 9, 7, Vela::IlsUser));
+  data.setReplace(true);
+  ASSERT_TRUE(data.setBuffer(nullptr, 0, 7, Vela::IlsUser));
+  const auto read = [&](int method, Vela::ILSType type) {
+    int length = 0;
+    const void* back = data.getBuffer(length, method, type);
+    return back ? std::string(static_cast<const char*>(back), static_cast<size_t>(length))
+                : "(none)";
+  };
+  // Each use after an end finds the data: a read, a set, a connect.
+  const std::function<void()> uses[] = {
+      [&] { EXPECT_EQ(read(4, Vela::IlsUser), "own data"); },
+      [&] {
+        char more[] = "more";
+        EXPECT_TRUE(data.setBuffer(more, 4, 6, Vela::IlsUser));
+        EXPECT_EQ(read(6, Vela::IlsUser), "more");
+      },
+      [&] {
+        VelaClient client("OmClient", 0, VelaSecurityDef(), nullptr, data);
+        EXPECT_TRUE(client.isConnected()) << textOf(client.error());
+      },
+      [&] {
+        VelaClient client("OmClient");
+        ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+        VelaGetOptions options;
+        options.setILSData(data);
+        std::unique_ptr<VelaClientResponse> none(client.get(options));
+        EXPECT_EQ(none, nullptr);
+        EXPECT_FALSE(client.anyError()) << textOf(client.error());
+      },
+  };
+  for (size_t use = 0; use < std::size(uses); ++use) {
+    SCOPED_TRACE(use);
+    {
+      VelaClient client("OmClient", 0, VelaSecurityDef(), nullptr, data);
+      ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+      ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+    }
+    uses[use]();
+    EXPECT_EQ(read(4, Vela::IlsUser), "own data");
+    EXPECT_EQ(read(5, Vela::IlsTransportData), "other key");
+    EXPECT_EQ(read(7, Vela::IlsUser), "(none)");
+  }
+}
+
+// A walk of getNextBuffer leaves the object's record as it found it but for
+// the replace setting, which it clears: a keyed read after it reads its
+// key, and a set of a new key is a set.
+TEST_F(Sessions, InlineServiceDataReadByKeyAndSetAfterAWalk) {
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  VelaILSData data;
+  char first[] = "first", second[] = "second", third[] = "third";
+  ASSERT_TRUE(data.setBuffer(first, 5, 4, Vela::IlsUser));
+  ASSERT_TRUE(data.setBuffer(second, 6, 5, Vela::IlsUser));
+  int length = 0;
+  int method = 0;
+  Vela::ILSType type = Vela::IlsCore;
+  const void* next = data.getNextBuffer(length, method, type);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(next), static_cast<size_t>(length)), "first");
+  const void* keyed = data.getBuffer(length, 4, Vela::IlsUser);
+  ASSERT_NE(keyed, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(keyed), static_cast<size_t>(length)), "first");
+  EXPECT_TRUE(data.setBuffer(third, 5, 6, Vela::IlsUser));
+  const void* set = data.getBuffer(length, 6, Vela::IlsUser);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(set), static_cast<size_t>(length)), "third");
 }
 
 }  // namespace

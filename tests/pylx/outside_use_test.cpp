@@ -2,7 +2,8 @@
 // twice, binary data through a put and a get, a message of one kind handed
 // where another is asked for, and a session released or disconnected
 // before the messages it made, which stay readable and let the server go,
-// and inline-service data carried by the method-4 test exit.
+// and inline-service data carried by the method-4 test exit, which outlive
+// the thread's last disconnect.
 #include <string>
 #include <vector>
 
@@ -130,8 +131,11 @@ TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
 }
 
 // Inline-service data of every byte value set on a request reach the
-// element's request through the method-4 test exit.
-TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElement) {
+// element's request through the method-4 test exit. The thread's last
+// disconnect takes the messaging layer's blocks: the received request's
+// data stay readable, and the script's own data object keeps what it was
+// set to, for the next connect given it.
+TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
   ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
   const std::vector<uint8_t> bytes = everyByte();
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
@@ -151,13 +155,26 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElement) {
   ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
   com::ComScript data = getObject(received, u"ILSData");
   ASSERT_TRUE(data.valid());
-  int32_t length = -1;
-  com::Variant lengthRef, back;
-  lengthRef.vt = VT_BYREF | VT_INT;
-  lengthRef.pintVal = &length;
-  ASSERT_EQ(data.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
-  EXPECT_EQ(length, 256);
-  EXPECT_EQ(bytesOf(back), bytes);
+  const auto holdsTheBytes = [&](com::ComScript& held) {
+    int32_t length = -1;
+    com::Variant lengthRef, back;
+    lengthRef.vt = VT_BYREF | VT_INT;
+    lengthRef.pintVal = &length;
+    ASSERT_EQ(held.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+    EXPECT_EQ(length, 256);
+    EXPECT_EQ(bytesOf(back), bytes);
+  };
+  holdsTheBytes(data);
+  ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
+  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+  holdsTheBytes(data);
+  holdsTheBytes(sent);
+  com::ComScript again = make(u"Vela.VelaClient");
+  EXPECT_EQ(again.call(u"Connect", {com::Variant::ofText(u"OmIlsClient"), com::Variant::ofI4(0),
+                                    com::Variant::missing(), com::Variant::ofText(u""),
+                                    com::Variant::ofDispatch(sent.object())}),
+            S_OK)
+      << told(again);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 #   the infinities among them), native and synchronized binaries, a
 #   redefined item. Each comes back byte for byte; a float written "-0.0"
 #   or "-0E0" is the negative zero's bytes, a long text the float nearest
-#   to it, one beyond the largest is refused.
+#   to it, one nearer zero than half the smallest subnormal (COMP-1 and
+#   COMP-2) a zero of its sign, one beyond the largest is refused.
 # edges: binary (COMP, BINARY, COMP-5, signed and unsigned, 3 to 18
 #   digits), packed, zoned, separate-signed and fraction-only numbers
 #   (V99, VPP99) and floats at their largest, smallest, zero and -1, as a
@@ -145,6 +146,14 @@
 #   (the field, the byte and its offset named), a NUL in a text (the
 #   field and its position in the text named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
+# edited: numeric-edited items (floating and fixed signs, a currency sign,
+#   CR, zero suppression, check protection, a group separator, blank when
+#   zero, floating signs written with a repetition, integer parts of
+#   suppressed digits only or none) at positive, negative, zero, below one and
+#   their largest values, as a GnuCOBOL program writes them: byte for
+#   byte, the XML holding the values; a negative value for an item without
+#   a sign, and one that rounds beyond the item's digits, are refused on
+#   the way back, naming the item.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -205,6 +214,14 @@ cobol_road() {
   ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $name ($status)"; }
   expect_in_log "$name" "all $count records came back unchanged"
   cmp "$work/$name/back.dat" "$work/$name.dat"
+}
+
+# The XML file holds each TEXT:
+#   xml_holds XML TEXT...
+xml_holds() {
+  local xml=$1 text
+  shift
+  for text; do grep -qF -- "$text" "$xml" || fail "the XML does not hold $text"; done
 }
 
 # Records records/write_NAME.cbl writes into $work/NAME.dat, which the
@@ -430,6 +447,22 @@ case $case_name in
       ((status == 0)) || { cat "$work/nearest.log" >&2; fail "a long float text gave $status"; }
       [[ $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat" | tr -d ' ') == 0100c03f ]] ||
         fail "the float text came back as $(od -An -tx1 -j 6 -N 4 "$work/nearest/back_0.dat")"
+      # A text nearer zero than half the smallest subnormal is the zero of
+      # its sign: each row the field, its offset and bytes, the text, the
+      # bytes written.
+      underflows=(
+        "U-DOUBLE|10|8|1.0E-400|0000000000000000"
+        "U-DOUBLE|10|8|-1.0E-400|0000000000000080"
+        "U-DOUBLE|10|8|2.4703282292062327E-324|0000000000000000"
+        "U-FLOAT|6|4|-1.0E-5000|00000080"
+      )
+      for row in "${underflows[@]}"; do
+        IFS='|' read -r field offset size new bytes <<<"$row"
+        back_edited "underflow$field$new" USAGES "$field" -0 "$new"
+        ((status == 0)) || { cat "$work/underflow$field$new.log" >&2; fail "$new for $field gave $status"; }
+        written=$(od -An -tx1 -j "$offset" -N "$size" "$work/underflow$field$new/back_2.dat" | tr -d ' \n')
+        [[ $written == "$bytes" ]] || fail "$new for $field was written as $written, not $bytes"
+      done
       back_edited too_big USAGES U-FLOAT 3.4028235E38 3.5E38
       ((status == 2)) || { cat "$work/too_big.log" >&2; fail "a float beyond the largest gave $status"; }
       expect_in_log too_big "Number Double(3.5E38) does not fit float."
@@ -614,11 +647,10 @@ TEXTS
     cobol_road bytes bytes.cpy 10 60 -fnotrunc
     # 8-byte fields are doubles in the schema: below 2^53 in a double's
     # form, beyond it the integer itself.
-    for text in "&lt;B-U18&gt;18446744073709551615&lt;" "&lt;B-S18-N&gt;-9223372036854775808&lt;" \
-      "&lt;B-S18&gt;-999999999999999999&lt;" "&lt;B-IDX&gt;2147483647&lt;" "&lt;B-S18&gt;-1.0E0&lt;" \
-      "&lt;B-U18-N&gt;0&lt;" "&lt;B-PTR&gt;18446744073709551615&lt;"; do
-      grep -qF -- "$text" "$work/bytes/xml.xml" || fail "the XML does not hold $text"
-    done
+    xml_holds "$work/bytes/xml.xml" "&lt;B-U18&gt;18446744073709551615&lt;" \
+      "&lt;B-S18-N&gt;-9223372036854775808&lt;" "&lt;B-S18&gt;-999999999999999999&lt;" \
+      "&lt;B-IDX&gt;2147483647&lt;" "&lt;B-S18&gt;-1.0E0&lt;" "&lt;B-U18-N&gt;0&lt;" \
+      "&lt;B-PTR&gt;18446744073709551615&lt;"
     # The way back refuses what a binary field cannot hold, naming it:
     # each row the field, its value in the XML, the new value, what the
     # error says.
@@ -1231,6 +1263,24 @@ ROW
     recipe bad_clause --synchronized-clause left "$bin" "$records/synced.cpy" "$work/synced.dat" "$work/bad_clause"
     ((status == 2)) || fail "a synchronized clause that is none gave $status"
     expect_in_log bad_clause "the synchronized clause is ok or ignore, not left"
+    ;;
+  edited)
+    cobol_road edited edited.cpy 6 93
+    xml_holds "$work/edited/xml.xml" "&lt;N-FLOAT-MINUS&gt;12&lt;" "&lt;N-FLOAT-MINUS&gt;0&lt;" \
+      "&lt;N-FLOAT-DEC&gt;999.99&lt;" "&lt;N-GROUPED&gt;-999&lt;" "&lt;N-CREDIT&gt;-12&lt;" \
+      "&lt;N-SUPPRESSED&gt;999.99&lt;" "&lt;N-BLANK-ZERO&gt;0&lt;" "&lt;N-BLANK-ZERO&gt;-999&lt;" \
+      "&lt;N-REPEAT-MINUS&gt;12&lt;" "&lt;N-REPEAT-PLUS&gt;-999.99&lt;" \
+      "&lt;N-CENTS&gt;0.5&lt;" "&lt;N-FLOAT-CENTS&gt;-99.99&lt;" \
+      "&lt;N-FRACTION&gt;-0.99&lt;"
+    refusals=(
+      "N-SUPPRESSED|12.5|-12.5|Negative number -12.5 cannot be formatted: the pattern shows no sign."
+      "N-STARS|999.99|-1.5|Negative number -1.5 cannot be formatted: the pattern shows no sign."
+      "N-FLOAT-DEC|999.99|999.995|Number can not be formatted. Width is too small."
+      "N-SUPPRESSED|999.99|9999.995|Number can not be formatted. Width is too small."
+    )
+    run_folder=edited
+    refused_back EDITED
+    run_folder=out
     ;;
   readback)
     # Values no program wrote, given in the XML, written back as records

@@ -17,7 +17,8 @@
 #   each a message of its own length, which the records-file recipe refuses.
 # layouts: the records of the records recipe's layouts case (scaled and
 #   folded-sign numbers, floats' special values, indexed tables) and
-#   records of 65546 bytes, as GnuCOBOL writes them, each a message.
+#   records of 65546 bytes, and numeric-edited items (floating signs,
+#   blank when zero), as GnuCOBOL writes them, each a message.
 # broker: the same over a RabbitMQ broker (pylmqsc5; RABBITMQ_ENV_FILE).
 # bytes: records whose binary fields (every binary usage, at odd offsets)
 #   hold every byte value, runs of 0x00 and 0xFF, the bytes of line ends,
@@ -181,6 +182,7 @@ fi
 if [[ $case_name == layouts ]]; then
   import_record layouts.cpy LAYOUTS
   import_record big.cpy BIG
+  import_record edited.cpy EDITED
 fi
 export PYLDIR PYLDIREXITS=pylldap
 if [[ $transport == pylmqsc5 ]]; then
@@ -344,9 +346,10 @@ ODO
     ;;
   layouts)
     # The layouts the records recipe tries, as GnuCOBOL writes them, each
-    # record a message: three of 73 bytes, then two of 65546 bytes.
+    # record a message: three of 73 bytes, two of 65546 bytes, then six
+    # of numeric-edited items.
     export PYLMQS_QMGRDIR=$work/qmgr-layouts
-    for layout in "layouts LAYOUTS 73 3" "big BIG 65546 2"; do
+    for layout in "layouts LAYOUTS 73 3" "big BIG 65546 2" "edited EDITED 93 6"; do
       read -r name format length count <<<"$layout"
       "${COBC:-cobc}" -x -I "$records" -o "$work/write_$name" "$records/write_$name.cbl"
       "$work/write_$name" "$work/$name.dat" >/dev/null

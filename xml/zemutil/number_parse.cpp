@@ -156,6 +156,9 @@ bool zemFromString(const char* text, double& value, char** end) {
   errno = 0;
   value = zemStrtod(text, &stop);
   if (end) *end = stop;
+  // An underflow is no range error here: the double nearest to the text is
+  // the zero of its sign, as a float's reading gives it.
+  if (errno == ERANGE && value == 0) errno = 0;
   return errno == 0 && *text != '\0';
 }
 

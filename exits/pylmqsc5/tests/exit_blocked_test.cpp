@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "exit_driver.h"
+#include "oslayer/own_wait_cancel.h"
 #include "oslayer/wait_cancel.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
@@ -159,6 +160,33 @@ TEST_F(BlockedBroker, ACancelEndsACommitWaitingOnTheAlarmAndTheUnitIsNotCommitte
   ASSERT_EQ(unit.commit(), 1) << lastError().text;
   ASSERT_EQ(reader.open(2, "ALARM.CANCEL@QMX"), 1) << lastError().text;
   EXPECT_EQ(drain(reader, 2), (std::vector<std::string>{"before", "after"}));
+}
+
+// A thread's own cancel (a worker's stop) ends only the waits that asked
+// for it; a put waiting on the alarm did not, and dropping the connection
+// would take the unit another party of it holds open.
+TEST_F(BlockedBroker, AThreadsOwnCancelLeavesAPutWaitingOnTheAlarmAndTheOpenUnit) {
+  ExitDriver session(321), reader(322);
+  ASSERT_EQ(session.open(1, "ALARM.OWN@QMX"), 1) << lastError().text;
+  ASSERT_EQ(session.put(1, "in the open unit"), 1) << lastError().text;
+  raiseAlarm();
+  osl::OwnWaitCancel stop;
+  {
+    CallInBackground put([&] {
+      const osl::BoundWaitCancel bound(&stop);
+      return session.put(1, "through the alarm", PYLPOPT_NOSYNC);
+    });
+    EXPECT_FALSE(put.endWithin(std::chrono::seconds(3)));
+    stop.raise();
+    EXPECT_FALSE(put.endWithin(std::chrono::seconds(3))) << "the thread's cancel ended the put";
+    clearAlarm();
+    const auto end = put.endWithin(std::chrono::seconds(60));
+    ASSERT_TRUE(end) << "the put still waits after the alarm cleared";
+    EXPECT_EQ(end->ok, 1) << end->code;
+  }
+  EXPECT_EQ(session.commit(), 1) << lastError().text;
+  ASSERT_EQ(reader.open(2, "ALARM.OWN@QMX"), 1) << lastError().text;
+  EXPECT_EQ(drain(reader, 2), (std::vector<std::string>{"through the alarm", "in the open unit"}));
 }
 
 }  // namespace

@@ -1,14 +1,22 @@
 // A test double: a user service exit of method 4 that carries the
 // inline-service data its sender was given to its partner on the other
 // side in its trailer, and hands them there to the application that gets
-// the message.
+// the message; at its connect it hands the application what it was given.
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_service_exit.h"
 
 namespace {
 
-int32_t initialise(PYLXCTL*, PYLXINIT*, uint32_t) { return 1; }
+// What the application gave the exit at its connect comes back to it as
+// the exit's answer.
+int32_t initialise(PYLXCTL*, PYLXINIT* init, uint32_t) {
+  if (init->Version < 4 || !init->OwnIlsData) return 1;
+  const auto* own = static_cast<const PYLXILSENTRY*>(init->OwnIlsData);
+  init->IlsAnswer = PYLBUFFER{0, own->Length, const_cast<PYLXILSENTRY*>(own + 1)};
+  init->IlsAnswerWord = own->DataWord;
+  return 1;
+}
 
 int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
 

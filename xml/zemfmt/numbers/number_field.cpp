@@ -19,6 +19,17 @@ bool isPadText(std::u16string_view text, const VobNumberDef& def) {
   return text.find_first_not_of(pad) == std::u16string_view::npos;
 }
 
+// The positive part's prefix when pad characters alone make it: the blank
+// a floating minus (" ###0") leaves before a value that is not negative,
+// which went with the pad the text was read without.
+std::u16string_view padPrefix(const ZemNumberPattern& pattern, const VobNumberDef& def) {
+  if (!def.pad().hasValue()) return {};
+  const std::u16string_view prefix = pattern.view(pattern.positive.prefix);
+  return prefix.find_first_not_of(ZemTextHelper::getPadChar(def.pad())) == std::u16string_view::npos
+             ? prefix
+             : std::u16string_view();
+}
+
 }  // namespace
 
 std::optional<ZemCblDecimal> ZemNumberConverter::createCblDecimal(const VobNumberDef& def,
@@ -45,6 +56,12 @@ void ZemNumberConverter::parse(VobRc& rc, const VobUniString& text,
   }
   std::u16string number;
   parseText(rc, view, number);
+  const std::u16string_view prefix = padPrefix(p, def_);
+  if (rc.isError() && !prefix.empty()) {
+    VobRc again;
+    parseText(again, std::u16string(prefix).append(view), number);
+    if (again.isOk()) rc.setOk();
+  }
   if (rc.isError()) return;
   VobRc made;
   const ZemDcRef<ZemDcValue> value = field.createValue(made, VobUniString(number), 0);

@@ -15,6 +15,7 @@
 #include "zemfmt/raw_group.h"
 #include "zemfmt/raw_primitive.h"
 #include "zemfmt/raw_primitive_item.h"
+#include "zempatt/number_pattern.h"
 #include "zemutil/binary_converter.h"
 #include "zemutil/error_raise.h"
 
@@ -29,13 +30,30 @@ ZemDcObjectRef number(N n) {
   return ZemDcObjectRef(zemDcCreate<Value>(VobFastHeapRef(), n).get());
 }
 
-// A decimal whose digits all lie after the point (V99, VPP99) holds no 1:
-// its sample is one unit of its last digit (0.01, 0.0001).
+// The fraction digits of a number that holds no integer digit, or 0: a
+// decimal whose digits all lie after the point (V99, VPP99), a pattern
+// whose width leaves none beside the point and fraction (".00" of .99).
+int32_t fractionOnlyDigits(const VobNumberDef& def) {
+  if (def.numberOfDigits().hasValue() && def.pointLocation().hasValue()) {
+    const int32_t digits = def.numberOfDigits().value();
+    const int32_t point = def.pointLocation().value();
+    return digits > 0 && point >= digits ? point : 0;
+  }
+  if (!def.textPattern().hasValue() || !def.width().hasValue()) return 0;
+  VobRc rc;
+  ZemNumberPattern pattern;
+  pattern.init(rc, def);
+  const ZemNumberSubpattern& positive = pattern.positive;
+  const bool noInteger = !rc.isError() && positive.hasPoint != 0 && positive.minFractionChars > 0 &&
+                         positive.maxDigits - 1 - positive.minFractionChars < 1;
+  return noInteger ? positive.minFractionChars : 0;
+}
+
+// A number that holds no 1: its sample is one unit of its last digit
+// (0.01, 0.0001).
 ZemDcObjectRef decimalSample(const VobNumberDef& def) {
-  if (!def.numberOfDigits().hasValue() || !def.pointLocation().hasValue()) return {};
-  const int32_t digits = def.numberOfDigits().value();
-  const int32_t point = def.pointLocation().value();
-  if (digits <= 0 || point < digits) return {};
+  const int32_t point = fractionOnlyDigits(def);
+  if (point <= 0) return {};
   std::string text = "0." + std::string(static_cast<size_t>(point - 1), '0') + "1";
   VobRc rc;
   const ZemDcRef<ZemDcDecimal> value =

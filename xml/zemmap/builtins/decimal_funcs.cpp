@@ -30,6 +30,18 @@ bool isDigitText(const VobUniString& text) {
   return true;
 }
 
+// The number without its sign: the digits are written alone, the sign goes
+// separately to "explicitDec". The smallest Int64 has its magnitude only as
+// an unsigned value.
+ZemDcObjectRef magnitude(const ZemDcObjectRef& number) {
+  auto* value = number ? static_cast<ZemDcNumber*>(number->cast(ZEMDC_NUMBER)) : nullptr;
+  if (value == nullptr || !value->isNegative()) return number;
+  if (ZemDcRef<ZemDcNumber> negated = value->minus()) return negated;
+  auto* int64 = static_cast<ZemDcInt64*>(number->cast(ZEMDC_INT64));
+  if (int64 == nullptr) return number;
+  return zemDcCreate<ZemDcUInt64>(VobFastHeapRef(), 0 - static_cast<uint64_t>(int64->get()));
+}
+
 void explicitDec(ZemDcObjectRef& result, VobRc& rc, ZemMpVm& vm, int32_t, ZemDcObjectRef* args) {
   result = zemMpExplicitDecimal(rc, vm.getHeap(), zemMpArg<ZemDcString>(args, 0).getString(),
                                 zemMpArg<ZemDcUInt8>(args, 1).get(),
@@ -51,7 +63,7 @@ ZemDcObjectRef zemMpImplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
   impl.setTextPattern(u"#;#");
   const VobDataDef& def = *vobPtrCast<VobDataDef>(impl.getPeer());
   const ZemDcObjectRef field(ZemDcRawField::create(def, heap, false, false));
-  ZemDcSettable::set(rc, field, number, 0);
+  ZemDcSettable::set(rc, field, magnitude(number), 0);
   if (rc.isError()) return ZemDcObjectRef();
   ZemDataBuffer written;
   static_cast<ZemDcField*>(field->cast(ZEMDC_FIELD))->write(rc, written, ZemEncoding(), 0);

@@ -14,7 +14,8 @@ ZemDcObjectRef zemMpExplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
                                     const VobUniString& digits, uint32_t scale,
                                     const VobUniString& sign);
 
-// The digits of the number times ten to the scale, as a text number field
-// with an implied point writes them; NOTHING with the field's error in rc.
+// The digits of the number times ten to the scale, without its sign, as a
+// text number field with an implied point writes them; NOTHING with the
+// field's error in rc.
 ZemDcObjectRef zemMpImplicitDecimal(VobRc& rc, const VobFastHeapRef& heap,
                                     const ZemDcObjectRef& number, uint32_t scale);

@@ -37,17 +37,22 @@ class DigitLayout {
     layFraction();
     for (size_t i = inInteger_.size(); i-- > 0;)
       if (!pushDigit(inInteger_[i])) return false;
-    if (sub_.minFractionChars + (point_ && sub_.minFractionChars > 0 ? 1 : 0) + intLen() >
-        sub_.maxDigits)
-      return fail(kTooSmall);
     while (intLen() < sub_.minIntegerChars || (!noFill_ && total() < sub_.minDigits))
       if (!padZero()) return false;
+    // A zero integer part of suppressible digits shows none when the
+    // fraction takes the room, or shows digits of its own and the pad fills
+    // the place (" .50" through "#.00", as a COBOL Z.99 writes it).
     if (sub_.minIntegerChars == 0 && (intRev_.empty() || intRev_ == u"0") &&
-        pointCount() + remembered_ >= sub_.maxDigits)
+        (pointCount() + std::max(remembered_, sub_.minFractionChars) >= sub_.maxDigits ||
+         (noFill_ && sub_.minFractionChars > 0)))
       intRev_.clear();
+    if (!fractionFits()) return fail(kTooSmall);
     const std::optional<char16_t> next = cutFraction();
     const bool roundUp = next ? *next >= u'5' : roundUpFlag_;
     if (roundUp && !carry()) return false;
+    // A carry into a new integer digit may leave no room for the fraction
+    // digits the pattern always shows.
+    if (!fractionFits()) return fail(kTooSmall);
     while (!finished()) {
       cutFraction();
       if (finished()) break;
@@ -69,6 +74,11 @@ class DigitLayout {
   int32_t total() const { return fracLen() + pointCount() + intLen(); }
   // Characters that go out: the point only in front of a fraction.
   int32_t written() const { return fracLen() + (fracLen() > 0 ? pointCount() : 0) + intLen(); }
+  // The integer digits and the fraction's shown digits within the width.
+  bool fractionFits() const {
+    return sub_.minFractionChars + (point_ && sub_.minFractionChars > 0 ? 1 : 0) + intLen() <=
+           sub_.maxDigits;
+  }
   bool finished() const {
     return written() <= sub_.maxDigits && (noFill_ || total() >= sub_.minDigits);
   }
@@ -194,6 +204,12 @@ bool isCanonical(std::u16string_view number) {
   return std::all_of(fraction.begin(), fraction.end(), isDigit);
 }
 
+// Whether the negative part tells itself from the positive one.
+bool signShown(const ZemNumberPattern& p) {
+  return p.view(p.negative.prefix) != p.view(p.positive.prefix) ||
+         p.view(p.negative.suffix) != p.view(p.positive.suffix);
+}
+
 bool hasNonZeroDigit(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'1' && c <= u'9'; });
 }
@@ -239,6 +255,12 @@ void ZemNumberConverter::format(VobRc& rc, std::u16string_view number, std::u16s
     sub = &pattern_.positive;
     placeDigits(rc, *sub, u"0", std::u16string_view(), integerText, point, fractionText);
     if (rc.isError()) return;
+  } else if (negative && !signShown(pattern_)) {
+    // Written without a sign, the value would read back as its magnitude.
+    rc.setRc(-1,
+             VobInsert::subst("Negative number %s cannot be formatted: the pattern shows no sign.",
+                              VobTextInsert(zemMessageText(number))));
+    return;
   }
   if (pattern_.groupSeparator != u',') {
     std::replace(integerText.begin(), integerText.end(), u',', pattern_.groupSeparator);

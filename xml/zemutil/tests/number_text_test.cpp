@@ -134,6 +134,11 @@ TEST(ZemFromString, DoublesAndTheirWords) {
   refusal<double>("");
   expectReads<double>(" 1.5E3 ", 1500.0);
   expectReads<float>(" 1e-50", 0.0f);
+  // Nearer zero than any double, as for a float: the zero of its sign.
+  expectReads<double>(" 1e-400", 0.0);
+  zemFromString("-2.4703282292062327e-324", value);
+  EXPECT_TRUE(std::signbit(value) && value == 0);
+  expectReads<double>("2.4703282292062328e-324", 5e-324);
   EXPECT_EQ(refusal<float>("3.5e38"), "Failed to convert '3.5e38' to float.");
   char* end = nullptr;
   const char* input = "12abc";

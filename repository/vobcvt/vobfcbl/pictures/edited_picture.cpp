@@ -1,6 +1,7 @@
 // Numeric-edited pictures as number patterns: "0" a shown digit, "#" a
 // suppressible digit, "." the point, "," the group separator; the positive
 // and negative parts are joined by ";".
+#include <algorithm>
 #include <string>
 
 #include "pictures/numeric_types.h"
@@ -48,9 +49,26 @@ char firstZeroSuppression(const char* pic) {
   return 0;
 }
 
-char firstFloating(const char* pic) {
+// The places a symbol takes before the first 9, a repetition "(n)" after
+// it counted n times (two are enough to tell).
+int placesBefore9(const std::string& pic, char symbol) {
+  int places = 0;
+  for (size_t pos = 0; pos < pic.size() && pic[pos] != '9' && places < 2;) {
+    const bool counted = pic[pos++] == symbol;
+    if (pos < pic.size() && pic[pos] == '(') {
+      const int n = vobCblRepeatCount(pic, pos);
+      if (counted) places += std::min(n, 2);
+    } else if (counted) {
+      ++places;
+    }
+  }
+  return places;
+}
+
+// A floating insertion takes two places at least: "---9" as "-(3)9".
+char firstFloating(const std::string& pic) {
   for (const char c : {'+', '-', '$'})
-    if (countSymbolBefore(pic, c, '9') >= 2) return c;
+    if (placesBefore9(pic, c) >= 2) return c;
   return 0;
 }
 
@@ -120,6 +138,8 @@ void translateRun(EditState& s, char symbol, int n, bool& firstFloatRun) {
       break;
     }
     case '.':
+      // A pattern's number has an integer symbol: "#" shows none for zero.
+      if (s.positive.find_first_of("0#") == std::string::npos) s.both("#");
       s.both(".");
       s.explicitDecPoint = true;
       break;
@@ -152,7 +172,7 @@ VobCblPrimitiveRef vobCblCreateTextNumEdited(VobCblGrpCtx&, VobCblObjCtx& item) 
   EditState s;
   s.numberOfDigits = picture.picProps()->get(Props::Digits);
   s.zeroSupSymbol = firstZeroSuppression(pic.c_str());
-  s.floatSymbol = firstFloating(pic.c_str());
+  s.floatSymbol = firstFloating(pic);
   bool firstFloatRun = true;
   size_t pos = 0;
   while (pos < pic.size() && !s.failed) {
@@ -179,7 +199,9 @@ VobCblPrimitiveRef vobCblCreateTextNumEdited(VobCblGrpCtx&, VobCblObjCtx& item) 
   }
   if (s.failed) return vobCblMakeString(size, '0');
 
-  const std::string finalPattern = s.positive + ";" + s.negative;
+  std::string finalPattern = s.positive + ";" + s.negative;
+  // The text of zero: BLANK WHEN ZERO fills the item with blanks.
+  if (item.blankWhenZero) finalPattern += ";" + std::string(static_cast<size_t>(size), ' ');
   VobCountRef<VobNumberDefImpl> number = new VobNumberDefImpl;
   number->setJustify(VobPrimitiveDefScope::RIGHT);
   number->setTextPattern(

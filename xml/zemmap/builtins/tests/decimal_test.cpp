@@ -60,6 +60,20 @@ TEST_F(ImplicitDec, DigitsOfTheNumberAtTheScale) {
       {zemTestDecimal(u"1.5"), 3, "1500"},
       {zemTestInt32(7), 2, "700"},
       {zemTestInt32(12), 0, "12"},
+      {zemTestInt32(-7), 2, "700"},
+      {zemTestParse(ZEMDC_INT8, u"-128"), 0, "128"},
+      {zemTestParse(ZEMDC_INT16, u"-32768"), 1, "327680"},
+      {zemTestParse(ZEMDC_INT32, u"-2147483648"), 0, "2147483648"},
+      {zemTestParse(ZEMDC_INT64, u"-9223372036854775808"), 0, "9223372036854775808"},
+      {zemTestParse(ZEMDC_INT64, u"-1"), 3, "1000"},
+      {zemTestParse(ZEMDC_BIGINTEGER, u"-123456789012345678901234567890"), 1,
+       "1234567890123456789012345678900"},
+      {zemTestDecimal(u"-0.5"), 3, "500"},
+      {zemTestDecimal(u"-0.001"), 2, "00"},
+      {zemTestDouble(-1.5), 1, "15"},
+      {zemTestDouble(-0.0), 2, "00"},
+      {zemTestParse(ZEMDC_FLOAT, u"-2.25"), 2, "225"},
+      {zemTestParse(ZEMDC_FLOAT, u"-0"), 0, "0"},
   };
   for (const Case& c : cases) {
     rc.setOk();

@@ -32,6 +32,13 @@ TEST(NumberFormat, PatternsLayDigitsGroupsAndSigns) {
       {N::INTEGER, u"+#", u"7", "+7"},
       {N::INTEGER, u"#", u"0", "0"},
       {N::DECIMAL_IMPLICIT, u"#", u"123.45", "12345"},
+      // A zero integer part of suppressible digits beside fraction digits.
+      {N::DECIMAL_EXPLICIT, u"#.00", u"0.5", ".50"},
+      {N::DECIMAL_EXPLICIT, u"#.00;-#.00", u"-0.25", "-.25"},
+      {N::DECIMAL_EXPLICIT, u"#.00", u"0.995", "1.00"},
+      {N::INTEGER, u"###0;###0", u"-5",
+       "error: Negative number -5 cannot be formatted: the pattern shows no sign."},
+      {N::INTEGER, u"###0;###0", u"-0", "0"},
   };
   for (const FormatCase& c : cases) {
     NumberDefs defs;
@@ -67,6 +74,24 @@ TEST(NumberFormat, AFixedWidthWithoutPadIsFilledWithZeros) {
       written(NumberDefs::handle(fraction.make(N::DECIMAL_EXPLICIT, u"#.##", VobRange(5), false)),
               u"1.5"),
       "01.50");
+}
+
+TEST(NumberFormat, ARoundingCarryKeepsTheFractionsShownDigits) {
+  NumberDefs defs;
+  const VobNumberDef& def =
+      NumberDefs::handle(defs.make(N::DECIMAL_EXPLICIT, u" ##0.00;-##0.00", VobRange(7)));
+  EXPECT_EQ(written(def, u"999.994"), " 999.99");
+  EXPECT_EQ(written(def, u"999.995"), "error: Number can not be formatted. Width is too small.");
+  EXPECT_EQ(written(def, u"-999.995"), "error: Number can not be formatted. Width is too small.");
+}
+
+TEST(NumberFormat, AFractionThatTakesTheWidthLeavesNoIntegerDigit) {
+  NumberDefs defs;
+  const VobNumberDef& def =
+      NumberDefs::handle(defs.make(N::DECIMAL_EXPLICIT, u"#.00", VobRange(3), false));
+  EXPECT_EQ(written(def, u"0.5"), ".50");
+  EXPECT_EQ(written(def, u"0"), ".00");
+  EXPECT_EQ(written(def, u"1"), "error: Number can not be formatted. Width is too small.");
 }
 
 TEST(NumberFormat, ScientificChoosesThePlainOrTheExponentForm) {

@@ -49,8 +49,9 @@ ZEM_EXPORT void zemFromString(const char* text, uint64_t& value);
 // Also takes "INF" and "-INF" (exactly), "NaN" and "-0".
 ZEM_EXPORT void zemFromString(const char* text, double& value);
 ZEM_EXPORT void zemFromString(const char* text, float& value);
-// Reads a leading number without raising: true when one was read without a
-// range error; end is behind it (at the start when there is none).
+// Reads a leading number without raising: true when one was read without
+// overflowing (a text nearer zero than any double is the zero of its
+// sign); end is behind it (at the start when there is none).
 ZEM_EXPORT bool zemFromString(const char* text, double& value, char** end);
 
 ZEM_EXPORT void zemFromString(const std::u16string& text, int32_t& value);

@@ -44,7 +44,15 @@ TEST_F(EditedTest, PatternsByTable) {
       {"999B999", false, "INTEGER pattern '000,000;000,000' gs ' ' width 7 right 1", ""},
       {"B999", false, "INTEGER pattern ' 000; 000' width 4 right 1", ""},
       {"9999,", false, "INTEGER pattern '0000,;0000,' width 5 right 1", ""},
-      {"$(3)9", false, "INTEGER pattern '$0;$0' width 4 right 1", ""},
+      {"$(3)9", false, "INTEGER pattern '$##0;$##0' width 4 pad ' ' right 1", ""},
+      {"-(4)9", false, "INTEGER pattern ' ###0;-###0' width 5 pad ' ' right 1", ""},
+      {"+(3)9.99", false,
+       "DECIMAL_EXPLICIT pattern '+##0.00;-##0.00' dp '.' width 7 pad ' ' right 1", ""},
+      {"-(9)9", false, "INTEGER pattern ' ########0;-########0' width 10 pad ' ' right 1", ""},
+      {"+9(3)", false, "INTEGER pattern '+000;-000' width 4 right 1", ""},
+      {".99", false, "DECIMAL_EXPLICIT pattern '#.00;#.00' dp '.' width 3 right 1", ""},
+      {"-.99", false, "DECIMAL_EXPLICIT pattern ' #.00;-#.00' dp '.' width 4 right 1", ""},
+      {"$.99CR", false, "DECIMAL_EXPLICIT pattern '$#.00  ;$#.00CR' dp '.' width 6 right 1", ""},
       {"Z(4)9", false, "INTEGER pattern '####0;####0' width 5 pad ' ' right 1", ""},
       {"$ZZ9.99", false, "string width 7 pad '0' right 1", beforeSuppression},
       {"+ZZ9", false, "string width 4 pad '0' right 1", beforeSuppression},
@@ -69,6 +77,13 @@ TEST_F(EditedTest, PatternsByTable) {
     EXPECT_EQ(outcome.shape, c.shape);
     EXPECT_EQ(outcome.log, c.log);
   }
+}
+
+TEST_F(EditedTest, BlankWhenZeroIsTheTextOfZero) {
+  EXPECT_EQ(createNumber("---9", USAGE_NONE, SIGN_NONE, true).shape,
+            "INTEGER pattern ' ##0;-##0;    ' width 4 pad ' ' right 1");
+  EXPECT_EQ(createNumber("9.99-", USAGE_NONE, SIGN_NONE, true).shape,
+            "DECIMAL_EXPLICIT pattern '0.00 ;0.00-;     ' dp '.' width 5 right 1");
 }
 
 TEST_F(EditedTest, SignSymbolIsNotTranslated) {

@@ -40,8 +40,15 @@ VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
       m_msg(record),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)),
-      m_ils(ilsHandle) {
+      m_ils(0) {
+  setIlsHandle(ilsHandle, true);
   holdContext(context);
+}
+
+void VelaImplMessage::setIlsHandle(uint32_t handle, bool madeForIt) {
+  m_ils = handle;
+  m_ilsKept =
+      handle ? VelaKeptILSData::make(madeForIt ? handle : 0) : VelaSharedRef<VelaKeptILSData>();
 }
 
 VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
@@ -107,6 +114,7 @@ void VelaImplMessage::copyFrom(const VelaImplMessage& other) {
   rebindIds();
   m_smart = false;
   m_ils = other.m_ils;
+  m_ilsKept = other.m_ilsKept;
   // Only data that are really there are copied: a length the buffer cannot
   // hold copies nothing.
   auto copyArea = [this](PYLBUFFER& mine, int32_t& length, bool& owned, const PYLBUFFER& theirs,
@@ -164,7 +172,12 @@ void VelaImplMessage::clear() {
   release(m_msg.MsgBuffer, m_msgCopy);
   release(m_msg.TagBuffer, m_tagCopy);
   m_msg.MsgLen = m_msg.TagLen = 0;
+  // A connection ended behind the session took the block, or leaves it
+  // to the thread's end: a close would be refused.
+  if (m_ilsKept.get() && (!m_context || m_context->connectionHandle() != m_connection))
+    m_ilsKept.get()->disown();
   m_ils = 0;
+  m_ilsKept = VelaSharedRef<VelaKeptILSData>();
   m_connection = 0;
   VelaImplShareable::release(m_context);
   m_context = nullptr;
@@ -194,7 +207,14 @@ bool VelaImplMessage::keepCopiesOf(VelaImplConnectionData& holder) {
 bool VelaImplMessage::keepOwnCopies() {
   const bool message = keepOwnCopy(m_msg.MsgBuffer, m_msg.MsgLen, m_msgCopy);
   const bool tag = keepOwnCopy(m_msg.TagBuffer, m_msg.TagLen, m_tagCopy);
-  return message && tag;
+  return message && tag && keepIlsData();
+}
+
+bool VelaImplMessage::keepIlsData() {
+  // The layer lists a block for the thread that got it only; elsewhere it
+  // refuses to end the connection too.
+  if (m_ils == 0 || std::this_thread::get_id() != m_holder) return true;
+  return VelaKeptILSData::keepInto(m_ilsKept, m_ils);
 }
 
 bool VelaImplMessage::copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned,
@@ -250,7 +270,7 @@ void VelaImplMessage::setCorrelId(const VelaMsgId& id) { m_correlId = id; }
 
 VelaILSData* VelaImplMessage::getILSData() const {
   if (m_ils == 0) return nullptr;
-  auto* impl = new (std::nothrow) VelaImplILSData(m_ils, m_context, m_connection);
+  auto* impl = new (std::nothrow) VelaImplILSData(m_ils, m_context, m_connection, m_ilsKept.get());
   if (!impl) return nullptr;
   VelaILSData* data = VelaImplAccess::adopt<VelaILSData>(impl);
   if (!data) impl->releaseInstance();

@@ -12,6 +12,7 @@
 #include "pyl/pyl.h"
 #include "pylo/vela_frame.h"
 #include "pylo/vela_values.h"
+#include "values/kept_ils_data.h"
 
 class VelaImplMsgId;
 
@@ -35,9 +36,10 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   // inline-service data handle and the session.
   virtual void clear();
   // Library data become copies of the message's own, handed back while
-  // their connection still lives. False when memory ran out: what could not
-  // be copied stays the library's. Touches only this class's members, as
-  // the session's list requires.
+  // their connection still lives, and its inline-service data are kept.
+  // False when memory ran out: what could not be copied stays the
+  // library's. Touches only this class's members, as the session's list
+  // requires.
   bool keepOwnCopies();
 
   bool setMsgBuffer(const void* data, int length);
@@ -76,12 +78,16 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   // Takes the session (when the message has none) for the data a put
   // returned.
   void holdContext(VelaImplConnectionOwner* context);
-  void setIlsHandle(uint32_t handle) { m_ils = handle; }
+  // A handle of the layer's block, to be kept when the connection ends;
+  // madeForIt: a block the layer made for this message (a get's or a
+  // put's), closed with the last of its holders.
+  void setIlsHandle(uint32_t handle, bool madeForIt = false);
   // Copies length bytes into storage the message owns, as a smart setter.
   bool copyInto(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
   // Hands a library buffer back or frees an owned copy, then forgets it.
   void release(PYLBUFFER& buffer, bool& owned);
   bool keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& owned);
+  bool keepIlsData();
 
  private:
   bool setBuffer(PYLBUFFER& buffer, int32_t& dataLength, bool& owned, const void* data, int length);
@@ -102,6 +108,8 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   VelaMsgId m_msgId;
   VelaMsgId m_correlId;
   uint32_t m_ils = 0;
+  // Shared with the data objects made from the handle.
+  VelaSharedRef<VelaKeptILSData> m_ilsKept;
   bool m_smart = false;
   bool m_msgCopy = false;
   bool m_tagCopy = false;

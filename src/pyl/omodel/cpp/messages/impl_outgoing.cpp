@@ -20,7 +20,7 @@ void VelaImplMsgOutgoing::populate(PYLPUTOPT& options, PYLSYNC& sync, uint32_t& 
 }
 
 void VelaImplMsgOutgoing::setIncomingILSData(uint32_t handle, VelaImplConnectionOwner* context) {
-  setIlsHandle(handle);
+  setIlsHandle(handle, true);
   if (handle != 0) holdContext(context);
 }
 

@@ -25,7 +25,7 @@ void VelaImplCommonPutOptions::populate(PYLPUTOPT& options, PYLSYNC& sync, uint3
   std::memcpy(options.APIProfile, m_apiProfile, sizeof options.APIProfile);
   std::memcpy(options.ErrorProfile, m_errorProfile, sizeof options.ErrorProfile);
   options.Options = m_options;
-  options.hToILS = m_ilsOutgoing;
+  options.hToILS = outgoingIls();
   options.TermRequested = static_cast<int32_t>(m_status);
   fillSync(sync);
   theme = static_cast<uint32_t>(*m_theme);
@@ -51,7 +51,7 @@ void VelaImplCommonGetOptions::populate(PYLGETOPT& options, PYLSYNC& sync, uint3
   options.ReceiveOptions = word;
   options.WaitLen = m_waitTimeout;
   options.SubjectStyle = m_subjectStyle;
-  options.hToILS = m_ilsOutgoing;
+  options.hToILS = outgoingIls();
   std::memcpy(options.MsgId, static_cast<const void*>(m_msgId), PYL_ID_SIZE);
   std::memcpy(options.CorrelId, static_cast<const void*>(m_correlId), PYL_ID_SIZE);
   fillSync(sync);

@@ -32,6 +32,7 @@ class VelaImplOptions {
   void setILSData(VelaImplILSData* data) {
     m_ilsHeld = VelaSharedRef<VelaImplILSData>(data);
     m_ilsOutgoing = data ? data->handle() : 0;
+    m_ilsOfHeld = data != nullptr;
   }
   uint32_t options() const { return m_options; }
   uint32_t status() const { return m_status; }
@@ -45,6 +46,12 @@ class VelaImplOptions {
   void setBit(uint32_t bit, bool on) { m_options = on ? (m_options | bit) : (m_options & ~bit); }
   void replaceBits(uint32_t mask, uint32_t value) { m_options = (m_options & ~mask) | value; }
   void fillSync(PYLSYNC& sync) const { m_syncpoint.populate(sync); }
+  // The inline-service data handle of a call: that of the data given (made
+  // again when the layer let their block go), or the one restored.
+  uint32_t outgoingIls() const {
+    VelaImplILSData* held = m_ilsHeld.get();
+    return m_ilsOfHeld && held ? held->handleForCall() : m_ilsOutgoing;
+  }
 
   char m_apiProfile[PYL_TEXT_FIELD + 1] = {};
   char m_errorProfile[PYL_TEXT_FIELD + 1] = {};
@@ -54,6 +61,8 @@ class VelaImplOptions {
   VelaImplSyncpoint m_syncpoint{PYL_FROM_PROFILE};
   uint32_t m_ilsOutgoing = 0;
   VelaSharedRef<VelaImplILSData> m_ilsHeld;
+  // m_ilsOutgoing is the held data's, not one a state restore gave.
+  bool m_ilsOfHeld = false;
 };
 
 // Put settings: of store and exception options, and of outgoing messages.

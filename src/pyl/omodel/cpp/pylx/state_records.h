@@ -141,6 +141,7 @@ class PylxStateAccess {
     o.setApiProfile(f.api.c_str());
     o.setErrorProfile(f.error.c_str());
     o.m_options = f.options;
+    if (f.ils != o.m_ilsOutgoing) o.m_ilsOfHeld = false;
     o.m_ilsOutgoing = f.ils;
     o.m_status = f.status;
     give(o.m_syncpoint, f.sync);

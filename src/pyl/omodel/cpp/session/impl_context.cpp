@@ -161,7 +161,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   def.pSecurity = security ? static_cast<PYLSECDEF*>(*security) : nullptr;
   def.Options = static_cast<uint32_t>(options);
   copyTextField(def.ModelQ, model);
-  def.hToILS = handleOf(ilsData);
+  def.hToILS = handleForCallOf(ilsData);
   HPYL handle = 0;
   const int32_t result = callType == Vela::CallBeConnect ? pylServerInitialize(&def, &handle)
                                                          : pylClientInitialize(&def, &handle);
@@ -170,6 +170,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   m_unitMayHold = false;
   if (result == 1) m_connector = std::this_thread::get_id();
   m_ils = result == 1 ? def.hFromILS : 0;
+  m_ilsKept = m_ils ? VelaKeptILSData::make() : VelaSharedRef<VelaKeptILSData>();
   if (result == 1) m_ilsGiven = VelaSharedRef<VelaImplILSData>(VelaImplAccess::impl(ilsData));
   return pyloTrace.exit(record(result));
 }
@@ -182,7 +183,7 @@ bool VelaImplContext::disconnect() {
   }
   // Ending the connection frees the data the library gave its messages: a
   // message that could not copy its own keeps the connection alive.
-  if (!keepHoldersData())
+  if (!keepHoldersData() || !keepIlsData())
     return fail(PYLORC_BUFFER_ERROR, Vela::CallDisconnect, __LINE__, "VelaImplContext::disconnect",
                 "Out of memory for copies of received message data; still connected");
   // The core clears the handle once the connection ended. One it refused
@@ -196,9 +197,17 @@ bool VelaImplContext::disconnect() {
   // The connection's own thread still reads its data while it is open.
   if (m_handle == 0) {
     m_ils = 0;
+    m_ilsKept = VelaSharedRef<VelaKeptILSData>();
     forgetHandedBack();
   }
   return record(result);
+}
+
+bool VelaImplContext::keepIlsData() {
+  // The layer lists the block for the connecting thread only, and ends the
+  // connection on no other.
+  if (m_ils == 0 || std::this_thread::get_id() != m_connector) return true;
+  return VelaKeptILSData::keepInto(m_ilsKept, m_ils);
 }
 
 bool VelaImplContext::commitLocal() {
@@ -362,7 +371,7 @@ bool VelaImplContext::writeSysLog(const VelaLogInformation& info) {
 
 VelaILSData* VelaImplContext::getILSData() {
   if (m_ils == 0) return nullptr;
-  auto* impl = new (std::nothrow) VelaImplILSData(m_ils, this, m_handle);
+  auto* impl = new (std::nothrow) VelaImplILSData(m_ils, this, m_handle, m_ilsKept.get());
   if (!impl) return nullptr;
   VelaILSData* data = VelaImplAccess::adopt<VelaILSData>(impl);
   if (!data) impl->releaseInstance();

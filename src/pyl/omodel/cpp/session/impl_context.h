@@ -14,6 +14,7 @@
 #include "pyl/pyl.h"
 #include "pylo/vela_sessions.h"
 #include "values/impl_ils_data.h"
+#include "values/kept_ils_data.h"
 
 class VelaImplCommonGetOptions;
 class VelaThemeInfo;
@@ -36,7 +37,8 @@ class VelaImplContext : public VelaImplConnectionOwner {
                const VelaSecurityDef& secDef, const char* model, const VelaILSData& ilsData,
                const VelaDirectoryAccess& auth);
   // Ends the connection. Refused (PYLORC_BUFFER_ERROR, still connected) when
-  // a received message cannot copy the data the ending would free.
+  // a received message, or the inline-service data the connect returned,
+  // cannot be copied out of what the ending would free.
   bool disconnect();
 
   // False, with PYLORC_NOT_CONNECTED recorded and reported, when not
@@ -123,6 +125,9 @@ class VelaImplContext : public VelaImplConnectionOwner {
   uint32_t m_ils = 0;
   // The connection keeps the handle of the data given to its connect.
   VelaSharedRef<VelaImplILSData> m_ilsGiven;
+  // m_ils's data, kept when the connection ends for the data objects made
+  // from it: the thread's last connection takes the layer's block.
+  VelaSharedRef<VelaKeptILSData> m_ilsKept;
   VelaError* m_error = nullptr;
 
   // A put or take of this session may wait in the connection's unit of work
@@ -134,6 +139,9 @@ class VelaImplContext : public VelaImplConnectionOwner {
 
  private:
   VelaImplError& errorImpl();
+  // Before the connection ends, on its own thread: the data its connect
+  // returned are kept (false when memory ran out).
+  bool keepIlsData();
 };
 
 // The records every call builds on the stack.

@@ -20,3 +20,9 @@ inline uint32_t handleOf(const VelaILSData& data) {
   const VelaImplILSData* impl = VelaImplAccess::impl(data);
   return impl ? impl->handle() : 0;
 }
+
+// The handle to give a call (VelaImplILSData::handleForCall).
+inline uint32_t handleForCallOf(const VelaILSData& data) {
+  VelaImplILSData* impl = VelaImplAccess::impl(data);
+  return impl ? impl->handleForCall() : 0;
+}

@@ -87,6 +87,27 @@ void VelaJxEnv::checkObjectIndex(int i) const {
   if (i < 0 || i >= m_opSize) throw SlotContractError("i < m_opSize");
 }
 
+void VelaJxEnv::checkObjectsWritable() {
+  if (!m_jop) throw SlotContractError("op holds strings and byte arrays");
+  jclass arrayClass = m_env->GetObjectClass(m_jop);
+  jclass classClass = m_env->FindClass("java/lang/Class");
+  pendingCheck(m_env);
+  jmethodID componentOf = m_env->GetMethodID(classClass, "getComponentType", "()Ljava/lang/Class;");
+  pendingCheck(m_env);
+  auto component = static_cast<jclass>(m_env->CallObjectMethod(arrayClass, componentOf));
+  pendingCheck(m_env);
+  jclass text = m_env->FindClass("java/lang/String");
+  pendingCheck(m_env);
+  jclass bytes = m_env->FindClass("[B");
+  pendingCheck(m_env);
+  const bool holdsBoth = component && m_env->IsAssignableFrom(text, component) &&
+                         m_env->IsAssignableFrom(bytes, component);
+  for (jobject local : {jobject{arrayClass}, jobject{classClass}, jobject{component}, jobject{text},
+                        jobject{bytes}})
+    if (local) m_env->DeleteLocalRef(local);
+  if (!holdsBoth) throw SlotContractError("op holds strings and byte arrays");
+}
+
 jobject VelaJxEnv::objParam(int i) {
   checkObjectIndex(i);
   jobject value = m_env->GetObjectArrayElement(m_jop, i);

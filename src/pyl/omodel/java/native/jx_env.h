@@ -81,6 +81,9 @@ class VelaJxEnv {
 
  protected:
   void checkObjectIndex(int i) const;
+  // The object array takes both strings and byte arrays (a String[] or a
+  // byte[][] refuses one of them).
+  void checkObjectsWritable();
 
  private:
   JNIEnv* m_env;

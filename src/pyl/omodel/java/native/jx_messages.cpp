@@ -220,6 +220,9 @@ int VelaJxOper::put(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
+  // The new ids go back as byte arrays: a put found unable to give them
+  // would be told as failed after it was sent.
+  checkObjectsWritable();
   PYLJNI_LINE(Args,
               "kind=%d hPyl=%lx hTheme=%lx options=%lu syncType=%ld dataLength=%ld tagLength=%ld "
               "format=%ld formatName=%s",
@@ -345,9 +348,11 @@ int VelaJxOper::get(int kind) {
   readSync(sync);
   HTHEME theme = handleParam(2);
   const HPYL handle = handleParam(0);
-  // The last slot the message goes to, checked before the message is taken:
-  // a broken contract found after the get would throw it away.
+  // The last slot the message goes to, and that the array takes what the
+  // get writes, checked before the message is taken: a broken contract
+  // found after the get would throw it away.
   checkObjectIndex(30);
+  checkObjectsWritable();
   PYLJNI_LINE(Args, "kind=%d hPyl=%lx hTheme=%lx options=%lu wait=%ld syncType=%ld dataSize=%ld",
               kind, static_cast<unsigned long>(handle), static_cast<unsigned long>(theme),
               static_cast<unsigned long>(options.ReceiveOptions),
@@ -468,6 +473,10 @@ int VelaJxOper::reportError() {
               static_cast<unsigned long>(exception.ExceptionFlags),
               static_cast<long>(message.MsgLen));
   PYLJNI_DUMP("message data", message.MsgBuffer.pBuffer, static_cast<size_t>(message.MsgLen));
+  // The message goes back up to op[30]: a report made and then thrown as a
+  // broken contract would be made again by a caller that retries.
+  checkObjectIndex(30);
+  checkObjectsWritable();
   if (!pylReportError(handleParam(0), &options, &message, &exception, &sync, &theme)) return 1;
   intParam(9) = static_cast<int32_t>(options.DefaultAction);
   intParam(10) = static_cast<int32_t>(options.Actions);

@@ -1,6 +1,9 @@
 // Which control requests the running connector cannot carry out.
 #include "manager/control_server.h"
 
+#include <string>
+
+#include "roles/dispatcher_settings.h"
 #include "yixfw320/yix_dispatcher.h"
 
 namespace yixfwk {
@@ -88,6 +91,14 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   if (stopsComponent(actionCode) && running && !running->ends() &&
       running->endedNamed(kindOf(actionCode), component))
     return notRunning(actionCode, component, dispatcherName);
+  // One that would end as soon as it had started is not started.
+  if (!running && (actionCode == YIXS_START_DISPATCHER || startsComponent(actionCode))) {
+    const std::string cannot = whyCannotRun(dispatcher);
+    if (!cannot.empty()) {
+      why.Printf("Dispatcher [%s] cannot run: %s.", dispatcherName, cannot.c_str());
+      return why;
+    }
+  }
   if (!needsRunningDispatcher(actionCode)) return why;
   if (!dispatcher.getDispatcher()) {
     why.Printf("Dispatcher [%s] is not running.", dispatcherName);

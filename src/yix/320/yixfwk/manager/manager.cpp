@@ -11,6 +11,7 @@
 #include <string>
 
 #include "manager/held_wait_notices.h"
+#include "roles/dispatcher_settings.h"
 #include "roles/threads/error_analysis.h"
 #include "yixerf/yixerf.h"
 #include "yixfw320/yix_dispatcher.h"
@@ -28,11 +29,44 @@ constexpr uint32_t kStarted = 31;
 constexpr uint32_t kExited = 47;
 constexpr uint32_t kDefaultOpStat = 48;
 constexpr const char* kInterfaceVersion = "0320";
+constexpr uint32_t kNoExternalSystem = 0x8000003A;
 
 const char* text(const KString& value) { return static_cast<const char*>(value); }
 
 void noDispatcherNode() {
   std::fputs("ERROR:Cannot access Dispatcher Configuration node.\n", stderr);
+}
+
+// Why a connector none of whose dispatchers could run is refused, or empty
+// when one could: running, it would serve nothing, or restart for ever as
+// its only dispatcher ends each time.
+std::string servesNothing(urdConnectorConfig& connector) {
+  if (connector.getNumDispatchers() == 0) return "No dispatcher is configured";
+  std::string first;
+  for (int i = 0; i < connector.getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (!connector.getDispatcherConfig(i, &config) || !config) continue;
+    const std::string why = yixfwk::whyCannotRun(*config);
+    if (why.empty()) return {};
+    if (first.empty()) first = "dispatcher " + std::string(text(config->getName())) + ": " + why;
+  }
+  return "No dispatcher can run (" + first + ")";
+}
+
+// A dispatcher that would end as soon as it had started is not started:
+// said once and in its status; a start request for it is refused.
+bool reportCannotRun(yixDispatcherConfig& config) {
+  const std::string why = yixfwk::whyCannotRun(config);
+  if (why.empty()) return false;
+  if (config.getNumSynchronizers() == 0) {
+    yixExcept::instance().retry(kNoExternalSystem, text(config.getName()));
+  } else {
+    const std::string said =
+        "Dispatcher " + std::string(text(config.getName())) + " is not started: " + why;
+    yixExcept::instance().retry(0x8000000C, said.c_str());
+  }
+  config.SetStatusText(("Not started: " + why + ".").c_str());
+  return true;
 }
 
 // Names the component the dispatcher's thread still waits for: a plug-in
@@ -211,6 +245,10 @@ int yixManager::start() {
     yixExcept::instance().retry(0x4000002E);
     stopWhenIdle_ = true;
   }
+  if (const std::string why = servesNothing(*connector_); !why.empty()) {
+    startUpException(0x80000023, why.c_str());
+    return failedStart();
+  }
   yixIDGenerator::process().yixIDGenInit();
   yixConnectMutex();
   int result = 0;
@@ -221,6 +259,7 @@ int yixManager::start() {
       continue;
     }
     config->SetState(yixStateStop);
+    if (reportCannotRun(*config)) continue;
     yixDispatcherConfig::URDOPSTAT opStat = yixDispatcherConfig::Run;
     if (!config->getOpStat(&opStat)) {
       yixExcept::instance().retry(kDefaultOpStat, text(config->getName()));

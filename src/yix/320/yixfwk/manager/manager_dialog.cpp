@@ -168,7 +168,17 @@ void yixManager::act(int code, void* target, KString* component) {
   }
 }
 
+bool yixManager::keepForStart(yixDispatcherConfig& config) {
+  yixDispatcher* dispatcher = config.getDispatcher();
+  if (dispatcher && dispatcher->startAskedDuringEnd()) startAfterEnd_.insert(&config);
+  return startAfterEnd_.count(&config) != 0;
+}
+
 void yixManager::startAwaited() {
+  for (int i = 0; i < connector_->getNumDispatchers(); ++i) {
+    yixDispatcherConfig* config = nullptr;
+    if (connector_->getDispatcherConfig(i, &config) && config) keepForStart(*config);
+  }
   for (auto it = startAfterEnd_.begin(); it != startAfterEnd_.end();) {
     yixDispatcherConfig* config = *it;
     yixDispatcher* dispatcher = config->getDispatcher();
@@ -191,7 +201,7 @@ int yixManager::reapEnded(KString* ended) {
     yixDispatcherConfig* config = nullptr;
     if (!connector_->getDispatcherConfig(i, &config) || !config) continue;
     // One kept for a start after its end runs again at the next turn.
-    if (startAfterEnd_.count(config)) {
+    if (keepForStart(*config)) {
       ++active;
       continue;
     }

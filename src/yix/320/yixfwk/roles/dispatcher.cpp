@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "dispatcher_lookup.h"
 #include "dispatcher_reports.h"
@@ -269,14 +268,7 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
     placeSynchronizer(*sync, made.release());
   }
   if (failed) return -1;
-  // Said, not only refused: the manager would otherwise restart a connector
-  // whose dispatcher ends at once, again and again, with no reason given.
-  const std::string misfit =
-      yixfwk::opModeMisfit(mode, config_->getNumServers(), config_->getNumClients());
-  if (misfit.empty()) return 0;
-  const std::string insert = "Dispatcher " + std::string(text(name())) + ": " + misfit;
-  yixfwk::reportFrameworkError(0x8000000C, insert.c_str());
-  return -1;
+  return yixfwk::opModeFits(mode, config_->getNumServers(), config_->getNumClients()) ? 0 : -1;
 }
 
 int yixDispatcher::cleanupStorage() {

@@ -449,8 +449,17 @@ class yixDispatcher::Routing {
   int startIfAsked(int which, const KString& name) {
     const yixDispatcher::NamedComponent key{which, text(name)};
     d_.stoppingByName_.erase(key);
-    if (d_.startsAfterEnd_.erase(key) == 0 || yixDispatcher::stopsIn(d_.runState())) return kDone;
+    if (d_.startsAfterEnd_.erase(key) == 0) return kDone;
     return startNamed(45 + which, &name);
+  }
+
+  // A start the stop under way would take with it, told done to the tool
+  // before this stop began: the manager starts the whole dispatcher again
+  // once it has ended (a stop the manager asks for destroys it first).
+  int startAfterEnd() {
+    std::lock_guard<std::mutex> lock(d_.mutex_);
+    d_.startAskedDuringEnd_ = true;
+    return kDone;
   }
 
   int startNamed(int32_t kind, const KString* name) {
@@ -459,8 +468,13 @@ class yixDispatcher::Routing {
     const int which = kind - 45;
     // The dispatcher's stop would take a new one with it at once, or force
     // it when its budget is spent, as one it never asked to stop.
-    if (yixDispatcher::stopsIn(d_.runState()))
-      return invalid(0x8000003C, words[which], name, labels[which]);
+    if (yixDispatcher::stopsIn(d_.runState())) {
+      const bool configured = which == 0   ? yixfwk::serverConfig(config_, name) != nullptr
+                              : which == 1 ? yixfwk::clientConfig(config_, name) != nullptr
+                                           : yixfwk::synchronizerConfig(config_, name) != nullptr;
+      if (!configured) return invalid(0x8000003C, words[which], name, labels[which]);
+      return startAfterEnd();
+    }
     // Still stopping: a start now would find it there and be refused.
     const yixDispatcher::NamedComponent key{which, text(name)};
     if (d_.stoppingByName_.count(key)) {

@@ -89,6 +89,11 @@ bool yixDispatcher::stopsNamed(int kind, const char* name) {
   return !routing_ && stoppingByName_.count({kind, name}) != 0;
 }
 
+bool yixDispatcher::startAskedDuringEnd() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return startAskedDuringEnd_;
+}
+
 bool yixDispatcher::ends() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

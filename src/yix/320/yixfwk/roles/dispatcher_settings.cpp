@@ -99,24 +99,17 @@ bool opModeFits(yixDispatcherConfig::URDOPMODE mode, int servers, int clients) {
   return false;
 }
 
-std::string opModeMisfit(yixDispatcherConfig::URDOPMODE mode, int servers, int clients) {
-  if (opModeFits(mode, servers, clients)) return {};
-  const char* name = "Synchronous";
-  const char* allows = "needs a server or a client and allows at most one client";
-  if (mode == yixDispatcherConfig::Coupled) {
-    name = "Coupled";
-    allows = "allows no server and no client";
-  } else if (mode == yixDispatcherConfig::Interlocked) {
-    name = "Interlocked";
-    allows = "allows no server";
-  } else if (mode == yixDispatcherConfig::Asynchronous) {
-    name = "Asynchronous";
-  }
-  const auto count = [](int n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-  };
-  return std::string("OpMode=") + name + " " + allows + ", and the dispatcher has " +
-         count(servers, "server") + " and " + count(clients, "client");
+std::string whyCannotRun(const yixDispatcherConfig& config) {
+  if (config.getNumSynchronizers() == 0) return "no external system is configured";
+  yixDispatcherConfig::URDOPMODE mode;
+  config.getOpMode(&mode);  // the default when it is missing
+  if (opModeFits(mode, config.getNumServers(), config.getNumClients())) return {};
+  static const char* const kRules[] = {"allows no server and no client", "allows no server",
+                                       "needs a server or a client and allows one client at most",
+                                       "needs a server or a client and allows one client at most"};
+  static const char* const kNames[] = {"Coupled", "Interlocked", "Synchronous", "Asynchronous"};
+  const int index = static_cast<int>(mode);
+  return std::string("its operating mode ") + kNames[index] + " " + kRules[index];
 }
 
 }  // namespace yixfwk

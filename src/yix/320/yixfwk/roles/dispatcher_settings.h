@@ -34,9 +34,8 @@ YIXFW320_EXPORT yixDispatcherConfig::URDOPMODE readOpMode(const yixDispatcherCon
 // False when the mode does not allow so many servers and clients.
 YIXFW320_EXPORT bool opModeFits(yixDispatcherConfig::URDOPMODE mode, int servers, int clients);
 
-// Why the mode does not fit so many servers and clients, in words naming
-// the mode, what it allows and what the dispatcher has; "" when it fits.
-YIXFW320_EXPORT std::string opModeMisfit(yixDispatcherConfig::URDOPMODE mode, int servers,
-                                         int clients);
+// Why the dispatcher would end as soon as it had started (no plug-in, or
+// servers and clients its mode does not allow); empty when it can run.
+YIXFW320_EXPORT std::string whyCannotRun(const yixDispatcherConfig& config);
 
 }  // namespace yixfwk

@@ -454,6 +454,28 @@ int yixShell::takeUserData(const yixTransaction& taken) {
   return rc;
 }
 
+int yixShell::stageCompletes(const unsigned char* tids, size_t count, bool marks) {
+  auto* storage = sync_->storage.get();
+  const yixTransaction* current = sync_->transaction.get();
+  int rc = 0;
+  for (size_t i = 0; rc == 0 && i < count; ++i) {
+    const unsigned char* tid = tids + i * kYixIdLength;
+    if (current && sameTid(current->getTID(), tid)) return -1;
+    yixTransaction taken(tid);
+    rc = storage->read(marks, sync_->hpyl, &taken, kBoth, &sync_->sync);
+    if (rc == 0) {
+      applyHeldStatus(taken);
+      if (!completable(taken)) rc = -1;
+    }
+    if (rc == 0 && !marks) rc = takeUserData(taken);
+    if (rc == 0 && marks) {
+      taken.setStatus(yixXactComplete);
+      rc = storage->write(sync_->hpyl, &taken, &sync_->sync, yixFlush::Later);
+    }
+  }
+  return rc;
+}
+
 bool yixShell::completeInOneUnit(const unsigned char* tids, size_t count) {
   auto* storage = sync_->storage.get();
   // As complete's direct takes (Synchronous) or its stores of COMPLETE
@@ -462,26 +484,7 @@ bool yixShell::completeInOneUnit(const unsigned char* tids, size_t count) {
   const bool takes = sync_->mode == yixDispatcherConfig::Synchronous;
   const bool marks = sync_->mode == yixDispatcherConfig::Asynchronous && sync_->holdsOnlyRecords();
   if (!(takes || marks) || storage->unitMayHoldWork()) return false;
-  const yixTransaction* current = sync_->transaction.get();
-  int rc = 0;
-  for (size_t i = 0; rc == 0 && i < count; ++i) {
-    const unsigned char* tid = tids + i * kYixIdLength;
-    if (current && sameTid(current->getTID(), tid)) {
-      rc = -1;
-      break;
-    }
-    yixTransaction taken(tid);
-    rc = storage->read(marks, sync_->hpyl, &taken, kBoth, &sync_->sync);
-    if (rc == 0) {
-      applyHeldStatus(taken);
-      if (!completable(taken)) rc = -1;
-    }
-    if (rc == 0 && takes) rc = takeUserData(taken);
-    if (rc == 0 && marks) {
-      taken.setStatus(yixXactComplete);
-      rc = storage->write(sync_->hpyl, &taken, &sync_->sync, yixFlush::Later);
-    }
-  }
+  int rc = stageCompletes(tids, count, marks);
   if (rc == 0) rc = storage->commit(sync_->hpyl, &sync_->sync);
   if (rc != 0) {
     storage->rollback(sync_->hpyl, &sync_->sync);

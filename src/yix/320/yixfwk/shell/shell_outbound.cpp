@@ -198,6 +198,11 @@ int yixShell::setUserDataTogether(const UserData* records, size_t count) {
   UserDataGroups byTid;
   std::vector<std::unique_ptr<yixTransaction>> peeked;
   if (int rc = groupUserData(records, count, &byTid, &peeked)) return rc;
+  return commitUserData(stageGroups(byTid, peeked));
+}
+
+int yixShell::stageGroups(const UserDataGroups& byTid,
+                          const std::vector<std::unique_ptr<yixTransaction>>& peeked) {
   int rc = 0;
   for (size_t i = 0; i < byTid.size() && rc == 0; ++i) {
     unsigned char tid[kYixIdLength];
@@ -208,7 +213,7 @@ int yixShell::setUserDataTogether(const UserData* records, size_t count) {
     }
     rc = stageUserData(*peeked[i], tid, byTid[i]);
   }
-  return commitUserData(rc);
+  return rc;
 }
 
 int yixShell::peekTransaction(yixTransaction& transaction) {

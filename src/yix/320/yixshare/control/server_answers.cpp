@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <type_traits>
 
 #include "common/yix_trace.h"
 #include "control/document_handle.h"
 #include "yixshr/yix_server_connector.h"
+#include "zemrhf/zemrhf.h"
 
 namespace {
 
@@ -72,6 +76,28 @@ bool ServerConnector::putResponse(const char* response, const char* reason) {
 
 namespace {
 
+// Texts as long as they are, then shorter, then components and at last
+// dispatchers left out: the first status the tools' reader takes goes
+// out, so that a connector with very long names or very many components
+// can still be queried and stopped.
+constexpr ServerConnector::StatusShape kShapes[] = {
+    {0, true, true, ""},
+    {512, true, true, ""},
+    {48, true, true, ""},
+    {48, true, false, "[components left out: the status does not fit one answer] "},
+    {48, false, false, "[dispatchers left out: the status does not fit one answer] "}};
+
+constexpr const char kCut[] = "...";
+
+// Cut to at most cap bytes, not inside a character of several bytes.
+KString capped(const char* text, size_t cap) {
+  const size_t length = text ? std::strlen(text) : 0;
+  if (cap == 0 || length <= cap) return KString(text ? text : "");
+  size_t end = cap - (sizeof kCut - 1);
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return KString(std::string(text, end).append(kCut).c_str());
+}
+
 // One group per component of a kind, with the fields every component
 // carries; set writes a field, record an error.
 template <class Element, class Set, class Record>
@@ -105,35 +131,63 @@ void addComponents(ZEMHANDLE dispatcherGroup, const yixDispatcherConfig& dispatc
 }  // namespace
 
 bool ServerConnector::SendStatus() {
+  for (size_t i = 0; i < std::size(kShapes); ++i) {
+    bool ok = true;
+    ZEMHANDLE document = buildStatus(kShapes[i], &ok);
+    if (!document) return false;
+    // The last shape holds only what any request that was read carries.
+    if (i + 1 == std::size(kShapes) || readsBack(document)) {
+      // What was set so far goes out even after a field failed.
+      if (!putAnswer(document, "ERROR: Problem extracting status response XML message.",
+                     "Problem extracting the status response XML message buffer."))
+        ok = false;
+      zemCloseHandle(&document, nullptr, nullptr);
+      return ok;
+    }
+    zemCloseHandle(&document, nullptr, nullptr);
+  }
+  return false;
+}
+
+bool ServerConnector::readsBack(ZEMHANDLE document) {
+  PYLMSG message = yixDefaultMessage();
+  // One that cannot be extracted fails when it is put, and says why there.
+  if (!setXMLVelaMessage(document, &message)) return true;
+  yixDocumentHandle read;
+  const bool reads = zemParseVelaMessage(&message, 0, nullptr, &read.value) != 0;
+  yixReleaseMessageData(&message);
+  return reads;
+}
+
+ZEMHANDLE ServerConnector::buildStatus(const StatusShape& shape, bool* ok) {
   ZEMHANDLE document = nullptr;
   if (!zemCreateMessage("Connector_Status", nullptr, nullptr, &document)) {
     yixTraceError("ERROR: Problem creating Connector_Status message.");
     ProcessError("Problem creating status response message.", YIXC_XML_ERROR);
-    return false;
+    return nullptr;
   }
-  bool ok = true;
-  XMLSetString(document, "Name", config_->getName(), -1, &ok);
-  XMLSetString(document, "State", yixStateWord(config_->GetState()), -1, &ok);
-  XMLSetString(document, "Node", GetHostname(), -1, &ok);
-  XMLSetString(document, "Error_Text", config_->GetStatusText(), -1, &ok);
-  if (ok) {
+  const KString status = capped(config_->GetStatusText(), shape.textCap);
+  KString said(shape.note);
+  said += status;
+  XMLSetString(document, "Name", config_->getName(), -1, ok);
+  XMLSetString(document, "State", yixStateWord(config_->GetState()), -1, ok);
+  XMLSetString(document, "Node", capped(GetHostname(), shape.textCap), -1, ok);
+  XMLSetString(document, "Error_Text", said, -1, ok);
+  if (*ok) {
     KString type;
     if (!config_->getValueForName("SysType", true, &type)) {
       yixTraceError("ERROR: No type contained within Connector configuration.");
       type = "Unknown";
     }
-    XMLSetString(document, "Type", type, -1, &ok);
+    XMLSetString(document, "Type", capped(type, shape.textCap), -1, ok);
   }
-  for (int i = 0; i < config_->getNumDispatchers(); ++i) addDispatcher(document, i, &ok);
-  // What was set so far goes out even after a field failed.
-  if (!putAnswer(document, "ERROR: Problem extracting status response XML message.",
-                 "Problem extracting the status response XML message buffer."))
-    ok = false;
-  zemCloseHandle(&document, nullptr, nullptr);
-  return ok;
+  if (shape.dispatchers)
+    for (int i = 0; i < config_->getNumDispatchers(); ++i) addDispatcher(document, i, shape, ok);
+  return document;
 }
 
-void ServerConnector::addDispatcher(ZEMHANDLE document, int index, bool* ok) {
+void ServerConnector::addDispatcher(ZEMHANDLE document, int index, const StatusShape& shape,
+                                    bool* ok) {
   yixDocumentHandle group;
   if (!zemGetField(document, "Dispatcher", index, nullptr, nullptr, &group.value)) {
     ProcessError("Problem with field retrieval: FieldName.", YIXC_XML_ERROR);
@@ -146,12 +200,13 @@ void ServerConnector::addDispatcher(ZEMHANDLE document, int index, bool* ok) {
     *ok = false;
     return;
   }
-  XMLSetString(group.value, "Name", dispatcher->getName(), -1, ok);
-  XMLSetString(group.value, "State", yixStateWord(dispatcher->GetState()), -1, ok);
-  XMLSetString(group.value, "Error_Text", dispatcher->GetStatusText(), -1, ok);
-  auto set = [this, ok](ZEMHANDLE g, const char* f, const char* v) {
-    XMLSetString(g, f, v, -1, ok);
+  auto set = [this, ok, &shape](ZEMHANDLE g, const char* f, const char* v) {
+    XMLSetString(g, f, capped(v, shape.textCap), -1, ok);
   };
+  set(group.value, "Name", dispatcher->getName());
+  set(group.value, "State", yixStateWord(dispatcher->GetState()));
+  set(group.value, "Error_Text", dispatcher->GetStatusText());
+  if (!shape.components) return;
   auto record = [this, ok](const char* text, int32_t code) {
     ProcessError(text, code);
     *ok = false;

@@ -56,26 +56,57 @@ public final class GetsTest {
     }
   }
 
-  // An object array one slot short of the message's name: the contract is
-  // broken before the message is taken, so it stays for a sound get.
+  // Object arrays the get cannot fill: one slot short of the message's
+  // name, or typed so that they refuse the byte arrays or the strings it
+  // writes. The contract is broken before the message is taken, so it stays
+  // for a sound get.
   private static void slotsTooFew(long client, long server) {
     byte[] data = "too few slots".getBytes(StandardCharsets.UTF_8);
+    String[] shapes = {"one slot short", "a String[]", "a byte[][]"};
     for (int code : new int[] {4, 23}) {
-      String name = "code " + code;
-      putRequest(client, data);
-      Slots get = request(code, server, -1);
-      VelaError thrown = null;
-      try {
-        PylNativeConnection.nativeOper(get.ip, Arrays.copyOf(get.op, 30), get.lp);
-      } catch (VelaError e) {
-        thrown = e;
+      for (String shape : shapes) {
+        String name = "code " + code + ", " + shape;
+        putRequest(client, data);
+        Slots get = request(code, server, -1);
+        JCheck.check(thrownBy(get.ip, broken(shape, get.op), get.lp), name + ": the broken contract is thrown");
+        goesOn(server);
+        Slots sound = request(code, server, -1);
+        JCheck.eq(0, sound.run(), name + ": a sound get: " + sound.error());
+        JCheck.check(Arrays.equals(data, (byte[]) sound.op[5]), name + ": the whole message");
+        nothingWaits(server, name);
       }
-      JCheck.check(thrown != null, name + ": the broken contract is thrown");
-      goesOn(server);
-      Slots sound = request(code, server, -1);
-      JCheck.eq(0, sound.run(), name + ": a sound get: " + sound.error());
-      JCheck.check(Arrays.equals(data, (byte[]) sound.op[5]), name + ": the whole message");
-      nothingWaits(server, name);
+    }
+    // A put whose new ids could not be given back is refused before it is sent.
+    for (String shape : new String[] {"a String[]", "a byte[][]"}) {
+      Slots put = new Slots(3);
+      put.lp[0] = client;
+      put.op[0] = "OmService";
+      // No data, so no slot the typed array drops is missed before the check.
+      MessagingTest.message(put, new byte[0]);
+      put.ip[23] = 1;
+      Object[] op = broken(shape, put.op);
+      JCheck.check(thrownBy(put.ip, op, put.lp), "a put into " + shape + " is thrown");
+      JCheck.eq(0, MessagingTest.commit(client), "the client's commit");
+      nothingWaits(server, "a put into " + shape);
+    }
+  }
+
+  // The slots copied into an object array of the shape, its elements kept
+  // where the type allows.
+  private static Object[] broken(String shape, Object[] op) {
+    if (shape.equals("one slot short")) return Arrays.copyOf(op, 30);
+    Object[] typed = shape.equals("a String[]") ? new String[op.length] : new byte[op.length][];
+    for (int i = 0; i < op.length; i++)
+      if (op[i] != null && typed.getClass().getComponentType().isInstance(op[i])) typed[i] = op[i];
+    return typed;
+  }
+
+  private static boolean thrownBy(int[] ip, Object[] op, long[] lp) {
+    try {
+      PylNativeConnection.nativeOper(ip, op, lp);
+      return false;
+    } catch (VelaError e) {
+      return true;
     }
   }
 

@@ -1,6 +1,7 @@
 import com.orvane.vela.pyl.VelaContext;
 import com.orvane.vela.pyl.VelaError;
 import com.orvane.vela.pyl.VelaThemeInfo;
+import com.orvane.vela.pyl.raw.PylNativeConnection;
 import java.nio.charset.StandardCharsets;
 
 /**
@@ -212,6 +213,24 @@ public final class OperationsTest {
     if (result == 0) JCheck.eq("error", new String((byte[]) report.op[5], StandardCharsets.UTF_8), "the message written back");
     MessagingTest.commit(server);
     closeTheme(server, report.lp[2]);
+    // Object arrays that cannot take the message back: refused as a broken
+    // contract before the report is made.
+    for (Object[] op : new Object[][] {new String[48], new byte[48][], new Object[30]}) {
+      Slots typed = new Slots(20);
+      typed.lp[0] = server;
+      typed.ip[33] = 0;
+      typed.ip[36] = 0;
+      typed.ip[11] = 0;
+      op[14] = op instanceof byte[][] ? null : "OMERRORS";
+      VelaError thrown = null;
+      try {
+        PylNativeConnection.nativeOper(typed.ip, op, typed.lp);
+      } catch (VelaError e) {
+        thrown = e;
+      }
+      JCheck.check(thrown != null && thrown.getMessage().startsWith("pyljni assertion : '"),
+          "a report into " + op.getClass().getSimpleName() + "[" + op.length + "]: " + thrown);
+    }
     // Lengths beyond their arrays are refused before the core is called.
     Slots beyond = new Slots(20);
     beyond.lp[0] = server;

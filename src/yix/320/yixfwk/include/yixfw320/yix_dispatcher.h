@@ -107,6 +107,10 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // stop is under way, or its thread has ended), so that a start, pause or
   // continue asked of it now would be lost.
   bool ends();
+  // For the manager's thread: whether a start of one of its components
+  // reached the dispatcher on its way out. The manager starts the whole
+  // dispatcher again once it has ended, as for a start asked while it ends.
+  bool startAskedDuringEnd();
 
   // Waits until the thread has finished; false when the time ran out.
   bool waitForEnd(int64_t milliseconds);
@@ -210,6 +214,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   std::condition_variable endCondition_;
   bool finished_ = false;
   std::string waitingToJoin_;
+  // Under mutex_: see startAskedDuringEnd.
+  bool startAskedDuringEnd_ = false;
 
   // On the dispatcher thread only, by kind (0 server, 1 client, 2
   // synchronizer) and name: the components stopped by name that have not

@@ -90,6 +90,9 @@ class YIXFW320_EXPORT yixManager {
   // Starts again each dispatcher a start was asked of while it ended, once
   // its thread has finished.
   void startAwaited();
+  // Whether the dispatcher is kept for a start after its end: asked of the
+  // manager, or of the dispatcher itself on its way out.
+  bool keepForStart(yixDispatcherConfig& config);
   void act(int code, void* target, KString* component);
   // pauseMs: how long the connector waits before it restarts.
   void reportLastDispatcherEnded(const KString& dispatcher, bool ends, int64_t pauseMs);

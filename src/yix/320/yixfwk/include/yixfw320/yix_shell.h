@@ -98,6 +98,15 @@ class YIXFW320_EXPORT yixShell {
   // fails. A later call for tid replaces what it kept. Checks as
   // setUserDataTogether's, before anything is kept.
   int setUserDataWithCommit(unsigned char tid[24], const UserData* records, size_t count);
+  // As setUserDataTogether, and in the same unit of work the count
+  // transactions of tids (24 bytes each one after another), done and not
+  // among the records', leave the work queue as complete takes them
+  // (Synchronous mode): a stop leaves the records and the removals together
+  // or neither, and one unit goes where two did. *completed says whether
+  // they left; where they cannot, the records are stored on their own and
+  // the caller completes them as usual.
+  int setUserDataCompleting(const UserData* records, size_t count, const unsigned char* tids,
+                            size_t tidCount, bool* completed);
   // Copies the data when *length is room enough; *length becomes its size.
   int getUserData(unsigned char tid[24], unsigned int* length, void* buffer, unsigned long id);
   // The plug-in's work on the transaction is done.
@@ -206,6 +215,9 @@ class YIXFW320_EXPORT yixShell {
   int takeUserData(const yixTransaction& taken);
   // completeTogether's one unit; false when it was undone.
   bool completeInOneUnit(const unsigned char* tids, size_t count);
+  // The takes (or, with marks, the stores of COMPLETE) that complete each
+  // TID, in the open unit: 0, else the unit is to be undone.
+  int stageCompletes(const unsigned char* tids, size_t count, bool marks);
   // One unit of the owner for commitTogether and commitInOneUnit: 1
   // committed, 0 not taken (nothing changed), -3 the wait for the owner
   // was cut short.
@@ -260,6 +272,9 @@ class YIXFW320_EXPORT yixShell {
   using UserDataGroups = std::vector<std::vector<const UserData*>>;
   int groupUserData(const UserData* records, size_t count, UserDataGroups* byTid,
                     std::vector<std::unique_ptr<yixTransaction>>* peeked);
+  // Stages each group's records in the open unit (as setUserDataTogether).
+  int stageGroups(const UserDataGroups& byTid,
+                  const std::vector<std::unique_ptr<yixTransaction>>& peeked);
   // The stored transaction of the TID, browsed; 0, -1 with 0x8000005f when
   // it is not stored, or -3 after a stop.
   int peekTransaction(yixTransaction& transaction);

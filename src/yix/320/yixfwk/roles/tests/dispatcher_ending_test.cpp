@@ -2,7 +2,8 @@
 // stops its client, which the test holds. What is asked of it meanwhile
 // neither starts a component its stop would take with it nor takes the
 // stop's budget away; the manager refuses a pause or continue with the
-// reason, and leaves a start to the end of the stop.
+// reason, and leaves a start to the end of the stop, as the dispatcher
+// does with one that reaches it now.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,16 +48,23 @@ class DispatcherEnding : public DispatcherTest {
   }
 };
 
+// A start of a configured component is not refused, since the tool was
+// told it was done before this stop began: it is kept for the manager,
+// which starts the whole dispatcher again once it has ended.
 TEST_F(DispatcherEnding, StartsNoComponentAndKeepsItsStopWhateverIsAsked) {
   const size_t made = synchronizersMade();
+  EXPECT_FALSE(dispatcher_->startAskedDuringEnd());
   post(named(47, "P"));
+  post(named(46, "C"));
   auto* pause = new yixTriggerEvent;
   pause->type = 52;
   post(pause);
   settle();
   EXPECT_EQ(synchronizersMade(), made);
   EXPECT_FALSE(reported(endingReport(0x63, "Shell/PlugIn P")));
-  EXPECT_TRUE(reported(endingReport(0x8000003C, "D synchronizer P")));
+  EXPECT_FALSE(reported(endingReport(0x8000003C, "D synchronizer P")));
+  EXPECT_FALSE(reported(endingReport(0x8000003C, "D client C")));
+  EXPECT_TRUE(dispatcher_->startAskedDuringEnd());
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kStopping);
   EXPECT_TRUE(dispatcher_->ends());
   releaseAll();

@@ -67,25 +67,14 @@ struct DispatcherModeCase {
   int servers;
   int clients;
   bool runs;
-  const char* said;  // after "Dispatcher M: ", for a refused mode
 };
 
-// A mode that does not fit ends the dispatcher, and says why.
 TEST_F(DispatcherTest, TheModeMustFitTheComponents) {
-  const DispatcherModeCase cases[] = {
-      {"Coupled", 1, 0, false,
-       "OpMode=Coupled allows no server and no client, and the dispatcher has 1 server and 0 "
-       "clients"},
-      {"Coupled", 1, 1, false,
-       "OpMode=Coupled allows no server and no client, and the dispatcher has 1 server and 1 "
-       "client"},
-      {"Synchronous", 0, 2, false,
-       "OpMode=Synchronous needs a server or a client and allows at most one client, and the "
-       "dispatcher has 0 servers and 2 clients"},
-      {"Synchronous", 0, 1, true, nullptr},
-      {"Interlocked", 0, 1, true, nullptr},
-      {"Interlocked", 1, 0, false,
-       "OpMode=Interlocked allows no server, and the dispatcher has 1 server and 0 clients"}};
+  const DispatcherModeCase cases[] = {{"Coupled", 1, 0, false},
+                                      {"Synchronous", 0, 2, false},
+                                      {"Synchronous", 0, 1, true},
+                                      {"Interlocked", 0, 1, true},
+                                      {"Interlocked", 1, 0, false}};
   for (const DispatcherModeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.servers << "/" << c.clients);
     auto top = connector();
@@ -106,9 +95,6 @@ TEST_F(DispatcherTest, TheModeMustFitTheComponents) {
     }
     ASSERT_TRUE(checked.waitForEnd(20000));
     EXPECT_EQ(config.GetState(), yixStateStop);
-    if (c.said != nullptr) {
-      EXPECT_TRUE(reported(report(0x8000000C, std::string("Dispatcher M: ") + c.said)));
-    }
   }
 }
 

@@ -3,6 +3,7 @@
 // answers it with a status or an acknowledgement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "yixshr/yix_base_connector.h"
@@ -53,6 +54,15 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   // Releases the data a received request still holds (nothing when none).
   void ReleaseRequestData();
   ActionRequest* getAction() { return &action_; }
+  // How much of the connector a status document lists: texts cut to
+  // textCap bytes (0: whole), and a note put before the connector's text
+  // when parts are left out.
+  struct StatusShape {
+    size_t textCap;
+    bool dispatchers;
+    bool components;
+    const char* note;
+  };
   MessageData* GetMessage() { return &message_; }
 
  protected:
@@ -78,7 +88,11 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   // Records why a request was refused; its answer says so.
   void refuse(const KString& reason);
   bool putAnswer(ZEMHANDLE document, const char* extractTrace, const char* extractText);
-  void addDispatcher(ZEMHANDLE document, int index, bool* ok);
+  ZEMHANDLE buildStatus(const StatusShape& shape, bool* ok);
+  // Whether the document as it would travel reads back with the control
+  // reader, as the tools read it.
+  bool readsBack(ZEMHANDLE document);
+  void addDispatcher(ZEMHANDLE document, int index, const StatusShape& shape, bool* ok);
   KString GetHostname() const;
   void clearAction();
   void ControlFinish();
