@@ -94,12 +94,15 @@ WUB_Status WUB_Recovery::processRestarts(bool purge) {
   }
   consoleMessage("Processing Transaction Restarts:\n");
   storageMet_.clear();
+  bareOutbound_.clear();
+  filesAttached_.clear();
   recordUnread_ = false;
   WUB_Status status = processRestartTIDList(purge, true);
   if (status == WUB_Success) {
     consoleMessage("Processing Non-transaction Restarts:\n");
     status = processRestartTIDList(purge, false);
     if (!purge) endUnclaimedStorage();
+    if (!purge && status == WUB_Success) endUnownedTransactions();
   }
   if (!purge && handlers_.restored) handlers_.restored(plugin_);
   consoleMessage("End of Restart Processing\n");
@@ -139,7 +142,13 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
   std::unique_ptr<uint8_t[]> record;
   uint32_t length = 0;
   const WUB_Status read = plugin_->getTransactionData(entry->TID, &record, &length);
-  if (read == WUB_UserDataNotFound) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  if (read == WUB_UserDataNotFound) {
+    if (!transactional && entry->Direction == WUB_RESTART_OUTBOUND && entry->Status == 0) {
+      Tid& bare = bareOutbound_.emplace_back();
+      std::memcpy(bare.data(), entry->TID, bare.size());
+    }
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
   if (read != WUB_Success) {
     recordUnread_ = true;
     return WUB_TraceExit(&trace, __LINE__, read);
@@ -209,10 +218,26 @@ void WUB_Recovery::endUnclaimedStorage() {
   // Only receivers restored here take a storage up; without them, or with
   // a record that could not be read, nothing tells which are unclaimed.
   if (handlers_.transfer == nullptr || recordUnread_) return;
-  for (const Tid& tid : met) {
+  endListed(met, {}, "Datagram Storage TID", "transfer");
+}
+
+void WUB_Recovery::endUnownedTransactions() {
+  std::vector<Tid> bare;
+  bare.swap(bareOutbound_);
+  std::vector<Tid> attached;
+  attached.swap(filesAttached_);
+  // Only requests restored here take files' transactions up.
+  if (handlers_.request == nullptr || recordUnread_) return;
+  endListed(bare, attached, "Transaction", "request");
+}
+
+void WUB_Recovery::endListed(const std::vector<Tid>& tids, const std::vector<Tid>& kept,
+                             const char* what, const char* owner) {
+  for (const Tid& tid : tids) {
     if (locateRestartTID(tid.data(), nullptr, nullptr) != WUB_Success) continue;
-    consoleMessage("Datagram Storage TID \"%.24s\" of no transfer ended\n",
-                   reinterpret_cast<const char*>(tid.data()));
+    if (std::find(kept.begin(), kept.end(), tid) != kept.end()) continue;
+    consoleMessage("%s \"%.24s\" of no %s ended\n", what, reinterpret_cast<const char*>(tid.data()),
+                   owner);
     plugin_->processTID(tid.data(), WUB_SEND_COMPLETE);
   }
 }
@@ -289,6 +314,8 @@ WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
       continue;
     }
     element->setTID(file.tid);
+    Tid& taken = filesAttached_.emplace_back();
+    std::memcpy(taken.data(), file.tid, taken.size());
     status = WUB_Success;
     const char* name = statusName(state);
     if (name != nullptr && directionName(direction) != nullptr)

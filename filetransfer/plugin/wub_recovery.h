@@ -305,10 +305,23 @@ class WUB_Recovery : public WUB_Base {
   // its request and of its storage, or between the storage's making and
   // the transfer record that names it, leaves one that nothing else ends.
   void endUnclaimedStorage();
+  // Ends each outbound transaction the pass found in Init with no record
+  // of its own that no restored request took up as a file's (a kill
+  // between the making of a datagram's, a notification's or a request's
+  // transaction and its send leaves one that nothing else ends, and each
+  // kill would add to them).
+  void endUnownedTransactions();
+  using Tid = std::array<uint8_t, 24>;
+  // Ends those still listed that are not among kept, told as the what of
+  // no owner.
+  void endListed(const std::vector<Tid>& tids, const std::vector<Tid>& kept, const char* what,
+                 const char* owner);
 
   WUB_PluginBase* plugin_;
-  using Tid = std::array<uint8_t, 24>;
   std::vector<Tid> storageMet_;
+  std::vector<Tid> bareOutbound_;
+  // The files' transactions restored requests took up (attachRestartTIDs).
+  std::vector<Tid> filesAttached_;
   // A record that could not be read may be the one naming a storage met.
   bool recordUnread_ = false;
   int32_t restartCount_ = 0;

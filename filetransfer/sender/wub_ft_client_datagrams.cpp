@@ -222,7 +222,14 @@ WUB_Status WUB_FTClient::sendDatagramIn(const char* format, const uint8_t* data,
     WUB_Status status = plugin_->sendMessage(state_.destinationBE, current_->tid(),
                                              yixPlugInDatagram, messageOptions_ | kCommit, format,
                                              data, length32, expirySeconds_, flushLater);
-    if (status != WUB_Success) state_.requestFlags |= WUB_RQ_SEND_FAILED;
+    // A datagram whose commit failed stays held in the file's transaction,
+    // and the next commit there, the notice that ends the file at the
+    // receiver, would meet it and fail again: it goes as a failed one does.
+    if (status != WUB_Success) {
+      state_.requestFlags |= WUB_RQ_SEND_FAILED;
+      plugin_->jettisonMessage(current_->tid(), WUB_XCPT_COMMIT_FAILED, state_.destinationBE,
+                               nullptr, nullptr, nullptr);
+    }
     return status;
   }
   if (requestHeld_) return sendWithRequest(format, data, length32, flushLater);

@@ -445,14 +445,20 @@ bool WUB_FTClient::answersFollow() const {
 }
 
 WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool flushLater) {
-  if (state_.requestFlags & WUB_RQ_RESTART) return WUB_Success;
+  // While a restart answer is awaited the request's record stays as the
+  // restart found it; a completion taken meanwhile still keeps its file's
+  // result with the commit that takes it, which completes the file's
+  // transaction: else a stop loses the answer, and the file is asked about
+  // again long after its set ended at the receiver.
+  const bool restarting = state_.requestFlags & WUB_RQ_RESTART;
+  if (restarting && commitTid == nullptr) return WUB_Success;
   WUB_Recovery* recovery = plugin_->recovery();
   if (recovery == nullptr || WUB_EmptyTID(state_.requestTID)) return WUB_Success;
   std::vector<uint8_t> record = WUB_StoreRequestState(state_, requestText_);
   // Remembered with the transaction it was stored under.
   std::vector<uint8_t> stored(std::begin(state_.requestTID), std::end(state_.requestTID));
   stored.insert(stored.end(), record.begin(), record.end());
-  const bool changed = stored != storedRequest_;
+  const bool changed = !restarting && stored != storedRequest_;
   if (changed) storedRequest_.clear();
   // The request record and the file-list records that changed go to the
   // work queue in one unit of work.

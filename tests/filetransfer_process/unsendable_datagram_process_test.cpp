@@ -2,6 +2,8 @@
 // go: a message format the messaging layer does not know fails the
 // datagram's commit. The requester is told the error, and the receiver is
 // told of the end, so no temporary file waits there for the set's expiry.
+// Datagrams on the file's own transaction too: the failed one does not
+// hold the notice that ends the file back.
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@ struct UnsendableCase {
   bool transactional;
   bool prebuilt;  // the request as a document, else wubxfer's options
   bool overBroker = false;
+  bool onRequestTID = false;  // WUB_USEREQUESTTID: datagrams on the file's transaction
 };
 
 void PrintTo(const UnsendableCase& c, std::ostream* os) { *os << c.name; }
@@ -22,7 +25,11 @@ void PrintTo(const UnsendableCase& c, std::ostream* os) { *os << c.name; }
 class UnsendableDatagram : public TransferConnectors,
                            public ::testing::WithParamInterface<UnsendableCase> {
  protected:
-  UnsendableDatagram() { overBroker_ = GetParam().overBroker; }
+  UnsendableDatagram() {
+    overBroker_ = GetParam().overBroker;
+    if (GetParam().onRequestTID) setenv("WUB_USEREQUESTTID", "Y", 1);
+  }
+  ~UnsendableDatagram() override { unsetenv("WUB_USEREQUESTTID"); }
 };
 
 TEST_P(UnsendableDatagram, LeavesNoTemporaryFileAtTheReceiver) {
@@ -47,14 +54,17 @@ TEST_P(UnsendableDatagram, LeavesNoTemporaryFileAtTheReceiver) {
   EXPECT_FALSE(std::filesystem::exists(receivePath() + "/a.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sends, UnsendableDatagram,
-                         ::testing::Values(UnsendableCase{"Options", false, false},
-                                           UnsendableCase{"NotTransactional", false, true},
-                                           UnsendableCase{"Transactional", true, true},
-                                           UnsendableCase{"OverTheBroker", false, false, true}),
-                         [](const ::testing::TestParamInfo<UnsendableCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sends, UnsendableDatagram,
+    ::testing::Values(UnsendableCase{"Options", false, false},
+                      UnsendableCase{"NotTransactional", false, true},
+                      UnsendableCase{"Transactional", true, true},
+                      UnsendableCase{"OverTheBroker", false, false, true},
+                      UnsendableCase{"OnTheRequestsTransaction", false, false, false, true},
+                      UnsendableCase{"SetOnTheRequestsTransaction", true, true, false, true}),
+    [](const ::testing::TestParamInfo<UnsendableCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace ft_process
