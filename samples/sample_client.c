@@ -310,10 +310,10 @@ int main(int argc, char** argv) {
   while ((option = getopt(argc, argv, "n:b:or:f:pvxe:s:w:")) != -1) {
     switch (option) {
       case 'n':
-        s.requests = strtol(optarg, NULL, 10);
+        if (!sample_number_option(argv[0], 'n', optarg, &s.requests)) return usage();
         break;
       case 'b':
-        s.bytes = strtol(optarg, NULL, 10);
+        if (!sample_number_option(argv[0], 'b', optarg, &s.bytes)) return usage();
         break;
       case 'o':
         s.orders = 1;
@@ -340,7 +340,8 @@ int main(int argc, char** argv) {
         s.service = optarg;
         break;
       case 'w':
-        s.waitMillis = (int32_t)strtol(optarg, NULL, 10);
+        if (!sample_number_option(argv[0], 'w', optarg, &n)) return usage();
+        s.waitMillis = n < 1 || n > INT32_MAX ? 0 : (int32_t)n;
         break;
       default:
         return usage();

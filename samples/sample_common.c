@@ -1,5 +1,6 @@
 #include "sample_common.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -110,6 +111,19 @@ int sample_long_option_refused(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+int sample_number_option(const char* program, int option, const char* text, long* value) {
+  char* end = NULL;
+  long read;
+  errno = 0;
+  read = strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0') {
+    fprintf(stderr, "%s: -%c takes a whole number, not '%s'\n", program, option, text);
+    return 0;
+  }
+  *value = read;
+  return 1;
 }
 
 int sample_help_asked(int argc, char** argv) {

@@ -29,5 +29,9 @@ int sample_help_asked(int argc, char** argv);
 /* A long option (--word): getopt would take it letter by letter; named
  * whole on standard error. Nonzero when there is one. */
 int sample_long_option_refused(int argc, char** argv);
+/* A whole decimal number into *value, named on standard error when the
+ * text is none (strtol would read "abc" as 0, which some options take as
+ * "no limit"). Nonzero when it reads. */
+int sample_number_option(const char* program, int option, const char* text, long* value);
 
 #endif

@@ -322,10 +322,10 @@ int main(int argc, char** argv) {
   while ((option = getopt(argc, argv, "t:n:e:f:xb:")) != -1) {
     switch (option) {
       case 't':
-        count = strtol(optarg, NULL, 10);
+        if (!sample_number_option(argv[0], 't', optarg, &count)) return usage();
         break;
       case 'n':
-        total = strtol(optarg, NULL, 10);
+        if (!sample_number_option(argv[0], 'n', optarg, &total)) return usage();
         break;
       case 'e':
         element = optarg;
@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
         show_first = 1;
         break;
       case 'b':
-        backout_limit = strtol(optarg, NULL, 10);
+        if (!sample_number_option(argv[0], 'b', optarg, &backout_limit)) return usage();
         break;
       default:
         return usage();

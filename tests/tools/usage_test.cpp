@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -202,6 +203,28 @@ TEST(ToolUsage, NoProgramInBinIsLeftOut) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || access(entry.path().c_str(), X_OK) != 0) continue;
     EXPECT_TRUE(known.count(name)) << name << " answers no help test";
+  }
+}
+
+// A number option given no number is refused before anything runs: the
+// sample server read "-b abc" as 0, no backout limit at all.
+TEST(ToolUsage, TheSampleProgramsRefuseANumberOptionThatIsNoNumber) {
+  std::map<std::string, std::string> path;
+  for (const std::string& program : split(VELA_USER_PROGRAMS))
+    path[std::filesystem::path(program).filename().string()] = program;
+  const std::vector<std::vector<std::string>> cases = {
+      {"pyl_sample_server", "-b", "abc"}, {"pyl_sample_server", "-n", "abc"},
+      {"pyl_sample_server", "-t", "2x"},  {"pyl_sample_server", "-b", ""},
+      {"pyl_sample_client", "-n", "5x"},  {"pyl_sample_client", "-b", "64k"},
+      {"pyl_sample_client", "-w", "1e3"}, {"pyl_sample_client", "-n", "99999999999999999999"}};
+  for (const std::vector<std::string>& c : cases) {
+    ASSERT_TRUE(path.count(c[0])) << c[0];
+    const Outcome result = run({path[c[0]], c[1], c[2]});
+    EXPECT_EQ(result.code, 2) << c[0] << " " << c[1] << " '" << c[2] << "'\n" << result.all;
+    EXPECT_NE(result.all.find("-" + c[1].substr(1) + " takes a whole number, not '" + c[2] + "'"),
+              std::string::npos)
+        << c[0] << " " << c[1] << " '" << c[2] << "'\n"
+        << result.all;
   }
 }
 
