@@ -36,9 +36,22 @@ programs=bin
 # FOLDER is the script's own: one that holds files of another's (the
 # user's own files, say) is refused, and in one it made only what it
 # writes is replaced, so that it never deletes a file it did not make.
-# (Runs that left no mark are known by the configuration they wrote.)
+# (Runs that left no mark are known by holding nothing but what they
+# wrote: a folder that merely has a connectors.ldif may hold the user's.)
 marker=.move_files
-if [[ -e $folder && ! -e $folder/$marker && ! -e $folder/etc/connectors.ldif ]] &&
+unmarked_run() {
+  local entry
+  [[ -f $1/etc/connectors.ldif ]] || return 1
+  for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
+    [[ -e $entry || -L $entry ]] || continue
+    case ${entry##*/} in send | receive | etc | logs | qmgr | ffdc) ;; *) return 1 ;; esac
+  done
+  for entry in "$1"/etc/* "$1"/etc/.[!.]* "$1"/etc/..?*; do
+    [[ -e $entry || -L $entry ]] || continue
+    [[ ${entry##*/} == connectors.ldif* ]] || return 1
+  done
+}
+if [[ -e $folder && ! -e $folder/$marker ]] && ! unmarked_run "$folder" &&
   [[ ! -d $folder || -n $(ls -A -- "$folder") ]]; then
   echo "move_files.sh: $folder exists and was not made by this script; name a new folder" >&2
   exit 2

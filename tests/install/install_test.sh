@@ -796,14 +796,17 @@ out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/filetransfe
 # A command line it cannot take is refused, and so is a folder that holds
 # files of the user's or a file in the folder it clears, before it deletes
 # anything: the user's files stay.
-mkdir -p "$root/own"
+mkdir -p "$root/own" "$root/own-etc/etc"
 echo mine >"$root/own/notes.txt"
+echo mine >"$root/own-etc/etc/mine"
+: >"$root/own-etc/etc/connectors.ldif"
 echo mine >"$root/transfer/receive/notes.txt"
 # arguments (| between them) | what it says
 refusals=(
   "$moved|usage: move_files.sh TREE FOLDER FILE..."
   "$moved|$root/transfer|no file to move"
   "$moved|$root/own|$samples/orders.xml|$root/own exists and was not made by this script"
+  "$moved|$root/own-etc|$samples/orders.xml|$root/own-etc exists and was not made by this script"
   "$moved|$root/transfer|$root/transfer/receive/notes.txt|notes.txt lies in $root/transfer"
 )
 for entry in "${refusals[@]}"; do
@@ -815,7 +818,7 @@ for entry in "${refusals[@]}"; do
     fail "move_files.sh ${entry%|*} ended with $status: $out"
   fi
 done
-for kept in "$root/own/notes.txt" "$root/transfer/receive/notes.txt"; do
+for kept in "$root/own/notes.txt" "$root/own-etc/etc/mine" "$root/transfer/receive/notes.txt"; do
   [[ $(cat "$kept" 2>/dev/null) == mine ]] || fail "move_files.sh deleted $kept"
 done
 echo "file transfer between two connectors done"
