@@ -82,7 +82,12 @@ int main(int argc, char** argv) {
       form.Tick();
       continue;
     }
-    if (ready < 0) continue;
+    if (ready < 0 && errno == EINTR) continue;
+    // Any other failure would come back at once, round after round.
+    if (ready < 0) {
+      std::fprintf(stderr, "pylxsems: the commands cannot be awaited: %s\n", std::strerror(errno));
+      return 1;
+    }
     char buffer[4096];
     const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;

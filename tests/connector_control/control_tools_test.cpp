@@ -551,6 +551,44 @@ TEST_F(ControlTools, TheStatusReportListsWhatTheAnswerHeld) {
             "------------------------------------------------------------\n");
 }
 
+// A connector that left its components out of its answer to fit the
+// reader still has them: the report says so rather than that there are
+// none, which it says of a dispatcher the answer gave as empty.
+TEST_F(ControlTools, TheStatusReportSaysWhenTheAnswerLeftTheComponentsOut) {
+  const std::string none = "\nNo Servers\n\nNo Clients\n\nNo PlugIn's\n";
+  const std::string leftOut = "\nComponents left out: the status does not fit one answer\n";
+  const struct {
+    std::string text;
+    std::string components;
+  } cases[] = {{std::string(kComponentsLeftOut) + "all well", leftOut},
+               {std::string(kComponentsLeftOut, sizeof kComponentsLeftOut - 2), leftOut},
+               {"all well", none},
+               {std::string("all well ") + kComponentsLeftOut + "too", none}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Probe client("TestCon");
+    std::string dispatchers, expected;
+    for (const char* name : {"D1", "D2"}) {
+      dispatchers += element("Dispatcher", element("Name", name) + element("State", "Run") +
+                                               element("Error_Text", ""));
+      expected += std::string("\nDispatcher ") + (name[1] == '1' ? "1" : "2") +
+                  " \n-------------\nName           : " + name +
+                  "\nState          : Running\nStatusText     : \n" + c.components +
+                  "------------------------------------------------------------\n";
+    }
+    const std::string answer =
+        element("Connector_Status", element("Name", "YixConTestCon") + element("State", "Run") +
+                                        element("Node", "hostA") + element("Error_Text", c.text) +
+                                        element("Type", "files") + dispatchers);
+    PYLMSG message = yix_test::messageOf(answer);
+    ASSERT_TRUE(client.CheckStatus(&message, "YixConTestCon")) << client.GetStatusErrorText();
+    EXPECT_EQ(printedReport(client),
+              "Connector\n---------\nName           : TestCon\nState          : Running\n"
+              "Type           : files\nNode           : hostA\nStatusText     : " +
+                  c.text + "\n" + expected);
+  }
+}
+
 class ServerProbe : public ServerConnector {
  public:
   using ServerConnector::ReadRequest;

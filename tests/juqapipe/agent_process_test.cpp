@@ -380,6 +380,8 @@ TEST_F(AgentProcess, BadCommandLinesAreRefusedBeforeTheEnvironment) {
     std::vector<std::string> words;
     std::string said;
   } cases[] = {
+      {{"fast", "extra"}, "juqapipe: fast takes no more words, not 'extra'"},
+      {{"FAST", "-start", "-n", "A"}, "juqapipe: FAST takes no more words, not '-start'"},
       {{"--bogus"}, "juqapipe: unknown option '--bogus'"},
       {{"-x"}, "juqapipe: unknown option '-x'"},
       {{"-start", "-qz", "-n", "A"}, "juqapipe: unknown option -z in '-qz'"},

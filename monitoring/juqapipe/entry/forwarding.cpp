@@ -265,9 +265,13 @@ int distributed_main(int argc, char** argv) {
   }
   // A line the agent could not take is refused as such, before the
   // environment is looked at.
-  if (argc >= 2 && osl::asciiCaseCompare(argv[1], "fast") != 0 && !endsAgent(argv[1])) {
+  if (argc >= 2 && !endsAgent(argv[1])) {
     std::string why;
-    if (!CheckAgentCommand(argc, argv, &why)) {
+    const bool fast = osl::asciiCaseCompare(argv[1], "fast") == 0;
+    // The console start takes nothing more: what follows would be lost.
+    if (fast && argc > 2)
+      why = std::string(argv[1]) + " takes no more words, not '" + argv[2] + "'";
+    if (fast ? !why.empty() : !CheckAgentCommand(argc, argv, &why)) {
       const std::string program = baseName(argv[0]);
       say((program + ": " + why + " (" + program + " -h shows the usage)").c_str());
       return 1;

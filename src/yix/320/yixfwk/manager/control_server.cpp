@@ -78,7 +78,11 @@ KString ControlServer::cannotCarryOut(const yixDispatcherConfig& dispatcher, int
   // A pause or continue would take its stop's budget away; a start waits
   // for its end and starts it again (see yixManager::act).
   if (needsRunningDispatcher(actionCode) && running && running->ends()) {
-    why.Printf("Dispatcher [%s] is stopping.", dispatcherName);
+    // One whose thread has ended is stopped, as the tools show it, though
+    // the manager has not taken it away yet.
+    why.Printf(
+        running->finished() ? "Dispatcher [%s] is not running." : "Dispatcher [%s] is stopping.",
+        dispatcherName);
     return why;
   }
   if (startsComponent(actionCode) && running && running->runsNamed(kindOf(actionCode), component)) {

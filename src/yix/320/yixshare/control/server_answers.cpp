@@ -80,12 +80,11 @@ namespace {
 // dispatchers left out: the first status the tools' reader takes goes
 // out, so that a connector with very long names or very many components
 // can still be queried and stopped.
-constexpr ServerConnector::StatusShape kShapes[] = {
-    {0, true, true, ""},
-    {512, true, true, ""},
-    {48, true, true, ""},
-    {48, true, false, "[components left out: the status does not fit one answer] "},
-    {48, false, false, "[dispatchers left out: the status does not fit one answer] "}};
+constexpr ServerConnector::StatusShape kShapes[] = {{0, true, true, ""},
+                                                    {512, true, true, ""},
+                                                    {48, true, true, ""},
+                                                    {48, true, false, kComponentsLeftOut},
+                                                    {48, false, false, kDispatchersLeftOut}};
 
 constexpr const char kCut[] = "...";
 

@@ -1,5 +1,7 @@
 #include "status_report.h"
 
+#include <cstring>
+
 #include "yixshr/yix_client_connector.h"
 
 namespace {
@@ -48,7 +50,8 @@ void printComponents(std::FILE* out, const ComponentLabels& labels, int count, G
   }
 }
 
-void printDispatcher(std::FILE* out, int number, const yixDispatcherConfig& dispatcher) {
+void printDispatcher(std::FILE* out, int number, const yixDispatcherConfig& dispatcher,
+                     bool componentsLeftOut) {
   std::fprintf(out, "\nDispatcher %d \n", number);
   std::fprintf(out, "-------------\n");
   std::fprintf(out, "Name           : %s\n", textOf(dispatcher.getName()));
@@ -60,6 +63,13 @@ void printDispatcher(std::FILE* out, int number, const yixDispatcherConfig& disp
                                             "Msgs Inserted  : %ld\n", "Msgs Diverted  : %ld\n"};
   static constexpr ComponentLabels kPlugIns{"\nNo PlugIn's\n", "\nPlug-in %d\n",
                                             "Msgs Accepted  : %ld\n", "Msgs Rejected  : %ld\n"};
+  // The connector has components it could not fit in its answer: "No
+  // Servers" and the like would be false.
+  if (componentsLeftOut) {
+    std::fprintf(out, "\nComponents left out: the status does not fit one answer\n");
+    std::fprintf(out, "------------------------------------------------------------\n");
+    return;
+  }
   printComponents<yixServerConfig>(
       out, kServers, dispatcher.getNumServers(),
       [&](int i, yixServerConfig** c) { return dispatcher.getServerConfig(i, c); });
@@ -84,10 +94,15 @@ void yixPrintStatusReport(std::FILE* out, const ClientConnector& client) {
   printState(out, *config);
   std::fprintf(out, "Type           : %s\n", type && *type ? type : "Unknown");
   std::fprintf(out, "Node           : %s\n", node && *node ? node : "Unknown");
-  std::fprintf(out, "StatusText     : %s\n", textOf(config->GetStatusText()));
+  const KString statusText = config->GetStatusText();
+  const char* status = textOf(statusText);
+  std::fprintf(out, "StatusText     : %s\n", status);
+  // The reader drops the note's blank when the connector's own text is empty.
+  const bool componentsLeftOut =
+      status && std::strncmp(status, kComponentsLeftOut, sizeof kComponentsLeftOut - 2) == 0;
   for (int i = 0; i < config->getNumDispatchers(); ++i) {
     yixDispatcherConfig* dispatcher = nullptr;
     if (config->getDispatcherConfig(i, &dispatcher) && dispatcher)
-      printDispatcher(out, i + 1, *dispatcher);
+      printDispatcher(out, i + 1, *dispatcher, componentsLeftOut);
   }
 }

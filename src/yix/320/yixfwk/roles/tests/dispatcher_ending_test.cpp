@@ -96,11 +96,15 @@ TEST_F(DispatcherEnding, TheManagerRefusesAPauseOrContinueAndSaysWhy) {
   for (const AskedOfAnEndingDispatcher& c : asked)
     EXPECT_STREQ(static_cast<const char*>(server.ask(config_, c.code, c.component)), c.why)
         << c.code << " " << c.component;
-  // Once it has ended, and until the manager takes it away, the same.
+  // Once it has ended, and until the manager takes it away, it is not
+  // running, as the tools show it.
   releaseAll();
   ASSERT_TRUE(ended());
-  EXPECT_STREQ(static_cast<const char*>(server.ask(config_, YIXS_PAUSE_DISPATCHER, "")),
-               "Dispatcher [D] is stopping.");
+  for (const AskedOfAnEndingDispatcher& c : asked) {
+    const std::string why = *c.why ? "Dispatcher [D] is not running." : "";
+    EXPECT_EQ(static_cast<const char*>(server.ask(config_, c.code, c.component)), why)
+        << c.code << " " << c.component;
+  }
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ inline constexpr int32_t YIXC_OPERATIONAL_ERROR = 104;
 // component the connector does not have; its "Error_Text" says which.
 inline constexpr char kActionRefused[] = "ACTION_REFUSED";
 
+// Put before the connector's status text when its status answer leaves the
+// components, or the dispatchers too, out to fit the tools' reader.
+inline constexpr char kComponentsLeftOut[] =
+    "[components left out: the status does not fit one answer] ";
+inline constexpr char kDispatchersLeftOut[] =
+    "[dispatchers left out: the status does not fit one answer] ";
+
 // The expiry in seconds of a request that waits waitMs for its answer.
 YIXSHR_EXPORT int32_t yixRequestExpiry(int32_t waitMs);
 
