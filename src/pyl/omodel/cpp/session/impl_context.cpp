@@ -170,7 +170,9 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   m_unitMayHold = false;
   if (result == 1) m_connector = std::this_thread::get_id();
   m_ils = result == 1 ? def.hFromILS : 0;
-  m_ilsKept = m_ils ? VelaKeptILSData::make() : VelaSharedRef<VelaKeptILSData>();
+  // The layer made that block for this connect alone: it is closed once
+  // kept, or with the last data object made from it.
+  m_ilsKept = m_ils ? VelaKeptILSData::make(m_ils) : VelaSharedRef<VelaKeptILSData>();
   if (result == 1) m_ilsGiven = VelaSharedRef<VelaImplILSData>(VelaImplAccess::impl(ilsData));
   return pyloTrace.exit(record(result));
 }
@@ -207,6 +209,10 @@ bool VelaImplContext::keepIlsData() {
   // The layer lists the block for the connecting thread only, and ends the
   // connection on no other.
   if (m_ils == 0 || std::this_thread::get_id() != m_connector) return true;
+  // A connection ended behind the session took the block, or leaves it to
+  // the thread's end: its handle may name another block by now, not to be
+  // closed.
+  if (!connectionExists() && m_ilsKept.get()) m_ilsKept.get()->disown();
   return VelaKeptILSData::keepInto(m_ilsKept, m_ils);
 }
 
