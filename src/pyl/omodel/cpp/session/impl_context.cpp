@@ -179,7 +179,11 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
 
 bool VelaImplContext::disconnect() {
   if (m_handle == 0) {
+    // Only a connection ended behind the session leaves data here: their
+    // block went with it, or waits for the thread's end.
+    if (m_ilsKept.get()) m_ilsKept.get()->disown();
     m_ils = 0;
+    m_ilsKept = VelaSharedRef<VelaKeptILSData>();
     forgetHandedBack();
     return true;
   }
