@@ -16,6 +16,7 @@
 #include "pyl/pyl.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
+#include "values/impl_ils_data.h"
 
 namespace {
 
@@ -234,6 +235,34 @@ TEST_F(InlineServiceData, ReceivedOnesLeaveNoBlockOnceTheyGo) {
     EXPECT_TRUE(pylo_test::coreHolds(handle)) << "the data object still reads it";
     data.reset();
     EXPECT_FALSE(pylo_test::coreHolds(handle));
+  }
+}
+
+// The block the layer made for what a connect's exits answered goes once
+// nothing holds it: a program that connects and disconnects again and
+// again, with the thread kept alive by another connection, gathers none,
+// whether or not a data object read the answer first.
+TEST_F(InlineServiceData, WhatEachConnectAnsweredLeavesNoBlockOnceItGoes) {
+  VelaBusinessElement stays("OmIlsServer");
+  ASSERT_TRUE(stays.isConnected()) << textOf(stays.error());
+  VelaILSData given;
+  ASSERT_TRUE(given.setBuffer(const_cast<char*>("answered"), 8, 4, Vela::IlsUser));
+  for (const bool dataObject : {false, true, false, true}) {
+    SCOPED_TRACE(dataObject ? "a data object read it" : "nothing read it");
+    VelaClient client("OmIlsClient", 0, VelaSecurityDef(), nullptr, given);
+    ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+    std::unique_ptr<VelaILSData> answer(client.getILSData());
+    ASSERT_NE(answer, nullptr);
+    const uint32_t handle = VelaImplAccess::impl(*answer)->handle();
+    ASSERT_TRUE(pylo_test::coreHolds(handle));
+    if (!dataObject) answer.reset();
+    ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+    EXPECT_FALSE(pylo_test::coreHolds(handle));
+    if (!dataObject) continue;
+    int length = 0;
+    const void* back = answer->getBuffer(length, 4, Vela::IlsUser);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)), "answered");
   }
 }
 

@@ -131,10 +131,12 @@ TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
 }
 
 // Inline-service data of every byte value set on a request reach the
-// element's request through the method-4 test exit. The thread's last
-// disconnect takes the messaging layer's blocks: the received request's
-// data stay readable, and the script's own data object keeps what it was
-// set to, for the next connect given it.
+// element's request through the method-4 test exit, which hands them back
+// to the put too: the script's request, written back with the put's
+// results, reads them. The thread's last disconnect takes the messaging
+// layer's blocks: the received request's data and the request's stay
+// readable, and the script's own data object keeps what it was set to, for
+// the next connect given it.
 TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
   ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
   const std::vector<uint8_t> bytes = everyByte();
@@ -155,6 +157,8 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
   ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
   com::ComScript data = getObject(received, u"ILSData");
   ASSERT_TRUE(data.valid());
+  com::ComScript answered = getObject(request, u"ILSData");
+  ASSERT_TRUE(answered.valid());
   const auto holdsTheBytes = [&](com::ComScript& held) {
     int32_t length = -1;
     com::Variant lengthRef, back;
@@ -164,11 +168,12 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
     EXPECT_EQ(length, 256);
     EXPECT_EQ(bytesOf(back), bytes);
   };
-  holdsTheBytes(data);
+  for (com::ComScript* held : {&data, &answered}) holdsTheBytes(*held);
   ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
-  holdsTheBytes(data);
-  holdsTheBytes(sent);
+  com::ComScript answeredAfter = getObject(request, u"ILSData");
+  ASSERT_TRUE(answeredAfter.valid());
+  for (com::ComScript* held : {&data, &answered, &answeredAfter, &sent}) holdsTheBytes(*held);
   com::ComScript again = make(u"Vela.VelaClient");
   EXPECT_EQ(again.call(u"Connect", {com::Variant::ofText(u"OmIlsClient"), com::Variant::ofI4(0),
                                     com::Variant::missing(), com::Variant::ofText(u""),

@@ -1,7 +1,8 @@
 // A test double: a user service exit of method 4 that carries the
 // inline-service data its sender was given to its partner on the other
 // side in its trailer, and hands them there to the application that gets
-// the message; at its connect it hands the application what it was given.
+// the message; at its connect it hands the application what it was given,
+// and at a send it hands the sender back what it carried.
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_service_exit.h"
@@ -22,8 +23,10 @@ int32_t terminate(PYLXCTL*, uint32_t) { return 1; }
 
 int32_t onSend(PYLXCTL*, PYLSERVSEND* record, PYLSERVACT_2* actions) {
   if (!record->ILSPresent) return 1;
-  actions->Actions |= PYLSACT_TRAILER;
+  actions->Actions |= PYLSACT_TRAILER | PYLSACT_ILSDATA;
   actions->Trailer = PYLBUFFER{0, record->ILSLength, record->pILSData};
+  actions->ILSData = actions->Trailer;
+  actions->ILSWord = record->ILSWord;
   return 1;
 }
 

@@ -3,6 +3,8 @@
 // subject and publish/subscribe flags). A version 2 state (the short form a
 // session call writes back) carries and replaces only the results of the
 // call: time stamp, type, status, ids, the creation word and the theme.
+#include <thread>
+
 #include "directory/impl_dir_item.h"
 #include "messages/impl_exception_message.h"
 #include "messages/impl_incoming.h"
@@ -325,6 +327,16 @@ class PylxMessageAccess {
     item.m_dirty = true;
   }
 
+  // A short state handed straight to another object of the process: the
+  // target shares the source's inline-service data, kept now, rather than
+  // a bare handle of a block that goes with the source.
+  static void shareIlsData(const VelaImplMessage& source, VelaImplMessage& target) {
+    if (target.m_ils == 0 || target.m_ils != source.m_ils || !source.m_ilsKept.get()) return;
+    // The layer lists the block for the thread that got it only.
+    if (std::this_thread::get_id() == source.m_holder) source.m_ilsKept.get()->keep(source.m_ils);
+    target.m_ilsKept = source.m_ilsKept;
+  }
+
   static VelaSecurityDef& security(VelaImplMsgOutgoing& impl) { return impl.m_security; }
   static const VelaSecurityDef& security(const VelaImplMsgOutgoing& impl) {
     return impl.m_security;
@@ -418,13 +430,15 @@ long copyOutgoing(const Impl& source, unsigned parts, unsigned version, Impl& ta
                   Give&& give) {
   MessageState m = outgoingState(source, take);
   if (version > 2) return E_INVALIDARG;
-  return readOutgoingWith(
+  const long hr = readOutgoingWith(
       target, parts,
       [&](auto&& content) {
         return pylx::copyState(
             version, [&](StateStream& s) { visit(s, m, parts); }, content);
       },
       give);
+  if (SUCCEEDED(hr)) PylxMessageAccess::shareIlsData(source, target);
+  return hr;
 }
 
 auto noExtras = [](MessageState&) {};

@@ -170,14 +170,20 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   m_unitMayHold = false;
   if (result == 1) m_connector = std::this_thread::get_id();
   m_ils = result == 1 ? def.hFromILS : 0;
-  m_ilsKept = m_ils ? VelaKeptILSData::make() : VelaSharedRef<VelaKeptILSData>();
+  // The layer made that block for this connect alone: it is closed once
+  // kept, or with the last data object made from it.
+  m_ilsKept = m_ils ? VelaKeptILSData::make(m_ils) : VelaSharedRef<VelaKeptILSData>();
   if (result == 1) m_ilsGiven = VelaSharedRef<VelaImplILSData>(VelaImplAccess::impl(ilsData));
   return pyloTrace.exit(record(result));
 }
 
 bool VelaImplContext::disconnect() {
   if (m_handle == 0) {
+    // Only a connection ended behind the session leaves data here: their
+    // block went with it, or waits for the thread's end.
+    if (m_ilsKept.get()) m_ilsKept.get()->disown();
     m_ils = 0;
+    m_ilsKept = VelaSharedRef<VelaKeptILSData>();
     forgetHandedBack();
     return true;
   }
@@ -207,6 +213,10 @@ bool VelaImplContext::keepIlsData() {
   // The layer lists the block for the connecting thread only, and ends the
   // connection on no other.
   if (m_ils == 0 || std::this_thread::get_id() != m_connector) return true;
+  // A connection ended behind the session took the block, or leaves it to
+  // the thread's end: its handle may name another block by now, not to be
+  // closed.
+  if (!connectionExists() && m_ilsKept.get()) m_ilsKept.get()->disown();
   return VelaKeptILSData::keepInto(m_ilsKept, m_ils);
 }
 
