@@ -348,6 +348,7 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr* hdr) {
   } else {
     refuseRestartPastLostFiles();
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
+    result = endAnsweredAlone(result);
   }
   return WUB_TraceExit(&trace, __LINE__, result);
 }
@@ -399,7 +400,7 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
   refuseRestartPastLostFiles();
   checkpointTransfer();
   sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
-  return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  return WUB_TraceExit(&trace, __LINE__, endAnsweredAlone(serverStatus()));
 }
 
 void WUB_VelaFTServer::refuseRestartPastLostFiles() {
@@ -409,6 +410,7 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   // its records and answers gone with it. The file is answered on its own.
   if (placedByMark_ && owner_->takeAsPlacedBeforeStop(this)) {
     transactional_ = false;
+    answeredAlone_ = true;
     consoleMessage("The set of \"%s\" was placed before the stop: its file is answered alone\n",
                    transfer().fileDescriptor.targetFilename);
     return;
@@ -420,6 +422,19 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   setServerStatus(setError(WUB_RestartValidationError, __FILE__, __func__, __LINE__, 0, 0,
                            lost.c_str(), "a file of the set before the restart never came whole"));
   logTransferReceived();
+}
+
+WUB_Status WUB_VelaFTServer::endAnsweredAlone(WUB_Status status) {
+  if (!answeredAlone_ || response_.status != WUB_Success) return status;
+  // The set's completions went out before the stop, and the sender may
+  // take this file's before the answer and end its request: waiting for
+  // the last datagram would keep the set and its request here for good.
+  // The sender takes this completion as it takes one given again.
+  transfer().serverFlags |= WUB_SRV_COMPLETED;
+  answerCompletion();
+  response_.status = WUB_FileTransferComplete;
+  transfer().transferStatus = response_.status;
+  return WUB_FileTransferComplete;
 }
 
 WUB_Status WUB_VelaFTServer::makeDatagramStorage() {
