@@ -407,10 +407,12 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   if (!transactional_ || owner_ == nullptr || response_.status != WUB_Success) return;
   // This transfer renamed the file into place before the stop, and a set
   // is renamed only once every file of it came whole: the set ended here,
-  // its records and answers gone with it. The file is answered on its own.
+  // its records and answers gone with it. The file is answered on its own,
+  // as received whole: nothing of it is sent again.
   if (placedByMark_ && owner_->takeAsPlacedBeforeStop(this)) {
     transactional_ = false;
     answeredAlone_ = true;
+    response_.status = WUB_FileTransferComplete;
     consoleMessage("The set of \"%s\" was placed before the stop: its file is answered alone\n",
                    transfer().fileDescriptor.targetFilename);
     return;
@@ -425,14 +427,15 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
 }
 
 WUB_Status WUB_VelaFTServer::endAnsweredAlone(WUB_Status status) {
-  if (!answeredAlone_ || response_.status != WUB_Success) return status;
+  if (!answeredAlone_ || response_.status != WUB_FileTransferComplete) return status;
   // The set's completions went out before the stop, and the sender may
-  // take this file's before the answer and end its request: waiting for
-  // the last datagram would keep the set and its request here for good.
-  // The sender takes this completion as it takes one given again.
+  // take this file's before the answer and end its request, or wait for
+  // one after it: the file ends now with a completion of its own, which
+  // the sender takes as one given again.
+  response_.status = WUB_Success;
   transfer().serverFlags |= WUB_SRV_COMPLETED;
   answerCompletion();
-  response_.status = WUB_FileTransferComplete;
+  if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
   transfer().transferStatus = response_.status;
   return WUB_FileTransferComplete;
 }

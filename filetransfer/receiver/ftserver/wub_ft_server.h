@@ -187,8 +187,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // when the set lacks a file before it (lost with a machine stop).
   void refuseRestartPastLostFiles();
   // After the restart answer of a file whose set was placed before the
-  // stop: the file ends now, with a completion of its own, and status
-  // becomes its final one. Otherwise status as it is.
+  // stop (received whole): the file ends now, with a completion of its
+  // own, and status becomes its final one. Otherwise status as it is.
   WUB_Status endAnsweredAlone(WUB_Status status);
   // The transfer log's line of this file, with its status.
   void logTransferReceived();
