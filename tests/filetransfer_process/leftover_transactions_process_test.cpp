@@ -30,32 +30,46 @@ class RestartPasses : public Connectors {
   }
 };
 
-class LeftoverTransactions : public RestartPasses<FileSetConnectors> {};
+class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
+ protected:
+  // Kills the sender seven times through the set, then restarts each
+  // connector cleanly: neither finds a transaction of the ended request.
+  void killSenderThroughTheSet(bool transactional) {
+    const Counts before = startRun();
+    const pid_t client = requestSet("wubxfer-set", 600, transactional);
+    int status = 0;
+    // Each kill may fall while the restarted sender waits for a restart
+    // answer and takes the completions of files it sent before the kill;
+    // each comes once the set went on after the one before.
+    for (int kill = 1; kill < 8; ++kill) {
+      const size_t point = std::max(total_ * kill / 8, bytesIn(receivePath()) + 1);
+      if (endedBefore(client, point, &status)) break;
+      killConnector("FTSend");
+      startConnector("FTSend");
+    }
+    status = peers_->finish(client);
+    expectWholeSet(status, peers_->output("wubxfer-set"), before, "FTSend");
+    for (const char* name : {"FTSend", "FTReceive"}) {
+      SCOPED_TRACE(name);
+      const std::string output = restarted(name);
+      EXPECT_EQ(occurrences(output, "Outbound Init"), 0) << output;
+      EXPECT_EQ(occurrences(output, "Inbound "), 0) << output;
+      EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
+    }
+  }
+};
 
 class CompletionsInARestart : public RestartPasses<TransferConnectors> {};
 
 TEST_F(LeftoverTransactions, SenderKillsMidSetLeaveNoTransactionBehind) {
-  const Counts before = startRun();
-  const pid_t client = requestSet("wubxfer-set", 600, false);
-  int status = 0;
-  // Each kill may fall while the restarted sender waits for a restart
-  // answer and takes the completions of files it sent before the kill;
-  // each comes once the set went on after the one before.
-  for (int kill = 1; kill < 8; ++kill) {
-    const size_t point = std::max(total_ * kill / 8, bytesIn(receivePath()) + 1);
-    if (endedBefore(client, point, &status)) break;
-    killConnector("FTSend");
-    startConnector("FTSend");
-  }
-  status = peers_->finish(client);
-  expectWholeSet(status, peers_->output("wubxfer-set"), before, "FTSend");
-  for (const char* name : {"FTSend", "FTReceive"}) {
-    SCOPED_TRACE(name);
-    const std::string output = restarted(name);
-    EXPECT_EQ(occurrences(output, "Outbound Init"), 0) << output;
-    EXPECT_EQ(occurrences(output, "Inbound "), 0) << output;
-    EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
-  }
+  killSenderThroughTheSet(false);
+}
+
+// The restarted sender may ask again for the set's last file, which the
+// set placed before the kill, and take that file's completion before the
+// answer comes.
+TEST_F(LeftoverTransactions, SenderKillsMidTransactionalSetLeaveNoTransactionBehind) {
+  killSenderThroughTheSet(true);
 }
 
 // Small files, then a large one: the completions of the small files wait

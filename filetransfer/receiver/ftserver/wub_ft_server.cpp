@@ -348,6 +348,7 @@ WUB_Status WUB_VelaFTServer::initNewRequest(const WUB_Hdr* hdr) {
   } else {
     refuseRestartPastLostFiles();
     sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
+    result = endAnsweredAlone(result);
   }
   return WUB_TraceExit(&trace, __LINE__, result);
 }
@@ -399,16 +400,19 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
   refuseRestartPastLostFiles();
   checkpointTransfer();
   sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
-  return WUB_TraceExit(&trace, __LINE__, serverStatus());
+  return WUB_TraceExit(&trace, __LINE__, endAnsweredAlone(serverStatus()));
 }
 
 void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   if (!transactional_ || owner_ == nullptr || response_.status != WUB_Success) return;
   // This transfer renamed the file into place before the stop, and a set
   // is renamed only once every file of it came whole: the set ended here,
-  // its records and answers gone with it. The file is answered on its own.
+  // its records and answers gone with it. The file is answered on its own,
+  // as received whole: nothing of it is sent again.
   if (placedByMark_ && owner_->takeAsPlacedBeforeStop(this)) {
     transactional_ = false;
+    answeredAlone_ = true;
+    response_.status = WUB_FileTransferComplete;
     consoleMessage("The set of \"%s\" was placed before the stop: its file is answered alone\n",
                    transfer().fileDescriptor.targetFilename);
     return;
@@ -420,6 +424,20 @@ void WUB_VelaFTServer::refuseRestartPastLostFiles() {
   setServerStatus(setError(WUB_RestartValidationError, __FILE__, __func__, __LINE__, 0, 0,
                            lost.c_str(), "a file of the set before the restart never came whole"));
   logTransferReceived();
+}
+
+WUB_Status WUB_VelaFTServer::endAnsweredAlone(WUB_Status status) {
+  if (!answeredAlone_ || response_.status != WUB_FileTransferComplete) return status;
+  // The set's completions went out before the stop, and the sender may
+  // take this file's before the answer and end its request, or wait for
+  // one after it: the file ends now with a completion of its own, which
+  // the sender takes as one given again.
+  response_.status = WUB_Success;
+  transfer().serverFlags |= WUB_SRV_COMPLETED;
+  answerCompletion();
+  if (response_.status == WUB_Success) response_.status = WUB_FileTransferComplete;
+  transfer().transferStatus = response_.status;
+  return WUB_FileTransferComplete;
 }
 
 WUB_Status WUB_VelaFTServer::makeDatagramStorage() {

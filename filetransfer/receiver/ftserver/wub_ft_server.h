@@ -186,6 +186,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The answer to a sender's restart of a file of a set placed as one fails
   // when the set lacks a file before it (lost with a machine stop).
   void refuseRestartPastLostFiles();
+  // After the restart answer of a file whose set was placed before the
+  // stop (received whole): the file ends now, with a completion of its
+  // own, and status becomes its final one. Otherwise status as it is.
+  WUB_Status endAnsweredAlone(WUB_Status status);
   // The transfer log's line of this file, with its status.
   void logTransferReceived();
   // Preparation of a new file.
@@ -439,6 +443,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // Found by its mark (verifyFile): its transfer log line was written
   // when it was placed, and is not written a second time.
   bool placedByMark_ = false;
+  // Restarted in a set placed before the stop: answered on its own.
+  bool answeredAlone_ = false;
   bool transactional_ = false;
   bool keepStoredState_ = false;
   bool answerLeft_ = false;

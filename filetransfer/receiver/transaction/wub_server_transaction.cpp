@@ -532,6 +532,9 @@ bool WUB_ServerTransaction::takeAsPlacedBeforeStop(const WUB_VelaFTServer* serve
   if (!transactional() || !knowsOnly(server)) return false;
   record_.flags &= ~WUB_TRANSACTIONAL_MODE;
   placedBeforeStop_ = true;
+  // The file ends with its restart answer (its receiver's
+  // endAnsweredAlone), and the set with it: every other file ended then.
+  record_.filesPosted = static_cast<int16_t>(record_.fileCount - 1);
   return true;
 }
 

@@ -1044,8 +1044,10 @@ TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAg
 // the sender's restart at any of its files finds the file placed by this
 // transfer and a set of which nothing else is known. It is not refused as
 // a set that lost a file; each file is answered on its own, its bytes not
-// written again, and ends with its answer. A set of appends too: each
-// target carries the mark its file's end left on it.
+// written again: the answer says it came whole, and a completion follows
+// at once, as the sender may have taken the one of before the stop and
+// waits for none. A set of appends too: each target carries the mark its
+// file's end left on it.
 TEST_F(ServerTransactionTest, ASetPlacedBeforeTheStopAnswersEachRestartedFileAlone) {
   start();
   struct Case {
@@ -1075,25 +1077,13 @@ TEST_F(ServerTransactionTest, ASetPlacedBeforeTheStopAnswersEachRestartedFileAlo
     // The last file first, as a restarted set asks; then the others.
     for (const int i : {2, 0, 1}) {
       SCOPED_TRACE(i);
-      const WUB_FileDescriptor fd = set.descriptor(name(i).c_str(), "", c.flags);
       sendRequest(set.request(i, set.descriptor(name(i).c_str(), "", c.flags | WUB_FD_RESTART)));
-      const std::vector<WUB_ReceiveResponse> restart = responses(set, 1);
-      ASSERT_EQ(restart.size(), 1u);
-      EXPECT_EQ(restart[0].status, WUB_Success) << restart[0].errorValue;
-      // A file of its own is taken up at its end; an appended one is sent
-      // again from its start, none of it written a second time.
-      const uint32_t next = restart[0].restartDatagram + 1;
-      if (c.flags & WUB_FD_APPEND) {
-        EXPECT_EQ(restart[0].restartPosition, 0u);
-        sendDatagram(set.datagram(i, fd, next, next, {{data[i]}}));
-      } else {
-        EXPECT_EQ(restart[0].restartPosition, data[i].size());
-        sendDatagram(set.datagram(i, fd, next, next, {}));
-      }
-      const std::vector<WUB_ReceiveResponse> done = responses(set, 1);
-      ASSERT_EQ(done.size(), 1u);
-      EXPECT_EQ(done[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
-      EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
+      const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+      ASSERT_EQ(got.size(), 2u);
+      EXPECT_EQ(got[0].header.msgType, WUB_MSG_REQUEST_RESPONSE);
+      EXPECT_EQ(got[0].status, WUB_FileTransferComplete) << got[0].errorValue;
+      EXPECT_EQ(got[1].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
+      EXPECT_EQ(got[1].status, WUB_Success) << got[1].errorValue;
       EXPECT_TRUE(pollUntil([&] { return transactions() == 0; }));
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(contents(path(name(i))), c.before + data[i]);
