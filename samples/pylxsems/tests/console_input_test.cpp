@@ -27,10 +27,9 @@ TEST(ConsoleInput, AWaitThatFailsEndsTheConsoleWithTheReason) {
   {
     vela_test::PeerProcesses peers(folder);
     // The leak check at the end would need a file it can no longer open.
-    const pid_t console =
-        peers.start("console", {"/bin/sh", "-c",
-                                "ASAN_OPTIONS=detect_leaks=0 exec " + std::string(PYLXSEMS) +
-                                    " < " + events});
+    const pid_t console = peers.start(
+        "console", {"/bin/sh", "-c",
+                    "ASAN_OPTIONS=detect_leaks=0 exec " + std::string(PYLXSEMS) + " < " + events});
     const int input = open(events.c_str(), O_WRONLY);
     ASSERT_GE(input, 0);
     // Once it has answered a line it is in its loop.
