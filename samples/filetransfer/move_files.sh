@@ -98,11 +98,21 @@ for name in FTSend FTReceive; do
   "$programs/yixstart" -n "$name" >"$folder/logs/$name.out" 2>&1 &
   started+=("$name") starts+=($!)
 done
-# Each connector answers its control service once it runs (at most 60 s).
-for name in FTSend FTReceive; do
+# Each connector answers its control service once it runs (at most 60 s);
+# one whose yixstart has ended already, refusing its configuration say, is
+# not waited for: its log says why.
+for i in "${!started[@]}"; do
+  name=${started[i]} log=$folder/logs/${started[i]}.out
   for ((try = 0; ; try++)); do
     "$programs/yixstats" -n "$name" -w 2000 >/dev/null 2>&1 && break
-    ((try < 30)) || { echo "connector $name did not start (see $folder/logs/$name.out)" >&2; exit 1; }
+    if ! kill -0 "${starts[i]}" 2>/dev/null; then
+      ended=0
+      wait "${starts[i]}" || ended=$?
+      echo "connector $name did not start: yixstart ended with $ended; its log $log:" >&2
+      cat -- "$log" >&2
+      exit 1
+    fi
+    ((try < 30)) || { echo "connector $name did not start (see $log)" >&2; exit 1; }
   done
 done
 
