@@ -20,10 +20,6 @@ namespace {
 
 using namespace yix_test;
 
-std::string controlReport(uint32_t code, const std::string& inserts) {
-  return std::to_string(code) + " " + inserts;
-}
-
 class DispatcherControlTest : public DispatcherTest {
  protected:
   static std::array<uint8_t, 24> tid(const char* text) {
@@ -80,7 +76,7 @@ TEST_F(DispatcherControlTest, APurgeRemovesOnlyTransactionsCreatedBeforeItsTime)
   post(purgeBefore(now - 86400));
   post(named(47, "Nobody"));
   ASSERT_TRUE(
-      pollUntil([&] { return reported(controlReport(0x8000003C, "W synchronizer Nobody")); }));
+      pollUntil([&] { return reported(eventReport(0x8000003C, "W synchronizer Nobody")); }));
   EXPECT_TRUE(stored("T-old"));
   EXPECT_EQ(purgeReports(), 0u);
   // One after it removes it, with the report of what went.
@@ -96,13 +92,13 @@ TEST_F(DispatcherControlTest, ASynchronizerStartsByNameOnlyWhenItIsNotRunning) {
   post(named(47, "P2"));
   post(named(47, "Nobody"));
   ASSERT_TRUE(
-      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
-  EXPECT_TRUE(reported(controlReport(0x8000003C, "D synchronizer P2")));
+      pollUntil([&] { return reported(eventReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_TRUE(reported(eventReport(0x8000003C, "D synchronizer P2")));
   post(named(51, "P2"));
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P2")); }));
   ASSERT_TRUE(pollUntil([&] { return syncConfig("P2").getSynchronizer() == nullptr; }));
   post(named(47, "P2"));
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x63, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x63, "Shell/PlugIn P2")); }));
   // A new one, made through the creation function and given the start event.
   TestSynchronizer* second = synchronizers().at("P2");
   EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
@@ -127,11 +123,11 @@ TEST_F(DispatcherControlTest, AStartAskedWhileASynchronizerStopsByNameFollowsIts
   // Taken after the start: once it is reported the start was handled.
   post(named(47, "Nobody"));
   ASSERT_TRUE(
-      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
-  EXPECT_FALSE(reported(controlReport(0x8000003C, "D synchronizer P2")));
+      pollUntil([&] { return reported(eventReport(0x8000003C, "D synchronizer Nobody")); }));
+  EXPECT_FALSE(reported(eventReport(0x8000003C, "D synchronizer P2")));
   EXPECT_EQ(synchronizersMade(), madeAtStart);
   letGo = true;
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x63, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x63, "Shell/PlugIn P2")); }));
   EXPECT_EQ(synchronizersMade(), madeAtStart + 1);
   TestSynchronizer* second = synchronizers().at("P2");
   ASSERT_TRUE(pollUntil([&] { return second->count(44) == 1; }));
@@ -158,12 +154,12 @@ TEST_F(DispatcherControlTest, AComponentIsSaidToRunOnlyWhileNothingStopsIt) {
   post(named(51, "P2"));
   post(named(47, "Nobody"));
   ASSERT_TRUE(
-      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+      pollUntil([&] { return reported(eventReport(0x8000003C, "D synchronizer Nobody")); }));
   // Stopping by name, with nothing queued: still there, but not running.
-  EXPECT_FALSE(reported(controlReport(0x19, "Shell/PlugIn P2")));
+  EXPECT_FALSE(reported(eventReport(0x19, "Shell/PlugIn P2")));
   EXPECT_FALSE(dispatcher_->runsNamed(2, "P2"));
   letGo = true;
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P2")); }));
   EXPECT_FALSE(dispatcher_->runsNamed(2, "P2"));
   post(named(47, "P2"));
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
@@ -182,7 +178,7 @@ TEST_F(DispatcherControlTest, AComponentIsSaidToStopByNameOnlyUntilItHasEnded) {
   post(named(51, "P2"));
   post(named(47, "Nobody"));
   ASSERT_TRUE(
-      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+      pollUntil([&] { return reported(eventReport(0x8000003C, "D synchronizer Nobody")); }));
   EXPECT_TRUE(dispatcher_->stopsNamed(2, "P2"));
   const struct {
     int kind;
@@ -191,7 +187,7 @@ TEST_F(DispatcherControlTest, AComponentIsSaidToStopByNameOnlyUntilItHasEnded) {
   for (const auto& c : others)
     EXPECT_FALSE(dispatcher_->stopsNamed(c.kind, c.name)) << c.kind << (c.name ? c.name : "null");
   letGo = true;
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P2")); }));
   EXPECT_TRUE(pollUntil([&] { return !dispatcher_->stopsNamed(2, "P2"); }));
 }
 
@@ -225,13 +221,13 @@ TEST_F(DispatcherControlTest, APauseOfTheDispatcherLeavesASynchronizerStoppingBy
   // Taken after both: once it is reported they were handled.
   post(named(47, "Nobody"));
   ASSERT_TRUE(
-      pollUntil([&] { return reported(controlReport(0x8000003C, "D synchronizer Nobody")); }));
+      pollUntil([&] { return reported(eventReport(0x8000003C, "D synchronizer Nobody")); }));
   EXPECT_EQ(offeredToOther.load(), 2);
   EXPECT_EQ(offeredToStopping.load(), 0);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
   letGo = true;
   // Told once it is gone: nothing looks at the release after that.
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P2")); }));
 }
 
 struct AskedToStop {
@@ -256,7 +252,7 @@ TEST_F(DispatcherControlTest, TheManagerRefusesTheStopOfAComponentThatHasEnded) 
     return std::string(static_cast<const char*>(server.ask(config_, c.code, c.component)));
   };
   post(named(51, "P2"));
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x19, "Shell/PlugIn P2")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P2")); }));
   const AskedToStop ended{YIXS_PLUGIN_FIRST + 1, "P2",
                           "Plug-in [P2] of dispatcher [D] is not running."};
   // Its end is routed after it is told.
@@ -269,7 +265,7 @@ TEST_F(DispatcherControlTest, TheManagerRefusesTheStopOfAComponentThatHasEnded) 
   post(named(47, "P2"));
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runsNamed(2, "P2"); }));
   EXPECT_EQ(refusal(ended), "");
-  EXPECT_FALSE(reported(controlReport(0x8000003D, "D synchronizer P2")));
+  EXPECT_FALSE(reported(eventReport(0x8000003D, "D synchronizer P2")));
 }
 
 TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
@@ -281,13 +277,13 @@ TEST_F(DispatcherControlTest, AJettisonRecordGoesToASynchronizerThatTakesIt) {
     return made;
   };
   post(record());
-  ASSERT_TRUE(pollUntil([&] { return reported(controlReport(0x40000040, "D")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x40000040, "D")); }));
   EXPECT_EQ(syncCount(62), 0u);
   sync("P2").taking = true;
   post(record());
   ASSERT_TRUE(pollUntil([&] { return syncCount(62) == 1; }));
   EXPECT_EQ(sync("P2").count(62), 1u);
-  EXPECT_EQ(countReported(controlReport(0x40000040, "D")), 1u);
+  EXPECT_EQ(countReported(eventReport(0x40000040, "D")), 1u);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 

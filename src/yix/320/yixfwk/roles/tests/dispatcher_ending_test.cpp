@@ -16,10 +16,6 @@ namespace {
 
 using namespace yix_test;
 
-std::string endingReport(uint32_t code, const std::string& inserts) {
-  return std::to_string(code) + " " + inserts;
-}
-
 class DispatcherEnding : public DispatcherTest {
  protected:
   void SetUp() override {
@@ -31,7 +27,7 @@ class DispatcherEnding : public DispatcherTest {
     config_.setDispatcher(dispatcher_.get());
     ASSERT_TRUE(running());
     post(named(51, "P"));
-    ASSERT_TRUE(pollUntil([&] { return reported(endingReport(0x19, "Shell/PlugIn P")); }));
+    ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P")); }));
     ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kStopping; }));
   }
   void TearDown() override {
@@ -44,7 +40,7 @@ class DispatcherEnding : public DispatcherTest {
   void settle() {
     post(named(47, "Nobody"));
     ASSERT_TRUE(
-        pollUntil([&] { return reported(endingReport(0x8000003C, "D synchronizer Nobody")); }));
+        pollUntil([&] { return reported(eventReport(0x8000003C, "D synchronizer Nobody")); }));
   }
 };
 
@@ -61,15 +57,15 @@ TEST_F(DispatcherEnding, StartsNoComponentAndKeepsItsStopWhateverIsAsked) {
   post(pause);
   settle();
   EXPECT_EQ(synchronizersMade(), made);
-  EXPECT_FALSE(reported(endingReport(0x63, "Shell/PlugIn P")));
-  EXPECT_FALSE(reported(endingReport(0x8000003C, "D synchronizer P")));
-  EXPECT_FALSE(reported(endingReport(0x8000003C, "D client C")));
+  EXPECT_FALSE(reported(eventReport(0x63, "Shell/PlugIn P")));
+  EXPECT_FALSE(reported(eventReport(0x8000003C, "D synchronizer P")));
+  EXPECT_FALSE(reported(eventReport(0x8000003C, "D client C")));
   EXPECT_TRUE(dispatcher_->startAskedDuringEnd());
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kStopping);
   EXPECT_TRUE(dispatcher_->ends());
   releaseAll();
   ASSERT_TRUE(ended());
-  EXPECT_FALSE(reported(endingReport(0x8000004F, "D")));
+  EXPECT_FALSE(reported(eventReport(0x8000004F, "D")));
   EXPECT_EQ(synchronizersMade(), made);
 }
 

@@ -29,6 +29,11 @@
 
 namespace yix_test {
 
+// An event the dispatcher reported, as the fixture's server records it.
+inline std::string eventReport(uint32_t code, const std::string& inserts) {
+  return std::to_string(code) + " " + inserts;
+}
+
 inline yixSynchronizerConfig& synchronizer(yixDispatcherConfig& owner, const char* name,
                                            Pairs pairs = {}) {
   auto* made = yixConfigBuilder::make<yixSynchronizerConfig>(

@@ -16,10 +16,6 @@ using namespace yix_test;
 
 constexpr int kRoutingBoth = kYixSelectTid | kYixSelectCid;
 
-std::string routingReport(uint32_t code, const std::string& inserts) {
-  return std::to_string(code) + " " + inserts;
-}
-
 void setTid(uint8_t* field, const char* tid) {
   std::memset(field, 0, 24);
   std::memcpy(field, tid, std::min<size_t>(std::strlen(tid), 24));
@@ -92,7 +88,7 @@ TEST_F(RoutingTest, PlugInRequestsGoToTheirClientOrAreAnsweredNotDeliverable) {
   post(transaction(4, name(syncConfig()), nullptr, "T-first"));
   post(transaction(5, name(syncConfig()), name(clientConfig()), "T-named"));
   ASSERT_TRUE(pollUntil([&] { return syncCount(23) == 1 && given(yixRole::Exporter, 5).size(); }));
-  EXPECT_TRUE(reported(routingReport(0x80000042, "D client")));
+  EXPECT_TRUE(reported(eventReport(0x80000042, "D client")));
   for (const SyncSeen& s : syncLog())
     if (s.type == 23) {
       EXPECT_EQ(s.code, 25);
@@ -168,7 +164,7 @@ TEST_F(RoutingTest, TransactionEventsGoToTheOwnerTheWorkQueueNames) {
   // A complete event for an owner that is not configured is reported.
   storeTransaction("T-gone", yixInbound, "Gone", 8);
   post(transaction(26, name(syncConfig()), nullptr, "T-gone"));
-  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x80000041, "D server Gone")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x80000041, "D server Gone")); }));
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
@@ -283,7 +279,7 @@ TEST_F(RoutingTest, PauseAndContinueReportOncePerComponent) {
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kPaused; }));
   EXPECT_EQ(config_.GetState(), yixStateSuspend);
   for (const char* who : {"Server S", "Client C"})
-    EXPECT_EQ(countReported(routingReport(0x17, who)), 1u) << who;
+    EXPECT_EQ(countReported(eventReport(0x17, who)), 1u) << who;
   ASSERT_TRUE(pollUntil([&] { return syncCount(55) == 1; }));
   EXPECT_EQ(given(yixRole::Importer, 53).size(), 1u);
   EXPECT_EQ(given(yixRole::Reporter, 53).size(), 1u);
@@ -295,22 +291,22 @@ TEST_F(RoutingTest, PauseAndContinueReportOncePerComponent) {
   ASSERT_TRUE(pollUntil([&] { return dispatcher_->runState() == yixDispatcher::kRunning; }));
   EXPECT_EQ(config_.GetState(), yixStateRun);
   for (const char* who : {"Server S", "Client C"})
-    EXPECT_EQ(countReported(routingReport(0x18, who)), 1u) << who;
-  EXPECT_EQ(countReported(routingReport(0x17, "Server S")), 1u);
+    EXPECT_EQ(countReported(eventReport(0x18, who)), 1u) << who;
+  EXPECT_EQ(countReported(eventReport(0x17, "Server S")), 1u);
 }
 
 TEST_F(RoutingTest, ComponentsStopAndStartByName) {
   start();
   post(named(49, "X"));
   post(named(45, "S"));
-  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x8000003C, "D server S")); }));
-  EXPECT_TRUE(reported(routingReport(0x8000003D, "D server X")));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x8000003C, "D server S")); }));
+  EXPECT_TRUE(reported(eventReport(0x8000003D, "D server X")));
   post(named(49, "S"));
-  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x19, "Server S")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Server S")); }));
   EXPECT_EQ(serverConfig().getServer(), nullptr);
   EXPECT_EQ(serverConfig().GetState(), yixStateStop);
   post(named(45, "S"));
-  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x63, "Server S")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x63, "Server S")); }));
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 44).size() == 2; }));
   EXPECT_EQ(serverConfig().GetState(), yixStateRun);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
@@ -334,22 +330,22 @@ TEST_F(RoutingTest, APauseOrContinueByNameLeavesAComponentStoppingByNameAlone) {
   }
   // Taken after them: once it is reported they were handled.
   post(named(45, "Nobody"));
-  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x8000003C, "D server Nobody")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x8000003C, "D server Nobody")); }));
   EXPECT_NE(serverConfig().GetState(), yixStateSuspend);
   EXPECT_NE(clientConfig().GetState(), yixStateSuspend);
   for (const auto& c : components) {
     post(named(c.pause + 4, c.name));
   }
   post(named(46, "Nobody"));
-  ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x8000003C, "D client Nobody")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x8000003C, "D client Nobody")); }));
   for (const auto& c : components) {
-    EXPECT_FALSE(reported(routingReport(0x17, c.who))) << c.who;
-    EXPECT_FALSE(reported(routingReport(0x18, c.who))) << c.who;
-    EXPECT_FALSE(reported(routingReport(0x19, c.who))) << c.who;
+    EXPECT_FALSE(reported(eventReport(0x17, c.who))) << c.who;
+    EXPECT_FALSE(reported(eventReport(0x18, c.who))) << c.who;
+    EXPECT_FALSE(reported(eventReport(0x19, c.who))) << c.who;
   }
   releaseAll();
   for (const auto& c : components)
-    ASSERT_TRUE(pollUntil([&] { return reported(routingReport(0x19, c.who)); })) << c.who;
+    ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, c.who)); })) << c.who;
   EXPECT_EQ(serverConfig().GetState(), yixStateStop);
   EXPECT_EQ(clientConfig().GetState(), yixStateStop);
 }
@@ -361,7 +357,7 @@ TEST_F(RoutingTest, RepliesReachTheSynchronizerNamedAsTarget) {
   // A reply to a synchronizer that does not exist ends the dispatcher.
   post(transaction(23, name(serverConfig()), &nobody_, "T-lost"));
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(reported(routingReport(0x8000003F, "D synchronizer")));
+  EXPECT_TRUE(reported(eventReport(0x8000003F, "D synchronizer")));
 }
 
 }  // namespace

@@ -10,10 +10,6 @@ namespace {
 
 using namespace yix_test;
 
-std::string report(uint32_t code, const std::string& inserts) {
-  return std::to_string(code) + " " + inserts;
-}
-
 struct DispatcherQueueCase {
   const char* count;  // null: not configured
   int used;
@@ -35,10 +31,10 @@ TEST_F(DispatcherTest, TheWorkQueueHasTheCountThatIsUsed) {
     ASSERT_NE(queued.descriptor(), nullptr);
     EXPECT_EQ(queued.descriptor()->count(), c.used);
     if (c.reportedCode) {
-      EXPECT_TRUE(reported(report(c.reportedCode, "Q")));
+      EXPECT_TRUE(reported(eventReport(c.reportedCode, "Q")));
     }
-    EXPECT_TRUE(reported(report(0x8000003A, "Q")));
-    EXPECT_TRUE(reported(report(0x19, "Dispatcher Q")));
+    EXPECT_TRUE(reported(eventReport(0x8000003A, "Q")));
+    EXPECT_TRUE(reported(eventReport(0x19, "Dispatcher Q")));
   }
 }
 
@@ -48,7 +44,7 @@ TEST_F(DispatcherTest, NoQueueCountZeroNeedsNoQueueName) {
   ASSERT_EQ(startDispatcher(), 0);
   ASSERT_TRUE(running());
   EXPECT_EQ(dispatcher_->descriptor()->count(), 0);
-  for (uint32_t code : {0x80000032u, 0x8000003Bu}) EXPECT_FALSE(reported(report(code, "D")));
+  for (uint32_t code : {0x80000032u, 0x8000003Bu}) EXPECT_FALSE(reported(eventReport(code, "D")));
 }
 
 TEST_F(DispatcherTest, AStorageCountWithoutQueueNameDoesNotStart) {
@@ -57,7 +53,7 @@ TEST_F(DispatcherTest, AStorageCountWithoutQueueNameDoesNotStart) {
   yixDispatcher unnamed(&config, nullptr, parts());
   KString control("YIXDSCONTROL");
   EXPECT_EQ(unnamed.start(&control, nullptr, nullptr), -1);
-  EXPECT_TRUE(reported(report(0x80000032, "N")));
+  EXPECT_TRUE(reported(eventReport(0x80000032, "N")));
   EXPECT_EQ(unnamed.descriptor(), nullptr);
   EXPECT_FALSE(unnamed.finished());
 }
@@ -102,17 +98,17 @@ TEST_F(DispatcherTest, WithoutSynchronizersItReportsAndEnds) {
   server(config_, "S", {{"VelaBE", "YIXDSPEER"}});
   ASSERT_EQ(startDispatcher(), 0);
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(reported(report(0x8000003A, "D")));
+  EXPECT_TRUE(reported(eventReport(0x8000003A, "D")));
   // The server went down in order, without waiting for a budget.
-  EXPECT_TRUE(reported(report(0x19, "Server S")));
-  EXPECT_FALSE(reported(report(0x8000004F, "D")));
+  EXPECT_TRUE(reported(eventReport(0x19, "Server S")));
+  EXPECT_FALSE(reported(eventReport(0x8000004F, "D")));
 }
 
 TEST_F(DispatcherTest, AnElementWithoutErrorAnalysisIsRefused) {
   synchronizer(config_, "P");
   ASSERT_EQ(startDispatcher("YIXDSNOEAR"), 0);
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(reported(report(0x80000045, "YIXDSNOEAR")));
+  EXPECT_TRUE(reported(eventReport(0x80000045, "YIXDSNOEAR")));
   EXPECT_TRUE(synchronizers().empty());
 }
 
@@ -125,8 +121,8 @@ TEST_F(DispatcherTest, AnEventOfAnUnknownKindEndsIt) {
   unknown->type = 99;
   post(unknown);
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(reported(report(0x19, "Client C")));
-  EXPECT_TRUE(reported(report(0x19, "Shell/PlugIn P")));
+  EXPECT_TRUE(reported(eventReport(0x19, "Client C")));
+  EXPECT_TRUE(reported(eventReport(0x19, "Shell/PlugIn P")));
   // A finished dispatcher takes no events.
   auto* late = new yixTriggerEvent;
   late->type = 48;
@@ -143,16 +139,16 @@ TEST_F(DispatcherTest, TheLastSynchronizerEndingStopsServersAndClients) {
   ASSERT_TRUE(running());
   ASSERT_TRUE(pollUntil([&] { return synchronizers().size() == 2; }));
   post(named(51, "P"));
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x19, "Shell/PlugIn P")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Shell/PlugIn P")); }));
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
-  EXPECT_FALSE(reported(report(0x19, "Server S")));
+  EXPECT_FALSE(reported(eventReport(0x19, "Server S")));
   post(named(51, "P2"));
   ASSERT_TRUE(ended());
   for (const char* gone : {"Shell/PlugIn P2", "Server S", "Client C", "Dispatcher D"})
-    EXPECT_TRUE(reported(report(0x19, gone))) << gone;
-  EXPECT_TRUE(reported(report(0x46, "S 0 0")));
-  EXPECT_TRUE(reported(report(0x4E, "P 0 0")));
-  EXPECT_FALSE(reported(report(0x8000004F, "D")));
+    EXPECT_TRUE(reported(eventReport(0x19, gone))) << gone;
+  EXPECT_TRUE(reported(eventReport(0x46, "S 0 0")));
+  EXPECT_TRUE(reported(eventReport(0x4E, "P 0 0")));
+  EXPECT_FALSE(reported(eventReport(0x8000004F, "D")));
 }
 
 // A dispatcher with a client C and a synchronizer P that does not end when
@@ -175,15 +171,15 @@ class StubbornStop : public DispatcherTest {
 TEST_F(StubbornStop, ASynchronizerThatDoesNotEndInTimeIsForced) {
   ASSERT_NO_FATAL_FAILURE(stopInto());
   advanceClock(10000);
-  EXPECT_FALSE(reported(report(0x8000004F, "D")));
+  EXPECT_FALSE(reported(eventReport(0x8000004F, "D")));
   advanceClock(2000);
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x8000004F, "D")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x8000004F, "D")); }));
   // Forced: the client goes at once, the synchronizer is waited for.
-  ASSERT_TRUE(pollUntil([&] { return reported(report(0x19, "Client C")); }));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x19, "Client C")); }));
   EXPECT_FALSE(dispatcher_->finished());
   releaseAll();
   ASSERT_TRUE(ended());
-  EXPECT_TRUE(reported(report(0x19, "Shell/PlugIn P")));
+  EXPECT_TRUE(reported(eventReport(0x19, "Shell/PlugIn P")));
 }
 
 // The clock set back two hours in the stop: the stubborn synchronizer is
@@ -195,7 +191,7 @@ TEST_F(StubbornStop, AClockSetBackInTheStopDoesNotPutOffTheForcedEnd) {
   // than the poll's patience allows.
   EXPECT_TRUE(pollUntil([&] {
     advanceClock(100);
-    return reported(report(0x8000004F, "D"));
+    return reported(eventReport(0x8000004F, "D"));
   }));
   releaseAll();
   ASSERT_TRUE(ended());
@@ -229,8 +225,8 @@ TEST_F(DispatcherTest, StopWhileBusyJoinsEveryThread) {
     EXPECT_EQ(p->getSynchronizer(), nullptr);
     dispatcher_.reset();
   }
-  EXPECT_EQ(countReported(report(0x19, "Dispatcher D")), 100u);
-  EXPECT_EQ(countReported(report(0x19, "Server S")), 100u);
+  EXPECT_EQ(countReported(eventReport(0x19, "Dispatcher D")), 100u);
+  EXPECT_EQ(countReported(eventReport(0x19, "Server S")), 100u);
 }
 
 }  // namespace
