@@ -909,6 +909,9 @@ TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
       kill(agent, SIGKILL);
       peers->finish(agent);
       agent = startJuqapipe("agent2", folder + "/agent2-trace.log");
+      // Before the idle server's next call the new agent counts it from the
+      // restart file; attached or not, it is one process.
+      EXPECT_EQ(figure("monprocs"), 1) << view("JUQ.SVRSTATUS");
       // An idle server registers again at its next call.
       setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
       const int asked =
