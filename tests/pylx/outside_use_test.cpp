@@ -3,7 +3,8 @@
 // where another is asked for, and a session released or disconnected
 // before the messages it made, which stay readable and let the server go,
 // and inline-service data carried by the method-4 test exit, which outlive
-// the thread's last disconnect.
+// the thread's last disconnect, with requests, publications and
+// subscriptions alike.
 #include <string>
 #include <vector>
 
@@ -43,6 +44,27 @@ class ScriptClientUse : public ComSessions {
         << told(element);
     if (got.vt != VT_DISPATCH || !got.pdispVal) return com::ComScript();
     return com::ComScript(got.pdispVal);
+  }
+
+  // A data object holding bytes for the method-4 exit, of the user's type.
+  static com::ComScript ilsDataOf(const std::vector<uint8_t>& bytes) {
+    com::ComScript data = make(u"Vela.VelaILSData");
+    EXPECT_EQ(data.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
+                                       com::Variant::ofI4(4), com::Variant::ofI4(2)}),
+              S_OK);
+    return data;
+  }
+
+  // Whether the inline-service data of method 4 that held reads are bytes.
+  static void holdsTheBytes(com::ComScript held, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(held.valid());
+    int32_t length = -1;
+    com::Variant lengthRef, back;
+    lengthRef.vt = VT_BYREF | VT_INT;
+    lengthRef.pintVal = &length;
+    ASSERT_EQ(held.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+    EXPECT_EQ(length, static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(bytesOf(back), bytes);
   }
 };
 
@@ -142,10 +164,7 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
   const std::vector<uint8_t> bytes = everyByte();
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
   com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
-  com::ComScript sent = make(u"Vela.VelaILSData");
-  ASSERT_EQ(sent.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
-                                     com::Variant::ofI4(4), com::Variant::ofI4(2)}),
-            S_OK);
+  com::ComScript sent = ilsDataOf(bytes);
   com::ComScript request = binaryRequest({1, 2, 3});
   ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
   ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
@@ -156,30 +175,67 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
   ASSERT_TRUE(received.valid());
   ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
   com::ComScript data = getObject(received, u"ILSData");
-  ASSERT_TRUE(data.valid());
   com::ComScript answered = getObject(request, u"ILSData");
-  ASSERT_TRUE(answered.valid());
-  const auto holdsTheBytes = [&](com::ComScript& held) {
-    int32_t length = -1;
-    com::Variant lengthRef, back;
-    lengthRef.vt = VT_BYREF | VT_INT;
-    lengthRef.pintVal = &length;
-    ASSERT_EQ(held.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
-    EXPECT_EQ(length, 256);
-    EXPECT_EQ(bytesOf(back), bytes);
-  };
-  for (com::ComScript* held : {&data, &answered}) holdsTheBytes(*held);
+  for (com::ComScript* held : {&data, &answered}) holdsTheBytes(*held, bytes);
   ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
   com::ComScript answeredAfter = getObject(request, u"ILSData");
-  ASSERT_TRUE(answeredAfter.valid());
-  for (com::ComScript* held : {&data, &answered, &answeredAfter, &sent}) holdsTheBytes(*held);
+  for (com::ComScript* held : {&data, &answered, &answeredAfter, &sent})
+    holdsTheBytes(*held, bytes);
   com::ComScript again = make(u"Vela.VelaClient");
   EXPECT_EQ(again.call(u"Connect", {com::Variant::ofText(u"OmIlsClient"), com::Variant::ofI4(0),
                                     com::Variant::missing(), com::Variant::ofText(u""),
                                     com::Variant::ofDispatch(sent.object())}),
             S_OK)
       << told(again);
+}
+
+// Publications and subscriptions go to the native server with
+// inline-service data, which the method-4 test exit hands back to each
+// send: the script's object, written back with the call's results, reads
+// them, and still does after the thread's last disconnect.
+TEST_F(ScriptClientUse, PublicationsAndSubscriptionsReadTheInlineDataTheirSendsReturned) {
+  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
+  const std::vector<uint8_t> bytes = everyByte();
+  com::ComScript broker = connected(u"Vela.VelaBusinessElement", u"OmIlsBroker");
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript sent = ilsDataOf(bytes);
+  com::ComScript subject = make(u"Vela.VelaSubject");
+  ASSERT_EQ(subject.put(u"Subject", com::Variant::ofText(u"ils/news")), S_OK);
+  struct Case {
+    const char16_t* progId;
+    const char16_t* member;
+  };
+  const Case cases[] = {
+      {u"Vela.VelaPublication", u"Publish"},
+      {u"Vela.VelaSubscription", u"Subscribe"},
+      {u"Vela.VelaSubscription", u"RequestUpdates"},
+      {u"Vela.VelaSubscription", u"Unsubscribe"},
+      {u"Vela.VelaSubscription", u"UnsubscribeAll"},
+      {u"Vela.VelaPublication", u"DeletePublication"},
+  };
+  std::vector<com::ComScript> messages;
+  for (const Case& c : cases) {
+    const std::u16string member = c.member;
+    SCOPED_TRACE(std::string(member.begin(), member.end()));
+    com::ComScript message = make(c.progId);
+    ASSERT_EQ(message.put(u"ServiceName", com::Variant::ofText(u"OmIlsPubSub")), S_OK);
+    ASSERT_EQ(message.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
+    ASSERT_EQ(message.put(u"Subject", com::Variant::ofDispatch(subject.object())), S_OK);
+    ASSERT_EQ(message.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
+    if (member == u"Publish") {
+      ASSERT_EQ(message.call(u"SetMsgBuffer", {arrayOf(VT_UI1, bytes)}), S_OK);
+      ASSERT_EQ(message.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
+    }
+    ASSERT_EQ(client.call(c.member, {com::Variant::ofDispatch(message.object())}), S_OK)
+        << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    holdsTheBytes(getObject(message, u"ILSData"), bytes);
+    messages.push_back(message);
+  }
+  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+  ASSERT_EQ(broker.call(u"Disconnect", {}), S_OK) << told(broker);
+  for (com::ComScript& message : messages) holdsTheBytes(getObject(message, u"ILSData"), bytes);
 }
 
 }  // namespace
