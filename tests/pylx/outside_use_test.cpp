@@ -45,9 +45,20 @@ class ScriptClientUse : public ComSessions {
     if (got.vt != VT_DISPATCH || !got.pdispVal) return com::ComScript();
     return com::ComScript(got.pdispVal);
   }
+};
 
-  // A data object holding bytes for the method-4 exit, of the user's type.
-  static com::ComScript ilsDataOf(const std::vector<uint8_t>& bytes) {
+// With the method-4 test exit's client and elements in the directory, and
+// every byte value to carry.
+class InlineDataUse : public ScriptClientUse {
+ protected:
+  void SetUp() override {
+    ScriptClientUse::SetUp();
+    ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
+  }
+
+  // A data object holding the bytes for the method-4 exit, of the user's
+  // type.
+  com::ComScript ilsData() const {
     com::ComScript data = make(u"Vela.VelaILSData");
     EXPECT_EQ(data.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
                                        com::Variant::ofI4(4), com::Variant::ofI4(2)}),
@@ -55,8 +66,8 @@ class ScriptClientUse : public ComSessions {
     return data;
   }
 
-  // Whether the inline-service data of method 4 that held reads are bytes.
-  static void holdsTheBytes(com::ComScript held, const std::vector<uint8_t>& bytes) {
+  // The method-4 data that held reads are the bytes.
+  void holdsTheBytes(com::ComScript held) const {
     ASSERT_TRUE(held.valid());
     int32_t length = -1;
     com::Variant lengthRef, back;
@@ -66,6 +77,8 @@ class ScriptClientUse : public ComSessions {
     EXPECT_EQ(length, static_cast<int32_t>(bytes.size()));
     EXPECT_EQ(bytesOf(back), bytes);
   }
+
+  const std::vector<uint8_t> bytes = everyByte();
 };
 
 TEST_F(ScriptClientUse, ARequestPutTwiceArrivesTwiceWholeWithEveryByteValue) {
@@ -159,12 +172,10 @@ TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
 // layer's blocks: the received request's data and the request's stay
 // readable, and the script's own data object keeps what it was set to, for
 // the next connect given it.
-TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
-  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
-  const std::vector<uint8_t> bytes = everyByte();
+TEST_F(InlineDataUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
   com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
-  com::ComScript sent = ilsDataOf(bytes);
+  com::ComScript sent = ilsData();
   com::ComScript request = binaryRequest({1, 2, 3});
   ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
   ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
@@ -176,12 +187,11 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
   ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
   com::ComScript data = getObject(received, u"ILSData");
   com::ComScript answered = getObject(request, u"ILSData");
-  for (com::ComScript* held : {&data, &answered}) holdsTheBytes(*held, bytes);
+  for (com::ComScript* held : {&data, &answered}) holdsTheBytes(*held);
   ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
   com::ComScript answeredAfter = getObject(request, u"ILSData");
-  for (com::ComScript* held : {&data, &answered, &answeredAfter, &sent})
-    holdsTheBytes(*held, bytes);
+  for (com::ComScript* held : {&data, &answered, &answeredAfter, &sent}) holdsTheBytes(*held);
   com::ComScript again = make(u"Vela.VelaClient");
   EXPECT_EQ(again.call(u"Connect", {com::Variant::ofText(u"OmIlsClient"), com::Variant::ofI4(0),
                                     com::Variant::missing(), com::Variant::ofText(u""),
@@ -194,12 +204,10 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
 // inline-service data, which the method-4 test exit hands back to each
 // send: the script's object, written back with the call's results, reads
 // them, and still does after the thread's last disconnect.
-TEST_F(ScriptClientUse, PublicationsAndSubscriptionsReadTheInlineDataTheirSendsReturned) {
-  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
-  const std::vector<uint8_t> bytes = everyByte();
+TEST_F(InlineDataUse, PublicationsAndSubscriptionsReadTheInlineDataTheirSendsReturned) {
   com::ComScript broker = connected(u"Vela.VelaBusinessElement", u"OmIlsBroker");
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
-  com::ComScript sent = ilsDataOf(bytes);
+  com::ComScript sent = ilsData();
   com::ComScript subject = make(u"Vela.VelaSubject");
   ASSERT_EQ(subject.put(u"Subject", com::Variant::ofText(u"ils/news")), S_OK);
   struct Case {
@@ -230,12 +238,12 @@ TEST_F(ScriptClientUse, PublicationsAndSubscriptionsReadTheInlineDataTheirSendsR
     ASSERT_EQ(client.call(c.member, {com::Variant::ofDispatch(message.object())}), S_OK)
         << told(client);
     ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
-    holdsTheBytes(getObject(message, u"ILSData"), bytes);
+    holdsTheBytes(getObject(message, u"ILSData"));
     messages.push_back(message);
   }
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
   ASSERT_EQ(broker.call(u"Disconnect", {}), S_OK) << told(broker);
-  for (com::ComScript& message : messages) holdsTheBytes(getObject(message, u"ILSData"), bytes);
+  for (com::ComScript& message : messages) holdsTheBytes(getObject(message, u"ILSData"));
 }
 
 }  // namespace
