@@ -3,8 +3,8 @@
 // where another is asked for, and a session released or disconnected
 // before the messages it made, which stay readable and let the server go,
 // and inline-service data carried by the method-4 test exit, which outlive
-// the thread's last disconnect, with requests, publications and
-// subscriptions alike.
+// the thread's last disconnect, with requests (the server's or the
+// script's own), publications and subscriptions alike.
 #include <string>
 #include <vector>
 
@@ -47,6 +47,41 @@ class ScriptClientUse : public ComSessions {
   }
 };
 
+// A request of the script's own: it answers the request's interface and
+// passes every call on to a request of the server, so the server reaches
+// its state as any foreign object's, through DISPID 99 alone (the only
+// member the server calls on an argument).
+class ForwardingRequest : public IDispatch {
+ public:
+  explicit ForwardingRequest(IDispatch* inner) : inner_(inner) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVelaClientRequest) {
+      *out = static_cast<IDispatch*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Lives on the test's stack.
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** out) override {
+    return inner_->GetTypeInfo(index, locale, out);
+  }
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                        DISPID* ids) override {
+    return inner_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                 VARIANT* result, EXCEPINFO* exception, UINT* argError) override {
+    return inner_->Invoke(id, iid, locale, flags, params, result, exception, argError);
+  }
+
+ private:
+  IDispatch* inner_;
+};
+
 // With the method-4 test exit's client and elements in the directory, and
 // every byte value to carry.
 class InlineDataUse : public ScriptClientUse {
@@ -64,6 +99,14 @@ class InlineDataUse : public ScriptClientUse {
                                        com::Variant::ofI4(4), com::Variant::ofI4(2)}),
               S_OK);
     return data;
+  }
+
+  // A request for the exit's service that carries data.
+  static com::ComScript requestCarrying(com::ComScript& data) {
+    com::ComScript request = binaryRequest({1, 2, 3});
+    EXPECT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
+    EXPECT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(data.object())), S_OK);
+    return request;
   }
 
   // The method-4 data that held reads are the bytes.
@@ -176,9 +219,7 @@ TEST_F(InlineDataUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSe
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
   com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
   com::ComScript sent = ilsData();
-  com::ComScript request = binaryRequest({1, 2, 3});
-  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
-  ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
+  com::ComScript request = requestCarrying(sent);
   ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
       << told(client);
   ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
@@ -244,6 +285,23 @@ TEST_F(InlineDataUse, PublicationsAndSubscriptionsReadTheInlineDataTheirSendsRet
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
   ASSERT_EQ(broker.call(u"Disconnect", {}), S_OK) << told(broker);
   for (com::ComScript& message : messages) holdsTheBytes(getObject(message, u"ILSData"));
+}
+
+// A request of the script's own, put with inline-service data, has the
+// put's results written back through DISPID 99: the server's request it
+// passes them on to reads the data the put returned, after the put's own
+// message went.
+TEST_F(InlineDataUse, ARequestOfTheScriptsOwnPassesTheReturnedInlineDataOn) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
+  com::ComScript sent = ilsData();
+  com::ComScript inner = requestCarrying(sent);
+  ForwardingRequest request(inner.object());
+  ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(&request)}), S_OK) << told(client);
+  ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+  holdsTheBytes(getObject(inner, u"ILSData"));
+  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+  holdsTheBytes(getObject(inner, u"ILSData"));
 }
 
 }  // namespace
