@@ -143,6 +143,28 @@ bool functionRoundTrip(HPYL client, const void* data, int32_t length) {
   return same && pylCommit(client, &sync);
 }
 
+bool functionRefusedPut(const void* data, int32_t length) {
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "OmService");
+  PYLMSG request = message();
+  setData(request, data, length);
+  PYLPUTOPT put = putOptions();
+  PYLSYNC putSync = syncRecord(PYL_FROM_PROFILE);
+  HTHEME theme = 0;
+  if (pylPutRequest(0, &service, &request, &put, &putSync, &theme)) return false;
+  PYLERROR error{};
+  if (!pylGetLastError(&error)) return false;
+  for (uint32_t format : {VELA_ERROR_ERROR_FULL, VELA_ERROR_ERROR_COMPACT}) {
+    char text[1024] = {};
+    uint32_t size = sizeof text;
+    pylFormatError(&error.Main, format, text, &size);
+    benchmark::DoNotOptimize(text);
+  }
+  return error.Main.ReturnCode != 0;
+}
+
 FunctionClient::FunctionClient() {
   PYLAPPDEF def{};
   def.Signature = PYLAPPDEF_SIGNATURE;
