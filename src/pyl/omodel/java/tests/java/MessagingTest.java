@@ -212,10 +212,35 @@ public final class MessagingTest {
     close.lp[0] = client;
     close.lp[1] = queue;
     JCheck.eq(0, close.run(), "close: " + close.error());
+    JCheck.eq(0L, close.lp[1], "the closed handle written back 0");
+    closedQueue(client, queue);
     Slots delete = new Slots(17);
     delete.lp[0] = client;
     delete.op[0] = "JKEEP";
     JCheck.eq(0, delete.run(), "delete: " + delete.error());
+  }
+
+  // A closed storage queue handle, or the 0 its close wrote back, is not a
+  // route any more: closing it again, storing to it and retrieving from it
+  // fail as an invalid route, before anything is sent or taken.
+  private static void closedQueue(long client, long closed) {
+    for (long handle : new long[] {closed, 0}) {
+      Slots close = new Slots(14);
+      Slots store = new Slots(16);
+      message(store, "x".getBytes(StandardCharsets.UTF_8));
+      store.ip[5] = 0;
+      Slots[] uses = {close, store, retrieve(client, handle, 4)};
+      for (Slots use : uses) {
+        use.lp[0] = client;
+        use.lp[1] = handle;
+        String what = "operation " + use.ip[0] + " on handle " + handle;
+        JCheck.eq(1, use.run(), what);
+        JCheck.eq(3, use.returnCode(), what + ": " + use.error());
+        JCheck.eq(1, use.ip[50], what + ": the position");
+        JCheck.check(String.valueOf(use.op[8]).startsWith("Data(Invalid Route structure)"),
+            what + ": " + use.op[8]);
+      }
+    }
   }
 
   // Strings that are not ASCII cross a live connection both ways: a queue
