@@ -730,6 +730,17 @@ if [[ -z $broker_env ]]; then
   broker_env=$root/broker/rabbitmq.env
 fi
 broker_qmgr=INSTALL$$
+broker_dir=$(sed -n 's/^RABBITMQ_DIR=//p' "$broker_env")
+# The queues the road made on a broker that other tests share are removed
+# with the run, whatever its end.
+drop_broker_queues() {
+  local queue
+  while IFS= read -r queue; do
+    [[ $queue == *"@$broker_qmgr" ]] && "$rabbitmq" ctl "$broker_dir" delete_queue "$queue" >/dev/null
+  done < <("$rabbitmq" queues "$broker_dir" 2>/dev/null)
+  return 0
+}
+if [[ -n ${RABBITMQ_ENV_FILE:-} ]]; then trap 'drop_broker_queues; rm -rf "$root"' EXIT; fi
 mkdir -p "$root/brokered"
 sed -e 's/^inlineservice: pylmqs5\b/inlineservice: pylmqsc5/' -e "s/DEMOQM/$broker_qmgr/g" \
   "$root/sample/sample.ldif" >"$root/brokered/sample.ldif"
@@ -737,10 +748,15 @@ mapfile -t broker_settings < <(grep '^PYLMQSC_' "$broker_env")
 sample_road "$root/brokered" "file://$root/brokered/sample.ldif/cn=context,o=demo" \
   "${broker_settings[@]}" PYLMQSC_QMGR="$broker_qmgr"
 # The request went through the broker's queue.
-out=$("$rabbitmq" queues "$(sed -n 's/^RABBITMQ_DIR=//p' "$broker_env")" 2>&1) ||
-  fail "the broker's queues: $out"
+out=$("$rabbitmq" queues "$broker_dir" 2>&1) || fail "the broker's queues: $out"
 [[ $out == *"DEMO.REQUESTS@$broker_qmgr"* ]] || fail "the broker holds no request queue: $out"
-if [[ -z ${RABBITMQ_ENV_FILE:-} ]]; then "$rabbitmq" destroy "$root/broker" >/dev/null 2>&1; fi
+if [[ -z ${RABBITMQ_ENV_FILE:-} ]]; then
+  "$rabbitmq" destroy "$root/broker" >/dev/null 2>&1
+else
+  drop_broker_queues
+  out=$("$rabbitmq" queues "$broker_dir" 2>&1) || fail "the broker's queues: $out"
+  [[ $out != *"@$broker_qmgr"* ]] || fail "the run's queues stay on the shared broker: $out"
+fi
 trap 'rm -rf "$root"' EXIT
 echo "broker road done"
 # A sign-on value enciphered for the connector configuration.
