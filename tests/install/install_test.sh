@@ -90,11 +90,39 @@ rm -rf "$system"
 plain=$root/plain
 # Every file, its mode and its bytes.
 snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
+# The second as an upgrade from an earlier install that listed files this
+# one no longer makes: it removes those it listed from the prefix, and
+# keeps a file its list names above the prefix.
+list=share/quvo/install_manifest.txt
+# listed as | made at (from the prefix) | kept
+earlier=(
+  "lib/libquvogone.so|lib/libquvogone.so|no"
+  "include/quvo/gone/gone.h|include/quvo/gone/gone.h|no"
+  "../outside.txt|../outside.txt|yes"
+)
 for pass in first second; do
   (cd "$root" && cmake --install "$build" --prefix plain) >"$root/install.log" 2>&1 ||
     { cat "$root/install.log" >&2; fail "the $pass cmake --install without DESTDIR"; }
   snapshot >"$root/$pass.tree"
+  [[ $pass == first ]] || break
+  for entry in "${earlier[@]}"; do
+    IFS='|' read -r listed made _ <<<"$entry"
+    mkdir -p "$(dirname "$plain/$made")"
+    echo earlier >"$plain/$made"
+    echo "$listed" >>"$plain/$list"
+  done
 done
+for entry in "${earlier[@]}"; do
+  IFS='|' read -r _ made kept <<<"$entry"
+  if [[ $kept == yes ]]; then
+    [[ -e $plain/$made ]] || fail "the upgrade removed $made, listed above the prefix"
+  else
+    [[ ! -e $plain/$made ]] || fail "the upgrade left $made, which it no longer installs"
+  fi
+done
+rm -f "$root/outside.txt"
+rmdir "$plain/include/quvo/gone"
+snapshot >"$root/second.tree"
 [[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||
   fail "the install over an install lost files"
 diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an install changed the tree"
@@ -103,7 +131,6 @@ grep -qxF "ExecStart=$plain/bin/juqapipe" "$plain/lib/systemd/system/juqapipe.se
   fail "juqapipe.service of a relative prefix: $(grep ^ExecStart "$plain/lib/systemd/system/juqapipe.service")"
 # The install's own list names the same files from the prefix, so that it
 # removes the install moved and with the build gone.
-list=share/quvo/install_manifest.txt
 plain_manifest=$(cd "$root" && pwd -P)/plain/
 diff <(sed "s|^$plain_manifest||" "$manifest" | sort) <(sort "$plain/$list") >"$root/list.diff" ||
   { cat "$root/list.diff" >&2; fail "$list is not what the install made"; }
