@@ -376,19 +376,24 @@ function(_vela_write_pkgconfig name requires private flags)
 endfunction()
 
 # The package's files: the targets, found from the package's own folder so
-# that a moved prefix still works, and the version file.
+# that a moved prefix still works, and the version file. The folder is the
+# file's real one: a package linked into another prefix's lib/cmake (a
+# folder or a file of it) still names the prefix it lies in.
 function(_vela_write_package targets)
   set(dir ${CMAKE_BINARY_DIR}/cmake-package)
   set(destination ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
-  _vela_prefix_seen_from(${destination} "\${CMAKE_CURRENT_LIST_DIR}" prefix)
+  _vela_prefix_seen_from(${destination} "\${_quvo_folder}" prefix)
   file(WRITE ${dir}/QuvoConfig.cmake
     "# The installed Quvo libraries as imported targets Quvo::<library>.\n"
     "include(CMakeFindDependencyMacro)\n"
     "find_dependency(XercesC)\n"
+    "get_filename_component(_quvo_folder \"\${CMAKE_CURRENT_LIST_FILE}\" REALPATH)\n"
+    "get_filename_component(_quvo_folder \"\${_quvo_folder}\" DIRECTORY)\n"
     "get_filename_component(_quvo_prefix \"${prefix}\" ABSOLUTE)\n"
     "if(NOT TARGET Quvo::pyl)\n"
     "${targets}"
     "endif()\n"
+    "unset(_quvo_folder)\n"
     "unset(_quvo_prefix)\n")
   include(CMakePackageConfigHelpers)
   write_basic_package_version_file(${dir}/QuvoConfigVersion.cmake

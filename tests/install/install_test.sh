@@ -613,12 +613,15 @@ out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" 
 # A user's CMake project finds the moved prefix's package with
 # find_package(Quvo) and builds the C program, the COM client and the
 # directory program over its imported targets.
-if ! { cmake -S "$here/user_cmake" -B "$root/user_package" -G Ninja -DUSER_SOURCES="$here" \
-  -DUSER_FIND_PACKAGE=ON -DCMAKE_PREFIX_PATH="$moved" && cmake --build "$root/user_package"; } \
-  >"$root/user_package.log" 2>&1; then
-  cat "$root/user_package.log" >&2
-  fail "the user's project over find_package(Quvo) did not build"
-fi
+#   user_package FOLDER PREFIX_PATH
+user_package() {
+  if ! { cmake -S "$here/user_cmake" -B "$1" -G Ninja -DUSER_SOURCES="$here" -DUSER_FIND_PACKAGE=ON \
+    -DCMAKE_PREFIX_PATH="$2" && cmake --build "$1"; } >"$1.log" 2>&1; then
+    cat "$1.log" >&2
+    fail "the user's project over find_package(Quvo) from $2 did not build"
+  fi
+}
+user_package "$root/user_package" "$moved"
 out=$(cd / && "${clean[@]}" "$root/user_package/user_program" 2>&1) ||
   fail "the user's program over the package said '$out'"
 out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" \
@@ -627,6 +630,21 @@ out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" 
 out=$(cd / && "${clean[@]}" "$root/user_package/user_route" 2>&1) ||
   fail "the user's directory program over the package said '$out'"
 [[ $out == "route done" ]] || fail "the user's directory program over the package said '$out'"
+# The package and the pkg-config files linked into another prefix, as a
+# user does to keep that prefix's search paths: the package names the
+# prefix it lies in, and pkg-config, which counts from the link's folder,
+# the prefix it is given.
+linked=$root/linked
+mkdir -p "$linked/lib/cmake" "$linked/lib/pkgconfig"
+ln -s "$moved/lib/cmake/Quvo" "$linked/lib/cmake/Quvo"
+ln -s "$moved"/lib/pkgconfig/*.pc "$linked/lib/pkgconfig/"
+user_package "$root/user_linked" "$linked"
+out=$(cd / && "${clean[@]}" "$root/user_linked/user_program" 2>&1) ||
+  fail "the user's program over the linked package said '$out'"
+# The prefix given as the files write their folders, blanks escaped.
+PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${moved// /\\ }" \
+  --variable=libdir pyl
+[[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
 echo "find_package(Quvo) done"
 # The main job's roads from the moved prefix alone: the sample scripts the
 # install carries, run as on a machine without the source and the build
