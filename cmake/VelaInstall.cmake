@@ -79,6 +79,7 @@ foreach(folder ${VELA_INSTALL_BINDIR} ${VELA_INSTALL_LIBDIR} ${VELA_INSTALL_LIBD
                ${VELA_INSTALL_DATADIR}/java lib/systemd/system OWN ${VELA_INSTALL_HEADERS}
                ${VELA_INSTALL_LIBDIR}/cmake/Quvo ${VELA_INSTALL_DATADIR}/quvo/samples/filetransfer
                ${VELA_INSTALL_DATADIR}/quvo/scripts ${VELA_INSTALL_DATADIR}/quvo/directory
+               ${VELA_INSTALL_DATADIR}/quvo/systemd
                ${VELA_INSTALL_DATADIR}/doc/quvo)
   if(folder STREQUAL "OWN")
     list(APPEND installed_folders OWN)
@@ -168,7 +169,9 @@ endfunction()
 
 # vela_install_unit(<file>): a sample systemd unit, its /opt/quvo paths
 # changed to the install's own when it is installed (the agents' home in
-# the variable-data and settings folders for a system prefix).
+# the variable-data and settings folders for a system prefix). Its source
+# goes along too, as <unit>.in in share/quvo/systemd, where the install's
+# write_units.cmake writes the units again for a prefix that was moved.
 function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
   install(CODE "
@@ -176,6 +179,38 @@ function(vela_install_unit file)
     vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]] [[${CMAKE_CURRENT_BINARY_DIR}/units/${unit}]]
       \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]]
       [[${CMAKE_INSTALL_LOCALSTATEDIR}]] [[${CMAKE_INSTALL_SYSCONFDIR}]])")
+  install(FILES ${file} DESTINATION ${VELA_INSTALL_DATADIR}/quvo/systemd RENAME ${unit}.in)
+  set_property(GLOBAL APPEND PROPERTY VELA_UNITS ${unit})
+endfunction()
+
+# The script that writes the units again into the prefix it lies in, for
+# where that prefix lies now (systemd takes absolute paths only, so the
+# units are all of the install that a move leaves behind):
+#   cmake -P PREFIX/share/quvo/systemd/write_units.cmake
+function(_vela_write_units_script)
+  get_property(units GLOBAL PROPERTY VELA_UNITS)
+  list(JOIN units " " units)
+  set(destination ${VELA_INSTALL_DATADIR}/quvo/systemd)
+  _vela_prefix_seen_from(${destination} "\${here}" prefix)
+  set(script ${CMAKE_BINARY_DIR}/units/write_units.cmake)
+  file(WRITE ${script}
+    "# Writes the agents' systemd units of this install again for the place\n"
+    "# its prefix lies in now: run it once the prefix was moved.\n"
+    "#   cmake -P ${destination}/write_units.cmake\n"
+    "cmake_minimum_required(VERSION 3.25)\n"
+    "get_filename_component(here \"\${CMAKE_CURRENT_LIST_FILE}\" REALPATH)\n"
+    "get_filename_component(here \"\${here}\" DIRECTORY)\n"
+    "get_filename_component(prefix \"${prefix}\" ABSOLUTE)\n"
+    "include(\"\${here}/VelaUnitPaths.cmake\")\n"
+    "# The units go to the prefix itself, never below a DESTDIR of the caller's.\n"
+    "unset(ENV{DESTDIR})\n"
+    "set(stage \"\${prefix}/lib/systemd/system/.quvo-units\")\n"
+    "foreach(unit ${units})\n"
+    "  vela_write_unit(\"\${here}/\${unit}.in\" \"\${stage}/\${unit}\" \"\${prefix}\"\n"
+    "    [[${VELA_INSTALL_BINDIR}]] [[${CMAKE_INSTALL_LOCALSTATEDIR}]] [[${CMAKE_INSTALL_SYSCONFDIR}]])\n"
+    "endforeach()\n"
+    "file(REMOVE_RECURSE \"\${stage}\")\n")
+  install(FILES ${script} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake DESTINATION ${destination})
 endfunction()
 
 # The outside libraries the public headers may include, by link item: the
@@ -322,6 +357,7 @@ function(vela_install_finish)
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
   _vela_write_package("${package}")
+  _vela_write_units_script()
   # The install's own list of its files, for an uninstall without the build.
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaInstalledList.cmake]])

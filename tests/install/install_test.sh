@@ -239,16 +239,26 @@ for f in "$prefix"/bin/* "$prefix"/lib/*.so*; do
 done
 
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
-units=$prefix/lib/systemd/system
-grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
-  fail "juqapipe.service does not start the installed agent"
-grep -qxF "Environment=\"ORVANE_QUVO_HOME=$prefix\"" "$units/nyfadir.service" ||
-  fail "nyfadir.service does not set the installed home"
-grep -q /opt/quvo "$units/nyfadir.service" && fail "nyfadir.service still names /opt/quvo"
-if command -v systemd-analyze >/dev/null; then
-  out=$(systemd-analyze verify "$units/juqapipe.service" "$units/nyfadir.service" 2>&1) ||
-    fail "systemd refuses the installed units: $out"
-fi
+#   check_units PREFIX
+check_units() {
+  local units=$1/lib/systemd/system agent out
+  for agent in juqapipe nyfadir; do
+    grep -qxF "ExecStart=\"$1/bin/$agent\"" "$units/$agent.service" ||
+      fail "$agent.service does not start $1/bin/$agent: $(grep ^Exec "$units/$agent.service")"
+    grep -qxF "Environment=\"ORVANE_QUVO_HOME=$1\"" "$units/$agent.service" ||
+      fail "$agent.service does not set the home $1: $(grep ^Env "$units/$agent.service")"
+    grep -q /opt/quvo "$units/$agent.service" && fail "$agent.service still names /opt/quvo"
+  done
+  [[ $(cd "$units" && find . -mindepth 1 -printf '%m %p\n' | sort) == \
+    $'644 ./juqapipe.service\n644 ./nyfadir.service' ]] ||
+    fail "$units holds: $(cd "$units" && find . -mindepth 1 -printf '%m %p\n')"
+  if command -v systemd-analyze >/dev/null; then
+    out=$(systemd-analyze verify "$units/juqapipe.service" "$units/nyfadir.service" 2>&1) ||
+      fail "systemd refuses the units of $1: $out"
+  fi
+  return 0
+}
+check_units "$prefix"
 
 # Under the sanitizers the libraries bring their runtime: a program built
 # without it may load it later than first.
@@ -598,6 +608,13 @@ moved="$root/moved quvo"
 mv "$prefix" "$moved"
 out=$(cd / && "${clean[@]}" "$moved/bin/pwhashtool" secret 2>&1)
 [[ $out == "{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=" ]] || fail "pwhashtool moved printed '$out'"
+# The units, which systemd takes with absolute paths only, the install's
+# own script writes again for the moved prefix, under a closing umask and
+# with a DESTDIR in the caller's environment that is not theirs.
+out=$(cd / && umask 077 && "${clean[@]}" DESTDIR="$root/elsewhere" \
+  cmake -P "$moved/share/quvo/systemd/write_units.cmake" 2>&1) || fail "write_units.cmake: $out"
+[[ ! -e $root/elsewhere ]] || fail "write_units.cmake wrote below DESTDIR"
+check_units "$moved"
 out=$(cd "$moved/work" && "${clean[@]}" PYLNODENAME=none "$moved/bin/vobcheck" -ldif store.ldif \
   -ctx cn=ctx,dc=Context,dc=Vela,dc=test 2>&1) || fail "vobcheck moved: $out"
 [[ $out == *"vobcheck done"* ]] || fail "vobcheck moved printed '$out'"
