@@ -10,7 +10,9 @@
 # pkg-config file per library with public headers to lib/pkgconfig, the
 # CMake package Quvo (imported targets Quvo::<library>, for
 # find_package(Quvo)) to lib/cmake/Quvo, the agents' sample systemd units
-# to lib/systemd/system with the install's own paths, the sample scripts to
+# to lib/systemd/system with the install's own paths (their sources and the
+# script that writes them again for a moved prefix to share/quvo/systemd),
+# the sample scripts to
 # share/quvo/samples, the directory schema an LDAP server needs to
 # share/quvo/directory, the README to share/doc/quvo and, last, the list of
 # every file installed to share/quvo/install_manifest.txt. The default prefix
@@ -20,7 +22,8 @@
 # Everything installed stays relocatable: libraries find each other and the
 # plug-ins through RUNPATH $ORIGIN, programs through the path from bin to
 # lib, and the pkg-config files and the CMake package through their own
-# folders.
+# folders; the units, which systemd takes by absolute paths alone, are
+# written again by share/quvo/systemd/write_units.cmake.
 # The prefix first: GNUInstallDirs makes its full folders from it.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /opt/quvo CACHE PATH "Install prefix" FORCE)
