@@ -52,6 +52,15 @@ class RecoveryTest : public PluginDispatcherTest {
   static WUB_Recovery::RestartHandlers noting() {
     return {&noteRebuild<'R'>, &noteRebuild<'X'>, &noteRebuild<'T'>};
   }
+  // A new transaction as the entry, listed with the direction and status;
+  // its TID.
+  static std::string listed(ProbePlugin& plugin, XactDescTag& entry, uint32_t direction,
+                            uint32_t status) {
+    EXPECT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
+    entry.Direction = direction;
+    entry.Status = status;
+    return std::string(reinterpret_cast<const char*>(entry.TID), WUB_TID_LENGTH);
+  }
 };
 
 TEST_F(RecoveryTest, AnEmptyRestartListIsReportedAndNotWalked) {
@@ -95,9 +104,7 @@ TEST_F(RecoveryTest, TransactionsComeFirstAndEachRecordIsRebuiltInItsPass) {
     recovery.setHandlers(noting());
     for (size_t i = 0; i < kCount; ++i) {
       XactDescTag& entry = list[i];
-      ASSERT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
-      entry.Direction = plan[i].direction;
-      entry.Status = plan[i].status;
+      listed(plugin, entry, plan[i].direction, plan[i].status);
       if (plan[i].type == 0) continue;
       TaggedRecord record{};
       record.header = {plan[i].version, plan[i].type,
@@ -177,10 +184,7 @@ TEST_F(RecoveryTest, OnlyBareOutboundTransactionsWithNothingLeftToSendAreEnded) 
     recovery.setHandlers(noting());
     for (size_t i = 0; i < kCount; ++i) {
       XactDescTag& entry = list[i];
-      ASSERT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
-      entry.Direction = plan[i].direction;
-      entry.Status = plan[i].status;
-      tids.emplace_back(reinterpret_cast<const char*>(entry.TID), WUB_TID_LENGTH);
+      tids.push_back(listed(plugin, entry, plan[i].direction, plan[i].status));
       // Sent without a commit, the datagram stays stored.
       if (plan[i].datagramStored) {
         ASSERT_EQ(
