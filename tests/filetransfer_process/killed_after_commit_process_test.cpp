@@ -36,11 +36,15 @@ TEST_F(KilledAfterACommit, TheRestartEndsTheDatagramsTransactionWhoseMessageWent
   const pid_t client =
       peers_->start("wubxfer-held", documentCommand("*", 600, "<Transactional>No</Transactional>"));
   // Inside the file its request is out and answered: the next complete
-  // the sender makes is that of a datagram it has just committed.
+  // the sender makes is that of a datagram it has just committed. Held
+  // still, the sender sends no more before the debugger is in.
   ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) >= kLargeFile / 4; }));
+  ASSERT_EQ(kill(running_[0], SIGSTOP), 0);
   const pid_t gdbRun = peers_->start(
       "gdb", {gdb, "-nx", "-batch", "-p", std::to_string(running_[0]), "-ex", "set pagination off",
-              "-ex", "break yixShell::complete", "-ex", "continue", "-ex", "kill"});
+              // The stop it was held by is not passed on: it goes on.
+              "-ex", "handle SIGSTOP nostop noprint nopass", "-ex", "break yixShell::complete",
+              "-ex", "continue", "-ex", "kill"});
   int gdbStatus = 0;
   EXPECT_TRUE(peers_->finishWithin(gdbRun, kPatience, gdbStatus)) << peers_->output("gdb");
   ASSERT_NE(peers_->output("gdb").find("hit Breakpoint 1"), std::string::npos)
