@@ -4,31 +4,10 @@
 #include <string>
 
 #include "file_set.h"
+#include "restart_passes.h"
 
 namespace ft_process {
 namespace {
-
-// Connectors that tell on their console what their restart pass finds.
-template <class Connectors>
-class RestartPasses : public Connectors {
- protected:
-  RestartPasses() { setenv("WUB_CONSOLE", "Yes", 1); }
-  void TearDown() override {
-    unsetenv("WUB_CONSOLE");
-    Connectors::TearDown();
-  }
-  // Stops the connector, starts it and gives what its restart pass named.
-  std::string restarted(const std::string& name) {
-    this->stopConnector(name);
-    this->startConnector(name);
-    EXPECT_TRUE(within(kPatience, [&] {
-      const std::string output = this->connectorOutput(name);
-      return output.find("End of Restart Processing") != std::string::npos ||
-             output.find("No Restart Records") != std::string::npos;
-    })) << this->connectorOutput(name);
-    return this->connectorOutput(name);
-  }
-};
 
 class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
  protected:
