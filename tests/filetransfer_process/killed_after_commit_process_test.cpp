@@ -47,6 +47,10 @@ TEST_F(KilledAfterACommit, TheRestartEndsTheDatagramsTransactionWhoseMessageWent
               "-ex", "continue", "-ex", "kill"});
   int gdbStatus = 0;
   EXPECT_TRUE(peers_->finishWithin(gdbRun, kPatience, gdbStatus)) << peers_->output("gdb");
+  if (peers_->output("gdb").find("ptrace: Operation not permitted") != std::string::npos) {
+    kill(running_[0], SIGCONT);
+    GTEST_SKIP() << "this machine lets no debugger attach: " << peers_->output("gdb");
+  }
   ASSERT_NE(peers_->output("gdb").find("hit Breakpoint 1"), std::string::npos)
       << peers_->output("gdb");
   killConnector("FTSend");
