@@ -266,4 +266,39 @@ TEST_F(InlineServiceData, WhatEachConnectAnsweredLeavesNoBlockOnceItGoes) {
   }
 }
 
+// The data a put returned, set on another request, go with its put: while
+// the first request's block lasts, and once the end of the connection that
+// returned them had the request keep them and close it.
+TEST_F(InlineServiceData, WhatAPutReturnedGoesOnWithAnotherRequest) {
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  const std::string bytes = everyByteValue();
+  for (const bool reconnected : {false, true}) {
+    SCOPED_TRACE(reconnected ? "after a new connection" : "on the same connection");
+    VelaClient client("OmIlsClient");
+    ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+    VelaClientRequest first("OmIlsService", "first", 5);
+    ASSERT_TRUE(putWith(client, first, bytes, 4, Vela::IlsUser)) << textOf(client.error());
+    std::unique_ptr<VelaILSData> returned(first.getILSData());
+    ASSERT_NE(returned, nullptr);
+    if (reconnected) {
+      ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+      ASSERT_TRUE(client.connect("OmIlsClient")) << textOf(client.error());
+    }
+    VelaClientRequest second("OmIlsService", "second", 6);
+    second.setILSData(*returned);
+    second.setFormatName(pylo_test::kFormat);
+    second.setPersistence(Vela::NotPersistent);
+    ASSERT_TRUE(client.put(second)) << textOf(client.error());
+    ASSERT_TRUE(client.commitLocal()) << textOf(client.error());
+    EXPECT_EQ(ilsDataOf(second, 4, Vela::IlsUser), bytes);
+    for (const char* data : {"first", "second"}) {
+      std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+      ASSERT_NE(got, nullptr) << data << ": " << textOf(element.error());
+      EXPECT_EQ(pylo_test::dataOf(*got), data);
+      EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes) << data;
+    }
+  }
+}
+
 }  // namespace
