@@ -132,7 +132,6 @@ class PylxStateAccess {
     f.error = o.m_errorProfile;
     f.options = o.m_options;
     f.ils = o.m_ilsOutgoing;
-    if (o.m_ilsOfHeld && o.m_ilsHeld.get()) nameKept(*o.m_ilsHeld.get());
     f.status = o.m_status;
     f.sync = take(o.m_syncpoint);
   }
@@ -237,6 +236,7 @@ class PylxStateAccess {
     data.m_handle = handle;
     data.m_owned = false;
     data.m_kept = VelaKeptILSData::named(handle);
+    data.m_remade.forget();
   }
   // An array carries the handle alone: the block behind it may go before
   // the reader's call, so the kept copy is named under it.

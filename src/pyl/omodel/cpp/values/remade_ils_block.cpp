@@ -2,10 +2,15 @@
 
 #include "pyl/pyl.h"
 
-VelaRemadeILSBlock::~VelaRemadeILSBlock() {
-  if (m_handle == 0 || std::this_thread::get_id() != m_maker) return;
-  PYLHANDLE closed = m_handle;
-  pylCloseHandle(0, &closed);
+VelaRemadeILSBlock::~VelaRemadeILSBlock() { forget(); }
+
+void VelaRemadeILSBlock::forget() {
+  if (m_handle != 0 && std::this_thread::get_id() == m_maker) {
+    PYLHANDLE closed = m_handle;
+    pylCloseHandle(0, &closed);
+  }
+  m_handle = 0;
+  m_filled = false;
 }
 
 bool VelaRemadeILSBlock::handleFor(const VelaKeptILSData& kept, uint32_t& handle) {

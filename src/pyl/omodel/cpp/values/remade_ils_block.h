@@ -24,6 +24,8 @@ class VelaRemadeILSBlock {
   // The handle of a block of the calling thread's holding what kept holds
   // (0 when that is nothing). False when the block could not be made.
   bool handleFor(const VelaKeptILSData& kept, uint32_t& handle);
+  // For another copy: the block goes (on its thread) and is made again.
+  void forget();
 
  private:
   VelaOwnILSBlock m_entries;
