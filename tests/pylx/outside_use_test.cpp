@@ -4,7 +4,8 @@
 // before the messages it made, which stay readable and let the server go,
 // and inline-service data carried by the method-4 test exit, which outlive
 // the thread's last disconnect, with requests (the server's or the
-// script's own), publications and subscriptions alike.
+// script's own), publications and subscriptions alike, and passed on from
+// one put's results to the next request.
 #include <string>
 #include <vector>
 
@@ -302,6 +303,37 @@ TEST_F(InlineDataUse, ARequestOfTheScriptsOwnPassesTheReturnedInlineDataOn) {
   holdsTheBytes(getObject(inner, u"ILSData"));
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
   holdsTheBytes(getObject(inner, u"ILSData"));
+}
+
+// The inline-service data a put returned, set on another request (the
+// server's or the script's own), go with that request's put after the
+// first request kept them and the layer's block behind their handle went:
+// the exit carries them to the element and hands them back again.
+TEST_F(InlineDataUse, TheInlineDataAPutReturnedGoOnWithAnotherRequest) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
+  for (const bool forwarded : {false, true}) {
+    SCOPED_TRACE(forwarded ? "the script's own request" : "the server's request");
+    com::ComScript sent = ilsData();
+    com::ComScript first = requestCarrying(sent);
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(first.object())}), S_OK)
+        << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    com::ComScript returned = getObject(first, u"ILSData");
+    holdsTheBytes(returned);
+    com::ComScript inner = requestCarrying(returned);
+    ForwardingRequest forwarding(inner.object());
+    IDispatch* second = forwarded ? static_cast<IDispatch*>(&forwarding) : inner.object();
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(second)}), S_OK) << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    holdsTheBytes(getObject(inner, u"ILSData"));
+    for (int round = 0; round < 2; ++round) {
+      com::ComScript received = nextRequest(element, 20000);
+      ASSERT_TRUE(received.valid()) << round;
+      holdsTheBytes(getObject(received, u"ILSData"));
+    }
+    ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
+  }
 }
 
 }  // namespace

@@ -147,6 +147,17 @@ bool VelaKeptILSData::kept() const {
   return m_kept;
 }
 
+bool VelaKeptILSData::entries(std::vector<Entry>& out) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_kept) return false;
+  try {
+    out = m_entries;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool VelaKeptILSData::read(bool next, uint32_t type, uint32_t method, Entry& entry) {
   std::lock_guard<std::mutex> guard(m_lock);
   const Entry* found = nullptr;

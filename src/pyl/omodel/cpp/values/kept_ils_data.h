@@ -36,6 +36,8 @@ class VelaKeptILSData : public VelaImplShareable {
   // then); once kept, later calls do nothing.
   bool keep(uint32_t handle);
   bool kept() const;
+  // A copy of what was kept; false before it was, or when memory ran out.
+  bool entries(std::vector<Entry>& out) const;
   // keep into `kept`, made first when it has none (memory ran out when it
   // was to be made); false only when memory ran out.
   static bool keepInto(VelaSharedRef<VelaKeptILSData>& kept, uint32_t handle);
