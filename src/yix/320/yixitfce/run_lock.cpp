@@ -136,10 +136,12 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
     }
   }
   // Held until the process ends: the descriptor is never closed. A run
-  // that ends normally removes the file while it still holds the lock.
+  // that ends normally, or quickly around threads it cannot join, removes
+  // the file while it still holds the lock.
   static std::string heldPath;
   heldPath = path;
   std::atexit([] { unlink(heldPath.c_str()); });
+  std::at_quick_exit([] { unlink(heldPath.c_str()); });
   result.taken = true;
   return result;
 }

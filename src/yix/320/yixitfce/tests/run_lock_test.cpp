@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,9 +34,12 @@ class RunLock : public ::testing::Test {
 
   std::string lockPath(const char* id) const { return yixitfce::runLockPath(folder_, id); }
 
+  // How a holder ends once it has said it holds the lock.
+  enum class End { Killed, Normal, Quick };
+
   // A child that takes the lock, says so on a pipe and waits until killed
-  // or, with exitAtOnce, ends normally. Returns its id once it holds it.
-  pid_t holder(const std::string& path, bool exitAtOnce = false) {
+  // or ends at once, by exit or quick_exit. Returns its id once it holds it.
+  pid_t holder(const std::string& path, End end = End::Killed) {
     int ready[2];
     EXPECT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -43,7 +47,8 @@ class RunLock : public ::testing::Test {
       close(ready[0]);
       const char word = yixitfce::takeRunLock(path).taken ? 'y' : 'n';
       if (write(ready[1], &word, 1) != 1) _exit(3);
-      if (exitAtOnce) exit(word == 'y' ? 0 : 1);
+      if (end == End::Normal) exit(word == 'y' ? 0 : 1);
+      if (end == End::Quick) std::quick_exit(word == 'y' ? 0 : 1);
       for (;;) pause();
     }
     close(ready[1]);
@@ -82,7 +87,7 @@ TEST_F(RunLock, AKilledRunsFileIsRemovedByTheNextRunInTheFolder) {
     std::ofstream(folder_ + "/" + other) << "x";
   const std::set<std::string> others{"yix-run-.lock", "yix-run-notes.txt", "other.lock"};
 
-  const pid_t after = holder(next, true);
+  const pid_t after = holder(next, End::Normal);
   EXPECT_EQ(reap(after), 0);
   std::set<std::string> expected = others;
   expected.insert(nameOf(held));
@@ -93,6 +98,17 @@ TEST_F(RunLock, AKilledRunsFileIsRemovedByTheNextRunInTheFolder) {
   EXPECT_EQ(yixitfce::takeRunLock(held).holder, live);
   ASSERT_EQ(kill(live, SIGKILL), 0);
   reap(live);
+}
+
+// A run that ends by itself, normally or quickly around threads it cannot
+// join, takes its file away with it.
+TEST_F(RunLock, ARunThatEndsByItselfRemovesItsFile) {
+  for (const End end : {End::Normal, End::Quick}) {
+    const std::string path = lockPath(end == End::Normal ? "Normal" : "Quick");
+    const int status = reap(holder(path, end));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << nameOf(path);
+    EXPECT_FALSE(fs::exists(path)) << nameOf(path);
+  }
 }
 
 // Users run apart: the same configuration of the same directory has a lock
@@ -144,7 +160,7 @@ TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {
     sweepers.push_back(sweeper);
   }
   for (int i = 0; i < 300 && !HasFailure(); ++i) {
-    const pid_t run = holder(path, true);
+    const pid_t run = holder(path, End::Normal);
     EXPECT_EQ(reap(run), 0) << "run " << i;
   }
   for (const pid_t sweeper : sweepers) {
