@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +51,26 @@ long readHolder(int fd) {
   char* end = nullptr;
   const long pid = std::strtol(text, &end, 10);
   return pid > 0 && end != text ? pid : 0;
+}
+
+// Whether pid has the file of info open: a named holder that does not is
+// one that ended (its lock kept by a process it made) or an unrelated
+// process that got its id. Unknown (another user's process) counts as yes.
+bool holdsFile(long pid, const struct stat& info) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return errno != ENOENT;
+  bool holds = false;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat opened {};
+    if (entry->d_name[0] != '.' && stat((folder + "/" + entry->d_name).c_str(), &opened) == 0 &&
+        opened.st_dev == info.st_dev && opened.st_ino == info.st_ino) {
+      holds = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return holds;
 }
 
 }  // namespace
@@ -110,11 +129,12 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) {
-      result.holder = readHolder(fd);
-      // No live holder: another run's sweep holds it for a moment, or a run
-      // that has just taken it has not written its id yet.
-      if (result.holder == 0 || (kill(static_cast<pid_t>(result.holder), 0) != 0 && errno == ESRCH))
-        *again = Again::Busy;
+      const long named = readHolder(fd);
+      result.holder = named > 0 && holdsFile(named, info) ? named : 0;
+      // No holder that can be named: another run's sweep holds it for a
+      // moment, a run that has just taken it has not written its id yet, or
+      // the run named ended and left the lock to a process it made.
+      if (result.holder == 0) *again = Again::Busy;
     } else {
       result.problem = path + ": " + osl::cStrerror(error);
     }

@@ -111,6 +111,46 @@ TEST_F(RunLock, ARunThatEndsByItselfRemovesItsFile) {
   }
 }
 
+// A lock whose file names no process that holds it (the run named ended
+// and left it to a process it made, or its id went to an unrelated
+// process) is refused naming none.
+TEST_F(RunLock, ALockTheNamedProcessDoesNotHoldIsRefusedNamingNone) {
+  const std::string path = lockPath("Inherited");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t run = fork();
+  if (run == 0) {
+    close(ready[0]);
+    if (!yixitfce::takeRunLock(path).taken) _exit(2);
+    // The child keeps the descriptor, and with it the lock.
+    const pid_t kept = fork();
+    if (kept == 0) {
+      for (;;) pause();
+    }
+    _exit(write(ready[1], &kept, sizeof kept) == ssize_t(sizeof kept) ? 0 : 3);
+  }
+  close(ready[1]);
+  pid_t kept = 0;
+  EXPECT_EQ(read(ready[0], &kept, sizeof kept), ssize_t(sizeof kept));
+  close(ready[0]);
+  EXPECT_EQ(reap(run), 0);
+  ASSERT_GT(kept, 0);
+  const pid_t unrelated = fork();
+  if (unrelated == 0) {
+    for (;;) pause();
+  }
+  for (const pid_t named : {run, unrelated}) {
+    std::ofstream(path, std::ios::trunc) << named << "\n";
+    const yixitfce::RunLockResult result = yixitfce::takeRunLock(path);
+    EXPECT_FALSE(result.taken) << named;
+    EXPECT_EQ(result.problem, "") << named;
+    EXPECT_EQ(result.holder, 0) << named;
+  }
+  EXPECT_EQ(kill(unrelated, SIGKILL), 0);
+  reap(unrelated);
+  EXPECT_EQ(kill(kept, SIGKILL), 0);
+}
+
 // Users run apart: the same configuration of the same directory has a lock
 // of each user, and a file another user made at this user's name is
 // refused, naming its maker, whether its lock is held or not.
