@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include "ldapcore/ldif_location.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/c_locale.h"
 
 namespace yixitfce {
@@ -24,11 +26,26 @@ const char* environment(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// A store file named two ways (a doubled slash, a link) is one store: its
+// URL is keyed by the file's own path and the context within it.
+std::string storeKey(const std::string& url) {
+  constexpr char kScheme[] = "file:///";
+  constexpr size_t kSchemeChars = sizeof kScheme - 1;
+  if (url.size() <= kSchemeChars || osl::asciiCaseCompareN(url.c_str(), kScheme, kSchemeChars) != 0)
+    return url;
+  const ldapcore::LdifLocation store = ldapcore::splitLdifLocation("/" + url.substr(kSchemeChars));
+  char* file = realpath(store.path.c_str(), nullptr);
+  if (file == nullptr) return url;
+  std::string key = std::string("file://") + file + "\n" + store.contextDn.value_or("");
+  std::free(file);
+  return key;
+}
+
 // Which directory the configuration comes from: the same id in two
 // directories is two configurations. A PYLDIR that is set, even empty, is
 // what the directory layer reads, whatever the settings file says.
 std::string directoryKey() {
-  if (const char* dir = std::getenv("PYLDIR")) return std::string("PYLDIR=") + dir;
+  if (const char* dir = std::getenv("PYLDIR")) return "PYLDIR=" + storeKey(dir);
   if (const char* file = environment("ORVANE_QUVO_SETTINGS"))
     return std::string("SETTINGS=") + file;
   if (const char* home = environment("ORVANE_QUVO_HOME")) return std::string("HOME=") + home;

@@ -256,7 +256,24 @@ TEST_F(RunLock, TheLockFollowsTheDirectoryTheRunReads) {
     Environment second;
     bool sameLock;
   };
+  // One store file named as it is, with a doubled slash and through a
+  // link, and another file.
+  const std::string store = folder_ + "/d.ldif";
+  const std::string other = folder_ + "/e.ldif";
+  std::ofstream(store) << "dn: cn=ctx\n";
+  std::ofstream(other) << "dn: cn=ctx\n";
+  fs::create_symlink(store, folder_ + "/link.ldif");
+  const std::string url = "file://" + store + "/cn=ctx,dc=x";
+  const std::string doubled = "file://" + folder_ + "//d.ldif/cn=ctx,dc=x";
+  const std::string linked = "file://" + folder_ + "/link.ldif/cn=ctx,dc=x";
   const Case cases[] = {
+      {"one store file with a doubled slash", {url, "/home-a"}, {doubled, "/home-a"}, true},
+      {"one store file through a link", {url, "/home-a"}, {linked, "/home-a"}, true},
+      {"two contexts of one store file",
+       {url, "/home-a"},
+       {"file://" + store + "/cn=other,dc=x", "/home-a"},
+       false},
+      {"two store files", {url, "/home-a"}, {"file://" + other + "/cn=ctx,dc=x", "/home-a"}, false},
       {"an empty PYLDIR in two homes", {"", "/home-a"}, {"", "/home-b"}, true},
       {"one PYLDIR in two homes",
        {"file:///d.ldif", "/home-a"},
