@@ -26,19 +26,25 @@ const char* environment(const char* name) {
   return value && *value ? value : nullptr;
 }
 
-// A store file named two ways (a doubled slash, a link) is one store: its
-// URL is keyed by the file's own path and the context within it.
+// A file or folder named two ways (relative, a doubled slash, a link) is
+// one: keyed by its own path when it exists.
+std::string canonical(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string own = real;
+  std::free(real);
+  return own;
+}
+
+// A store file's URL is keyed by the file's own path and the context
+// within it.
 std::string storeKey(const std::string& url) {
   constexpr char kScheme[] = "file:///";
   constexpr size_t kSchemeChars = sizeof kScheme - 1;
   if (url.size() <= kSchemeChars || osl::asciiCaseCompareN(url.c_str(), kScheme, kSchemeChars) != 0)
     return url;
   const ldapcore::LdifLocation store = ldapcore::splitLdifLocation("/" + url.substr(kSchemeChars));
-  char* file = realpath(store.path.c_str(), nullptr);
-  if (file == nullptr) return url;
-  std::string key = std::string("file://") + file + "\n" + store.contextDn.value_or("");
-  std::free(file);
-  return key;
+  return "file://" + canonical(store.path) + "\n" + store.contextDn.value_or("");
 }
 
 // Which directory the configuration comes from: the same id in two
@@ -46,9 +52,8 @@ std::string storeKey(const std::string& url) {
 // what the directory layer reads, whatever the settings file says.
 std::string directoryKey() {
   if (const char* dir = std::getenv("PYLDIR")) return "PYLDIR=" + storeKey(dir);
-  if (const char* file = environment("ORVANE_QUVO_SETTINGS"))
-    return std::string("SETTINGS=") + file;
-  if (const char* home = environment("ORVANE_QUVO_HOME")) return std::string("HOME=") + home;
+  if (const char* file = environment("ORVANE_QUVO_SETTINGS")) return "SETTINGS=" + canonical(file);
+  if (const char* home = environment("ORVANE_QUVO_HOME")) return "HOME=" + canonical(home);
   return "DEFAULT";
 }
 

@@ -210,10 +210,11 @@ TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {
 }
 
 // One environment as a run sees it: PYLDIR unset (nullopt), empty or a
-// value, in a home of its own.
+// value, in a home of its own, with or without a settings file.
 struct Environment {
   std::optional<std::string> pyldir;
-  const char* home;
+  std::string home;
+  std::string settings = {};
 };
 
 class EnvironmentOfARun {
@@ -223,8 +224,11 @@ class EnvironmentOfARun {
       const char* now = getenv(name);
       saved_.push_back(now ? std::optional<std::string>(now) : std::nullopt);
     }
-    unsetenv("ORVANE_QUVO_SETTINGS");
-    setenv("ORVANE_QUVO_HOME", wanted.home, 1);
+    if (wanted.settings.empty())
+      unsetenv("ORVANE_QUVO_SETTINGS");
+    else
+      setenv("ORVANE_QUVO_SETTINGS", wanted.settings.c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", wanted.home.c_str(), 1);
     if (wanted.pyldir)
       setenv("PYLDIR", wanted.pyldir->c_str(), 1);
     else
@@ -266,7 +270,28 @@ TEST_F(RunLock, TheLockFollowsTheDirectoryTheRunReads) {
   const std::string url = "file://" + store + "/cn=ctx,dc=x";
   const std::string doubled = "file://" + folder_ + "//d.ldif/cn=ctx,dc=x";
   const std::string linked = "file://" + folder_ + "/link.ldif/cn=ctx,dc=x";
+  // A home and a settings file, each named two ways, and another of each.
+  const std::string home = folder_ + "/home";
+  fs::create_directory(home);
+  fs::create_directory(folder_ + "/other-home");
+  fs::create_directory_symlink(home, folder_ + "/home-link");
+  const std::string settings = folder_ + "/quvo.ini";
+  std::ofstream(settings) << "\n";
+  std::ofstream(folder_ + "/other.ini") << "\n";
   const Case cases[] = {
+      {"one home through a link",
+       {std::nullopt, home},
+       {std::nullopt, folder_ + "/home-link"},
+       true},
+      {"two homes", {std::nullopt, home}, {std::nullopt, folder_ + "/other-home"}, false},
+      {"one settings file with a dot step",
+       {std::nullopt, "/home-a", settings},
+       {std::nullopt, "/home-b", folder_ + "/./quvo.ini"},
+       true},
+      {"two settings files",
+       {std::nullopt, "/home-a", settings},
+       {std::nullopt, "/home-a", folder_ + "/other.ini"},
+       false},
       {"one store file with a doubled slash", {url, "/home-a"}, {doubled, "/home-a"}, true},
       {"one store file through a link", {url, "/home-a"}, {linked, "/home-a"}, true},
       {"two contexts of one store file",
