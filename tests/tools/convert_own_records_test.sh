@@ -137,12 +137,12 @@
 #   there coming back; so do tables of COMP-1 and COMP-2 rows that a
 #   schema of the user's own holds as lists, HIGH-VALUES in a row refused
 #   as in a field, and a COMP-2 row beyond an xs:float list's range; SPACES in a packed field refused like them, in a
-#   binary one 8224 and back), a sign half-byte D in an unsigned
-#   packed field (negative: the way back names the field), the signs A,
-#   B, E and F of other compilers in a signed packed field (read as their
-#   values, the record that came back with C or D named; so is one whose
-#   packed filler half-byte is not 0), a byte
-#   windows-1252 leaves undefined
+#   binary one 8224 and back), a sign half-byte B or D in an unsigned
+#   packed field and a digit in the first half-byte of an even digit
+#   count (the field and the offset past it named), the signs A, B, E
+#   and F of other compilers in a signed packed field (read as their
+#   values, the record that came back with C or D named; so is a C in an
+#   unsigned one, back as F), a byte windows-1252 leaves undefined
 #   (the field, the byte and its offset named), a NUL in a text (the
 #   field and its position in the text named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
@@ -1064,27 +1064,37 @@ TEXTS
       expect_in_log "lists_$which" "$message  Target field: $field "
       ! grep -q "&lt;$field&gt;" "$work/lists_$which.out" || fail "$which in a row of $field was converted"
     done
-    # An unsigned packed field whose sign half-byte is D holds a negative
-    # value, which it cannot be written back with: the field is named.
-    printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
-    printf 'AB\x12\x3fAB\x12\x3d' >"$work/unsigned.dat"
-    recipe unsigned "$bin" "$work/unsigned.cpy" "$work/unsigned.dat" "$work/unsigned"
-    ((status == 1)) || { cat "$work/unsigned.log" >&2; fail "a D sign in an unsigned packed field gave $status"; }
-    grep -qF -- "&lt;P&gt;-123&lt;" "$work/unsigned/xml.xml" || fail "the D sign did not read as negative"
-    expect_in_log unsigned "Error in message 2:"
-    expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
-    expect_in_log unsigned "Action Path: 'P'"
+    # Packed fields whose bytes no value of theirs is written with, and
+    # which would not come back: a negative sign half-byte (B or D) in an
+    # unsigned one, and a digit in the first half-byte of an even count,
+    # which the field has no room for. The field and the offset past it
+    # are named. Each case: NAME|ENTRY|RECORDS|MESSAGE|OFFSET.
+    for row in 'unsigned|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x12\x3d|wrong sign.|4' \
+      'unsigned_b|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x00\x0b|wrong sign.|4' \
+      'filler|05 P PIC S9(4) COMP-3.|AB\x01\x23\x4cAB\x91\x23\x4c|wrong digit.|5' \
+      'unsigned_filler|05 P PIC 9(4) COMP-3.|AB\x01\x23\x4fAB\x10\x00\x0f|wrong digit.|5'; do
+      IFS='|' read -r name entry data message offset <<<"$row"
+      printf "       01 R.\n          05 A PIC X(2).\n          $entry\n" >"$work/$name.cpy"
+      printf "$data" >"$work/$name.dat"
+      recipe "$name" "$bin" "$work/$name.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
+      [[ ! -e $work/$name/xml.xml ]] || fail "the refused records of $name were converted"
+      expect_in_log "$name" "Error in message 2:"
+      expect_in_log "$name" "Packed or Zoned Decimal contains $message"
+      expect_in_log "$name" "Action Path: 'P'"
+      expect_in_log "$name" "Current raw format position: '$offset'"
+    done
     # Bytes that read as a value but are not the ones that value is
     # written with come back changed, and the first record that changed
     # is named with its byte and the field that holds it: the signs other
     # compilers write, A, E and F (positive) and B (negative), written back
-    # as C and D; a sign zone on a digit of a folded-sign field that is
-    # not the sign's (its sign is the sign byte's), written back plain;
-    # the filler half-byte before the digits of an even count, written
-    # back as 0. Each case: NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
+    # as C and D; C in an unsigned packed field, written back as F; a
+    # sign zone on a digit of a folded-sign field that is not the sign's
+    # (its sign is the sign byte's), written back plain. Each case:
+    # NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
     for row in 'signs|05 P PIC S9(3) COMP-3.|A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f|P|123 -123 123 123|record 1 came back changed (back/back_0.dat; byte 3 of %s, P byte 1)' \
-      'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)' \
-      'filler|05 P PIC S9(4) COMP-3.|A\x01\x23\x4cB\x91\x23\x4cC\xa1\x23\x4c|P|1234 1234 1234|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)'; do
+      'unsigned_c|05 P PIC 9(3) COMP-3.|A\x12\x3fB\x12\x3c|P|123 123|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 1)' \
+      'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)'; do
       IFS='|' read -r name entries data field values named <<<"$row"
       printf "       01 R.\n          05 A PIC X.\n          $entries\n" >"$work/$name.cpy"
       printf "$data" >"$work/$name.dat"

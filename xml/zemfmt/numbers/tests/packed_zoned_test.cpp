@@ -67,7 +67,8 @@ TEST(PackedDecimal, WritesRoundedHalfUpWithSignCOrD) {
 
 // A packed number whose sign position is "none" (a PICTURE without S)
 // writes the half-byte F and reads it back as it came; a negative value
-// has no place in it.
+// has no place in it, read or written, unless it rounds to zero. A digit
+// in the first half-byte of an even digit count would be lost: refused.
 TEST(PackedDecimal, WithoutSignWritesF) {
   Defs defs;
   auto& impl = packed(defs, 4, 1);
@@ -76,7 +77,13 @@ TEST(PackedDecimal, WithoutSignWritesF) {
   const VobDataDef& def = Defs::handle(impl);
   EXPECT_EQ(written(def, u"123.4", ZemEncoding()), std::string("\x01\x23\x4F", 3));
   EXPECT_EQ(written(def, u"0", ZemEncoding()), std::string("\x00\x00\x0F", 3));
-  expectReads(def, ZemEncoding(), {{std::string("\x01\x23\x4F", 3), "123.4", nullptr}});
+  EXPECT_EQ(written(def, u"-0.04", ZemEncoding()), std::string("\x00\x00\x0F", 3));
+  expectReads(def, ZemEncoding(),
+              {{std::string("\x01\x23\x4F", 3), "123.4", nullptr},
+               {std::string("\x01\x23\x4C", 3), "123.4", nullptr},
+               {std::string("\x01\x23\x4D", 3), nullptr, kWrongSign},
+               {std::string("\x00\x00\x0B", 3), nullptr, kWrongSign},
+               {std::string("\x11\x23\x4F", 3), nullptr, kWrongDigit}});
   uint32_t code = 0;
   EXPECT_THAT(errorOf([&] { written(def, u"-1", ZemEncoding()); }, &code),
               StartsWith("Negative number can not be converted to unsigned"));
