@@ -1,7 +1,7 @@
 // Packed and zoned digits read straight from their bytes (ZemCblDigitReader)
 // on arbitrary bytes. Byte 0 chooses the digits, byte 1 packed or zoned,
-// the sign position, the encoding and blank when zero, byte 2 the point
-// location; the rest is the field. The read must give the code, digits and
+// the sign position (or a packed one unsigned), the encoding and blank
+// when zero, byte 2 the point location; the rest is the field. The read must give the code, digits and
 // sign of a plain byte-by-byte reading, and a field that reads, written
 // back from its digits, must read again to the same digits and sign.
 #include <cstddef>
@@ -43,8 +43,11 @@ Reading readPacked(const D& field, std::string_view bytes) {
   const auto last = static_cast<unsigned char>(bytes.back());
   if ((last & 0x0F) < 0x0A) return {ZEMEC_CBL_WRONG_SIGN, "", false};
   out.negative = (last & 0x0F) == 0x0B || (last & 0x0F) == 0x0D;
-  // Half-bytes from the left, the sign's last.
+  if (out.negative && field.isUnsigned()) return {ZEMEC_CBL_WRONG_SIGN, "", false};
+  // Half-bytes from the left, the sign's last; one before the digits is 0.
   const size_t halves = 2 * bytes.size() - 1;
+  if (halves > static_cast<size_t>(field.getDigits()) && (bytes[0] & 0xF0) != 0)
+    return {ZEMEC_CBL_WRONG_DIGIT, "", false};
   for (size_t half = halves - static_cast<size_t>(field.getDigits()); half < halves; ++half) {
     const auto byte = static_cast<unsigned char>(bytes[half / 2]);
     const unsigned digit = half % 2 == 0 ? byte >> 4 : byte & 0x0F;
@@ -126,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   D field = (data[1] & 1) ? D(digits, point, encoding, blankWhenZero)
                           : D(digits, point, static_cast<D::Sign>((data[1] >> 1) % 5), encoding,
                               blankWhenZero);
+  if ((data[1] & 1) && (data[1] & 0x40)) field.makeUnsigned();
   if (field.validate().isError()) return 0;
   const ZemCblDigitReader reader(field);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
