@@ -1,9 +1,10 @@
 // Packed and zoned digits read straight from their bytes (ZemCblDigitReader)
 // on arbitrary bytes. Byte 0 chooses the digits, byte 1 packed or zoned,
 // the sign position (or a packed one unsigned), the encoding and blank
-// when zero, byte 2 the point location; the rest is the field. The read must give the code, digits and
-// sign of a plain byte-by-byte reading, and a field that reads, written
-// back from its digits, must read again to the same digits and sign.
+// when zero, byte 2 the point location; the rest is the field. The read
+// must give the code, digits and sign of a plain byte-by-byte reading, and
+// a field that reads, written back from its digits, must read again to the
+// same digits and sign.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
