@@ -139,7 +139,8 @@
 #   as in a field, and a COMP-2 row beyond an xs:float list's range; SPACES in a packed field refused like them, in a
 #   binary one 8224 and back), a sign half-byte B or D in an unsigned
 #   packed field and a digit in the first half-byte of an even digit
-#   count (the field and the offset past it named), the signs A, B, E
+#   count (the field and the offset past it named; so are such fields a
+#   GnuCOBOL program wrote with other pictures), the signs A, B, E
 #   and F of other compilers in a signed packed field (read as their
 #   values, the record that came back with C or D named; so is a C in an
 #   unsigned one, back as F), a byte windows-1252 leaves undefined
@@ -1083,6 +1084,31 @@ TEXTS
       expect_in_log "$name" "Packed or Zoned Decimal contains $message"
       expect_in_log "$name" "Action Path: 'P'"
       expect_in_log "$name" "Current raw format position: '$offset'"
+    done
+    # The same from a GnuCOBOL program that wrote the packed fields with
+    # other pictures of their bytes: five digits where the copybook has
+    # four, a minus where it has no sign, refused; a signed plus where it
+    # has no sign, back as F. Each case: WHICH|MESSAGE|FIELD|PAST.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_packed_views" "$records/write_packed_views.cbl"
+    for row in "fit" "digit|wrong digit.|PV-EVEN|5" "minus|wrong sign.|PV-UNSIGNED|8" \
+      "plus|record 1 came back changed (back/back_0.dat; byte 8 of %s, PV-UNSIGNED byte 2)"; do
+      IFS='|' read -r which message field past <<<"$row"
+      "$work/write_packed_views" "$work/views_$which.dat" "$which"
+      recipe "views_$which" "$bin" "$records/packed_views.cpy" "$work/views_$which.dat" "$work/views_$which"
+      if [[ $which == fit ]]; then
+        ((status == 0)) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
+        xml_holds "$work/views_$which/xml.xml" "&lt;PV-EVEN&gt;1234&lt;" "&lt;PV-UNSIGNED&gt;12345&lt;"
+      elif [[ -z $field ]]; then
+        ((status == 1)) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
+        xml_holds "$work/views_$which/xml.xml" "&lt;PV-UNSIGNED&gt;123&lt;"
+        expect_in_log "views_$which" "$(printf "$message" "$work/views_$which.dat")"
+      else
+        ((status == 1)) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
+        [[ ! -e $work/views_$which/xml.xml ]] || fail "the refused record of views_$which was converted"
+        expect_in_log "views_$which" "Packed or Zoned Decimal contains $message"
+        expect_in_log "views_$which" "Action Path: '$field'"
+        expect_in_log "views_$which" "Current raw format position: '$past'"
+      fi
     done
     # Bytes that read as a value but are not the ones that value is
     # written with come back changed, and the first record that changed
