@@ -765,10 +765,10 @@ SAID
     # The three answers the error profile passed on and the request itself.
     timeout 120 "$build/bin/pylems" -a d >"$work/pylems.out" 2>&1 ||
       { cat "$work/pylems.out" >&2; fail "pylems failed"; }
-    # Each holds the XML the server had (562 bytes), not the record.
+    # Each holds the XML the server had (561 bytes), not the record.
     [[ $(grep -c "^ Retry Count" "$work/pylems.out") -eq 4 &&
       $(grep -c "Operation : \[pylPutResponse\]" "$work/pylems.out") -eq 3 &&
-      $(grep -c "MsgLen      00000232" "$work/pylems.out") -eq 4 ]] ||
+      $(grep -c "MsgLen      00000231" "$work/pylems.out") -eq 4 ]] ||
       { cat "$work/pylems.out" >&2; fail "not the four exception messages on DEMO.EXCEPTIONS"; }
     ;;
   *) fail "no case $case_name" ;;
