@@ -99,14 +99,14 @@ int ZemCblDigitReader::readPacked(const unsigned char* in, char* digits, bool& n
   // An unsigned field holds no negative value: it could not be written
   // back, and the field is not what its description says.
   if (negative && sign_ == Sign::NONE) return ZEMEC_CBL_WRONG_SIGN;
-  // Half-bytes: the digits end before the sign's. An even count leaves a
-  // first half-byte, 0 in a field of that count; anything else there is a
-  // digit the field has no room for, which would be lost.
+  // Half-bytes: the digits end before the sign's.
   const uint32_t first = 2 * width_ - 1 - static_cast<uint32_t>(digits_);
   const unsigned char* byte = in + first / 2;
   char* digit = digits;
-  if (first % 2 != 0 && (*byte >> 4) != 0) return ZEMEC_CBL_WRONG_DIGIT;
   if (first % 2 != 0) {
+    // An even count leaves a first half-byte, 0; anything else there is a
+    // digit the field has no room for, which would be lost.
+    if ((*byte >> 4) != 0) return ZEMEC_CBL_WRONG_DIGIT;
     const unsigned low = *byte++ & 0x0Fu;
     if (low > 9) return ZEMEC_CBL_WRONG_DIGIT;
     *digit++ = static_cast<char>('0' + low);

@@ -51,7 +51,8 @@ class ZEM_EXPORT ZemCblDecimal {
   void setBlankWhenZero(bool blankWhenZero) { blankWhenZero_ = blankWhenZero; }
   bool isUnsigned() const { return isUnsigned_ != 0; }
   // A number without a sign (a PICTURE without S): a packed field then ends
-  // in the half-byte F, as COBOL writes it.
+  // in the half-byte F, as COBOL writes it, and one ending in B or D does
+  // not read.
   void makeUnsigned() {
     isUnsigned_ = 1;
     sign_ = SIGN_NONE;
