@@ -154,7 +154,8 @@
 #   their largest values, as a GnuCOBOL program writes them: byte for
 #   byte, the XML holding the values; a negative value for an item without
 #   a sign, and one that rounds beyond the item's digits, are refused on
-#   the way back, naming the item.
+#   the way back, naming the item; pictures with insertion characters
+#   (/, B and 0) and an alphabetic text come back too.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -1317,6 +1318,12 @@ ROW
     run_folder=edited
     refused_back EDITED
     run_folder=out
+    # Insertion characters: the XML holds the date and the number without
+    # them, the texts with them.
+    cobol_road inserted inserted.cpy 2 42
+    xml_holds "$work/inserted/xml.xml" "&lt;I-ALPHA&gt;ab cd&lt;" "&lt;I-DATE&gt;123199&lt;" \
+      "&lt;I-TEXT&gt;abc de&lt;" "&lt;I-NUMBER&gt;123456&lt;" "&lt;I-ZEROS&gt;123&lt;" \
+      "&lt;I-CODE&gt;ab cd/ef&lt;" "&lt;I-DATE&gt;0&lt;" "&lt;I-CODE&gt;     /&lt;"
     ;;
   readback)
     # Values no program wrote, given in the XML, written back as records
