@@ -230,6 +230,14 @@ TEST(ZemCblDecimal, NegativeValuesOfUnsignedFields) {
     EXPECT_EQ(c.decimal.convertToCobol(c.number, out).getCode(), c.code) << c.number;
     EXPECT_EQ(out, c.code == 0 ? c.bytes : "kept") << c.number;
   }
+  // The field's own digits: a negative zero is a zero, another negative
+  // number no value of the field.
+  D valid = integer;
+  ASSERT_FALSE(valid.validate().isError());
+  std::string out;
+  ASSERT_FALSE(valid.writeDigits("000", true, out).isError());
+  EXPECT_EQ(out, bytes({0x00, 0x0F}));
+  EXPECT_EQ(valid.writeDigits("001", true, out).getCode(), ZEMEC_CBL_NEGATIVE_UNSIGNED);
 }
 
 TEST(ZemCblDecimal, Validation) {
