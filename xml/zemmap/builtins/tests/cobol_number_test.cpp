@@ -75,6 +75,38 @@ TEST_F(CobolNumbers, RunFailures) {
   EXPECT_EQ(rc.getRc(), 20002) << failure();
 }
 
+// The functions read and write packed fields as the records hold them: an
+// unsigned field holds no minus, an even count's first half-byte no digit,
+// and a negative value that rounds to zero is the unsigned zero.
+TEST_F(CobolNumbers, PackedFieldsAsRecordsHoldThem) {
+  const struct {
+    ZemDcObjectRef bytes;
+    const char16_t* picture;
+    const char* number;  // null: refused
+  } reads[] = {
+      {zemTestBinary({0x12, 0x3F}), u"9(3)", "123"},
+      {zemTestBinary({0x12, 0x3D}), u"9(3)", nullptr},
+      {zemTestBinary({0x01, 0x23, 0x4C}), u"S9(4)", "1234"},
+      {zemTestBinary({0x11, 0x23, 0x4C}), u"S9(4)", nullptr},
+  };
+  for (const auto& c : reads) {
+    rc.setOk();
+    const ZemDcObjectRef number = convert("packedToNumber", c.bytes, {zemTestString(c.picture)});
+    if (c.number) {
+      ASSERT_TRUE(number) << failure();
+      EXPECT_EQ(zemTestText(number), c.number);
+    } else {
+      EXPECT_FALSE(number);
+      EXPECT_EQ(rc.getRc(), 20002) << failure();
+    }
+  }
+  rc.setOk();
+  const ZemDcObjectRef zero =
+      convert("numberToPacked", zemTestDecimal(u"-0.001"), {zemTestString(u"9V99")});
+  ASSERT_TRUE(zero) << failure();
+  EXPECT_EQ(zemTestBytes(zero), (std::vector<uint8_t>{0x00, 0x0F}));
+}
+
 TEST_F(CobolNumbers, APatternHeldInAVariableBindsAtRunTime) {
   EXPECT_FALSE(bindAtCompileTime("numberToPacked", {ZEMDC_DECIMAL, ZEMDC_STRING}, {}));
   EXPECT_TRUE(rc.isOk()) << failure();
