@@ -4,7 +4,7 @@
 // when zero, byte 2 the point location; the rest is the field. The read
 // must give the code, digits and sign of a plain byte-by-byte reading, and
 // a field that reads, written back from its digits, must read again to the
-// same digits and sign.
+// same digits and sign, or be refused where an unsigned field read a minus.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,11 +44,8 @@ Reading readPacked(const D& field, std::string_view bytes) {
   const auto last = static_cast<unsigned char>(bytes.back());
   if ((last & 0x0F) < 0x0A) return {ZEMEC_CBL_WRONG_SIGN, "", false};
   out.negative = (last & 0x0F) == 0x0B || (last & 0x0F) == 0x0D;
-  if (out.negative && field.isUnsigned()) return {ZEMEC_CBL_WRONG_SIGN, "", false};
-  // Half-bytes from the left, the sign's last; one before the digits is 0.
+  // Half-bytes from the left, the sign's last.
   const size_t halves = 2 * bytes.size() - 1;
-  if (halves > static_cast<size_t>(field.getDigits()) && (bytes[0] & 0xF0) != 0)
-    return {ZEMEC_CBL_WRONG_DIGIT, "", false};
   for (size_t half = halves - static_cast<size_t>(field.getDigits()); half < halves; ++half) {
     const auto byte = static_cast<unsigned char>(bytes[half / 2]);
     const unsigned digit = half % 2 == 0 ? byte >> 4 : byte & 0x0F;
@@ -140,14 +137,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       read.negative != expected.negative)
     fail("read", read, expected);
   if (read.code != 0) return 0;
-  std::string written;
-  if (field.writeDigits(read.digits, read.negative, written).isError() ||
-      written.size() != static_cast<size_t>(field.getWidth()))
-    fail("written", read, read);
-  Reading again = readerRead(reader, written);
-  // A zero is written positive.
+  // A zero is written positive; another negative number has no place in
+  // an unsigned field.
   Reading kept = read;
   kept.negative = read.negative && read.digits.find_first_not_of('0') != std::string::npos;
+  std::string written;
+  const ZemErrorCode write = field.writeDigits(read.digits, read.negative, written);
+  if (kept.negative && field.isUnsigned()) {
+    if (write.getCode() != ZEMEC_CBL_NEGATIVE_UNSIGNED) fail("written unsigned", read, read);
+    return 0;
+  }
+  if (write.isError() || written.size() != static_cast<size_t>(field.getWidth()))
+    fail("written", read, read);
+  Reading again = readerRead(reader, written);
   if (again.code != 0 || again.digits != kept.digits || again.negative != kept.negative)
     fail("read again", again, kept);
   return 0;

@@ -138,12 +138,13 @@
 #   schema of the user's own holds as lists, HIGH-VALUES in a row refused
 #   as in a field, and a COMP-2 row beyond an xs:float list's range; SPACES in a packed field refused like them, in a
 #   binary one 8224 and back), a sign half-byte B or D in an unsigned
-#   packed field and a digit in the first half-byte of an even digit
-#   count (the field and the offset past it named; so are such fields a
-#   GnuCOBOL program wrote with other pictures), the signs A, B, E
-#   and F of other compilers in a signed packed field (read as their
-#   values, the record that came back with C or D named; so is a C in an
-#   unsigned one, back as F), a byte windows-1252 leaves undefined
+#   packed field (negative: the way back names the field; so does one a
+#   GnuCOBOL program wrote with a signed picture), the signs A, B, E and
+#   F of other compilers in a signed packed field (read as their values,
+#   the record that came back with C or D named; so are a C in an
+#   unsigned one, back as F, and one whose packed filler half-byte is not
+#   0, also where a GnuCOBOL program wrote a fifth digit there), a byte
+#   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), a NUL in a text (the
 #   field and its position in the text named), and a folder the script did not make (the user's files
 #   in it stay) are refused; a folder of an earlier run is used again.
@@ -1066,50 +1067,41 @@ TEXTS
       expect_in_log "lists_$which" "$message  Target field: $field "
       ! grep -q "&lt;$field&gt;" "$work/lists_$which.out" || fail "$which in a row of $field was converted"
     done
-    # Packed fields whose bytes no value of theirs is written with, and
-    # which would not come back: a negative sign half-byte (B or D) in an
-    # unsigned one, and a digit in the first half-byte of an even count,
-    # which the field has no room for. The field and the offset past it
-    # are named. Each case: NAME|ENTRY|RECORDS|MESSAGE|OFFSET.
-    for row in 'unsigned|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x12\x3d|wrong sign.|4' \
-      'unsigned_b|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x00\x0b|wrong sign.|4' \
-      'filler|05 P PIC S9(4) COMP-3.|AB\x01\x23\x4cAB\x91\x23\x4c|wrong digit.|5' \
-      'unsigned_filler|05 P PIC 9(4) COMP-3.|AB\x01\x23\x4fAB\x10\x00\x0f|wrong digit.|5'; do
-      IFS='|' read -r name entry data message offset <<<"$row"
+    # A minus sign half-byte (D or B) in an unsigned packed field reads as
+    # a negative value, which the field cannot be written back with: the
+    # field is named. Each case: NAME|ENTRY|RECORDS|VALUE.
+    for row in 'unsigned|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x12\x3d|-123' \
+      'unsigned_b|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x45\x6b|-456'; do
+      IFS='|' read -r name entry data value <<<"$row"
       printf "       01 R.\n          05 A PIC X(2).\n          $entry\n" >"$work/$name.cpy"
       printf "$data" >"$work/$name.dat"
       recipe "$name" "$bin" "$work/$name.cpy" "$work/$name.dat" "$work/$name"
       ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
-      [[ ! -e $work/$name/xml.xml ]] || fail "the refused records of $name were converted"
+      xml_holds "$work/$name/xml.xml" "&lt;P&gt;$value&lt;"
       expect_in_log "$name" "Error in message 2:"
-      expect_in_log "$name" "Packed or Zoned Decimal contains $message"
+      expect_in_log "$name" "Negative number can not be converted to unsigned Packed or Zoned Decimal."
       expect_in_log "$name" "Action Path: 'P'"
-      expect_in_log "$name" "Current raw format position: '$offset'"
     done
     # The same from a GnuCOBOL program that wrote the packed fields with
     # other pictures of their bytes: five digits where the copybook has
-    # four, a minus where it has no sign, refused; a signed plus where it
-    # has no sign, back as F. Each case: WHICH|MESSAGE|FIELD|PAST.
+    # four (the first is the filler, not read), a minus where it has no
+    # sign (refused on the way back), a signed plus where it has no sign
+    # (back as F). Each case: WHICH|FIELD|VALUE|SAID..., nothing said when
+    # the record came back.
     "${COBC:-cobc}" -x -I "$records" -o "$work/write_packed_views" "$records/write_packed_views.cbl"
-    for row in "fit" "digit|wrong digit.|PV-EVEN|5" "minus|wrong sign.|PV-UNSIGNED|8" \
-      "plus|record 1 came back changed (back/back_0.dat; byte 8 of %s, PV-UNSIGNED byte 2)"; do
-      IFS='|' read -r which message field past <<<"$row"
+    for row in "fit|PV-UNSIGNED|12345" \
+      "digit|PV-EVEN|2345|record 1 came back changed (back/back_0.dat; byte 3 of %s, PV-EVEN byte 0)" \
+      "minus|PV-UNSIGNED|-123|Negative number can not be converted to unsigned Packed or Zoned Decimal.|Action Path: 'PV-UNSIGNED'" \
+      "plus|PV-UNSIGNED|123|record 1 came back changed (back/back_0.dat; byte 8 of %s, PV-UNSIGNED byte 2)"; do
+      IFS='|' read -r -a parts <<<"$row"
+      which=${parts[0]} said=("${parts[@]:3}")
       "$work/write_packed_views" "$work/views_$which.dat" "$which"
       recipe "views_$which" "$bin" "$records/packed_views.cpy" "$work/views_$which.dat" "$work/views_$which"
-      if [[ $which == fit ]]; then
-        ((status == 0)) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
-        xml_holds "$work/views_$which/xml.xml" "&lt;PV-EVEN&gt;1234&lt;" "&lt;PV-UNSIGNED&gt;12345&lt;"
-      elif [[ -z $field ]]; then
-        ((status == 1)) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
-        xml_holds "$work/views_$which/xml.xml" "&lt;PV-UNSIGNED&gt;123&lt;"
+      ((status == (${#said[@]} ? 1 : 0))) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
+      xml_holds "$work/views_$which/xml.xml" "&lt;${parts[1]}&gt;${parts[2]}&lt;"
+      for message in "${said[@]}"; do
         expect_in_log "views_$which" "$(printf "$message" "$work/views_$which.dat")"
-      else
-        ((status == 1)) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
-        [[ ! -e $work/views_$which/xml.xml ]] || fail "the refused record of views_$which was converted"
-        expect_in_log "views_$which" "Packed or Zoned Decimal contains $message"
-        expect_in_log "views_$which" "Action Path: '$field'"
-        expect_in_log "views_$which" "Current raw format position: '$past'"
-      fi
+      done
     done
     # Bytes that read as a value but are not the ones that value is
     # written with come back changed, and the first record that changed
@@ -1117,11 +1109,14 @@ TEXTS
     # compilers write, A, E and F (positive) and B (negative), written back
     # as C and D; C in an unsigned packed field, written back as F; a
     # sign zone on a digit of a folded-sign field that is not the sign's
-    # (its sign is the sign byte's), written back plain. Each case:
-    # NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
+    # (its sign is the sign byte's), written back plain; the filler
+    # half-byte before the digits of an even count, written back as 0.
+    # Each case: NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
     for row in 'signs|05 P PIC S9(3) COMP-3.|A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f|P|123 -123 123 123|record 1 came back changed (back/back_0.dat; byte 3 of %s, P byte 1)' \
       'unsigned_c|05 P PIC 9(3) COMP-3.|A\x12\x3fB\x12\x3c|P|123 123|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 1)' \
-      'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)'; do
+      'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)' \
+      'filler|05 P PIC S9(4) COMP-3.|A\x01\x23\x4cB\x91\x23\x4cC\xa1\x23\x4c|P|1234 1234 1234|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)' \
+      'unsigned_filler|05 P PIC 9(4) COMP-3.|A\x01\x23\x4fB\x10\x00\x0f|P|1234 0|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)'; do
       IFS='|' read -r name entries data field values named <<<"$row"
       printf "       01 R.\n          05 A PIC X.\n          $entries\n" >"$work/$name.cpy"
       printf "$data" >"$work/$name.dat"

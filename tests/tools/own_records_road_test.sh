@@ -10,9 +10,9 @@
 #   their largest, smallest, zero and -1, negative zeros of the float and
 #   the double, texts with CR, LF, 0xFF and UTF-8.
 # ldap: the same with the directory in a throw-away slapd.
-# answer: a record whose XML a map cannot make the answer record again
-#   (a negative value for an unsigned packed field) fails its answer
-#   three times, then goes to the exception service; nothing loops.
+# answer: a record whose XML cannot become the answer record again (an
+#   unsigned packed field with the minus half-byte) fails its answer three
+#   times, then goes to the exception service; nothing loops.
 # odo: records of a varying length (a table whose count an item holds),
 #   each a message of its own length, which the records-file recipe refuses.
 # layouts: the records of the records recipe's layouts case (scaled and
@@ -143,19 +143,6 @@ import_record() {
   tool "$bin/vobschgn" "${repo[@]}" -mf ":demo:$name" -f "$work/$name.xsd"
   (cd "$work" && tool "$bin/vobschim" "${repo[@]}" -xmlschema -ns demo "$name.xsd")
   "$samples/record_maps.sh" "$name" demo >"$work/$name.maps.xml"
-  if [[ $case_name == answer ]]; then
-    # The way back writes the negative of the unsigned packed field, which
-    # it cannot hold; the other fields are copied.
-    local fields action actions=
-    fields=$(sed -n 's/^ *05 \(R-[A-Z0-9-]*\) .*/\1/p' "$records/$copybook")
-    for field in $fields; do
-      action="$field = $field"
-      [[ $field != R-PACK-U ]] || action="$field = -$field"
-      actions+="<action>$action</action>"
-    done
-    sed -i "s|\(<Map name=\"${name}_fromXml\".*\)/>|\1><actions>$actions</actions></Map>|" "$work/$name.maps.xml"
-    grep -qF -- "R-PACK-U = -R-PACK-U" "$work/$name.maps.xml" || fail "the way back of $name was not changed"
-  fi
   tool "$bin/vobimp" "${repo[@]}" -f "$work/$name.maps.xml"
   local listed="dn: cn=DEMOCLIENT,dc=Client,dc=Vela,$base
 changetype: modify
@@ -741,12 +728,18 @@ SAID
     records_answered client
     ;;
   answer)
-    # The way back writes a negative value into an unsigned packed field
-    # (the map above): the server gets the record's XML, but each answer
-    # fails to convert and the request goes back to its queue; after three
-    # backouts the server sends it on to the exception service, and the
-    # client waits in vain.
-    head -c "$width" "$work/road.dat" >"$work/minus.dat"
+    # An unsigned packed field with the minus half-byte D reads as a
+    # negative value, which the field cannot take on the way back: the
+    # server gets its XML, but each answer fails to convert and the request
+    # goes back to its queue; after three backouts the server sends it on
+    # to the exception service, and the client waits in vain.
+    python3 - "$work" "$width" <<'MINUS'
+import sys
+work, width = sys.argv[1], int(sys.argv[2])
+record = bytearray(open(work + "/road.dat", "rb").read()[:width])
+record[31] = 0x9D
+open(work + "/minus.dat", "wb").write(bytes(record))
+MINUS
     export PYLMQS_QMGRDIR=$work/qmgr-answer
     start_server -n 4 -f ROADRECXML -x
     "$build/samples/pyl_sample_client" -n 1 -p -f ROADREC -r "$work/minus.dat" -b "$width" -w 1500 \
@@ -754,8 +747,8 @@ SAID
     grep -q "sent 1, answered 0, lost 1, refused 0, failed 0" "$work/minus.out" ||
       { cat "$work/minus.out" >&2; fail "the record was answered or refused at the put"; }
     server_stops
-    grep -q "<R-PACK-U>99999</R-PACK-U>" "$work/server.out" ||
-      { cat "$work/server.out" >&2; fail "the server saw not the record's R-PACK-U"; }
+    grep -q "<R-PACK-U>-99999</R-PACK-U>" "$work/server.out" ||
+      { cat "$work/server.out" >&2; fail "the server saw no negative R-PACK-U"; }
     [[ $(grep -c "^put response failed: " "$work/server.out") -eq 3 ]] ||
       { cat "$work/server.out" >&2; fail "not three failed answers"; }
     grep -q "Negative number can not be converted to unsigned Packed or Zoned Decimal" "$work/server.out" ||
@@ -765,10 +758,10 @@ SAID
     # The three answers the error profile passed on and the request itself.
     timeout 120 "$build/bin/pylems" -a d >"$work/pylems.out" 2>&1 ||
       { cat "$work/pylems.out" >&2; fail "pylems failed"; }
-    # Each holds the XML the server had (561 bytes), not the record.
+    # Each holds the XML the server had (562 bytes), not the record.
     [[ $(grep -c "^ Retry Count" "$work/pylems.out") -eq 4 &&
       $(grep -c "Operation : \[pylPutResponse\]" "$work/pylems.out") -eq 3 &&
-      $(grep -c "MsgLen      00000231" "$work/pylems.out") -eq 4 ]] ||
+      $(grep -c "MsgLen      00000232" "$work/pylems.out") -eq 4 ]] ||
       { cat "$work/pylems.out" >&2; fail "not the four exception messages on DEMO.EXCEPTIONS"; }
     ;;
   *) fail "no case $case_name" ;;

@@ -130,13 +130,10 @@ ZemErrorCode ZemCblDecimal::convertToCobol(const std::string& number, std::strin
   if (!parseNumberText(number, parsed))
     return ZemErrorCode(ZEMEC_NUMBER_TEXT_INVALID,
                         "Invalid decimal number text: '" + number + "'.");
+  if (parsed.negative && field.getSign() == SIGN_NONE)
+    return ZemErrorCode(ZEMEC_CBL_NEGATIVE_UNSIGNED);
   std::string stored;
   result = fieldDigits(parsed, field, stored);
-  // The sign of a value that rounds to zero is dropped, as for a signed
-  // field's zero, so -0.001 in a field of two places is 0 whatever its
-  // signedness, like -0.4 in an integer field.
-  if (parsed.negative && (result.isError() || !stored.empty()) && field.getSign() == SIGN_NONE)
-    return ZemErrorCode(ZEMEC_CBL_NEGATIVE_UNSIGNED);
   if (result.isError()) return result;
   const auto converter = ZemCblConverter::create(field);
   std::string bytes;

@@ -46,12 +46,9 @@ ZemCblDigitReader::ZemCblDigitReader(const ZemCblDecimal& decimal)
       width_(decimal.getDigits() < 1 ? 0 : static_cast<uint32_t>(decimal.getWidth())),
       blankWhenZero_(decimal.getBlankWhenZero()),
       blank_(kZemCblBlank[zemCblEncodingIndex(decimal)]) {
-  const ZemCblDecimal::Sign sign = decimal.getSign();
-  if (packed_) {
-    sign_ = sign == ZemCblDecimal::SIGN_NONE ? Sign::NONE : Sign::SEPARATE;
-    return;
-  }
+  if (packed_) return;
   const ZemCblZoneSet& zones = kZemCblZones[zemCblEncodingIndex(decimal)];
+  const ZemCblDecimal::Sign sign = decimal.getSign();
   const bool separate =
       sign == ZemCblDecimal::SIGN_LEADING_SEPARATE || sign == ZemCblDecimal::SIGN_TRAILING_SEPARATE;
   sign_ = separate                           ? Sign::SEPARATE
@@ -96,17 +93,12 @@ int ZemCblDigitReader::readPacked(const unsigned char* in, char* digits, bool& n
   const unsigned sign = *last & 0x0Fu;
   if (sign < 0xA) return ZEMEC_CBL_WRONG_SIGN;
   negative = sign == 0xB || sign == 0xD;
-  // An unsigned field holds no negative value: it could not be written
-  // back, and the field is not what its description says.
-  if (negative && sign_ == Sign::NONE) return ZEMEC_CBL_WRONG_SIGN;
-  // Half-bytes: the digits end before the sign's.
+  // Half-bytes: the digits end before the sign's; an even count leaves the
+  // first half-byte unread.
   const uint32_t first = 2 * width_ - 1 - static_cast<uint32_t>(digits_);
   const unsigned char* byte = in + first / 2;
   char* digit = digits;
   if (first % 2 != 0) {
-    // An even count leaves a first half-byte, 0; anything else there is a
-    // digit the field has no room for, which would be lost.
-    if ((*byte >> 4) != 0) return ZEMEC_CBL_WRONG_DIGIT;
     const unsigned low = *byte++ & 0x0Fu;
     if (low > 9) return ZEMEC_CBL_WRONG_DIGIT;
     *digit++ = static_cast<char>('0' + low);

@@ -62,10 +62,8 @@ TEST(DecimalValue, DirectRoadGivesWhatTheTextRoadGives) {
       {packed(4, 2), DEC, bytesOf("\x00\x12\x3D", 3), true},
       {packed(4, 2), DEC, bytesOf("\x00\x12\x39", 3), false},
       {packed(4, 2), DEC, bytesOf("\x00\x1A\x3C", 3), false},
-      // The first half-byte of an even digit count holds no digit.
-      {packed(4, 0), INT, bytesOf("\x01\x23\x4C", 3), true},
-      {packed(4, 0), INT, bytesOf("\xF1\x23\x4C", 3), false},
-      {packed(4, 0), INT, bytesOf("\x11\x23\x4C", 3), false},
+      // The unused first half-byte of an even digit count is not read.
+      {packed(4, 0), INT, bytesOf("\xF1\x23\x4C", 3), true},
       {packed(5, 0), INT, bytesOf("\x12\x34\x5D", 3), true},
       // Zeros, signed or not, and whole decimals.
       {packed(5, 2), DEC, bytesOf("\x00\x00\x0C", 3), true},

@@ -75,9 +75,10 @@ TEST_F(CobolNumbers, RunFailures) {
   EXPECT_EQ(rc.getRc(), 20002) << failure();
 }
 
-// The functions read and write packed fields as the records hold them: an
-// unsigned field holds no minus, an even count's first half-byte no digit,
-// and a negative value that rounds to zero is the unsigned zero.
+// The functions read and write packed fields as the records hold them: a
+// B or D sign is a minus also in an unsigned field, an even count's first
+// half-byte is not looked at, and an unsigned field takes no minus, not
+// even of a value that rounds to zero.
 TEST_F(CobolNumbers, PackedFieldsAsRecordsHoldThem) {
   const struct {
     ZemDcObjectRef bytes;
@@ -85,9 +86,10 @@ TEST_F(CobolNumbers, PackedFieldsAsRecordsHoldThem) {
     const char* number;  // null: refused
   } reads[] = {
       {zemTestBinary({0x12, 0x3F}), u"9(3)", "123"},
-      {zemTestBinary({0x12, 0x3D}), u"9(3)", nullptr},
+      {zemTestBinary({0x12, 0x3D}), u"9(3)", "-123"},
+      {zemTestBinary({0x12, 0x39}), u"9(3)", nullptr},
       {zemTestBinary({0x01, 0x23, 0x4C}), u"S9(4)", "1234"},
-      {zemTestBinary({0x11, 0x23, 0x4C}), u"S9(4)", nullptr},
+      {zemTestBinary({0x91, 0x23, 0x4C}), u"S9(4)", "1234"},
   };
   for (const auto& c : reads) {
     rc.setOk();
@@ -100,11 +102,28 @@ TEST_F(CobolNumbers, PackedFieldsAsRecordsHoldThem) {
       EXPECT_EQ(rc.getRc(), 20002) << failure();
     }
   }
-  rc.setOk();
-  const ZemDcObjectRef zero =
-      convert("numberToPacked", zemTestDecimal(u"-0.001"), {zemTestString(u"9V99")});
-  ASSERT_TRUE(zero) << failure();
-  EXPECT_EQ(zemTestBytes(zero), (std::vector<uint8_t>{0x00, 0x0F}));
+  const struct {
+    const char16_t* number;
+    const char16_t* picture;
+    std::vector<uint8_t> bytes;  // empty: refused
+  } writes[] = {
+      {u"123", u"9(3)", {0x12, 0x3F}},
+      {u"-123", u"9(3)", {}},
+      {u"-0.001", u"9V99", {}},
+      {u"-0.001", u"S9V99", {0x00, 0x0C}},
+  };
+  for (const auto& c : writes) {
+    rc.setOk();
+    const ZemDcObjectRef packed =
+        convert("numberToPacked", zemTestDecimal(c.number), {zemTestString(c.picture)});
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(packed) << failure();
+      EXPECT_EQ(zemTestBytes(packed), c.bytes);
+    } else {
+      EXPECT_FALSE(packed);
+      EXPECT_EQ(rc.getRc(), 20002) << failure();
+    }
+  }
 }
 
 TEST_F(CobolNumbers, APatternHeldInAVariableBindsAtRunTime) {

@@ -51,8 +51,7 @@ class ZEM_EXPORT ZemCblDecimal {
   void setBlankWhenZero(bool blankWhenZero) { blankWhenZero_ = blankWhenZero; }
   bool isUnsigned() const { return isUnsigned_ != 0; }
   // A number without a sign (a PICTURE without S): a packed field then ends
-  // in the half-byte F, as COBOL writes it, and one ending in B or D does
-  // not read.
+  // in the half-byte F, as COBOL writes it.
   void makeUnsigned() {
     isUnsigned_ = 1;
     sign_ = SIGN_NONE;
@@ -80,7 +79,7 @@ class ZEM_EXPORT ZemCblDecimal {
   // The other way, for a validated descriptor: the field's bytes into out
   // (replaced) from its getDigits() digits ('0' to '9', from the left) and
   // sign, as convertToCobol writes the number they make (a zero positive,
-  // a negative number refused by an unsigned field).
+  // a negative one other than zero refused by an unsigned field).
   ZemErrorCode writeDigits(std::string_view digits, bool negative, std::string& out) const;
 
  private:

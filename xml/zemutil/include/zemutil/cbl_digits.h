@@ -40,8 +40,7 @@ class ZEM_EXPORT ZemCblDigitReader {
   bool blankWhenZero_ = false;
   unsigned char blank_ = 0;
   // Zoned: the sign byte's place and kind, the first digit's place, the
-  // sign characters and zones, and the zones a digit may have; packed: the
-  // kind (NONE or SEPARATE).
+  // sign characters and zones, and the zones a digit may have.
   Sign sign_ = Sign::NONE;
   uint32_t signAt_ = 0;
   uint32_t firstDigit_ = 0;
