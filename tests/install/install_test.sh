@@ -99,6 +99,10 @@ earlier=(
   "lib/libquvogone.so|lib/libquvogone.so|no"
   "include/quvo/gone/gone.h|include/quvo/gone/gone.h|no"
   "../outside.txt|../outside.txt|yes"
+  # A listed name beyond ASCII is one name, and a user's file that a part
+  # of it would name stays.
+  "share/quvo/naïve.txt|share/quvo/naïve.txt|no"
+  "|ve.txt|yes"
 )
 for pass in first second; do
   (cd "$root" && cmake --install "$build" --prefix plain) >"$root/install.log" 2>&1 ||
@@ -120,7 +124,7 @@ for entry in "${earlier[@]}"; do
     [[ ! -e $plain/$made ]] || fail "the upgrade left $made, which it no longer installs"
   fi
 done
-rm -f "$root/outside.txt"
+rm -f "$root/outside.txt" "$plain/ve.txt"
 rmdir "$plain/include/quvo/gone"
 snapshot >"$root/second.tree"
 [[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||

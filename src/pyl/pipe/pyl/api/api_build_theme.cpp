@@ -3,6 +3,7 @@
 // theme stands, so a failed build leaves it as it was.
 #include <algorithm>
 #include <cstring>
+#include <source_location>
 #include <string_view>
 
 #include "api/api_checks.h"
@@ -48,8 +49,9 @@ struct Build {
   const uint8_t* bytes() const { return static_cast<const uint8_t*>(data->pBuffer); }
 };
 
-int32_t refuseOption(uint32_t returnCode, int32_t position, const char* text) {
-  return refuseArgument(returnCode, position, text);
+int32_t refuseOption(uint32_t returnCode, int32_t position, const char* text,
+                     std::source_location where = std::source_location::current()) {
+  return refuseArgument(returnCode, position, text, PYLETYPE_API, where);
 }
 
 bool singleOption(uint32_t option) {

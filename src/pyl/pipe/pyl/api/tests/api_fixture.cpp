@@ -29,7 +29,7 @@ LastError lastError() {
                            ? std::string(info.Main.LastModule,
                                          strnlen(info.Main.LastModule, info.Main.LastModuleLen))
                            : "";
-  return {status.Main.ReturnCode, status.Main.Position, text, module};
+  return {status.Main.ReturnCode, status.Main.Position, text, module, info.Main.LastLineNum};
 }
 
 PYLAPPDEF appDefinition(const char* name, uint32_t version) {

@@ -17,6 +17,7 @@ struct LastError {
   int32_t position;
   std::string text;    // the main result's message text
   std::string module;  // the source file that recorded it
+  uint32_t line;       // and its line
 };
 LastError lastError();
 

@@ -1,5 +1,7 @@
 // Building themes and querying them back through the exports.
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,7 @@ TEST_F(ApiThemeTest, OptionChecks) {
       {"insert without workflow", PYLBTOPT_INSERTWF, true, true, PYLRC_INVALID_THEME, 4,
        "No workflow for insert or replace operation"},
   };
+  std::map<std::string, uint32_t> lineOfText;
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.name);
     PYLBUFFER data{0, 4, const_cast<uint32_t*>(&retry)};
@@ -94,7 +97,11 @@ TEST_F(ApiThemeTest, OptionChecks) {
     EXPECT_EQ(error.position, c.position);
     EXPECT_EQ(error.text, c.text);
     EXPECT_EQ(error.module, "api_build_theme.cpp") << "the error names the check's own file";
+    lineOfText.emplace(error.text, error.line);
   }
+  std::set<uint32_t> lines;
+  for (const auto& [text, line] : lineOfText) lines.insert(line);
+  EXPECT_EQ(lines.size(), lineOfText.size()) << "each check names its own line";
   HTHEME copy = 0;
   EXPECT_EQ(pylBuildTheme(client_, source, PYLBTOPT_COPY, nullptr, &copy), 1) << lastError().text;
   const std::vector<QueryItem> ids = query(copy, PYLQTOPT_THEMEID | PYLQTOPT_RETRYCOUNT);
