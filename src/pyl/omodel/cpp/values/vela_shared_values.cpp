@@ -129,7 +129,6 @@ bool VelaILSData::setBuffer(void* buffer, int length, int method, Vela::ILSType 
 
 bool VelaILSData::setBuffer(void* buffer, int length, int method, Vela::ILSType type,
                             VelaError& refusal) {
-  refusal = VelaError();
   if (!m_impl) return false;
   if (m_impl->setBuffer(buffer, length, method, type)) return true;
   // Read at once: the layer's last error is the thread's, and the next

@@ -115,7 +115,7 @@ class PYLO_EXPORT VelaILSData : public VelaTraceable {
   bool setBuffer(void* buffer, int length, int method, Vela::ILSType type);
   // The same; a refusal other than running out of memory (a type the layer
   // does not take, a buffer already stored without replace) is described in
-  // refusal, which is left empty otherwise.
+  // refusal, which is left as it was otherwise.
   bool setBuffer(void* buffer, int length, int method, Vela::ILSType type, VelaError& refusal);
   // The buffer of that type and method, owned by this object until the next
   // get or set; null and length 0 when there is none.
