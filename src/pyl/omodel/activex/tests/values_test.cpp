@@ -1,6 +1,6 @@
 // The small value and option classes as a script drives them: BOOLs,
-// selectors, waits, syncpoint arguments, security buffers, subjects and the
-// directory credentials.
+// selectors, waits, syncpoint arguments, security and inline-service
+// buffers, subjects and the directory credentials.
 #include "com/safearray.h"
 #include "script_env.h"
 #include "vela_test/trace_capture.h"
@@ -163,6 +163,51 @@ TEST_F(Values, SecurityBufferLengths) {
   EXPECT_EQ(security.call(u"SetBuffer",
                           {com::Variant::ofI4(1), com::Variant::ofI4(9), com::Variant::ofI4(0)}),
             S_OK);
+}
+
+// The inline-service data the layer refuses (a type it does not take, a
+// number stored before without Replace) are the layer's error for the
+// script to read, not a lack of memory; what was stored stays.
+TEST_F(Values, InlineDataTheLayerRefusesAreItsError) {
+  constexpr int32_t kService = 2, kLayerType = 0;
+  struct Case {
+    const char* what;
+    bool replace;
+    int32_t secondType;
+    HRESULT second;
+    const char16_t* told;
+    uint8_t kept;
+  };
+  const Case cases[] = {
+      {"the same number again", false, kService, static_cast<HRESULT>(0x80040011),
+       u"already exists", 1},
+      {"a type the layer does not take", false, kLayerType, static_cast<HRESULT>(0x80040007),
+       u"not SERVICE or XPTDATA", 1},
+      {"the same number, replacing", true, kService, S_OK, nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    com::ComScript ils = make(u"Vela.VelaILSData");
+    ASSERT_EQ(ils.put(u"Replace", boolOf(c.replace ? VARIANT_TRUE : VARIANT_FALSE)), S_OK);
+    auto set = [&](uint8_t byte, int32_t type) {
+      return ils.call(u"SetBuffer",
+                      {arrayOf(VT_UI1, std::vector<uint8_t>{0, byte}), com::Variant::ofI4(-1),
+                       com::Variant::ofI4(7), com::Variant::ofI4(type)});
+    };
+    ASSERT_EQ(set(1, kService), S_OK) << c.what;
+    EXPECT_EQ(set(2, c.secondType), c.second) << c.what;
+    if (c.told) {
+      EXPECT_TRUE(ils.error().hasInfo) << c.what;
+      EXPECT_EQ(ils.error().source, u"Vela.VelaILSData.1") << c.what;
+      EXPECT_NE(ils.error().description.find(c.told), std::u16string::npos) << c.what;
+    }
+    com::Variant length, data;
+    com::Variant lengthRef;
+    lengthRef.vt = VT_BYREF | VT_VARIANT;
+    lengthRef.pvarVal = &length;
+    ASSERT_EQ(ils.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(7)}, &data), S_OK) << c.what;
+    lengthRef.vt = VT_EMPTY;
+    EXPECT_EQ(bytesOf(data), (std::vector<uint8_t>{0, c.kept})) << c.what;
+  }
 }
 
 TEST_F(Values, SubjectStyleWithoutValueIsTheDefault) {

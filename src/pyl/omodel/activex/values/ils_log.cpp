@@ -1,6 +1,7 @@
 #include "values/ils_log.h"
 
 #include "frame/data_length.h"
+#include "frame/expose_error.h"
 #include "frame/stream_state.h"
 #include "frame/text.h"
 #include "frame/trace.h"
@@ -42,11 +43,16 @@ HRESULT CVelaILSData::SetBuffer(VARIANT buffer, int32_t length, int32_t number, 
   PYLX_TRACE_MEMBER("PylxIlsDataImpl::SetBuffer", PYLX_ARG("buffer", buffer.vt);
                     PYLX_ARG("length", length); PYLX_ARG("number", number); PYLX_ARG("type", type));
   // The messaging layer copies the bytes before the call returns.
-  return setBytesWithLength(buffer, length, CLSID_VelaILSData, IID_IVelaILSData,
-                            [&](const void* data, int n) {
-                              return inner_.setBuffer(const_cast<void*>(data), n, number,
-                                                      static_cast<Vela::ILSType>(type));
-                            });
+  VelaError refusal;
+  const HRESULT hr = setBytesWithLength(
+      buffer, length, CLSID_VelaILSData, IID_IVelaILSData, [&](const void* data, int n) {
+        return inner_.setBuffer(const_cast<void*>(data), n, number,
+                                static_cast<Vela::ILSType>(type), refusal);
+      });
+  // A refusal is the script's to read, not a lack of memory.
+  if (hr == E_OUTOFMEMORY && refusal.anyError())
+    return pylxExposeError(refusal, CLSID_VelaILSData, IID_IVelaILSData);
+  return hr;
 }
 
 HRESULT CVelaILSData::GetBuffer(int32_t* length, int32_t number, int32_t type, VARIANT* buffer) {

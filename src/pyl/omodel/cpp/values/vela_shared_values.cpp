@@ -4,8 +4,12 @@
 #include <new>
 
 #include "frame/handle_trace.h"
+#include "frame/impl_access.h"
+#include "frame/impl_error.h"
 #include "frame/method_trace.h"
+#include "pylo/vela_error.h"
 #include "pylo/vela_values.h"
+#include "pylxtra/pyl_error_codes.h"
 #include "values/impl_ils_data.h"
 #include "values/impl_msg_id.h"
 #include "values/impl_security.h"
@@ -121,6 +125,21 @@ void VelaILSData::setReplace(bool replace) {
 
 bool VelaILSData::setBuffer(void* buffer, int length, int method, Vela::ILSType type) {
   return m_impl && m_impl->setBuffer(buffer, length, method, type);
+}
+
+bool VelaILSData::setBuffer(void* buffer, int length, int method, Vela::ILSType type,
+                            VelaError& refusal) {
+  if (!m_impl) return false;
+  if (m_impl->setBuffer(buffer, length, method, type)) return true;
+  // Read at once: the layer's last error is the thread's, and the next
+  // call of any object overwrites it.
+  VelaError captured;
+  VelaImplError* error = VelaImplAccess::impl(captured);
+  if (!error) return false;
+  error->capture();
+  const VelaImplError::Result* primary = error->result(Vela::Primary);
+  if (primary && primary->returnCode != PYLRC_STORAGE_FAILURE) refusal = captured;
+  return false;
 }
 
 const void* VelaILSData::getBuffer(int& length, int method, Vela::ILSType type) {

@@ -12,6 +12,7 @@
 #include "pylo/vela_frame.h"
 
 class VelaImplAccess;
+class VelaError;
 class VelaImplMsgId;
 class VelaImplSubject;
 class VelaImplSecurity;
@@ -112,6 +113,10 @@ class PYLO_EXPORT VelaILSData : public VelaTraceable {
   // Stores the buffer with the messaging layer (pylSetILSData); the data
   // are the caller's until the call returns.
   bool setBuffer(void* buffer, int length, int method, Vela::ILSType type);
+  // The same; a refusal other than running out of memory (a type the layer
+  // does not take, a buffer already stored without replace) is described in
+  // refusal, which is left as it was otherwise.
+  bool setBuffer(void* buffer, int length, int method, Vela::ILSType type, VelaError& refusal);
   // The buffer of that type and method, owned by this object until the next
   // get or set; null and length 0 when there is none.
   const void* getBuffer(int& length, int method, Vela::ILSType type);
