@@ -315,6 +315,23 @@ TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
 // client initialises, before the transport opens its queue manager: a
 // folder that cannot be made is what the client reports, and the pair then
 // runs on one that can.
+// A process whose instance name is refused stays unmonitored for its
+// whole life: each of the pair's processes says so once in the event log.
+TEST_F(MonitoringPair, ARefusedInstanceNameIsSaidOnceByEachProcess) {
+  const std::string events = folder + "/events.log";
+  setenv("PYLSYSLOGFILE", events.c_str(), 1);
+  setenv("HOZINSTANCE", "../x", 1);
+  const int status = peers->finish(startPair("3"));
+  setenv("HOZINSTANCE", instance.c_str(), 1);
+  unsetenv("PYLSYSLOGFILE");
+  EXPECT_EQ(status, 0) << peers->output("pair");
+  std::istringstream lines(vela_test::fileContents(events));
+  size_t said = 0;
+  for (std::string line; std::getline(lines, line); ++said)
+    EXPECT_NE(line.find("monitoring instance (HOZINSTANCE) is refused"), std::string::npos) << line;
+  EXPECT_EQ(said, 2u) << "the client and the server, once each";
+}
+
 TEST_F(MonitoringPair, AnUnusableQueueManagerFolderIsTheInitialiseErrorAndAUsableOneServes) {
   const std::string unusable = "/proc/" + instance + "/qmgr";
   setenv("PYLMQS_QMGRDIR", unusable.c_str(), 1);
