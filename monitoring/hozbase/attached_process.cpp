@@ -1,6 +1,13 @@
 #include "hozbase/attached_process.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
 #include "hozbase/channel_report.h"
+#include "hozbase/hoz_error.h"
+#include "oslayer/named_object.h"
 
 namespace hoz {
 namespace {
@@ -8,6 +15,20 @@ namespace {
 // A queue's size comes from the entry: held to what an exit's setting can
 // ask for and a little.
 constexpr uint32_t kLargestQueue = 1u << 20;
+
+// A process of another user that made its objects for no group of this
+// agent's user registers and is never served: the code alone says nothing
+// of why, so the operator hears whose the object is and what to set.
+void sayUnopenedPartner(const std::string& name) {
+  int64_t changed = 0;
+  uid_t owner = 0;
+  if (!osl::namedObjectStatus(name, changed, owner) || owner == ::geteuid()) return;
+  const std::string line = "The inline service's event /dev/shm/" + name + " belongs to user " +
+                           std::to_string(owner) +
+                           " and is not open to this agent: its process is not served until it "
+                           "makes its objects for a group of this agent's user (HOZGROUP)";
+  hozInsertLog(1, line.c_str(), "hozapchn");
+}
 
 }  // namespace
 
@@ -92,6 +113,7 @@ int AttachedProcess::createQueue(const QueueRequest& request) {
   partnerEvent = std::make_unique<Notify>(*request.partner);
   if (!partnerEvent->valid) {
     HOZ_CHANNEL_REPORT(nullptr, HOZRC_FAILED_EVENT_CREATE, partnerEvent->LastError);
+    if (partnerEvent->LastError == EACCES) sayUnopenedPartner(request.partner->event.text());
     return freedFor();
   }
   dataQueue = std::make_unique<DataQueue>(request.name, dqMemory.get(), request.size,

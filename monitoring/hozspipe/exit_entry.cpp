@@ -11,6 +11,7 @@
 #include "hozbase/trace_note.h"
 #include "init_details.h"
 #include "inline_service_anchor.h"
+#include "oslayer/event_log.h"
 #include "pyl/pyl_exit_entry.h"
 #include "queue_timer.h"
 #include "reporting.h"
@@ -47,7 +48,16 @@ void initialise(PYLXCTL* ctl, PYLXINIT* init) {
   // unconnected rather than report to another instance's agent.
   static std::once_flag platform;
   static bool platformReady = false;
-  std::call_once(platform, [] { platformReady = hoz::PlatformInitialize("hozsexit", 1); });
+  std::call_once(platform, [] {
+    platformReady = hoz::PlatformInitialize("hozsexit", 1);
+    // Said where an operator looks: the trace alone would leave the
+    // process unmonitored for its whole life without a word.
+    if (!platformReady)
+      osl::writeEventLog("hozspipe", 1,
+                         "This process's monitoring instance (HOZINSTANCE) is refused: at most 16 "
+                         "letters and digits; it reports to no monitoring agent and goes on "
+                         "working unmonitored");
+  });
   state->platformRefused = !platformReady;
   state->services = ctl->CoreServices;
   state->hPyl = ctl->hPyl;

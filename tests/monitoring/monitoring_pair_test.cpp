@@ -3,6 +3,7 @@
 // when the agent dies and a new one starts, and when there is none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -314,6 +315,23 @@ TEST_F(MonitoringPair, WithoutAnAgentEveryRequestIsStillAnswered) {
 // client initialises, before the transport opens its queue manager: a
 // folder that cannot be made is what the client reports, and the pair then
 // runs on one that can.
+// A process whose instance name is refused stays unmonitored for its
+// whole life: each of the pair's processes says so once in the event log.
+TEST_F(MonitoringPair, ARefusedInstanceNameIsSaidOnceByEachProcess) {
+  const std::string events = folder + "/events.log";
+  setenv("PYLSYSLOGFILE", events.c_str(), 1);
+  setenv("HOZINSTANCE", "../x", 1);
+  const int status = peers->finish(startPair("3"));
+  setenv("HOZINSTANCE", instance.c_str(), 1);
+  unsetenv("PYLSYSLOGFILE");
+  EXPECT_EQ(status, 0) << peers->output("pair");
+  std::istringstream lines(vela_test::fileContents(events));
+  size_t said = 0;
+  for (std::string line; std::getline(lines, line); ++said)
+    EXPECT_NE(line.find("monitoring instance (HOZINSTANCE) is refused"), std::string::npos) << line;
+  EXPECT_EQ(said, 2u) << "the client and the server, once each";
+}
+
 TEST_F(MonitoringPair, AnUnusableQueueManagerFolderIsTheInitialiseErrorAndAUsableOneServes) {
   const std::string unusable = "/proc/" + instance + "/qmgr";
   setenv("PYLMQS_QMGRDIR", unusable.c_str(), 1);
@@ -437,14 +455,15 @@ class AgentPair : public MonitoringPair {
     return countIn(path, text) >= count;
   }
   // Back once the agent waits for inline services; its home is the test's
-  // folder unless one is named.
+  // folder unless one is named, and `as` runs it under another identity.
   pid_t startJuqapipe(const std::string& tag, const std::string& trace,
-                      const std::string& home = "") {
+                      const std::string& home = "", std::vector<std::string> as = {}) {
     useHome(home.empty() ? folder : home);
     setenv("AGENTFW_PORT", "0", 1);
     setenv("SAQ_RAS1", "juqapipe=0x10", 1);
     setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
-    const pid_t agent = peers->start(tag, {HOZTEST_JUQAPIPE, "fast"});
+    as.insert(as.end(), {HOZTEST_JUQAPIPE, "fast"});
+    const pid_t agent = peers->start(tag, as);
     unsetenv("SAQ_RAS1");
     unsetenv("SAQ_RAS1_FILE");
     EXPECT_TRUE(waitCounted(trace, "Waiting for new inline service", 1)) << peers->output(tag);
@@ -850,6 +869,33 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
   EXPECT_GT(columnOf(instances, "DEMOSERVER", "DEMOSERVER", "termtime"), 0) << instances;
   EXPECT_EQ(countIn(folder + "/logs/HOZXCERR.log", "HOZRST"), 0u);
   shutdown(agent, "agent");
+}
+
+// An agent of another user cannot open the events of a process that made
+// them for none of its user's groups: its error log says whose the event
+// is and what to set, where the code alone said nothing of why.
+TEST_F(AgentPair, AnAgentOfAnotherUserNamesTheOwnerOfAnEventItCannotOpen) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || !nobody || access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root, the user nobody and setpriv";
+  const std::string home = folder + "/nobody";
+  fs::create_directories(home);
+  ASSERT_EQ(chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  const std::vector<std::string> asNobody = {
+      "/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+      "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
+  const pid_t agent = startJuqapipe("agent", home + "/agent-trace.log", home, asNobody);
+  setenv("HOZAGENTUSER", "nobody", 1);
+  const pid_t pair = startPair("1");
+  unsetenv("HOZAGENTUSER");
+  EXPECT_EQ(peers->finish(pair), 0) << peers->output("pair");
+  const std::string log = home + "/logs/HOZXCERR.log";
+  EXPECT_TRUE(waitCounted(log, " belongs to user 0 and is not open to this agent", 1))
+      << vela_test::fileContents(log);
+  std::vector<std::string> stop = asNobody;
+  stop.insert(stop.end(), {HOZTEST_JUQAPIPE, "SHUTDOWN"});
+  EXPECT_EQ(peers->finish(peers->start("shutdown", stop)), 0) << peers->output("shutdown");
+  EXPECT_EQ(peers->finish(agent), 0) << peers->output("agent");
 }
 
 // A server of four threads is four attached connections. Once it has

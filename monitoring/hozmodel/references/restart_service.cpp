@@ -3,10 +3,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "agent/model_note.h"
 #include "agent/model_report.h"
+#include "hozbase/hoz_error.h"
 #include "hozbase/hozrc.h"
 #include "hozmodel/anchor_ref_model.h"
 #include "hozmodel/restart_file.h"
@@ -63,6 +65,33 @@ void append(std::vector<unsigned char>& image, const ILSFile& record) {
   image.insert(image.end(), bytes, bytes + kILSFileBytes);
 }
 
+// Processes of the records past the stop are unknown to this agent until
+// they call: the operator hears why, since a trace may be off.
+void sayDamage(const RestartRead& read, const std::string& path) {
+  std::string why;
+  switch (read.stop) {
+    case RestartStop::kEnd:
+      return;
+    case RestartStop::kCutRecord:
+      why = "is cut short";
+      break;
+    case RestartStop::kVersion:
+      why = "is of version " + std::to_string(read.version) + ", not " +
+            std::to_string(kILSFileVersion);
+      break;
+    case RestartStop::kBadRecord:
+      why = "holds a name without its end or an unknown element kind";
+      break;
+    case RestartStop::kTooMany:
+      why = "is past the " + std::to_string(kMaxRestartRecords) + " records read";
+      break;
+  }
+  const std::string line = "Restart file " + path + ": record " +
+                           std::to_string(read.records.size() + 1) + " " + why +
+                           "; the records before it are taken, it and those after are not";
+  hozInsertLog(1, line.c_str(), "hozmodel");
+}
+
 }  // namespace
 
 void StatBEList::FindActive() {
@@ -105,6 +134,7 @@ void StatBEList::FindActive() {
     default:
       break;
   }
+  sayDamage(read, restartPath);
 }
 
 void StatBEList::writeRestartFile() {

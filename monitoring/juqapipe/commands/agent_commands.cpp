@@ -211,6 +211,17 @@ std::string subnodeOf(TavoAutomationCapsule* capsule) {
   return name;
 }
 
+// Words the vector holds beside the program, the added -n and the end.
+constexpr size_t kMaxCommandWords = hoz::kMaxArgs - 3;
+
+size_t wordCount(const std::string& text) {
+  size_t words = 0;
+  for (size_t at = text.find_first_not_of(' '); at != std::string::npos;
+       at = text.find_first_not_of(' ', text.find(' ', at)))
+    ++words;
+  return words;
+}
+
 }  // namespace
 
 int AgentCommandHandler(int argc, char** argv) {
@@ -236,22 +247,32 @@ int UQCommandCallback(TavoAutomationCapsule* capsule) {
   HOZ_NOTE("Automation Command = %s", text);
   // Behind the code "UQ" and its blank; a shorter text is no command.
   std::string copy = std::strlen(text) > 3 ? text + 3 : "";
-  std::vector<char*> argv(hoz::kMaxArgs + 1, nullptr);
-  static char program[] = "juqapipe";
-  int argc = hoz::StringToArgs(copy.data(), program, argv.data());
   if (tavo* request = capsule->Request()) HOZ_NOTE("Table Name = %s", request->TableName());
-  std::string added;
-  const std::string subnode = subnodeOf(capsule);
-  if (!subnode.empty()) {
-    added = "-n" + subnode;
-    argv[static_cast<size_t>(argc++)] = added.data();
-    argv[static_cast<size_t>(argc)] = nullptr;
+  int result = 0;
+  std::string resultText;
+  if (wordCount(copy) > kMaxCommandWords) {
+    // Cut to what fits, the line would run another command than the one
+    // written (the last command word counts).
+    resultText = "the command has more than " + std::to_string(kMaxCommandWords) + " words";
+    result = fail(20, ("HOZRC_CMD_INVALID_COMMAND " + resultText).c_str());
+  } else {
+    std::vector<char*> argv(hoz::kMaxArgs + 1, nullptr);
+    static char program[] = "juqapipe";
+    int argc = hoz::StringToArgs(copy.data(), program, argv.data());
+    std::string added;
+    const std::string subnode = subnodeOf(capsule);
+    if (!subnode.empty()) {
+      added = "-n" + subnode;
+      argv[static_cast<size_t>(argc++)] = added.data();
+      argv[static_cast<size_t>(argc)] = nullptr;
+    }
+    result = AgentCommandHandler(argc, argv.data());
+    resultText = CommandResultText(result);
   }
-  const int result = AgentCommandHandler(argc, argv.data());
   capsule->SetResults(result);
   const std::string message = "TYPE=ATR;ATTR=JUQCOMND.RESULT;ENUM=" + std::to_string(result) + ";~";
   capsule->SetMessage(message.c_str());
-  capsule->SetResultText(CommandResultText(result));
+  capsule->SetResultText(resultText.c_str());
   if (tavo* request = capsule->Request()) request->FinishedAutomationCommand(capsule);
   return 0;
 }

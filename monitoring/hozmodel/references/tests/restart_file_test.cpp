@@ -45,6 +45,15 @@ std::vector<unsigned char> record(const char* name, int kind, const ProcInfo& id
   return bytes;
 }
 
+// The error log's lines that name the file, whatever the trace's level.
+size_t damageLines(const std::string& path, const std::string& says) {
+  size_t count = 0;
+  for (const LoggedLine& line : RecordedLog())
+    count += line.choice != 0 && line.message.find("Restart file " + path) == 0 &&
+             line.message.find(says) != std::string::npos;
+  return count;
+}
+
 class RestartFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +91,9 @@ TEST_F(RestartFile, ARestartedAgentCountsTheRunningProcessesAndMatchesThemAtAtta
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
   }
+  ClearRecordedLog();
   StatBEList after(dir);
+  EXPECT_EQ(damageLines(path, ""), 0u) << "a sound file is no damage";
   StatBEItem* e = after.FindSubnode("PAYROLL");
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->PendingProcesses, 2u);
@@ -183,9 +194,10 @@ TEST_F(RestartFile, ARecordOfAnotherVersionStopsTheReadAndKeepsTheRecordsBefore)
 struct RefusedCase {
   const char* what;
   std::vector<unsigned char> bytes;
+  const char* logged;  // what the error log says of the file
 };
 
-TEST_F(RestartFile, ACutRecordOrAnUnendedNameIsRefusedWhole) {
+TEST_F(RestartFile, ADamagedRecordIsRefusedWholeAndTheErrorLogSaysSo) {
   testing::Sleeper first;
   const std::vector<unsigned char> good = record("PAYROLL", kKindBusiness, first.identity);
   std::vector<unsigned char> cut = good;
@@ -200,11 +212,20 @@ TEST_F(RestartFile, ACutRecordOrAnUnendedNameIsRefusedWhole) {
   std::vector<unsigned char> third = record("LEDGER", kKindBusiness, first.identity);
   third[8] = 7;
   badKind.insert(badKind.end(), third.begin(), third.end());
-  const RefusedCase cases[] = {{"cut", cut}, {"long name", longName}, {"kind", badKind}};
+  std::vector<unsigned char> newer = good;
+  std::vector<unsigned char> fourth = record("LEDGER", kKindBusiness, first.identity, 3);
+  newer.insert(newer.end(), fourth.begin(), fourth.end());
+  const RefusedCase cases[] = {
+      {"cut", cut, "record 2 is cut short"},
+      {"long name", longName, "record 2 holds a name without its end or an unknown element kind"},
+      {"kind", badKind, "record 2 holds a name without its end or an unknown element kind"},
+      {"version", newer, "record 2 is of version 3, not 2; the records before it are taken"}};
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.what);
     writeBytes(path, c.bytes);
+    ClearRecordedLog();
     StatBEList list(dir);
+    EXPECT_EQ(damageLines(path, c.logged), 1u);
     ASSERT_NE(list.FindSubnode("PAYROLL"), nullptr);
     EXPECT_EQ(list.FindSubnode("PAYROLL")->PendingProcesses, 1u);
     EXPECT_EQ(list.FindSubnode("LEDGER"), nullptr);
@@ -213,7 +234,9 @@ TEST_F(RestartFile, ACutRecordOrAnUnendedNameIsRefusedWhole) {
 }
 
 TEST_F(RestartFile, AMissingFileLeavesNoProcessKnown) {
+  ClearRecordedLog();
   StatBEList list(dir);
+  EXPECT_EQ(damageLines(path, ""), 0u) << "a missing file is no damage";
   EXPECT_EQ(list.First(), nullptr);
   EXPECT_TRUE(trace.saw("from HOZ_FOPEN of " + path));
 }

@@ -136,12 +136,35 @@ TEST(CommandResultText, EveryResultOfTheCommandsIsSaidInWords) {
     EXPECT_NE(juq::CommandResultText(result), unknown) << result;
 }
 
-TEST_F(AgentCommands, LongCommandTextsStayWithinTheVector) {
-  std::string text = "UQ -start";
-  for (int i = 0; i < 400; ++i) text += " w";
-  TavoAutomationCapsule capsule(text, nullptr, 0);
-  juq::UQCommandCallback(&capsule);
-  EXPECT_EQ(capsule.Results(), 21);
+// A text of more words than the vector holds is refused whole: cut short,
+// its last command word would be lost and an earlier one carried out.
+TEST_F(AgentCommands, ACommandOfMoreWordsThanFitIsRefusedNotCut) {
+  const auto text = [](int words, const char* last) {
+    std::string line = "UQ -start -n X";
+    for (int i = 4; i < words; ++i) line += " -e";
+    return line + " " + last;
+  };
+  const struct {
+    std::string text;
+    int result;
+    const char* call;  // the model call made, or null
+  } cases[] = {{text(253, "-stop"), 0, "stop X"},
+               {text(254, "-stop"), 20, nullptr},
+               {text(400, "-stop"), 20, nullptr},
+               {"UQ  " + std::string(4000, ' ') + "-stop -n X   ", 0, "stop X"}};
+  for (const auto& c : cases) {
+    model.calls.clear();
+    TavoAutomationCapsule capsule(c.text, nullptr, 0);
+    EXPECT_EQ(juq::UQCommandCallback(&capsule), 0);
+    EXPECT_EQ(capsule.Results(), c.result) << c.text.size();
+    if (c.call) {
+      ASSERT_EQ(model.calls.size(), 1u);
+      EXPECT_EQ(model.calls[0], c.call);
+    } else {
+      EXPECT_TRUE(model.calls.empty()) << model.calls[0];
+      EXPECT_EQ(capsule.ResultText(), "the command has more than 253 words");
+    }
+  }
 }
 
 TEST(AgentCommandsWithoutModel, NoElementIsKnown) {
