@@ -201,7 +201,11 @@ WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* 
                                                     uint32_t most, int32_t* value) {
   const char* option = argv[*index];
   const char* text = optionValue(argc, argv, index, 2);
-  if (text == nullptr) return WUB_ParameterValueMissing;
+  if (text == nullptr) {
+    // Said as for any other option: "wubxfer ... -w" must not end silently.
+    std::fprintf(out_, "%.2s parameter value missing\n", option);
+    return WUB_ParameterValueMissing;
+  }
   uint32_t number = 0;
   const WUB_Status status = checkWholeNumber(option, text, 0, most, &number);
   if (status == WUB_Success) *value = static_cast<int32_t>(number);
@@ -387,6 +391,9 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
   // Taken as none, a blank name would send every file of the path.
   if (options_.filename != nullptr && onlyBlanks(options_.filename))
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.Filename", "-f"));
+  // Taken as none, a blank path would send the send folder's own files.
+  if (options_.senderPath != nullptr && onlyBlanks(options_.senderPath))
+    return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Source.Path", "-p"));
   WUB_Status status = takeFolderOf("-f", &options_.filename, &options_.senderPath);
   if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
   // An absolute new name says where the file goes, as -o would: joined to
@@ -405,6 +412,9 @@ WUB_Status WUB_FileTransferDriver::validateParms() {
   // Taken as none, a blank new name would send the file under its own.
   if (options_.newFilename != nullptr && onlyBlanks(options_.newFilename))
     return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Destination.Filename", "-n"));
+  // And a blank target path would place the file in the receiving folder.
+  if (options_.receiverPath != nullptr && onlyBlanks(options_.receiverPath))
+    return WUB_TraceExit(&trace, __LINE__, displayMissingParm("Destination.Path", "-o"));
   if (options_.delimiter != nullptr && options_.recordSize != nullptr) {
     std::fprintf(out_,
                  "Record delimiter (-d or -i) and record length (-l) parameters are mutually "

@@ -51,6 +51,15 @@ int errnoOf(WUB_Status status) {
   }
 }
 
+// The errno a failed confined open reports: the system's own when it gave
+// one, so that a folder the connector may not write into is not told as a
+// link.
+int openErrno(WUB_Status opened) {
+  const int error = errno;
+  const bool refused = opened == WUB_NoAccess && (error == EACCES || error == EPERM);
+  return error != 0 && (opened == WUB_FileIOError || refused) ? error : errnoOf(opened);
+}
+
 // FNV-1a over the inode and the change time, which no user can set: a
 // file renamed over the old one has another inode, one written to in
 // place a later change time. The device is left out, as its number may
@@ -131,7 +140,7 @@ WUB_Status WUB_File::openConfined(const char* root, const char* relative, uint32
     errno = 0;
     WUB_Status opened = WUB_Path::openConfined(root, relative, flags, createMode_, &fd);
     if (opened != WUB_Success) {
-      *error = opened == WUB_FileIOError && errno != 0 ? errno : errnoOf(opened);
+      *error = openErrno(opened);
       return nullptr;
     }
     // A pipe may also be read.
@@ -165,7 +174,7 @@ WUB_Status WUB_File::openInFolder(int dirFd, const char* leaf, const char* quali
     errno = 0;
     WUB_Status opened = WUB_Path::openAt(dirFd, leaf, flags, createMode_, &fd);
     if (opened != WUB_Success) {
-      *error = opened == WUB_FileIOError && errno != 0 ? errno : errnoOf(opened);
+      *error = openErrno(opened);
       return nullptr;
     }
     return writableStream(fd, mode, flags, error, sized);

@@ -39,6 +39,10 @@ WUB_Status listEntries(const std::string& directory, EntryKind kind, const char*
     // A receiver's temporary file in a folder it also sends from is not
     // whole: no pattern picks it.
     if (kind == EntryKind::File && WUB_Path::isReceivingTemporaryName(name)) continue;
+    // A backslash is read as a separator wherever a name is opened or
+    // placed: such a name would be looked up, and land, in a folder of
+    // another name. No scan picks it, so the rest of the set goes.
+    if (std::strchr(name, '\\') != nullptr) continue;
     names->emplace_back(name);
   }
   closedir(dir);

@@ -1,8 +1,9 @@
 // What an operator's send folder may hold beside plain files: links (to a
 // file, out of the folder, in a loop), a folder, a pipe, names at and past
-// the file system's limit, brackets. A pattern sends the plain files and
-// nothing else; a name given alone is answered with what it is; nothing
-// outside the receive folder is touched.
+// the file system's limit, brackets, a backslash (read as a separator
+// wherever a name is opened). A pattern sends the plain files and nothing
+// else, the rest of the set going all the same; a name given alone is
+// answered with what it is; nothing outside the receive folder is touched.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ class OddSendFolder : public TransferConnectors {
     putFile("good.txt", "good");
     putFile("report[1]a.txt", "bracketed");
     putFile("report1a.txt", "plain");
+    putFile("back\\slash.txt", "backslashed");
     putFile(longest_, "longest");
     ASSERT_EQ(symlink("good.txt", (sendPath() + "/link-in").c_str()), 0);
     ASSERT_EQ(symlink(outside_.c_str(), (sendPath() + "/link-out").c_str()), 0);

@@ -1,7 +1,7 @@
 // Target names that name no file the receiver can make: a folder of the
-// name that is missing or is a file, an absolute name, a blank name. Each
-// request fails naming what the requester gave, nothing arrives (not under
-// the source's name either) and no temporary stays.
+// name that is missing or is a file or takes no new file, an absolute name,
+// a blank name. Each request fails naming what the requester gave and why, nothing arrives (not
+// under the source's name either) and no temporary stays.
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -138,6 +138,29 @@ INSTANTIATE_TEST_SUITE_P(Documents, BlankDocumentNames, ::testing::ValuesIn(kBla
                          [](const ::testing::TestParamInfo<BlankDocumentName>& info) {
                            return std::string(info.param.name);
                          });
+
+// A folder that takes no new file (marked immutable, which binds root as
+// well as the connector's own user): the failure gives the system's reason,
+// not that of a link, and nothing is made in it.
+TEST_F(TransferConnectors, AFolderThatTakesNoNewFileSaysTheSystemsReason) {
+  putFile("named.bin", makeContents(5000, 61, false));
+  const std::string sealed = receivePath() + "/sealed";
+  std::filesystem::create_directory(sealed);
+  if (runTool(folder_, {"/usr/bin/chattr", "+i", sealed}).status != 0)
+    GTEST_SKIP() << "no immutable mark on this file system";
+  startBoth();
+  std::vector<std::string> command = transferCommand("named.bin", 120);
+  command.insert(command.end(), {"-n", "sealed/x"});
+  const yix_test::ToolRun run = runTool(folder_, command);
+  const bool unsealed = runTool(folder_, {"/usr/bin/chattr", "-i", sealed}).status == 0;
+  EXPECT_TRUE(unsealed);
+  EXPECT_NE(run.status, 0) << run.out;
+  for (const std::string text : {"<ReturnCode>WUB_OutputFileOpenError</ReturnCode>",
+                                 "<ErrorInfo>Operation not permitted</ErrorInfo>"})
+    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  EXPECT_EQ(run.out.find("symbolic links"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::is_empty(sealed));
+}
 
 }  // namespace
 }  // namespace ft_process
