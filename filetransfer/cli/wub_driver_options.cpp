@@ -201,11 +201,7 @@ WUB_Status WUB_FileTransferDriver::parseIntegerParm(int argc, char** argv, int* 
                                                     uint32_t most, int32_t* value) {
   const char* option = argv[*index];
   const char* text = optionValue(argc, argv, index, 2);
-  if (text == nullptr) {
-    // Said as for any other option: "wubxfer ... -w" must not end silently.
-    std::fprintf(out_, "%.2s parameter value missing\n", option);
-    return WUB_ParameterValueMissing;
-  }
+  if (text == nullptr) return WUB_ParameterValueMissing;
   uint32_t number = 0;
   const WUB_Status status = checkWholeNumber(option, text, 0, most, &number);
   if (status == WUB_Success) *value = static_cast<int32_t>(number);
