@@ -94,6 +94,42 @@ TEST_P(KilledInASet, EveryFileArrivesOnceWholeAndIsAnsweredAsSent) {
   }
 }
 
+// The receiver killed three times in one request and started again each
+// time: once the set ends whole, nothing of it is left for a restart, whose
+// pass finds no set to take up again.
+TEST_P(KilledInASet, AReceiverKilledThriceLeavesNoSetBehind) {
+  for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + ", draws from " + std::to_string(drawsFrom_));
+    const Counts before = startRun();
+    const std::string tag = "wubxfer-thrice" + std::to_string(run);
+    const pid_t client = requestSet(tag, 600);
+    int status = 0;
+    bool ended = false;
+    std::vector<size_t> points;
+    for (int kill = 0; kill < 3; ++kill)
+      points.push_back(std::uniform_int_distribution<size_t>(1, total_ - 1)(draws_));
+    std::sort(points.begin(), points.end());
+    for (size_t k = 0; k < points.size() && !ended; ++k) {
+      ended = endedBefore(client, points[k], &status);
+      killConnector("FTReceive");
+      startConnector("FTReceive");
+    }
+    if (!ended) status = peers_->finish(client);
+    expectWholeSet(status, peers_->output(tag), before, "FTReceive", 3);
+    setenv("WUB_CONSOLE", "Yes", 1);
+    stopConnector("FTReceive");
+    startConnector("FTReceive");
+    unsetenv("WUB_CONSOLE");
+    ASSERT_TRUE(within(kPatience, [&] {
+      const std::string output = connectorOutput("FTReceive");
+      return output.find("End of Restart Processing") != std::string::npos ||
+             output.find("No Restart Records") != std::string::npos;
+    })) << connectorOutput("FTReceive");
+    EXPECT_EQ(occurrences(connectorOutput("FTReceive"), "Restarting Transaction,"), 0)
+        << connectorOutput("FTReceive");
+  }
+}
+
 // The sender killed among the first files, where one the receiver took
 // whole may not yet be stored as sent: its restart is answered as
 // complete, and the set goes on from the next file.

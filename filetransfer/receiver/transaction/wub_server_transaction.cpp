@@ -365,6 +365,8 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   }
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
+  if (server && status == WUB_Success && t->endsRepeatOfPlacedFile(server))
+    status = WUB_FileTransferComplete;
   const bool held = server != nullptr && server->holdsCheckpoint() && !t->answersLeft_;
   const bool flushLater = held && server->setEndCarriesTakes();
   t->postFile(server, hdr->fileNumber, status, held ? transaction->getTID() : nullptr);
@@ -553,6 +555,14 @@ bool WUB_ServerTransaction::dropLeftOverOfPlacedSet(WUB_ServerTransaction* t,
   // Its record goes with it: the set was made for this datagram alone.
   delete t;
   return true;
+}
+
+bool WUB_ServerTransaction::endsRepeatOfPlacedFile(const WUB_VelaFTServer* server) const {
+  // Its request was taken before the stop, its record and count lost with
+  // the take of this datagram: no request comes again to end the file,
+  // which stands whole under its name, and the set would wait for it.
+  return !transactional() && server->placedBeforeStop() &&
+         !(server->transferRecord().serverFlags & WUB_SRV_REQUEST_RECEIVED);
 }
 
 bool WUB_ServerTransaction::cameWhole(size_t index) const {

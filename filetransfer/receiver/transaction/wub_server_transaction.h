@@ -199,6 +199,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   // go without a word. True when so.
   static bool dropLeftOverOfPlacedSet(WUB_ServerTransaction* t, WUB_VelaFTServer* server,
                                       yixTransaction* transaction);
+  // Outside transactional mode, a datagram of a file this transfer placed
+  // before a stop, come again after the file's records went: the file ends
+  // whole with it. True when so.
+  bool endsRepeatOfPlacedFile(const WUB_VelaFTServer* server) const;
   // The name of a file of the set: its receiver's target, else its place.
   std::string fileName(size_t index) const;
   // Whether the file came whole: its final status is posted, or its
