@@ -440,13 +440,31 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
   if (transactional()) return WUB_TraceExit(&trace, __LINE__, parkCounted(server, carrier));
-  server->storeHeldCheckpoint();
   // The set's record that counts the file is stored before the receiver
   // removes the file's own: a stop between the two leaves both, and the
   // restart finds the file final and already counted.
-  const WUB_Status checkpointed = checkpointTransaction();
+  const WUB_Status checkpointed = storeCounted(server, carrier);
   destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointed);
+}
+
+WUB_Status WUB_ServerTransaction::storeCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {
+  // The files before this one left no records, so a final record the count
+  // lacked would look counted to a restart: the two go in one unit, with
+  // the commit that takes the file's last datagram.
+  WUB_Recovery* recovery = plugin_->recovery();
+  const bool together =
+      server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
+  if (together) recovery->beginTogether();
+  WUB_Status status = server->storeHeldCheckpoint();
+  const WUB_Status counted = checkpointTransaction();
+  if (status == WUB_Success) status = counted;
+  if (together) {
+    const WUB_Status stored =
+        carrier != nullptr ? recovery->storeTogetherWithCommit(carrier) : recovery->storeTogether();
+    if (status == WUB_Success) status = stored;
+  }
+  return status;
 }
 
 WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {

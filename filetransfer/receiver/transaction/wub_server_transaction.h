@@ -151,6 +151,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   // the unit of the commit of carrier (the datagram that ended the file,
   // committed next) while the set goes on, else one of its own.
   WUB_Status parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
+  // Outside transactional mode: a finished file's held checkpoint and the
+  // set's record that counts it stored in one unit, that of the commit of
+  // carrier when given.
+  WUB_Status storeCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
   WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
                           WUB_VelaFTServer** out);
   WUB_Status newServer(WUB_VelaFTServer** out);
