@@ -1,7 +1,9 @@
 // A results notification naming a service nobody has: the put goes, its
 // commit fails. The files stay placed, and the notification's transaction
-// leaves the work queue, so no restart finds it again.
+// leaves the work queue, so no restart finds it again; the set's records
+// bring the notification back a bounded number of times, then end.
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "transfer_connectors.h"
@@ -21,7 +23,9 @@ class RefusedNotification : public TransferConnectors {
     stopConnector("FTReceive");
     startConnector("FTReceive");
     EXPECT_TRUE(within(kPatience, [&] {
-      return connectorOutput("FTReceive").find("End of Restart Processing") != std::string::npos;
+      const std::string output = connectorOutput("FTReceive");
+      return output.find("End of Restart Processing") != std::string::npos ||
+             output.find("No Restart Records") != std::string::npos;
     })) << connectorOutput("FTReceive");
     return connectorOutput("FTReceive");
   }
@@ -36,12 +40,18 @@ TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
   ASSERT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
   EXPECT_TRUE(holdsBytes(receivePath() + "/a.txt", contents));
   // Each pass of a restart names every transaction left: only the set's
-  // own, whose record brings the notification back, every time.
-  for (int restart = 0; restart < 3; ++restart) {
+  // own, whose record brings the notification back, until its last try;
+  // then nothing of the set is left.
+  struct Pass {
+    int outbound, restarted, givenUp;
+  };
+  const Pass passes[] = {{2, 1, 0}, {2, 1, 1}, {0, 0, 0}};
+  for (size_t restart = 0; restart < std::size(passes); ++restart) {
     SCOPED_TRACE(restart);
     const std::string output = restartedReceiver();
-    EXPECT_EQ(occurrences(output, "Outbound Init\n"), 2) << output;
-    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), 1) << output;
+    EXPECT_EQ(occurrences(output, "Outbound Init\n"), passes[restart].outbound) << output;
+    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), passes[restart].restarted) << output;
+    EXPECT_EQ(occurrences(output, "not sent after 3 tries"), passes[restart].givenUp) << output;
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/a.txt", contents));
 }

@@ -789,22 +789,30 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   // Files still waiting for the set's outcome (a set rebuilt by a restart,
   // ended by the sender's notice or by its expiry) hear of it now.
   t->answerDeferred(!placed);
-  // A set placed before a stop was told of at its end then. A notification
-  // that could not go leaves the set's records stored, as a stop does: the
-  // restart ends the set again and tells of it then.
-  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) {
-    t->released_ = true;
-    // The restart tells of a set the sender gave up as given up, at once,
-    // not as expired at its expiry: its end goes into its record.
-    if (t->transactionStatus_ == WUB_ClientError) {
-      t->record_.flags |= WUB_SET_GIVEN_UP;
-      t->checkpointTransaction();
-    }
-  }
+  // A set placed before a stop was told of at its end then.
+  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) t->keepForNotification();
   t->deleteServers();
   delete t;
   WUBReleaseFreeMemory();
   return true;
+}
+
+void WUB_ServerTransaction::keepForNotification() {
+  // A notification that could not go leaves the set's records stored, as a
+  // stop does: the restart ends the set again and tells of it then. Not
+  // for good: with a service that is not there each restart would bring
+  // the set back and throw its notification away again.
+  if (++record_.notifyAttempts >= WUB_NOTIFY_ATTEMPTS) {
+    consoleMessage(
+        "Results notification of \"%s\" not sent after %u tries: the set ends without it\n",
+        record_.messageId, static_cast<unsigned>(record_.notifyAttempts));
+    return;
+  }
+  released_ = true;
+  // The restart tells of a set the sender gave up as given up, at once,
+  // not as expired at its expiry: its end goes into its record.
+  if (transactionStatus_ == WUB_ClientError) record_.flags |= WUB_SET_GIVEN_UP;
+  checkpointTransaction();
 }
 
 WUB_Status WUB_ServerTransaction::deleteServers() {

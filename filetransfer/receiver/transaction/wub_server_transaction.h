@@ -162,6 +162,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   // (transactional deletes), then the object itself. True when it is gone.
   static bool deleteTransaction(WUB_ServerTransaction* transaction);
   WUB_Status deleteServers();
+  // After a notification that could not go: the set's records stay for a
+  // restart to tell of it again, up to WUB_NOTIFY_ATTEMPTS tries, after
+  // which they end as after a notification that went.
+  void keepForNotification();
   // Renames every receiver's finished output into place, last's last (it
   // may not be among the receivers yet), stopping at the first failure;
   // then syncs each folder renamed into once.
