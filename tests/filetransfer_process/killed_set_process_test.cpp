@@ -106,7 +106,7 @@ TEST_P(KilledInASet, AReceiverKilledThriceLeavesNoSetBehind) {
     int status = 0;
     bool ended = false;
     std::vector<size_t> points;
-    for (int kill = 0; kill < 3; ++kill)
+    for (int draw = 0; draw < 3; ++draw)
       points.push_back(std::uniform_int_distribution<size_t>(1, total_ - 1)(draws_));
     std::sort(points.begin(), points.end());
     for (size_t k = 0; k < points.size() && !ended; ++k) {
@@ -117,16 +117,9 @@ TEST_P(KilledInASet, AReceiverKilledThriceLeavesNoSetBehind) {
     if (!ended) status = peers_->finish(client);
     expectWholeSet(status, peers_->output(tag), before, "FTReceive", 3);
     setenv("WUB_CONSOLE", "Yes", 1);
-    stopConnector("FTReceive");
-    startConnector("FTReceive");
+    const std::string output = restartedThroughItsPass("FTReceive");
     unsetenv("WUB_CONSOLE");
-    ASSERT_TRUE(within(kPatience, [&] {
-      const std::string output = connectorOutput("FTReceive");
-      return output.find("End of Restart Processing") != std::string::npos ||
-             output.find("No Restart Records") != std::string::npos;
-    })) << connectorOutput("FTReceive");
-    EXPECT_EQ(occurrences(connectorOutput("FTReceive"), "Restarting Transaction,"), 0)
-        << connectorOutput("FTReceive");
+    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), 0) << output;
   }
 }
 

@@ -17,17 +17,6 @@ class RestartPasses : public Connectors {
     unsetenv("WUB_CONSOLE");
     Connectors::TearDown();
   }
-  // Stops the connector, starts it and gives what its restart pass named.
-  std::string restarted(const std::string& name) {
-    this->stopConnector(name);
-    this->startConnector(name);
-    EXPECT_TRUE(within(kPatience, [&] {
-      const std::string output = this->connectorOutput(name);
-      return output.find("End of Restart Processing") != std::string::npos ||
-             output.find("No Restart Records") != std::string::npos;
-    })) << this->connectorOutput(name);
-    return this->connectorOutput(name);
-  }
 };
 
 class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
@@ -51,7 +40,7 @@ class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
     expectWholeSet(status, peers_->output("wubxfer-set"), before, "FTSend");
     for (const char* name : {"FTSend", "FTReceive"}) {
       SCOPED_TRACE(name);
-      const std::string output = restarted(name);
+      const std::string output = this->restartedThroughItsPass(name);
       EXPECT_EQ(occurrences(output, "Outbound Init"), 0) << output;
       EXPECT_EQ(occurrences(output, "Inbound "), 0) << output;
       EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
@@ -108,7 +97,7 @@ TEST_F(CompletionsInARestart, StayTakenAfterTheNextKill) {
     EXPECT_TRUE(listedOnce(shown, "a" + std::to_string(i) + ".dat")) << shown;
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/z_large.bin", large));
-  const std::string output = restarted("FTReceive");
+  const std::string output = this->restartedThroughItsPass("FTReceive");
   EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
 }
 

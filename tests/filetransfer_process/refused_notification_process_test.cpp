@@ -18,17 +18,6 @@ class RefusedNotification : public TransferConnectors {
     unsetenv("WUB_CONSOLE");
     TransferConnectors::TearDown();
   }
-  // Restarts the receiver and waits for the end of its restart pass.
-  std::string restartedReceiver() {
-    stopConnector("FTReceive");
-    startConnector("FTReceive");
-    EXPECT_TRUE(within(kPatience, [&] {
-      const std::string output = connectorOutput("FTReceive");
-      return output.find("End of Restart Processing") != std::string::npos ||
-             output.find("No Restart Records") != std::string::npos;
-    })) << connectorOutput("FTReceive");
-    return connectorOutput("FTReceive");
-  }
 };
 
 TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
@@ -48,7 +37,7 @@ TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
   const Pass passes[] = {{2, 1, 0}, {2, 1, 1}, {0, 0, 0}};
   for (size_t restart = 0; restart < std::size(passes); ++restart) {
     SCOPED_TRACE(restart);
-    const std::string output = restartedReceiver();
+    const std::string output = restartedThroughItsPass("FTReceive");
     EXPECT_EQ(occurrences(output, "Outbound Init\n"), passes[restart].outbound) << output;
     EXPECT_EQ(occurrences(output, "Restarting Transaction,"), passes[restart].restarted) << output;
     EXPECT_EQ(occurrences(output, "not sent after 3 tries"), passes[restart].givenUp) << output;

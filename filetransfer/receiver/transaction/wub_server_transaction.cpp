@@ -369,13 +369,16 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
     status = WUB_FileTransferComplete;
   const bool held = server != nullptr && server->holdsCheckpoint() && !t->answersLeft_;
   const bool flushLater = held && server->setEndCarriesTakes();
+  // Outside transactional mode the set takes the datagram as it posts the file.
+  const bool takenWithPost = held && !t->transactional();
   t->postFile(server, hdr->fileNumber, status, held ? transaction->getTID() : nullptr);
   // The datagram goes with the records that count it, or once they are
   // stored. Its take waits for no flush of its own: the file's bytes are on
   // the disk, and nothing leaves for a file that waits for its set before
   // the set's end stores its placing marks in a durable unit, ahead of
   // every rename and answer.
-  if (held) plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED, flushLater);
+  if (held && !takenWithPost)
+    plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED, flushLater);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -439,58 +442,47 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
-  if (transactional()) return WUB_TraceExit(&trace, __LINE__, parkCounted(server, carrier));
+  if (transactional()) return WUB_TraceExit(&trace, __LINE__, storeCounted(server, carrier));
   // The set's record that counts the file is stored before the receiver
   // removes the file's own: a stop between the two leaves both, and the
   // restart finds the file final and already counted.
   const WUB_Status checkpointed = storeCounted(server, carrier);
+  // The datagram's take ends before the file's records go: a restart that
+  // finds no record of the file waits for no datagram of it to come again.
+  if (carrier != nullptr) plugin_->processTID(carrier, WUB_COMPLETE_RECEIVED);
   destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointed);
 }
 
 WUB_Status WUB_ServerTransaction::storeCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {
-  // The files before this one left no records, so a final record the count
-  // lacked would look counted to a restart: the two go in one unit, with
-  // the commit that takes the file's last datagram.
-  WUB_Recovery* recovery = plugin_->recovery();
-  const bool together =
-      server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
-  if (together) recovery->beginTogether();
-  WUB_Status status = server->storeHeldCheckpoint();
-  const WUB_Status counted = checkpointTransaction();
-  if (status == WUB_Success) status = counted;
-  if (together) {
-    const WUB_Status stored =
-        carrier != nullptr ? recovery->storeTogetherWithCommit(carrier) : recovery->storeTogether();
-    if (status == WUB_Success) status = stored;
-  }
-  return status;
-}
-
-WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {
   // A stop before the unit takes the file's last datagram again from the
   // checkpoint before it; a stop after it finds the file final and counted.
-  // While the set goes on, the unit is that of the commit that takes the
-  // datagram, right after: a stop leaves both or neither. The set's last
-  // file ends the set before that commit, so its unit is one of its own,
-  // which the commit takes to the disk; nothing leaves the receiver in
-  // between, and the file's bytes are already there.
+  // Outside transactional mode the files before this one left no records,
+  // so a final record the count lacked would look counted to a restart: the
+  // unit is that of the commit that takes the datagram.
+  // A file that waits for its set: while the set goes on, the unit is that
+  // of the commit that takes the datagram, right after: a stop leaves both
+  // or neither. The set's last file ends the set before that commit, so its
+  // unit is one of its own, which the commit takes to the disk; nothing
+  // leaves the receiver in between, and the file's bytes are already there.
   WUB_Recovery* recovery = plugin_->recovery();
   const bool together =
       server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
   if (together) recovery->beginTogether();
   WUB_Status status = server->storeHeldCheckpoint();
-  server->park();
+  if (transactional()) server->park();
   const WUB_Status counted = checkpointTransaction();
   if (status == WUB_Success) status = counted;
-  if (together) {
-    const bool setGoesOn = record_.filesPosted < record_.fileCount;
-    const WUB_Status stored = carrier != nullptr && setGoesOn
-                                  ? recovery->storeTogetherWithCommit(carrier, true)
-                                  : recovery->storeTogetherFlushLater();
-    if (status == WUB_Success) status = stored;
-  }
-  return status;
+  if (!together) return status;
+  WUB_Status stored;
+  if (!transactional())
+    stored =
+        carrier != nullptr ? recovery->storeTogetherWithCommit(carrier) : recovery->storeTogether();
+  else if (carrier != nullptr && record_.filesPosted < record_.fileCount)
+    stored = recovery->storeTogetherWithCommit(carrier, true);
+  else
+    stored = recovery->storeTogetherFlushLater();
+  return status == WUB_Success ? stored : status;
 }
 
 void WUB_ServerTransaction::countRestoredFinals() {

@@ -146,14 +146,11 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status initObject(const WUB_TransactionRecord& record, bool restart);
   WUB_Status allocFileElements();
   WUB_Status checkpointTransaction();
-  // A finished file of a transactional set parked, and the set's record
-  // that counts it stored in one unit with the file's own held checkpoint:
-  // the unit of the commit of carrier (the datagram that ended the file,
-  // committed next) while the set goes on, else one of its own.
-  WUB_Status parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
-  // Outside transactional mode: a finished file's held checkpoint and the
-  // set's record that counts it stored in one unit, that of the commit of
-  // carrier when given.
+  // A finished file's held checkpoint and the set's record that counts it
+  // stored in one unit (a file of a transactional set parked first): the
+  // unit of the commit of carrier (the datagram that ended the file,
+  // committed next) where given and, in transactional mode, while the set
+  // goes on; else one of its own.
   WUB_Status storeCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
   WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
                           WUB_VelaFTServer** out);
@@ -230,7 +227,7 @@ class WUB_ServerTransaction : public WUB_FileList {
                                               const WUB_Hdr* hdr, bool request, WUB_Status* status);
   // Posts the file's status (from its receiver, or without one), then ends
   // the transaction when every file is posted. carrier: the TID whose
-  // commit follows, which may store the file's records (parkCounted).
+  // commit follows, which may store the file's records (storeCounted).
   void postFile(WUB_VelaFTServer* server, uint16_t fileNumber, WUB_Status status,
                 const uint8_t* carrier = nullptr);
   // A file whose receiver could not be made: its status goes to its element.

@@ -271,8 +271,9 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
 // checkpoints stored in one more store. Each file that waited kept its
 // last checkpoint with the set's record that counted it for the commit
 // that took its last datagram, to go in that commit's unit, and until then
-// no take of its messages waited for the disk. Files on their own each do
-// all of it for themselves.
+// no take of its messages waited for the disk. Files placed one by one each
+// do all of it for themselves, their last checkpoint kept with the set's
+// record for the commit that takes their last datagram.
 TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   start();
   struct Case {
@@ -290,7 +291,7 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   // the answers of the two that waited to the answer that ends the set; that answer, the datagram
   // that ends the set, and every take and answer outside transactional mode wait for the disk.
   const Case cases[] = {{"SET-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
-                        {"SET-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
+                        {"SET-FOLDER-SYNC-2", 0, 0, 0, 3, 3, 0}};
   struct Counts {
     TogetherStores together;
     TogetherStores keptForCommit;
