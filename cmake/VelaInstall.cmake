@@ -10,7 +10,9 @@
 # pkg-config file per library with public headers to lib/pkgconfig, the
 # CMake package Quvo (imported targets Quvo::<library>, for
 # find_package(Quvo)) to lib/cmake/Quvo, the agents' sample systemd units
-# to lib/systemd/system with the install's own paths, the sample scripts to
+# to lib/systemd/system with the install's own paths (their sources and the
+# script that writes them again for a moved prefix to share/quvo/systemd),
+# the sample scripts to
 # share/quvo/samples, the directory schema an LDAP server needs to
 # share/quvo/directory, the README to share/doc/quvo and, last, the list of
 # every file installed to share/quvo/install_manifest.txt. The default prefix
@@ -20,7 +22,8 @@
 # Everything installed stays relocatable: libraries find each other and the
 # plug-ins through RUNPATH $ORIGIN, programs through the path from bin to
 # lib, and the pkg-config files and the CMake package through their own
-# folders.
+# folders; the units, which systemd takes by absolute paths alone, are
+# written again by share/quvo/systemd/write_units.cmake.
 # The prefix first: GNUInstallDirs makes its full folders from it.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /opt/quvo CACHE PATH "Install prefix" FORCE)
@@ -79,6 +82,7 @@ foreach(folder ${VELA_INSTALL_BINDIR} ${VELA_INSTALL_LIBDIR} ${VELA_INSTALL_LIBD
                ${VELA_INSTALL_DATADIR}/java lib/systemd/system OWN ${VELA_INSTALL_HEADERS}
                ${VELA_INSTALL_LIBDIR}/cmake/Quvo ${VELA_INSTALL_DATADIR}/quvo/samples/filetransfer
                ${VELA_INSTALL_DATADIR}/quvo/scripts ${VELA_INSTALL_DATADIR}/quvo/directory
+               ${VELA_INSTALL_DATADIR}/quvo/systemd
                ${VELA_INSTALL_DATADIR}/doc/quvo)
   if(folder STREQUAL "OWN")
     list(APPEND installed_folders OWN)
@@ -168,7 +172,9 @@ endfunction()
 
 # vela_install_unit(<file>): a sample systemd unit, its /opt/quvo paths
 # changed to the install's own when it is installed (the agents' home in
-# the variable-data and settings folders for a system prefix).
+# the variable-data and settings folders for a system prefix). Its source
+# goes along too, as <unit>.in in share/quvo/systemd, where the install's
+# write_units.cmake writes the units again for a prefix that was moved.
 function(vela_install_unit file)
   get_filename_component(unit ${file} NAME)
   install(CODE "
@@ -176,6 +182,38 @@ function(vela_install_unit file)
     vela_write_unit([[${CMAKE_CURRENT_SOURCE_DIR}/${file}]] [[${CMAKE_CURRENT_BINARY_DIR}/units/${unit}]]
       \"\${CMAKE_INSTALL_PREFIX}\" [[${VELA_INSTALL_BINDIR}]]
       [[${CMAKE_INSTALL_LOCALSTATEDIR}]] [[${CMAKE_INSTALL_SYSCONFDIR}]])")
+  install(FILES ${file} DESTINATION ${VELA_INSTALL_DATADIR}/quvo/systemd RENAME ${unit}.in)
+  set_property(GLOBAL APPEND PROPERTY VELA_UNITS ${unit})
+endfunction()
+
+# The script that writes the units again into the prefix it lies in, for
+# where that prefix lies now (systemd takes absolute paths only, so the
+# units are all of the install that a move leaves behind):
+#   cmake -P PREFIX/share/quvo/systemd/write_units.cmake
+function(_vela_write_units_script)
+  get_property(units GLOBAL PROPERTY VELA_UNITS)
+  list(JOIN units " " units)
+  set(destination ${VELA_INSTALL_DATADIR}/quvo/systemd)
+  _vela_prefix_seen_from(${destination} "\${here}" prefix)
+  set(script ${CMAKE_BINARY_DIR}/units/write_units.cmake)
+  file(WRITE ${script}
+    "# Writes the agents' systemd units of this install again for the place\n"
+    "# its prefix lies in now: run it once the prefix was moved.\n"
+    "#   cmake -P ${destination}/write_units.cmake\n"
+    "cmake_minimum_required(VERSION 3.25)\n"
+    "get_filename_component(here \"\${CMAKE_CURRENT_LIST_FILE}\" REALPATH)\n"
+    "get_filename_component(here \"\${here}\" DIRECTORY)\n"
+    "get_filename_component(prefix \"${prefix}\" ABSOLUTE)\n"
+    "include(\"\${here}/VelaUnitPaths.cmake\")\n"
+    "# The units go to the prefix itself, never below a DESTDIR of the caller's.\n"
+    "unset(ENV{DESTDIR})\n"
+    "set(stage \"\${prefix}/lib/systemd/system/.quvo-units\")\n"
+    "foreach(unit ${units})\n"
+    "  vela_write_unit(\"\${here}/\${unit}.in\" \"\${stage}/\${unit}\" \"\${prefix}\"\n"
+    "    [[${VELA_INSTALL_BINDIR}]] [[${CMAKE_INSTALL_LOCALSTATEDIR}]] [[${CMAKE_INSTALL_SYSCONFDIR}]])\n"
+    "endforeach()\n"
+    "file(REMOVE_RECURSE \"\${stage}\")\n")
+  install(FILES ${script} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaUnitPaths.cmake DESTINATION ${destination})
 endfunction()
 
 # The outside libraries the public headers may include, by link item: the
@@ -322,6 +360,7 @@ function(vela_install_finish)
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
   _vela_write_package("${package}")
+  _vela_write_units_script()
   # The install's own list of its files, for an uninstall without the build.
   install(CODE "
     include([[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelaInstalledList.cmake]])
@@ -376,19 +415,24 @@ function(_vela_write_pkgconfig name requires private flags)
 endfunction()
 
 # The package's files: the targets, found from the package's own folder so
-# that a moved prefix still works, and the version file.
+# that a moved prefix still works, and the version file. The folder is the
+# file's real one: a package linked into another prefix's lib/cmake (a
+# folder or a file of it) still names the prefix it lies in.
 function(_vela_write_package targets)
   set(dir ${CMAKE_BINARY_DIR}/cmake-package)
   set(destination ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
-  _vela_prefix_seen_from(${destination} "\${CMAKE_CURRENT_LIST_DIR}" prefix)
+  _vela_prefix_seen_from(${destination} "\${_quvo_folder}" prefix)
   file(WRITE ${dir}/QuvoConfig.cmake
     "# The installed Quvo libraries as imported targets Quvo::<library>.\n"
     "include(CMakeFindDependencyMacro)\n"
     "find_dependency(XercesC)\n"
+    "get_filename_component(_quvo_folder \"\${CMAKE_CURRENT_LIST_FILE}\" REALPATH)\n"
+    "get_filename_component(_quvo_folder \"\${_quvo_folder}\" DIRECTORY)\n"
     "get_filename_component(_quvo_prefix \"${prefix}\" ABSOLUTE)\n"
     "if(NOT TARGET Quvo::pyl)\n"
     "${targets}"
     "endif()\n"
+    "unset(_quvo_folder)\n"
     "unset(_quvo_prefix)\n")
   include(CMakePackageConfigHelpers)
   write_basic_package_version_file(${dir}/QuvoConfigVersion.cmake

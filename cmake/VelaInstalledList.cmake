@@ -22,13 +22,19 @@ function(vela_write_installed_list stage list)
     cmake_path(APPEND prefix "${list}" OUTPUT_VARIABLE installed)
   endif()
   set(lines "")
+  set(made)
   foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES installed)
     cmake_path(IS_PREFIX prefix "${file}" NORMALIZE inside)
     if(inside)
       file(RELATIVE_PATH file "${prefix}" "${file}")
     endif()
     string(APPEND lines "${file}\n")
+    list(APPEND made "${file}")
   endforeach()
+  _vela_remove_no_longer_made("$ENV{DESTDIR}${installed}" "$ENV{DESTDIR}${prefix}" "${made}")
+  # Taken away first: file(INSTALL) keeps a file whose time is within a
+  # second of its source's, whatever it holds.
+  file(REMOVE "$ENV{DESTDIR}${installed}")
   # Installs from one build into other prefixes may run at once: each
   # writes its list in a folder of its own.
   string(MD5 key "$ENV{DESTDIR}|${installed}")
@@ -38,4 +44,25 @@ function(vela_write_installed_list stage list)
   file(INSTALL DESTINATION "${folder}" TYPE FILE FILES "${stage}/${key}/${name}")
   # The install manifest, which file(INSTALL) extends, is the caller's.
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
+endfunction()
+
+# An install over an earlier one (an upgrade) removes the files the earlier
+# one listed in <list> and this one no longer makes, which would stay behind
+# unlisted (a plug-in still loaded by name, a header still included): those
+# named from <prefix>, never one above it.
+function(_vela_remove_no_longer_made list prefix made)
+  if(NOT EXISTS "${list}")
+    return()
+  endif()
+  file(STRINGS "${list}" earlier)
+  foreach(file IN LISTS earlier)
+    if(file STREQUAL "" OR IS_ABSOLUTE "${file}" OR file MATCHES "(^|/)\\.\\.(/|$)" OR file IN_LIST made)
+      continue()
+    endif()
+    set(path "${prefix}/${file}")
+    if(IS_SYMLINK "${path}" OR (EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"))
+      message(STATUS "Removing, no longer installed: ${path}")
+      file(REMOVE "${path}")
+    endif()
+  endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 # vela_write_unit(<source> <staged> <prefix> <bindir> <localstatedir>
-# <sysconfdir>), run at install time: writes the sample systemd unit
+# <sysconfdir>), run at install time (and by the installed
+# write_units.cmake for a moved prefix): writes the sample systemd unit
 # <source> beside <staged> in the build (in a folder of the install's own
 # paths) with its /opt/quvo paths changed to the install's, and installs it
 # into the prefix's lib/systemd/system (below DESTDIR when one is set) with

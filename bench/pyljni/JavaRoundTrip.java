@@ -28,11 +28,7 @@ final class JavaRoundTrip {
     return run(7, ip, new Object[48], lp) == 0;
   }
 
-  /** One request with the data and its response of the same length. */
-  static boolean roundTrip(long client, byte[] data) {
-    int[] ip = new int[80];
-    Object[] op = new Object[48];
-    long[] lp = {client, 0, 0, 0};
+  private static void requestSlots(int[] ip, Object[] op, byte[] data) {
     Arrays.fill(ip, 22, 29, -2);
     ip[5] = -2;
     ip[23] = 0;
@@ -42,6 +38,14 @@ final class JavaRoundTrip {
     op[5] = data;
     ip[33] = data.length;
     ip[36] = -1;
+  }
+
+  /** One request with the data and its response of the same length. */
+  static boolean roundTrip(long client, byte[] data) {
+    int[] ip = new int[80];
+    Object[] op = new Object[48];
+    long[] lp = {client, 0, 0, 0};
+    requestSlots(ip, op, data);
     if (run(3, ip, op, lp) != 0 || !commit(client)) return false;
     int[] get = new int[80];
     Object[] got = new Object[48];
@@ -53,6 +57,14 @@ final class JavaRoundTrip {
     get[36] = -1;
     if (run(6, get, got, handles) != 0) return false;
     return ((byte[]) got[5]).length == data.length && commit(client);
+  }
+
+  /** A request on no connection: refused, its error and texts in the slots. */
+  static boolean refusedPut(byte[] data) {
+    int[] ip = new int[80];
+    Object[] op = new Object[48];
+    requestSlots(ip, op, data);
+    return run(3, ip, op, new long[4]) == 1 && ip[44] != 0 && op[10] != null;
   }
 
   static void terminate(long client) {

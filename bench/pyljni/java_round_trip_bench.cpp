@@ -79,6 +79,34 @@ void cClient(benchmark::State& state) {
       });
 }
 
+// The natives' own share of a call: a request refused before it reaches a
+// queue, its error written into the slots (no server, no queue manager).
+void javaRefused(benchmark::State& state) {
+  JNIEnv* env = javaEnv();
+  jclass type = env ? env->FindClass("JavaRoundTrip") : nullptr;
+  jmethodID refused = type ? env->GetStaticMethodID(type, "refusedPut", "([B)Z") : nullptr;
+  const std::string data(kBytes, 'r');
+  jbyteArray bytes = refused ? env->NewByteArray(kBytes) : nullptr;
+  if (bytes) env->SetByteArrayRegion(bytes, 0, kBytes, reinterpret_cast<const jbyte*>(data.data()));
+  bool ok = bytes != nullptr;
+  for (auto _ : state) {
+    if (ok && !(env->CallStaticBooleanMethod(type, refused, bytes) && !env->ExceptionCheck()))
+      ok = false;
+  }
+  if (bytes) env->DeleteLocalRef(bytes);
+  if (type) env->DeleteLocalRef(type);
+  if (!ok) state.SkipWithError("the put was not refused");
+}
+
+void cRefused(benchmark::State& state) {
+  const std::string data(kBytes, 'r');
+  bool ok = true;
+  for (auto _ : state) {
+    if (ok && !functionRefusedPut(data.data(), kBytes)) ok = false;
+  }
+  if (!ok) state.SkipWithError("the put was not refused");
+}
+
 const bool kRegistered = [] {
   benchmark::RegisterBenchmark("pyljni/java_round_trip_1k", javaClient)
       ->Unit(benchmark::kMicrosecond)
@@ -86,8 +114,17 @@ const bool kRegistered = [] {
   benchmark::RegisterBenchmark("pyljni/c_round_trip_1k", cClient)
       ->Unit(benchmark::kMicrosecond)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("pyljni/java_refused_put_1k", javaRefused)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("pyljni/c_refused_put_1k", cRefused)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   bench::addComparison("pyljni: 1-KB request and response, Java client | C client",
                        "pyljni/java_round_trip_1k", "pyljni/c_round_trip_1k",
+                       bench::Quantity::Time);
+  bench::addComparison("pyljni: 1-KB request refused on no connection, Java | C",
+                       "pyljni/java_refused_put_1k", "pyljni/c_refused_put_1k",
                        bench::Quantity::Time);
   return true;
 }();

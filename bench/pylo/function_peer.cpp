@@ -84,6 +84,19 @@ void setData(PYLMSG& m, const void* data, int32_t length) {
   m.MsgBuffer = PYLBUFFER{0, static_cast<uint32_t>(length), const_cast<void*>(data)};
 }
 
+// The request of the data to the service.
+bool putRequest(HPYL client, const void* data, int32_t length, HTHEME& theme) {
+  PYLSERVICE service{};
+  service.Signature = PYLSERVICE_SIGNATURE;
+  service.Version = 1;
+  std::strcpy(service.ServiceName, "OmService");
+  PYLMSG request = message();
+  setData(request, data, length);
+  PYLPUTOPT put = putOptions();
+  PYLSYNC putSync = syncRecord(PYL_FROM_PROFILE);
+  return pylPutRequest(client, &service, &request, &put, &putSync, &theme) != 0;
+}
+
 }  // namespace
 
 void functionServer(bool& ready, bool& failed) {
@@ -120,19 +133,9 @@ void functionServer(bool& ready, bool& failed) {
 }
 
 bool functionRoundTrip(HPYL client, const void* data, int32_t length) {
-  PYLSERVICE service{};
-  service.Signature = PYLSERVICE_SIGNATURE;
-  service.Version = 1;
-  std::strcpy(service.ServiceName, "OmService");
-  PYLMSG request = message();
-  setData(request, data, length);
   PYLSYNC sync = localSync();
-  PYLPUTOPT put = putOptions();
-  PYLSYNC putSync = syncRecord(PYL_FROM_PROFILE);
   HTHEME theme = 0;
-  if (!pylPutRequest(client, &service, &request, &put, &putSync, &theme) ||
-      !pylCommit(client, &sync))
-    return false;
+  if (!putRequest(client, data, length, theme) || !pylCommit(client, &sync)) return false;
   PYLMSG response = message();
   PYLGETOPT options = getOptions(PYLGOPT_USETHEME);
   PYLSYNC getSync = syncRecord(PYL_FROM_PROFILE);
@@ -141,6 +144,20 @@ bool functionRoundTrip(HPYL client, const void* data, int32_t length) {
   pylFreeBuffer(client, &response.MsgBuffer);
   pylFreeBuffer(client, &response.TagBuffer);
   return same && pylCommit(client, &sync);
+}
+
+bool functionRefusedPut(const void* data, int32_t length) {
+  HTHEME theme = 0;
+  if (putRequest(0, data, length, theme)) return false;
+  PYLERROR error{};
+  if (!pylGetLastError(&error)) return false;
+  for (uint32_t format : {VELA_ERROR_ERROR_FULL, VELA_ERROR_ERROR_COMPACT}) {
+    char text[1024] = {};
+    uint32_t size = sizeof text;
+    pylFormatError(&error.Main, format, text, &size);
+    benchmark::DoNotOptimize(text);
+  }
+  return error.Main.ReturnCode != 0;
 }
 
 FunctionClient::FunctionClient() {

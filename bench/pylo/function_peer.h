@@ -29,6 +29,9 @@ void reportLastError(const char* who);
 void functionServer(bool& ready, bool& failed);
 // One request and its response; false when a call failed.
 bool functionRoundTrip(HPYL client, const void* data, int32_t length);
+// A request on no connection, refused, and its error read with both
+// texts, as a caller that shows it does; false when it was not refused.
+bool functionRefusedPut(const void* data, int32_t length);
 
 struct FunctionClient {
   HPYL handle = 0;

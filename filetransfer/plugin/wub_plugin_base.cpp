@@ -475,6 +475,17 @@ WUB_Status WUB_PluginBase::queryTransactionData(const uint8_t* tid, uint32_t key
   return transactionDataLength(tid, key) == 0 ? WUB_UserDataNotFound : WUB_Success;
 }
 
+WUB_Status WUB_PluginBase::storedOutbound(const uint8_t* tid, uint32_t* count) {
+  RAS1_DEFINE_FUNCTION(trace);
+  traceTID(&trace, __LINE__, "storedOutbound", tid);
+  TidCopy copy(tid);
+  unsigned int stored = 0;
+  if (shell_ == nullptr || shell_->storedOutbound(copy.bytes, &stored) != 0)
+    return WUB_RecoveryFileError;
+  *count = stored;
+  return WUB_Success;
+}
+
 WUB_Status WUB_PluginBase::getTransactionData(const uint8_t* tid,
                                               std::unique_ptr<uint8_t[]>* buffer,
                                               uint32_t* length) {

@@ -190,6 +190,9 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
                                           bool flushLater = false);
   // WUB_UserDataNotFound when nothing is kept under the key.
   WUB_Status queryTransactionData(const uint8_t* tid, uint32_t key);
+  // The requests and datagrams of the outbound transaction the work queue
+  // holds still to be delivered; WUB_RecoveryFileError when it cannot tell.
+  WUB_Status storedOutbound(const uint8_t* tid, uint32_t* count);
   // The data under the key in a new zeroed buffer the caller owns; either
   // output may be null. WUB_UserDataNotFound allocates nothing.
   WUB_Status getTransactionData(const uint8_t* tid, std::unique_ptr<uint8_t[]>* buffer,

@@ -95,6 +95,7 @@ WUB_Status WUB_Recovery::processRestarts(bool purge) {
   consoleMessage("Processing Transaction Restarts:\n");
   storageMet_.clear();
   bareOutbound_.clear();
+  bareCommitted_.clear();
   filesAttached_.clear();
   recordUnread_ = false;
   WUB_Status status = processRestartTIDList(purge, true);
@@ -132,6 +133,10 @@ WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
     } else if (entry.Direction == WUB_RESTART_OUTBOUND) {
       if (state != nullptr) consoleMessage("Outbound %s\n", state);
       if (entry.Status == 0) status = processRestart(&entry, transactional);
+      // Not restarted; one with no record of its own may be done with.
+      if (entry.Status == 6 && !transactional &&
+          plugin_->queryTransactionData(entry.TID, 0) == WUB_UserDataNotFound)
+        std::memcpy(bareCommitted_.emplace_back().data(), entry.TID, sizeof(Tid));
     }
   }
   return WUB_TraceExit(&trace, __LINE__, status);
@@ -224,10 +229,18 @@ void WUB_Recovery::endUnclaimedStorage() {
 void WUB_Recovery::endUnownedTransactions() {
   std::vector<Tid> bare;
   bare.swap(bareOutbound_);
+  std::vector<Tid> committed;
+  committed.swap(bareCommitted_);
   std::vector<Tid> attached;
   attached.swap(filesAttached_);
   // Only requests restored here take files' transactions up.
   if (handlers_.request == nullptr || recordUnread_) return;
+  // One whose messages are still stored is delivered by the restart, and
+  // its end is left to a later one.
+  for (const Tid& tid : committed) {
+    uint32_t left = 0;
+    if (plugin_->storedOutbound(tid.data(), &left) == WUB_Success && left == 0) bare.push_back(tid);
+  }
   endListed(bare, attached, "Transaction", "request");
 }
 

@@ -309,7 +309,9 @@ class WUB_Recovery : public WUB_Base {
   // of its own that no restored request took up as a file's (a kill
   // between the making of a datagram's, a notification's or a request's
   // transaction and its send leaves one that nothing else ends, and each
-  // kill would add to them).
+  // kill would add to them); the same for one found in Commit whose
+  // messages have all gone (a kill between a datagram's or a
+  // notification's commit and its complete).
   void endUnownedTransactions();
   using Tid = std::array<uint8_t, 24>;
   // Ends those still listed that are not among kept, told as the what of
@@ -320,6 +322,7 @@ class WUB_Recovery : public WUB_Base {
   WUB_PluginBase* plugin_;
   std::vector<Tid> storageMet_;
   std::vector<Tid> bareOutbound_;
+  std::vector<Tid> bareCommitted_;
   // The files' transactions restored requests took up (attachRestartTIDs).
   std::vector<Tid> filesAttached_;
   // A record that could not be read may be the one naming a storage met.

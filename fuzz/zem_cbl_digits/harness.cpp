@@ -1,9 +1,10 @@
 // Packed and zoned digits read straight from their bytes (ZemCblDigitReader)
 // on arbitrary bytes. Byte 0 chooses the digits, byte 1 packed or zoned,
-// the sign position, the encoding and blank when zero, byte 2 the point
-// location; the rest is the field. The read must give the code, digits and
-// sign of a plain byte-by-byte reading, and a field that reads, written
-// back from its digits, must read again to the same digits and sign.
+// the sign position (or a packed one unsigned), the encoding and blank
+// when zero, byte 2 the point location; the rest is the field. The read
+// must give the code, digits and sign of a plain byte-by-byte reading, and
+// a field that reads, written back from its digits, must read again to the
+// same digits and sign, or be refused where an unsigned field read a minus.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -126,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   D field = (data[1] & 1) ? D(digits, point, encoding, blankWhenZero)
                           : D(digits, point, static_cast<D::Sign>((data[1] >> 1) % 5), encoding,
                               blankWhenZero);
+  if ((data[1] & 1) && (data[1] & 0x40)) field.makeUnsigned();
   if (field.validate().isError()) return 0;
   const ZemCblDigitReader reader(field);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
@@ -135,14 +137,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       read.negative != expected.negative)
     fail("read", read, expected);
   if (read.code != 0) return 0;
-  std::string written;
-  if (field.writeDigits(read.digits, read.negative, written).isError() ||
-      written.size() != static_cast<size_t>(field.getWidth()))
-    fail("written", read, read);
-  Reading again = readerRead(reader, written);
-  // A zero is written positive.
+  // A zero is written positive; another negative number has no place in
+  // an unsigned field.
   Reading kept = read;
   kept.negative = read.negative && read.digits.find_first_not_of('0') != std::string::npos;
+  std::string written;
+  const ZemErrorCode write = field.writeDigits(read.digits, read.negative, written);
+  if (kept.negative && field.isUnsigned()) {
+    if (write.getCode() != ZEMEC_CBL_NEGATIVE_UNSIGNED) fail("written unsigned", read, read);
+    return 0;
+  }
+  if (write.isError() || written.size() != static_cast<size_t>(field.getWidth()))
+    fail("written", read, read);
+  Reading again = readerRead(reader, written);
   if (again.code != 0 || again.digits != kept.digits || again.negative != kept.negative)
     fail("read again", again, kept);
   return 0;

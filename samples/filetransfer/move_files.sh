@@ -86,10 +86,13 @@ export NLS1_LOCALEDIR=/usr/share/locale
 started=() starts=()
 # yixstop only asks: each yixstart ends once its connector has, and the
 # script ends after both, so that a run right behind it in the same folder
-# finds the configuration free.
+# finds the configuration free. A connector that does not take its stop
+# (one still starting, or one whose control goes unanswered) is stopped
+# by signal, which yixstart passes on to it.
 stop_connectors() {
-  for name in "${started[@]}"; do
-    "$programs/yixstop" -n "$name" -w 5000 >>"$folder/logs/stop.out" 2>&1 || true
+  for i in "${!started[@]}"; do
+    "$programs/yixstop" -n "${started[i]}" -w 5000 >>"$folder/logs/stop.out" 2>&1 ||
+      kill -TERM "${starts[i]}" 2>/dev/null || true
   done
   for pid in "${starts[@]}"; do wait "$pid" || true; done
 }

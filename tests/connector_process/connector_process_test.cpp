@@ -268,11 +268,30 @@ TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
   stopConnector(yix, "yix");
 }
 
+namespace fs = std::filesystem;
+
+// The run-lock file of the connector id that holds pid, found by its
+// contents.
+std::string runLockOf(const std::string& connector, pid_t pid) {
+  const std::string id = std::to_string(pid) + "\n";
+  for (const char* folder : {"/dev/shm", "/tmp"}) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("yix-run-" + connector + "-", 0) == 0 &&
+          vela_test::fileContents(entry.path().string()) == id)
+        return entry.path().string();
+    }
+  }
+  return {};
+}
+
 // Control requests are taken for good, answered or not: a connector
 // killed as soon as it acknowledged its stop, and started again, finds
 // none of its earlier requests, runs and answers; nothing is left for its
 // control element once it ended.
 TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
+  std::string killed;
   for (int run = 0; run < 3; ++run) {
     // From the second run on, a status request whose requester gave up
     // before the connector ran: its answer finds no one.
@@ -286,6 +305,7 @@ TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
                          return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
                        }))
         << "run " << run << peers_->output("yix");
+    killed = runLockOf(id_, yix);
     const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
     EXPECT_EQ(stopped.status, 0) << "run " << run << stopped.err << peers_->output("yix");
     kill(yix, SIGKILL);
@@ -304,6 +324,13 @@ TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
   pylRollback(control, &sync);
   HPYL closing = control;
   pylTerminate(&closing);
+  // The last killed run's lock is taken over by the next run, whose stop
+  // takes it away.
+  ASSERT_FALSE(killed.empty());
+  const pid_t last = startConnector(true);
+  EXPECT_EQ(runLockOf(id_, last), killed);
+  stopConnector(last, "yix");
+  EXPECT_FALSE(fs::exists(killed)) << killed;
 }
 
 // A control request that is not a valid one reaches the exception
@@ -369,28 +396,11 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
   stopConnector(first, "yix");
 }
 
-namespace fs = std::filesystem;
-
-// The run-lock file that holds pid, found by its contents.
-std::string runLockOf(pid_t pid) {
-  const std::string id = std::to_string(pid) + "\n";
-  for (const char* folder : {"/dev/shm", "/tmp"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("yix-run-TestCon-", 0) == 0 &&
-          vela_test::fileContents(entry.path().string()) == id)
-        return entry.path().string();
-    }
-  }
-  return {};
-}
-
 // A run lock that cannot be used (a folder, say, where its file goes) is a
 // failed start-up: neither yix nor yixstart takes it for a running run.
 TEST_F(ConnectorProcess, ARunLockThatCannotBeUsedIsAFailedStartNotARunningConnector) {
   const pid_t first = startConnector(true);
-  const std::string lock = runLockOf(first);
+  const std::string lock = runLockOf(id_, first);
   ASSERT_FALSE(lock.empty());
   stopConnector(first, "yix");
   ASSERT_TRUE(within(kPatience, [&] { return !fs::exists(lock); }));
@@ -951,10 +961,13 @@ TEST_F(ConnectorProcess, AStopDuringAFailedRestartsPauseEndsTheConnector) {
 
 // A plug-in whose start never returns cannot be joined: a stop of the
 // connector still ends the process, after the manager's wait for the
-// dispatcher (25 s), naming the plug-in and with status 1.
+// dispatcher (25 s), naming the plug-in and with status 1, and takes its
+// run lock's file with it.
 TEST_F(ConnectorProcess, AStopEndsTheConnectorWhoseStartOfAPlugInNeverReturns) {
   id_ = "FaultyCon";
   const pid_t yix = startConnector(true);
+  const std::string lock = runLockOf(id_, yix);
+  ASSERT_FALSE(lock.empty());
   connectClient();
   send("hang:1");
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:hang:1"}) << peers_->output("yix");
@@ -967,6 +980,7 @@ TEST_F(ConnectorProcess, AStopEndsTheConnectorWhoseStartOfAPlugInNeverReturns) {
                 "Dispatcher D did not end within 25 s of its stop: Shell/PlugIn P did not end"),
             std::string::npos)
       << peers_->output("yix");
+  EXPECT_FALSE(fs::exists(lock)) << lock;
 }
 
 // A plug-in stopped by name whose start never returns is still ending: a

@@ -4,20 +4,10 @@
 #include <string>
 
 #include "file_set.h"
+#include "restart_passes.h"
 
 namespace ft_process {
 namespace {
-
-// Connectors that tell on their console what their restart pass finds.
-template <class Connectors>
-class RestartPasses : public Connectors {
- protected:
-  RestartPasses() { setenv("WUB_CONSOLE", "Yes", 1); }
-  void TearDown() override {
-    unsetenv("WUB_CONSOLE");
-    Connectors::TearDown();
-  }
-};
 
 class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
  protected:
@@ -40,7 +30,7 @@ class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
     expectWholeSet(status, peers_->output("wubxfer-set"), before, "FTSend");
     for (const char* name : {"FTSend", "FTReceive"}) {
       SCOPED_TRACE(name);
-      const std::string output = this->restartedThroughItsPass(name);
+      const std::string output = restarted(name);
       EXPECT_EQ(occurrences(output, "Outbound Init"), 0) << output;
       EXPECT_EQ(occurrences(output, "Inbound "), 0) << output;
       EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
@@ -97,7 +87,7 @@ TEST_F(CompletionsInARestart, StayTakenAfterTheNextKill) {
     EXPECT_TRUE(listedOnce(shown, "a" + std::to_string(i) + ".dat")) << shown;
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/z_large.bin", large));
-  const std::string output = this->restartedThroughItsPass("FTReceive");
+  const std::string output = restarted("FTReceive");
   EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
 }
 

@@ -27,12 +27,12 @@ if [[ -e $source/.git ]]; then
 fi
 [[ ! -e $source/.git ]] || fail "the source copy holds .git"
 
-# prefix | options | programs | libraries | headers (the folders as installed)
+# prefix | options | programs | libraries | headers | data (the folders as installed)
 cases=(
-  "/usr|-DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu|/usr/bin|/usr/lib/x86_64-linux-gnu|/usr/include/quvo"
-  "/usr|-DCMAKE_INSTALL_BINDIR=/usr/bin -DCMAKE_INSTALL_LIBDIR=/usr/lib/x86_64-linux-gnu -DCMAKE_INSTALL_INCLUDEDIR=/usr/include -DCMAKE_INSTALL_DATADIR=/usr/share|/usr/bin|/usr/lib/x86_64-linux-gnu|/usr/include/quvo"
-  "/opt/quvo home|-DCMAKE_INSTALL_BINDIR=sbin -DCMAKE_INSTALL_INCLUDEDIR=include/x86_64-linux-gnu -DCMAKE_INSTALL_DATADIR=share/quvo|/opt/quvo home/sbin|/opt/quvo home/lib|/opt/quvo home/include/x86_64-linux-gnu/quvo"
-  "/opt/quvo|-DCMAKE_INSTALL_LIBDIR=/usr/lib/quvo|/opt/quvo/bin|/usr/lib/quvo|/opt/quvo/include/quvo"
+  "/usr|-DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu|/usr/bin|/usr/lib/x86_64-linux-gnu|/usr/include/quvo|/usr/share"
+  "/usr|-DCMAKE_INSTALL_BINDIR=/usr/bin -DCMAKE_INSTALL_LIBDIR=/usr/lib/x86_64-linux-gnu -DCMAKE_INSTALL_INCLUDEDIR=/usr/include -DCMAKE_INSTALL_DATADIR=/usr/share|/usr/bin|/usr/lib/x86_64-linux-gnu|/usr/include/quvo|/usr/share"
+  "/opt/quvo home|-DCMAKE_INSTALL_BINDIR=sbin -DCMAKE_INSTALL_INCLUDEDIR=include/x86_64-linux-gnu -DCMAKE_INSTALL_DATADIR=share/quvo|/opt/quvo home/sbin|/opt/quvo home/lib|/opt/quvo home/include/x86_64-linux-gnu/quvo|/opt/quvo home/share/quvo"
+  "/opt/quvo|-DCMAKE_INSTALL_LIBDIR=/usr/lib/quvo|/opt/quvo/bin|/usr/lib/quvo|/opt/quvo/include/quvo|/opt/quvo/share"
 )
 
 # pkg-config escapes blanks; the shell reads its words back.
@@ -45,7 +45,7 @@ pkg_words() {
 
 count=0
 for entry in "${cases[@]}"; do
-  IFS='|' read -r prefix options bindir libdir headers <<<"$entry"
+  IFS='|' read -r prefix options bindir libdir headers datadir <<<"$entry"
   name="${prefix} ${options}"
   tree=$root/tree$count stage=$root/stage$count
   ((++count))
@@ -100,6 +100,22 @@ for entry in "${cases[@]}"; do
   done
   [[ " ${flags[*]} " == *" -I$(seen "$headers") "* && " ${flags[*]} " == *" -L$(seen "$libdir") "* ]] ||
     fail "$name: pkg-config's flags are ${words[*]}"
+
+  # The units written again where the staged prefix lies, by the script
+  # the install puts beside their sources: it finds the prefix from its own
+  # folder and the programs in the install's program folder.
+  units=$stage$datadir/quvo/systemd
+  mkdir -p "$units"
+  cp "$tree/units/write_units.cmake" "$source/cmake/VelaUnitPaths.cmake" "$units/"
+  for agent in juqapipe nyfadir; do
+    cp "$source/monitoring/$agent/$agent.service" "$units/$agent.service.in"
+  done
+  cmake -P "$units/write_units.cmake" >"$tree.units.log" 2>&1 ||
+    { cat "$tree.units.log" >&2; fail "$name: write_units.cmake failed"; }
+  program=$stage$bindir/juqapipe
+  [[ $program == *" "* ]] && program="\"$program\""
+  grep -qxF "ExecStart=$program" "$stage$prefix/lib/systemd/system/juqapipe.service" ||
+    fail "$name: the units written again start $(grep -h ^ExecStart "$stage$prefix"/lib/systemd/system/*)"
 
   # A user's project finds the staged package from the prefix.
   if ((relocatable)); then

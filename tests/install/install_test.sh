@@ -90,11 +90,39 @@ rm -rf "$system"
 plain=$root/plain
 # Every file, its mode and its bytes.
 snapshot() { (cd "$plain" && find . -printf '%p %m %y\n' | sort && find . -type f -exec md5sum {} + | sort); }
+# The second as an upgrade from an earlier install that listed files this
+# one no longer makes: it removes those it listed from the prefix, and
+# keeps a file its list names above the prefix.
+list=share/quvo/install_manifest.txt
+# listed as | made at (from the prefix) | kept
+earlier=(
+  "lib/libquvogone.so|lib/libquvogone.so|no"
+  "include/quvo/gone/gone.h|include/quvo/gone/gone.h|no"
+  "../outside.txt|../outside.txt|yes"
+)
 for pass in first second; do
   (cd "$root" && cmake --install "$build" --prefix plain) >"$root/install.log" 2>&1 ||
     { cat "$root/install.log" >&2; fail "the $pass cmake --install without DESTDIR"; }
   snapshot >"$root/$pass.tree"
+  [[ $pass == first ]] || break
+  for entry in "${earlier[@]}"; do
+    IFS='|' read -r listed made _ <<<"$entry"
+    mkdir -p "$(dirname "$plain/$made")"
+    echo earlier >"$plain/$made"
+    echo "$listed" >>"$plain/$list"
+  done
 done
+for entry in "${earlier[@]}"; do
+  IFS='|' read -r _ made kept <<<"$entry"
+  if [[ $kept == yes ]]; then
+    [[ -e $plain/$made ]] || fail "the upgrade removed $made, listed above the prefix"
+  else
+    [[ ! -e $plain/$made ]] || fail "the upgrade left $made, which it no longer installs"
+  fi
+done
+rm -f "$root/outside.txt"
+rmdir "$plain/include/quvo/gone"
+snapshot >"$root/second.tree"
 [[ -x $plain/bin/pwhashtool && -e $plain/lib/cmake/Quvo/QuvoConfig.cmake ]] ||
   fail "the install over an install lost files"
 diff "$root/first.tree" "$root/second.tree" >&2 || fail "the install over an install changed the tree"
@@ -103,7 +131,6 @@ grep -qxF "ExecStart=$plain/bin/juqapipe" "$plain/lib/systemd/system/juqapipe.se
   fail "juqapipe.service of a relative prefix: $(grep ^ExecStart "$plain/lib/systemd/system/juqapipe.service")"
 # The install's own list names the same files from the prefix, so that it
 # removes the install moved and with the build gone.
-list=share/quvo/install_manifest.txt
 plain_manifest=$(cd "$root" && pwd -P)/plain/
 diff <(sed "s|^$plain_manifest||" "$manifest" | sort) <(sort "$plain/$list") >"$root/list.diff" ||
   { cat "$root/list.diff" >&2; fail "$list is not what the install made"; }
@@ -212,16 +239,26 @@ for f in "$prefix"/bin/* "$prefix"/lib/*.so*; do
 done
 
 # systemd splits a unit's lines at blanks: the prefix is quoted there.
-units=$prefix/lib/systemd/system
-grep -qxF "ExecStart=\"$prefix/bin/juqapipe\"" "$units/juqapipe.service" ||
-  fail "juqapipe.service does not start the installed agent"
-grep -qxF "Environment=\"ORVANE_QUVO_HOME=$prefix\"" "$units/nyfadir.service" ||
-  fail "nyfadir.service does not set the installed home"
-grep -q /opt/quvo "$units/nyfadir.service" && fail "nyfadir.service still names /opt/quvo"
-if command -v systemd-analyze >/dev/null; then
-  out=$(systemd-analyze verify "$units/juqapipe.service" "$units/nyfadir.service" 2>&1) ||
-    fail "systemd refuses the installed units: $out"
-fi
+#   check_units PREFIX
+check_units() {
+  local units=$1/lib/systemd/system agent out
+  for agent in juqapipe nyfadir; do
+    grep -qxF "ExecStart=\"$1/bin/$agent\"" "$units/$agent.service" ||
+      fail "$agent.service does not start $1/bin/$agent: $(grep ^Exec "$units/$agent.service")"
+    grep -qxF "Environment=\"ORVANE_QUVO_HOME=$1\"" "$units/$agent.service" ||
+      fail "$agent.service does not set the home $1: $(grep ^Env "$units/$agent.service")"
+    grep -q /opt/quvo "$units/$agent.service" && fail "$agent.service still names /opt/quvo"
+  done
+  [[ $(cd "$units" && find . -mindepth 1 -printf '%m %p\n' | sort) == \
+    $'644 ./juqapipe.service\n644 ./nyfadir.service' ]] ||
+    fail "$units holds: $(cd "$units" && find . -mindepth 1 -printf '%m %p\n')"
+  if command -v systemd-analyze >/dev/null; then
+    out=$(systemd-analyze verify "$units/juqapipe.service" "$units/nyfadir.service" 2>&1) ||
+      fail "systemd refuses the units of $1: $out"
+  fi
+  return 0
+}
+check_units "$prefix"
 
 # Under the sanitizers the libraries bring their runtime: a program built
 # without it may load it later than first.
@@ -571,6 +608,13 @@ moved="$root/moved quvo"
 mv "$prefix" "$moved"
 out=$(cd / && "${clean[@]}" "$moved/bin/pwhashtool" secret 2>&1)
 [[ $out == "{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=" ]] || fail "pwhashtool moved printed '$out'"
+# The units, which systemd takes with absolute paths only, the install's
+# own script writes again for the moved prefix, under a closing umask and
+# with a DESTDIR in the caller's environment that is not theirs.
+out=$(cd / && umask 077 && "${clean[@]}" DESTDIR="$root/elsewhere" \
+  cmake -P "$moved/share/quvo/systemd/write_units.cmake" 2>&1) || fail "write_units.cmake: $out"
+[[ ! -e $root/elsewhere ]] || fail "write_units.cmake wrote below DESTDIR"
+check_units "$moved"
 out=$(cd "$moved/work" && "${clean[@]}" PYLNODENAME=none "$moved/bin/vobcheck" -ldif store.ldif \
   -ctx cn=ctx,dc=Context,dc=Vela,dc=test 2>&1) || fail "vobcheck moved: $out"
 [[ $out == *"vobcheck done"* ]] || fail "vobcheck moved printed '$out'"
@@ -586,12 +630,15 @@ out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" 
 # A user's CMake project finds the moved prefix's package with
 # find_package(Quvo) and builds the C program, the COM client and the
 # directory program over its imported targets.
-if ! { cmake -S "$here/user_cmake" -B "$root/user_package" -G Ninja -DUSER_SOURCES="$here" \
-  -DUSER_FIND_PACKAGE=ON -DCMAKE_PREFIX_PATH="$moved" && cmake --build "$root/user_package"; } \
-  >"$root/user_package.log" 2>&1; then
-  cat "$root/user_package.log" >&2
-  fail "the user's project over find_package(Quvo) did not build"
-fi
+#   user_package FOLDER PREFIX_PATH
+user_package() {
+  if ! { cmake -S "$here/user_cmake" -B "$1" -G Ninja -DUSER_SOURCES="$here" -DUSER_FIND_PACKAGE=ON \
+    -DCMAKE_PREFIX_PATH="$2" && cmake --build "$1"; } >"$1.log" 2>&1; then
+    cat "$1.log" >&2
+    fail "the user's project over find_package(Quvo) from $2 did not build"
+  fi
+}
+user_package "$root/user_package" "$moved"
 out=$(cd / && "${clean[@]}" "$root/user_package/user_program" 2>&1) ||
   fail "the user's program over the package said '$out'"
 out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" \
@@ -600,6 +647,21 @@ out=$(cd / && "${clean[@]}" ORVANE_QUVO_COM_REGISTRY="$moved/work/com-registry" 
 out=$(cd / && "${clean[@]}" "$root/user_package/user_route" 2>&1) ||
   fail "the user's directory program over the package said '$out'"
 [[ $out == "route done" ]] || fail "the user's directory program over the package said '$out'"
+# The package and the pkg-config files linked into another prefix, as a
+# user does to keep that prefix's search paths: the package names the
+# prefix it lies in, and pkg-config, which counts from the link's folder,
+# the prefix it is given.
+linked=$root/linked
+mkdir -p "$linked/lib/cmake" "$linked/lib/pkgconfig"
+ln -s "$moved/lib/cmake/Quvo" "$linked/lib/cmake/Quvo"
+ln -s "$moved"/lib/pkgconfig/*.pc "$linked/lib/pkgconfig/"
+user_package "$root/user_linked" "$linked"
+out=$(cd / && "${clean[@]}" "$root/user_linked/user_program" 2>&1) ||
+  fail "the user's program over the linked package said '$out'"
+# The prefix given as the files write their folders, blanks escaped.
+PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${moved// /\\ }" \
+  --variable=libdir pyl
+[[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
 echo "find_package(Quvo) done"
 # The main job's roads from the moved prefix alone: the sample scripts the
 # install carries, run as on a machine without the source and the build
@@ -730,6 +792,17 @@ if [[ -z $broker_env ]]; then
   broker_env=$root/broker/rabbitmq.env
 fi
 broker_qmgr=INSTALL$$
+broker_dir=$(sed -n 's/^RABBITMQ_DIR=//p' "$broker_env")
+# The queues the road made on a broker that other tests share are removed
+# with the run, whatever its end.
+drop_broker_queues() {
+  local queue
+  while IFS= read -r queue; do
+    [[ $queue == *"@$broker_qmgr" ]] && "$rabbitmq" ctl "$broker_dir" delete_queue "$queue" >/dev/null
+  done < <("$rabbitmq" queues "$broker_dir" 2>/dev/null)
+  return 0
+}
+if [[ -n ${RABBITMQ_ENV_FILE:-} ]]; then trap 'drop_broker_queues; rm -rf "$root"' EXIT; fi
 mkdir -p "$root/brokered"
 sed -e 's/^inlineservice: pylmqs5\b/inlineservice: pylmqsc5/' -e "s/DEMOQM/$broker_qmgr/g" \
   "$root/sample/sample.ldif" >"$root/brokered/sample.ldif"
@@ -737,10 +810,15 @@ mapfile -t broker_settings < <(grep '^PYLMQSC_' "$broker_env")
 sample_road "$root/brokered" "file://$root/brokered/sample.ldif/cn=context,o=demo" \
   "${broker_settings[@]}" PYLMQSC_QMGR="$broker_qmgr"
 # The request went through the broker's queue.
-out=$("$rabbitmq" queues "$(sed -n 's/^RABBITMQ_DIR=//p' "$broker_env")" 2>&1) ||
-  fail "the broker's queues: $out"
+out=$("$rabbitmq" queues "$broker_dir" 2>&1) || fail "the broker's queues: $out"
 [[ $out == *"DEMO.REQUESTS@$broker_qmgr"* ]] || fail "the broker holds no request queue: $out"
-if [[ -z ${RABBITMQ_ENV_FILE:-} ]]; then "$rabbitmq" destroy "$root/broker" >/dev/null 2>&1; fi
+if [[ -z ${RABBITMQ_ENV_FILE:-} ]]; then
+  "$rabbitmq" destroy "$root/broker" >/dev/null 2>&1
+else
+  drop_broker_queues
+  out=$("$rabbitmq" queues "$broker_dir" 2>&1) || fail "the broker's queues: $out"
+  [[ $out != *"@$broker_qmgr"* ]] || fail "the run's queues stay on the shared broker: $out"
+fi
 trap 'rm -rf "$root"' EXIT
 echo "broker road done"
 # A sign-on value enciphered for the connector configuration.

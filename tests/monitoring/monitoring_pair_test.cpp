@@ -852,6 +852,41 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
   shutdown(agent, "agent");
 }
 
+// A server of four threads is four attached connections. Once it has
+// served and ended, the first look at its row that shows none attached
+// shows no process either: its connections left the counts with it, not
+// at the activity check a minute later.
+TEST_F(AgentPair, AServerOfManyThreadsLeavesTheCountsWhenItEnds) {
+  const pid_t agent = startJuqapipe("agent", folder + "/agent-trace.log");
+  setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
+  fs::create_directories(folder + "/qmgr");
+  constexpr int kThreads = 4;
+  const pid_t server = peers->start(
+      "server", {HOZTEST_SERVER, "-t", std::to_string(kThreads), "-n", std::to_string(kThreads)});
+  ASSERT_TRUE(peers->waitForOutput(server, "server", "ready", 120s)) << peers->output("server");
+  std::string rows;
+  const auto figure = [&](const char* column) {
+    return columnOf(rows, "DEMOSERVER", "DEMOSERVER", column);
+  };
+  ASSERT_TRUE(vela_test::within(120s, [&] {
+    rows = view("JUQ.SVRSTATUS");
+    return figure("actprocs") == kThreads;
+  })) << rows;
+  EXPECT_EQ(figure("monprocs"), kThreads) << rows;
+  const int asked = peers->finish(
+      peers->start("client", {HOZTEST_CLIENT, "-n", std::to_string(kThreads), "-b", "1024"}));
+  unsetenv("PYLMQS_QMGRDIR");
+  ASSERT_TRUE(WIFEXITED(asked) && WEXITSTATUS(asked) == 0) << peers->output("client");
+  const int served = peers->finish(server);
+  ASSERT_TRUE(WIFEXITED(served) && WEXITSTATUS(served) == 0) << peers->output("server");
+  ASSERT_TRUE(vela_test::within(120s, [&] {
+    rows = view("JUQ.SVRSTATUS");
+    return figure("actprocs") == 0;
+  })) << rows;
+  EXPECT_EQ(figure("monprocs"), 0) << rows;
+  shutdown(agent, "agent");
+}
+
 // The directory keeps one server process at least (its default minimum):
 // a stop while only that one runs stops nothing, and says so rather than
 // answering done; the server goes on. So too once the agent was killed and
@@ -874,6 +909,9 @@ TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
       kill(agent, SIGKILL);
       peers->finish(agent);
       agent = startJuqapipe("agent2", folder + "/agent2-trace.log");
+      // Before the idle server's next call the new agent counts it from the
+      // restart file; attached or not, it is one process.
+      EXPECT_EQ(figure("monprocs"), 1) << view("JUQ.SVRSTATUS");
       // An idle server registers again at its next call.
       setenv("PYLMQS_QMGRDIR", (folder + "/qmgr").c_str(), 1);
       const int asked =

@@ -266,4 +266,53 @@ TEST_F(InlineServiceData, WhatEachConnectAnsweredLeavesNoBlockOnceItGoes) {
   }
 }
 
+// The data a put returned, set on other requests, go with their puts: while
+// the block they came in lasts; once the end of the connection that
+// returned them had the request keep them and close it; and after the
+// thread's last connection took the block made for them from the copy.
+TEST_F(InlineServiceData, WhatAPutReturnedGoesOnWithOtherRequests) {
+  VelaClient client("OmIlsClient");
+  VelaBusinessElement element("OmIlsServer");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  ASSERT_TRUE(element.isConnected()) << textOf(element.error());
+  const std::string bytes = everyByteValue();
+  VelaClientRequest first("OmIlsService", "first", 5);
+  ASSERT_TRUE(putWith(client, first, bytes, 4, Vela::IlsUser)) << textOf(client.error());
+  ASSERT_NE(received(element, pylo_test::kWaitMillis), nullptr) << textOf(element.error());
+  std::unique_ptr<VelaILSData> returned(first.getILSData());
+  ASSERT_NE(returned, nullptr);
+  enum class Ends { Nothing, TheClient, Both };
+  const struct {
+    const char* name;
+    Ends ends;
+  } rounds[] = {{"the block lasts", Ends::Nothing},
+                {"the client connected again", Ends::TheClient},
+                {"the block made from the copy lasts", Ends::Nothing},
+                {"both connected again", Ends::Both}};
+  for (const auto& [name, ends] : rounds) {
+    SCOPED_TRACE(name);
+    if (ends != Ends::Nothing) {
+      ASSERT_TRUE(client.disconnect()) << textOf(client.error());
+      if (ends == Ends::Both) {
+        ASSERT_TRUE(element.disconnect()) << textOf(element.error());
+      }
+      ASSERT_TRUE(client.connect("OmIlsClient")) << textOf(client.error());
+      if (ends == Ends::Both) {
+        ASSERT_TRUE(element.connect("OmIlsServer")) << textOf(element.error());
+      }
+    }
+    VelaClientRequest next("OmIlsService", "next", 4);
+    next.setILSData(*returned);
+    next.setFormatName(pylo_test::kFormat);
+    next.setPersistence(Vela::NotPersistent);
+    ASSERT_TRUE(client.put(next)) << textOf(client.error());
+    ASSERT_TRUE(client.commitLocal()) << textOf(client.error());
+    EXPECT_EQ(ilsDataOf(next, 4, Vela::IlsUser), bytes);
+    std::unique_ptr<VelaBeRequest> got = received(element, pylo_test::kWaitMillis);
+    ASSERT_NE(got, nullptr) << textOf(element.error());
+    EXPECT_EQ(pylo_test::dataOf(*got), "next");
+    EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
+  }
+}
+
 }  // namespace

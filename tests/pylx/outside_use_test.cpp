@@ -3,7 +3,9 @@
 // where another is asked for, and a session released or disconnected
 // before the messages it made, which stay readable and let the server go,
 // and inline-service data carried by the method-4 test exit, which outlive
-// the thread's last disconnect.
+// the thread's last disconnect, with requests (the server's or the
+// script's own), publications and subscriptions alike, and passed on from
+// one put's results to the next request.
 #include <string>
 #include <vector>
 
@@ -44,6 +46,83 @@ class ScriptClientUse : public ComSessions {
     if (got.vt != VT_DISPATCH || !got.pdispVal) return com::ComScript();
     return com::ComScript(got.pdispVal);
   }
+};
+
+// A request of the script's own: it answers the request's interface and
+// passes every call on to a request of the server, so the server reaches
+// its state as any foreign object's, through DISPID 99 alone (the only
+// member the server calls on an argument).
+class ForwardingRequest : public IDispatch {
+ public:
+  explicit ForwardingRequest(IDispatch* inner) : inner_(inner) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IVelaClientRequest) {
+      *out = static_cast<IDispatch*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Lives on the test's stack.
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** out) override {
+    return inner_->GetTypeInfo(index, locale, out);
+  }
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                        DISPID* ids) override {
+    return inner_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                 VARIANT* result, EXCEPINFO* exception, UINT* argError) override {
+    return inner_->Invoke(id, iid, locale, flags, params, result, exception, argError);
+  }
+
+ private:
+  IDispatch* inner_;
+};
+
+// With the method-4 test exit's client and elements in the directory, and
+// every byte value to carry.
+class InlineDataUse : public ScriptClientUse {
+ protected:
+  void SetUp() override {
+    ScriptClientUse::SetUp();
+    ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
+  }
+
+  // A data object holding the bytes for the method-4 exit, of the user's
+  // type.
+  com::ComScript ilsData() const {
+    com::ComScript data = make(u"Vela.VelaILSData");
+    EXPECT_EQ(data.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
+                                       com::Variant::ofI4(4), com::Variant::ofI4(2)}),
+              S_OK);
+    return data;
+  }
+
+  // A request for the exit's service that carries data.
+  static com::ComScript requestCarrying(com::ComScript& data) {
+    com::ComScript request = binaryRequest({1, 2, 3});
+    EXPECT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
+    EXPECT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(data.object())), S_OK);
+    return request;
+  }
+
+  // The method-4 data that held reads are the bytes.
+  void holdsTheBytes(com::ComScript held) const {
+    ASSERT_TRUE(held.valid());
+    int32_t length = -1;
+    com::Variant lengthRef, back;
+    lengthRef.vt = VT_BYREF | VT_INT;
+    lengthRef.pintVal = &length;
+    ASSERT_EQ(held.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
+    EXPECT_EQ(length, static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(bytesOf(back), bytes);
+  }
+
+  const std::vector<uint8_t> bytes = everyByte();
 };
 
 TEST_F(ScriptClientUse, ARequestPutTwiceArrivesTwiceWholeWithEveryByteValue) {
@@ -137,18 +216,11 @@ TEST_F(ScriptClientUse, MessagesOutliveTheirSessionAndThenLetTheServerGo) {
 // layer's blocks: the received request's data and the request's stay
 // readable, and the script's own data object keeps what it was set to, for
 // the next connect given it.
-TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
-  ASSERT_TRUE(environment.addEntries("ils_carrier.ldif"));
-  const std::vector<uint8_t> bytes = everyByte();
+TEST_F(InlineDataUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheirSessions) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
   com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
-  com::ComScript sent = make(u"Vela.VelaILSData");
-  ASSERT_EQ(sent.call(u"SetBuffer", {arrayOf(VT_UI1, bytes), com::Variant::ofI4(-1),
-                                     com::Variant::ofI4(4), com::Variant::ofI4(2)}),
-            S_OK);
-  com::ComScript request = binaryRequest({1, 2, 3});
-  ASSERT_EQ(request.put(u"ServiceName", com::Variant::ofText(u"OmIlsService")), S_OK);
-  ASSERT_EQ(request.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
+  com::ComScript sent = ilsData();
+  com::ComScript request = requestCarrying(sent);
   ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(request.object())}), S_OK)
       << told(client);
   ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
@@ -156,23 +228,11 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
   ASSERT_TRUE(received.valid());
   ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
   com::ComScript data = getObject(received, u"ILSData");
-  ASSERT_TRUE(data.valid());
   com::ComScript answered = getObject(request, u"ILSData");
-  ASSERT_TRUE(answered.valid());
-  const auto holdsTheBytes = [&](com::ComScript& held) {
-    int32_t length = -1;
-    com::Variant lengthRef, back;
-    lengthRef.vt = VT_BYREF | VT_INT;
-    lengthRef.pintVal = &length;
-    ASSERT_EQ(held.call(u"GetBuffer", {lengthRef, com::Variant::ofI4(4)}, &back), S_OK);
-    EXPECT_EQ(length, 256);
-    EXPECT_EQ(bytesOf(back), bytes);
-  };
   for (com::ComScript* held : {&data, &answered}) holdsTheBytes(*held);
   ASSERT_EQ(element.call(u"Disconnect", {}), S_OK) << told(element);
   ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
   com::ComScript answeredAfter = getObject(request, u"ILSData");
-  ASSERT_TRUE(answeredAfter.valid());
   for (com::ComScript* held : {&data, &answered, &answeredAfter, &sent}) holdsTheBytes(*held);
   com::ComScript again = make(u"Vela.VelaClient");
   EXPECT_EQ(again.call(u"Connect", {com::Variant::ofText(u"OmIlsClient"), com::Variant::ofI4(0),
@@ -180,6 +240,100 @@ TEST_F(ScriptClientUse, InlineDataOfEveryByteValueReachTheElementAndOutliveTheir
                                     com::Variant::ofDispatch(sent.object())}),
             S_OK)
       << told(again);
+}
+
+// Publications and subscriptions go to the native server with
+// inline-service data, which the method-4 test exit hands back to each
+// send: the script's object, written back with the call's results, reads
+// them, and still does after the thread's last disconnect.
+TEST_F(InlineDataUse, PublicationsAndSubscriptionsReadTheInlineDataTheirSendsReturned) {
+  com::ComScript broker = connected(u"Vela.VelaBusinessElement", u"OmIlsBroker");
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript sent = ilsData();
+  com::ComScript subject = make(u"Vela.VelaSubject");
+  ASSERT_EQ(subject.put(u"Subject", com::Variant::ofText(u"ils/news")), S_OK);
+  struct Case {
+    const char16_t* progId;
+    const char16_t* member;
+  };
+  const Case cases[] = {
+      {u"Vela.VelaPublication", u"Publish"},
+      {u"Vela.VelaSubscription", u"Subscribe"},
+      {u"Vela.VelaSubscription", u"RequestUpdates"},
+      {u"Vela.VelaSubscription", u"Unsubscribe"},
+      {u"Vela.VelaSubscription", u"UnsubscribeAll"},
+      {u"Vela.VelaPublication", u"DeletePublication"},
+  };
+  std::vector<com::ComScript> messages;
+  for (const Case& c : cases) {
+    const std::u16string member = c.member;
+    SCOPED_TRACE(std::string(member.begin(), member.end()));
+    com::ComScript message = make(c.progId);
+    ASSERT_EQ(message.put(u"ServiceName", com::Variant::ofText(u"OmIlsPubSub")), S_OK);
+    ASSERT_EQ(message.put(u"Persistence", com::Variant::ofI4(0)), S_OK);
+    ASSERT_EQ(message.put(u"Subject", com::Variant::ofDispatch(subject.object())), S_OK);
+    ASSERT_EQ(message.put(u"ILSData", com::Variant::ofDispatch(sent.object())), S_OK);
+    if (member == u"Publish") {
+      ASSERT_EQ(message.call(u"SetMsgBuffer", {arrayOf(VT_UI1, bytes)}), S_OK);
+      ASSERT_EQ(message.put(u"FormatName", com::Variant::ofText(u"OMREQ")), S_OK);
+    }
+    ASSERT_EQ(client.call(c.member, {com::Variant::ofDispatch(message.object())}), S_OK)
+        << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    holdsTheBytes(getObject(message, u"ILSData"));
+    messages.push_back(message);
+  }
+  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+  ASSERT_EQ(broker.call(u"Disconnect", {}), S_OK) << told(broker);
+  for (com::ComScript& message : messages) holdsTheBytes(getObject(message, u"ILSData"));
+}
+
+// A request of the script's own, put with inline-service data, has the
+// put's results written back through DISPID 99: the server's request it
+// passes them on to reads the data the put returned, after the put's own
+// message went.
+TEST_F(InlineDataUse, ARequestOfTheScriptsOwnPassesTheReturnedInlineDataOn) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
+  com::ComScript sent = ilsData();
+  com::ComScript inner = requestCarrying(sent);
+  ForwardingRequest request(inner.object());
+  ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(&request)}), S_OK) << told(client);
+  ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+  holdsTheBytes(getObject(inner, u"ILSData"));
+  ASSERT_EQ(client.call(u"Disconnect", {}), S_OK) << told(client);
+  holdsTheBytes(getObject(inner, u"ILSData"));
+}
+
+// The inline-service data a put returned, set on another request (the
+// server's or the script's own), go with that request's put after the
+// first request kept them and the layer's block behind their handle went:
+// the exit carries them to the element and hands them back again.
+TEST_F(InlineDataUse, TheInlineDataAPutReturnedGoOnWithAnotherRequest) {
+  com::ComScript client = connected(u"Vela.VelaClient", u"OmIlsClient");
+  com::ComScript element = connected(u"Vela.VelaBusinessElement", u"OmIlsServer");
+  for (const bool forwarded : {false, true}) {
+    SCOPED_TRACE(forwarded ? "the script's own request" : "the server's request");
+    com::ComScript sent = ilsData();
+    com::ComScript first = requestCarrying(sent);
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(first.object())}), S_OK)
+        << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    com::ComScript returned = getObject(first, u"ILSData");
+    holdsTheBytes(returned);
+    com::ComScript inner = requestCarrying(returned);
+    ForwardingRequest forwarding(inner.object());
+    IDispatch* second = forwarded ? static_cast<IDispatch*>(&forwarding) : inner.object();
+    ASSERT_EQ(client.call(u"Put", {com::Variant::ofDispatch(second)}), S_OK) << told(client);
+    ASSERT_EQ(client.call(u"CommitLocal", {}), S_OK);
+    holdsTheBytes(getObject(inner, u"ILSData"));
+    for (int round = 0; round < 2; ++round) {
+      com::ComScript received = nextRequest(element, 20000);
+      ASSERT_TRUE(received.valid()) << round;
+      holdsTheBytes(getObject(received, u"ILSData"));
+    }
+    ASSERT_EQ(element.call(u"CommitLocal", {}), S_OK);
+  }
 }
 
 }  // namespace

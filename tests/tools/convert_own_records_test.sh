@@ -137,11 +137,13 @@
 #   there coming back; so do tables of COMP-1 and COMP-2 rows that a
 #   schema of the user's own holds as lists, HIGH-VALUES in a row refused
 #   as in a field, and a COMP-2 row beyond an xs:float list's range; SPACES in a packed field refused like them, in a
-#   binary one 8224 and back), a sign half-byte D in an unsigned
-#   packed field (negative: the way back names the field), the signs A,
-#   B, E and F of other compilers in a signed packed field (read as their
-#   values, the record that came back with C or D named; so is one whose
-#   packed filler half-byte is not 0), a byte
+#   binary one 8224 and back), a sign half-byte B or D in an unsigned
+#   packed field (negative: the way back names the field; so does one a
+#   GnuCOBOL program wrote with a signed picture), the signs A, B, E and
+#   F of other compilers in a signed packed field (read as their values,
+#   the record that came back with C or D named; so are a C in an
+#   unsigned one, back as F, and one whose packed filler half-byte is not
+#   0, also where a GnuCOBOL program wrote a fifth digit there), a byte
 #   windows-1252 leaves undefined
 #   (the field, the byte and its offset named), a NUL in a text (the
 #   field and its position in the text named), and a folder the script did not make (the user's files
@@ -153,7 +155,8 @@
 #   their largest values, as a GnuCOBOL program writes them: byte for
 #   byte, the XML holding the values; a negative value for an item without
 #   a sign, and one that rounds beyond the item's digits, are refused on
-#   the way back, naming the item.
+#   the way back, naming the item; pictures with insertion characters
+#   (/, B and 0) and an alphabetic text come back too.
 set -euo pipefail
 case_name=$1 bin=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -1064,27 +1067,56 @@ TEXTS
       expect_in_log "lists_$which" "$message  Target field: $field "
       ! grep -q "&lt;$field&gt;" "$work/lists_$which.out" || fail "$which in a row of $field was converted"
     done
-    # An unsigned packed field whose sign half-byte is D holds a negative
-    # value, which it cannot be written back with: the field is named.
-    printf '       01 R.\n          05 A PIC X(2).\n          05 P PIC 9(3) COMP-3.\n' >"$work/unsigned.cpy"
-    printf 'AB\x12\x3fAB\x12\x3d' >"$work/unsigned.dat"
-    recipe unsigned "$bin" "$work/unsigned.cpy" "$work/unsigned.dat" "$work/unsigned"
-    ((status == 1)) || { cat "$work/unsigned.log" >&2; fail "a D sign in an unsigned packed field gave $status"; }
-    grep -qF -- "&lt;P&gt;-123&lt;" "$work/unsigned/xml.xml" || fail "the D sign did not read as negative"
-    expect_in_log unsigned "Error in message 2:"
-    expect_in_log unsigned "Negative number can not be converted to unsigned Packed or Zoned Decimal."
-    expect_in_log unsigned "Action Path: 'P'"
+    # A minus sign half-byte (D or B) in an unsigned packed field reads as
+    # a negative value, which the field cannot be written back with: the
+    # field is named. Each case: NAME|ENTRY|RECORDS|VALUE.
+    for row in 'unsigned|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x12\x3d|-123' \
+      'unsigned_b|05 P PIC 9(3) COMP-3.|AB\x12\x3fAB\x45\x6b|-456'; do
+      IFS='|' read -r name entry data value <<<"$row"
+      printf "       01 R.\n          05 A PIC X(2).\n          $entry\n" >"$work/$name.cpy"
+      printf "$data" >"$work/$name.dat"
+      recipe "$name" "$bin" "$work/$name.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 1)) || { cat "$work/$name.log" >&2; fail "$name gave $status"; }
+      xml_holds "$work/$name/xml.xml" "&lt;P&gt;$value&lt;"
+      expect_in_log "$name" "Error in message 2:"
+      expect_in_log "$name" "Negative number can not be converted to unsigned Packed or Zoned Decimal."
+      expect_in_log "$name" "Action Path: 'P'"
+    done
+    # The same from a GnuCOBOL program that wrote the packed fields with
+    # other pictures of their bytes: five digits where the copybook has
+    # four (the first is the filler, not read), a minus where it has no
+    # sign (refused on the way back), a signed plus where it has no sign
+    # (back as F). Each case: WHICH|FIELD|VALUE|SAID..., nothing said when
+    # the record came back.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_packed_views" "$records/write_packed_views.cbl"
+    for row in "fit|PV-UNSIGNED|12345" \
+      "digit|PV-EVEN|2345|record 1 came back changed (back/back_0.dat; byte 3 of %s, PV-EVEN byte 0)" \
+      "minus|PV-UNSIGNED|-123|Negative number can not be converted to unsigned Packed or Zoned Decimal.|Action Path: 'PV-UNSIGNED'" \
+      "plus|PV-UNSIGNED|123|record 1 came back changed (back/back_0.dat; byte 8 of %s, PV-UNSIGNED byte 2)"; do
+      IFS='|' read -r -a parts <<<"$row"
+      which=${parts[0]} said=("${parts[@]:3}")
+      "$work/write_packed_views" "$work/views_$which.dat" "$which"
+      recipe "views_$which" "$bin" "$records/packed_views.cpy" "$work/views_$which.dat" "$work/views_$which"
+      ((status == (${#said[@]} ? 1 : 0))) || { cat "$work/views_$which.log" >&2; fail "views_$which gave $status"; }
+      xml_holds "$work/views_$which/xml.xml" "&lt;${parts[1]}&gt;${parts[2]}&lt;"
+      for message in "${said[@]}"; do
+        expect_in_log "views_$which" "$(printf "$message" "$work/views_$which.dat")"
+      done
+    done
     # Bytes that read as a value but are not the ones that value is
     # written with come back changed, and the first record that changed
     # is named with its byte and the field that holds it: the signs other
     # compilers write, A, E and F (positive) and B (negative), written back
-    # as C and D; a sign zone on a digit of a folded-sign field that is
-    # not the sign's (its sign is the sign byte's), written back plain;
-    # the filler half-byte before the digits of an even count, written
-    # back as 0. Each case: NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
+    # as C and D; C in an unsigned packed field, written back as F; a
+    # sign zone on a digit of a folded-sign field that is not the sign's
+    # (its sign is the sign byte's), written back plain; the filler
+    # half-byte before the digits of an even count, written back as 0.
+    # Each case: NAME|COPYBOOK ENTRIES|RECORDS|FIELD|VALUES|NAMED.
     for row in 'signs|05 P PIC S9(3) COMP-3.|A\x12\x3aB\x12\x3bE\x12\x3eF\x12\x3f|P|123 -123 123 123|record 1 came back changed (back/back_0.dat; byte 3 of %s, P byte 1)' \
+      'unsigned_c|05 P PIC 9(3) COMP-3.|A\x12\x3fB\x12\x3c|P|123 123|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 1)' \
       'zones|05 T OCCURS 2.\n             10 Z PIC S9(3).|A1231p3|Z|123 103|record 1 came back changed (back/back_0.dat; byte 6 of %s, T[1].Z byte 1)' \
-      'filler|05 P PIC S9(4) COMP-3.|A\x01\x23\x4cB\x91\x23\x4cC\xa1\x23\x4c|P|1234 1234 1234|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)'; do
+      'filler|05 P PIC S9(4) COMP-3.|A\x01\x23\x4cB\x91\x23\x4cC\xa1\x23\x4c|P|1234 1234 1234|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)' \
+      'unsigned_filler|05 P PIC 9(4) COMP-3.|A\x01\x23\x4fB\x10\x00\x0f|P|1234 0|record 2 came back changed (back/back_1.dat; byte 6 of %s, P byte 0)'; do
       IFS='|' read -r name entries data field values named <<<"$row"
       printf "       01 R.\n          05 A PIC X.\n          $entries\n" >"$work/$name.cpy"
       printf "$data" >"$work/$name.dat"
@@ -1281,6 +1313,12 @@ ROW
     run_folder=edited
     refused_back EDITED
     run_folder=out
+    # Insertion characters: the XML holds the date and the number without
+    # them, the texts with them.
+    cobol_road inserted inserted.cpy 2 42
+    xml_holds "$work/inserted/xml.xml" "&lt;I-ALPHA&gt;ab cd&lt;" "&lt;I-DATE&gt;123199&lt;" \
+      "&lt;I-TEXT&gt;abc de&lt;" "&lt;I-NUMBER&gt;123456&lt;" "&lt;I-ZEROS&gt;123&lt;" \
+      "&lt;I-CODE&gt;ab cd/ef&lt;" "&lt;I-DATE&gt;0&lt;" "&lt;I-CODE&gt;     /&lt;"
     ;;
   readback)
     # Values no program wrote, given in the XML, written back as records

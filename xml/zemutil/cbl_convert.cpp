@@ -172,6 +172,8 @@ ZemErrorCode ZemCblDecimal::writeDigits(std::string_view digits, bool negative,
     return ZemErrorCode(ZEMEC_NUMBER_TEXT_INVALID, "Invalid decimal digits.");
   // The significant digits, as convertToCobol stores them.
   const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  if (negative && first != digits.size() && sign_ == SIGN_NONE)
+    return ZemErrorCode(ZEMEC_CBL_NEGATIVE_UNSIGNED);
   if (first == digits.size() && blankWhenZero_) {
     ZemCblConverter::create(*this)->writeBlank(out);
     return ZemErrorCode();

@@ -52,6 +52,15 @@ class RecoveryTest : public PluginDispatcherTest {
   static WUB_Recovery::RestartHandlers noting() {
     return {&noteRebuild<'R'>, &noteRebuild<'X'>, &noteRebuild<'T'>};
   }
+  // A new transaction as the entry, listed with the direction and status;
+  // its TID.
+  static std::string listed(ProbePlugin& plugin, XactDescTag& entry, uint32_t direction,
+                            uint32_t status) {
+    EXPECT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
+    entry.Direction = direction;
+    entry.Status = status;
+    return std::string(reinterpret_cast<const char*>(entry.TID), WUB_TID_LENGTH);
+  }
 };
 
 TEST_F(RecoveryTest, AnEmptyRestartListIsReportedAndNotWalked) {
@@ -95,9 +104,7 @@ TEST_F(RecoveryTest, TransactionsComeFirstAndEachRecordIsRebuiltInItsPass) {
     recovery.setHandlers(noting());
     for (size_t i = 0; i < kCount; ++i) {
       XactDescTag& entry = list[i];
-      ASSERT_EQ(plugin.createOutboundTID(entry.TID), WUB_Success);
-      entry.Direction = plan[i].direction;
-      entry.Status = plan[i].status;
+      listed(plugin, entry, plan[i].direction, plan[i].status);
       if (plan[i].type == 0) continue;
       TaggedRecord record{};
       record.header = {plan[i].version, plan[i].type,
@@ -148,6 +155,56 @@ TEST_F(RecoveryTest, APurgeEndsEveryListedTransaction) {
   }
   // Each entry is cleared once its transaction is ended.
   for (const XactDescTag& entry : list) EXPECT_EQ(entry.TID[0], 0);
+}
+
+// Outbound transactions with no record of their own that no restored
+// request takes up: one in Init, and one committed whose messages have all
+// gone, are ended; one whose datagram is still stored is left to its
+// delivery, and so are one with a record, an inbound one and one in
+// Request.
+TEST_F(RecoveryTest, OnlyBareOutboundTransactionsWithNothingLeftToSendAreEnded) {
+  startDispatcher("Asynchronous");
+  struct Entry {
+    uint32_t direction;
+    uint32_t status;
+    bool record;
+    bool datagramStored;
+    bool ended;
+  };
+  const Entry plan[] = {
+      {WUB_RESTART_OUTBOUND, 0, false, false, true}, {WUB_RESTART_OUTBOUND, 6, false, false, true},
+      {WUB_RESTART_OUTBOUND, 6, false, true, false}, {WUB_RESTART_OUTBOUND, 6, true, false, false},
+      {WUB_RESTART_INBOUND, 6, false, false, false}, {WUB_RESTART_OUTBOUND, 1, false, false, false},
+  };
+  constexpr size_t kCount = std::size(plan);
+  XactDescTag list[kCount] = {};
+  std::vector<std::string> tids;
+  probe("bare", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    recovery.setHandlers(noting());
+    for (size_t i = 0; i < kCount; ++i) {
+      XactDescTag& entry = list[i];
+      tids.push_back(listed(plugin, entry, plan[i].direction, plan[i].status));
+      // Sent without a commit, the datagram stays stored.
+      if (plan[i].datagramStored) {
+        ASSERT_EQ(
+            plugin.sendMessage("YIXRLPEERSVC", entry.TID, yixPlugInDatagram, 0, nullptr, "d", 1, 0),
+            WUB_Success);
+      }
+      if (!plan[i].record) continue;
+      TaggedRecord record{};
+      record.header = {103, WUB_RCVY_FILE_LIST, static_cast<int32_t>(sizeof record)};
+      ASSERT_EQ(plugin.setTransactionData(entry.TID, &record, sizeof record), WUB_Success);
+    }
+    recovery.storeRestartList(static_cast<int32_t>(kCount), list);
+    EXPECT_EQ(recovery.processRestarts(false), WUB_Success);
+  });
+  EXPECT_TRUE(rebuilds().empty());
+  for (size_t i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(traced("Transaction \"" + tids[i] + "\" of no request ended"), plan[i].ended);
+    EXPECT_EQ(trace_->count("completeTransaction TID: \"" + tids[i]), plan[i].ended ? 1u : 0u);
+  }
 }
 
 TEST_F(RecoveryTest, AFileListRoundTripsThroughItsRecord) {

@@ -121,8 +121,11 @@ int StatBEItem::GetStatData(StatRef& request) {
   PutWord(row, 940, where.transport);
   PutText(row, 944, kText, where.netHigh);
   PutText(row, 1076, kText, where.netLow);
-  // A potential below the attached count (counters past each other) shows
-  // the attached count.
+  // A process that ended since the last look (a server whose connections
+  // all detached before it exited) leaves the count now, not at the next
+  // activity check. A potential below the attached count (counters past
+  // each other) shows the attached count.
+  VerifyProcesses();
   const int64_t potential = static_cast<int64_t>(RestartPending) + PendingProcesses +
                             ActiveServices - TerminatePending - Terminating;
   PutWord(row, 1208, potential < ActiveServices ? ActiveServices : potential);

@@ -2,7 +2,9 @@
 // inline-service data its sender was given to its partner on the other
 // side in its trailer, and hands them there to the application that gets
 // the message; at its connect it hands the application what it was given,
-// and at a send it hands the sender back what it carried.
+// and at a send it hands the sender back what it carried. It takes part in
+// sends to native servers too, so that publications and subscriptions get
+// back what they carried.
 #include "pyl/pyl_exit.h"
 #include "pyl/pyl_exit_entry.h"
 #include "pyl/pyl_service_exit.h"
@@ -44,7 +46,8 @@ const PYLXFUNC kTable[] = {
     reinterpret_cast<PYLXFUNC>(initialise), reinterpret_cast<PYLXFUNC>(terminate),
     reinterpret_cast<PYLXFUNC>(onSend), reinterpret_cast<PYLXFUNC>(onReceive)};
 
-const PYLXIT kDescriptor = pylExitDescriptor(PYLXTYPE_SERVICE, 5, 4, PYLSVCOPT_TRAILER, 4, kTable);
+const PYLXIT kDescriptor =
+    pylExitDescriptor(PYLXTYPE_SERVICE, 5, 4, PYLSVCOPT_TRAILER | PYLSVCOPT_ALWAYS, 4, kTable);
 
 }  // namespace
 

@@ -151,6 +151,101 @@ TEST(ZemCblDecimal, ConversionFailures) {
   EXPECT_EQ(zoned.convertFromCobol(bytes({0xF1, 0x42, 0xC3}), text).getCode(), 14);
 }
 
+// What a field's bytes read as, and what their value is written with: the
+// same bytes, a sign of the same meaning in its written form, 0 in the
+// filler half-byte, or a refusal where an unsigned field read a minus.
+TEST(ZemCblDecimal, BytesReadAndWrittenAgain) {
+  const D unsignedPacked = fromPicture("9(5)", D::TYPE_PACKED, D::SIGN_NONE, D::ENCODING_EBCDIC);
+  const D signedEven = fromPicture("S9(4)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  const D unsignedEven = fromPicture("9(4)", D::TYPE_PACKED, D::SIGN_NONE, D::ENCODING_ASCII);
+  const D unsignedZoned(3, 0, D::SIGN_NONE, D::ENCODING_EBCDIC, false);
+  const struct {
+    const char* name;
+    D decimal;
+    std::string bytes;
+    int code;          // of reading
+    const char* text;  // read
+    int backCode;      // of writing the text
+    std::string back;  // written from the text
+  } cases[] = {
+      {"unsigned F", unsignedPacked, bytes({0x12, 0x34, 0x5F}), 0, "12345", 0,
+       bytes({0x12, 0x34, 0x5F})},
+      {"unsigned C", unsignedPacked, bytes({0x12, 0x34, 0x5C}), 0, "12345", 0,
+       bytes({0x12, 0x34, 0x5F})},
+      {"unsigned D", unsignedPacked, bytes({0x12, 0x34, 0x5D}), 0, "-12345", 12, ""},
+      {"unsigned B", unsignedPacked, bytes({0x00, 0x00, 0x0B}), 0, "-0", 12, ""},
+      {"signed F", signedEven, bytes({0x01, 0x23, 0x4F}), 0, "1234", 0, bytes({0x01, 0x23, 0x4C})},
+      {"signed B", signedEven, bytes({0x01, 0x23, 0x4B}), 0, "-1234", 0, bytes({0x01, 0x23, 0x4D})},
+      {"even filler 0", signedEven, bytes({0x09, 0x99, 0x9D}), 0, "-9999", 0,
+       bytes({0x09, 0x99, 0x9D})},
+      {"even filler 1", signedEven, bytes({0x11, 0x23, 0x4C}), 0, "1234", 0,
+       bytes({0x01, 0x23, 0x4C})},
+      {"even filler 9", unsignedEven, bytes({0x90, 0x00, 0x0F}), 0, "0", 0,
+       bytes({0x00, 0x00, 0x0F})},
+      {"even filler A", signedEven, bytes({0xA0, 0x00, 0x0C}), 0, "0", 0,
+       bytes({0x00, 0x00, 0x0C})},
+      {"zoned C", unsignedZoned, bytes({0xF1, 0xF2, 0xC3}), 0, "123", 0, bytes({0xF1, 0xF2, 0xF3})},
+      {"zoned D", unsignedZoned, bytes({0xF1, 0xF2, 0xD3}), 16, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    ASSERT_EQ(c.decimal.convertFromCobol(c.bytes, text).getCode(), c.code) << c.name;
+    D valid = c.decimal;
+    ASSERT_FALSE(valid.validate().isError()) << c.name;
+    char digits[D::MAX_DIGITS];
+    bool negative = false;
+    EXPECT_EQ(ZemCblDigitReader(valid).read(c.bytes, digits, negative), c.code) << c.name;
+    if (c.code != 0) continue;
+    EXPECT_EQ(text, c.text) << c.name;
+    std::string back = "kept";
+    EXPECT_EQ(c.decimal.convertToCobol(text, back).getCode(), c.backCode) << c.name;
+    EXPECT_EQ(back, c.backCode == 0 ? c.back : "kept") << c.name;
+  }
+}
+
+// A minus is refused by an unsigned field before any rounding, also where
+// the value would round to zero; a signed field writes that zero positive.
+TEST(ZemCblDecimal, NegativeValuesBeforeRounding) {
+  const D places = fromPicture("9(3)V99", D::TYPE_PACKED, D::SIGN_NONE, D::ENCODING_EBCDIC);
+  const D integer = fromPicture("9(3)", D::TYPE_PACKED, D::SIGN_NONE, D::ENCODING_EBCDIC);
+  const D zoned = fromPicture("9V9", D::TYPE_ZONED, D::SIGN_NONE, D::ENCODING_ASCII);
+  const D scaled = fromPicture("99PP", D::TYPE_ZONED, D::SIGN_NONE, D::ENCODING_ASCII);
+  const D signedPlaces =
+      fromPicture("S9(3)V99", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  const D signedInteger = fromPicture("S9(3)", D::TYPE_PACKED, D::SIGN_PACKED, D::ENCODING_EBCDIC);
+  const struct {
+    D decimal;
+    const char* number;
+    int code;
+    std::string bytes;
+  } cases[] = {
+      {places, "-0.001", 12, ""},
+      {places, "-0", 12, ""},
+      {places, "-1.5", 12, ""},
+      {integer, "-0.4", 12, ""},
+      {integer, "-1000", 12, ""},
+      {zoned, "-0.04", 12, ""},
+      {scaled, "-49", 12, ""},
+      {signedPlaces, "-0.001", 0, bytes({0x00, 0x00, 0x0C})},
+      {signedPlaces, "-0.005", 0, bytes({0x00, 0x00, 0x1D})},
+      {signedInteger, "-0.4", 0, bytes({0x00, 0x0C})},
+      {signedInteger, "-0.5", 0, bytes({0x00, 0x1D})},
+  };
+  for (const auto& c : cases) {
+    std::string out = "kept";
+    EXPECT_EQ(c.decimal.convertToCobol(c.number, out).getCode(), c.code) << c.number;
+    EXPECT_EQ(out, c.code == 0 ? c.bytes : "kept") << c.number;
+  }
+  // The field's own digits: a negative zero is a zero, another negative
+  // number no value of the field.
+  D valid = integer;
+  ASSERT_FALSE(valid.validate().isError());
+  std::string out;
+  ASSERT_FALSE(valid.writeDigits("000", true, out).isError());
+  EXPECT_EQ(out, bytes({0x00, 0x0F}));
+  EXPECT_EQ(valid.writeDigits("001", true, out).getCode(), ZEMEC_CBL_NEGATIVE_UNSIGNED);
+}
+
 TEST(ZemCblDecimal, Validation) {
   const struct {
     D decimal;

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include "ldapcore/ldif_location.h"
+#include "oslayer/ascii_text.h"
 #include "oslayer/c_locale.h"
 
 namespace yixitfce {
@@ -25,14 +26,34 @@ const char* environment(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// A file or folder named two ways (relative, a doubled slash, a link) is
+// one: keyed by its own path when it exists.
+std::string canonical(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string own = real;
+  std::free(real);
+  return own;
+}
+
+// A store file's URL is keyed by the file's own path and the context
+// within it.
+std::string storeKey(const std::string& url) {
+  constexpr char kScheme[] = "file:///";
+  constexpr size_t kSchemeChars = sizeof kScheme - 1;
+  if (url.size() <= kSchemeChars || osl::asciiCaseCompareN(url.c_str(), kScheme, kSchemeChars) != 0)
+    return url;
+  const ldapcore::LdifLocation store = ldapcore::splitLdifLocation("/" + url.substr(kSchemeChars));
+  return "file://" + canonical(store.path) + "\n" + store.contextDn.value_or("");
+}
+
 // Which directory the configuration comes from: the same id in two
 // directories is two configurations. A PYLDIR that is set, even empty, is
 // what the directory layer reads, whatever the settings file says.
 std::string directoryKey() {
-  if (const char* dir = std::getenv("PYLDIR")) return std::string("PYLDIR=") + dir;
-  if (const char* file = environment("ORVANE_QUVO_SETTINGS"))
-    return std::string("SETTINGS=") + file;
-  if (const char* home = environment("ORVANE_QUVO_HOME")) return std::string("HOME=") + home;
+  if (const char* dir = std::getenv("PYLDIR")) return "PYLDIR=" + storeKey(dir);
+  if (const char* file = environment("ORVANE_QUVO_SETTINGS")) return "SETTINGS=" + canonical(file);
+  if (const char* home = environment("ORVANE_QUVO_HOME")) return "HOME=" + canonical(home);
   return "DEFAULT";
 }
 
@@ -52,6 +73,26 @@ long readHolder(int fd) {
   char* end = nullptr;
   const long pid = std::strtol(text, &end, 10);
   return pid > 0 && end != text ? pid : 0;
+}
+
+// Whether pid has the file of info open: a named holder that does not is
+// one that ended (its lock kept by a process it made) or an unrelated
+// process that got its id. Unknown (another user's process) counts as yes.
+bool holdsFile(long pid, const struct stat& info) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return errno != ENOENT;
+  bool holds = false;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat opened {};
+    if (entry->d_name[0] != '.' && stat((folder + "/" + entry->d_name).c_str(), &opened) == 0 &&
+        opened.st_dev == info.st_dev && opened.st_ino == info.st_ino) {
+      holds = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return holds;
 }
 
 }  // namespace
@@ -110,11 +151,12 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) {
-      result.holder = readHolder(fd);
-      // No live holder: another run's sweep holds it for a moment, or a run
-      // that has just taken it has not written its id yet.
-      if (result.holder == 0 || (kill(static_cast<pid_t>(result.holder), 0) != 0 && errno == ESRCH))
-        *again = Again::Busy;
+      const long named = readHolder(fd);
+      result.holder = named > 0 && holdsFile(named, info) ? named : 0;
+      // No holder that can be named: another run's sweep holds it for a
+      // moment, a run that has just taken it has not written its id yet, or
+      // the run named ended and left the lock to a process it made.
+      if (result.holder == 0) *again = Again::Busy;
     } else {
       result.problem = path + ": " + osl::cStrerror(error);
     }
@@ -136,10 +178,12 @@ RunLockResult takeOnce(const std::string& path, Again* again) {
     }
   }
   // Held until the process ends: the descriptor is never closed. A run
-  // that ends normally removes the file while it still holds the lock.
+  // that ends normally, or quickly around threads it cannot join, removes
+  // the file while it still holds the lock.
   static std::string heldPath;
   heldPath = path;
   std::atexit([] { unlink(heldPath.c_str()); });
+  std::at_quick_exit([] { unlink(heldPath.c_str()); });
   result.taken = true;
   return result;
 }

@@ -20,9 +20,9 @@ struct RunLockResult {
 std::string runLockPath(const std::string& folder, const std::string& configId);
 
 // Takes the lock at path for the rest of the process's life and records
-// this process's id in it; a normal exit removes the file (a killed run
-// leaves it, and the next run takes it over). Once taken, the files of
-// the folder's other run locks that no process holds are removed.
+// this process's id in it; a normal exit or a quick_exit removes the file (a
+// killed run leaves it, and the next run takes it over). Once taken, the
+// files of the folder's other run locks that no process holds are removed.
 RunLockResult takeRunLock(const std::string& path);
 
 // Removes the run-lock files under folder, but keep, whose lock no process

@@ -66,20 +66,50 @@ TEST(PackedDecimal, WritesRoundedHalfUpWithSignCOrD) {
 }
 
 // A packed number whose sign position is "none" (a PICTURE without S)
-// writes the half-byte F and reads it back as it came; a negative value
-// has no place in it.
+// writes the half-byte F; it reads any sign, B and D as negative, and does
+// not look at the filler half-byte of an even digit count. A negative
+// value has no place in it: a decimal one is refused before rounding,
+// while an integer field's value is an integer already (-0.4 is 0).
 TEST(PackedDecimal, WithoutSignWritesF) {
   Defs defs;
   auto& impl = packed(defs, 4, 1);
   impl.setSignPosition(0);
   EXPECT_EQ(impl.width().value().lbound(), 3);
   const VobDataDef& def = Defs::handle(impl);
-  EXPECT_EQ(written(def, u"123.4", ZemEncoding()), std::string("\x01\x23\x4F", 3));
-  EXPECT_EQ(written(def, u"0", ZemEncoding()), std::string("\x00\x00\x0F", 3));
-  expectReads(def, ZemEncoding(), {{std::string("\x01\x23\x4F", 3), "123.4", nullptr}});
-  uint32_t code = 0;
-  EXPECT_THAT(errorOf([&] { written(def, u"-1", ZemEncoding()); }, &code),
-              StartsWith("Negative number can not be converted to unsigned"));
+  Defs integerDefs;
+  auto& integerImpl = packed(integerDefs, 3, 0);
+  integerImpl.setSignPosition(0);
+  const VobDataDef& integer = Defs::handle(integerImpl);
+  const struct {
+    const VobDataDef& def;
+    const char16_t* value;
+    std::string bytes;  // empty: refused
+  } writes[] = {
+      {def, u"123.4", std::string("\x01\x23\x4F", 3)},
+      {def, u"0", std::string("\x00\x00\x0F", 3)},
+      {def, u"-1", ""},
+      {def, u"-0.04", ""},
+      {integer, u"-0.4", std::string("\x00\x0F", 2)},
+      {integer, u"-1", ""},
+  };
+  for (const auto& c : writes) {
+    std::string bytes;
+    uint32_t code = 0;
+    const std::string error =
+        errorOf([&] { bytes = written(c.def, c.value, ZemEncoding()); }, &code);
+    EXPECT_EQ(bytes, c.bytes);
+    if (c.bytes.empty()) {
+      EXPECT_THAT(error, StartsWith("Negative number can not be converted to unsigned"));
+      EXPECT_EQ(code, ZEMRC_FORMAT_ERROR);
+    } else {
+      EXPECT_EQ(error, "");
+    }
+  }
+  expectReads(def, ZemEncoding(),
+              {{std::string("\x01\x23\x4F", 3), "123.4", nullptr},
+               {std::string("\x01\x23\x4C", 3), "123.4", nullptr},
+               {std::string("\x01\x23\x4D", 3), "-123.4", nullptr},
+               {std::string("\x11\x23\x4F", 3), "123.4", nullptr}});
 }
 
 TEST(PackedDecimal, TakesItsWidthAsLength) {

@@ -75,6 +75,57 @@ TEST_F(CobolNumbers, RunFailures) {
   EXPECT_EQ(rc.getRc(), 20002) << failure();
 }
 
+// The functions read and write packed fields as the records hold them: a
+// B or D sign is a minus also in an unsigned field, an even count's first
+// half-byte is not looked at, and an unsigned field takes no minus, not
+// even of a value that rounds to zero.
+TEST_F(CobolNumbers, PackedFieldsAsRecordsHoldThem) {
+  const struct {
+    ZemDcObjectRef bytes;
+    const char16_t* picture;
+    const char* number;  // null: refused
+  } reads[] = {
+      {zemTestBinary({0x12, 0x3F}), u"9(3)", "123"},
+      {zemTestBinary({0x12, 0x3D}), u"9(3)", "-123"},
+      {zemTestBinary({0x12, 0x39}), u"9(3)", nullptr},
+      {zemTestBinary({0x01, 0x23, 0x4C}), u"S9(4)", "1234"},
+      {zemTestBinary({0x91, 0x23, 0x4C}), u"S9(4)", "1234"},
+  };
+  for (const auto& c : reads) {
+    rc.setOk();
+    const ZemDcObjectRef number = convert("packedToNumber", c.bytes, {zemTestString(c.picture)});
+    if (c.number) {
+      ASSERT_TRUE(number) << failure();
+      EXPECT_EQ(zemTestText(number), c.number);
+    } else {
+      EXPECT_FALSE(number);
+      EXPECT_EQ(rc.getRc(), 20002) << failure();
+    }
+  }
+  const struct {
+    const char16_t* number;
+    const char16_t* picture;
+    std::vector<uint8_t> bytes;  // empty: refused
+  } writes[] = {
+      {u"123", u"9(3)", {0x12, 0x3F}},
+      {u"-123", u"9(3)", {}},
+      {u"-0.001", u"9V99", {}},
+      {u"-0.001", u"S9V99", {0x00, 0x0C}},
+  };
+  for (const auto& c : writes) {
+    rc.setOk();
+    const ZemDcObjectRef packed =
+        convert("numberToPacked", zemTestDecimal(c.number), {zemTestString(c.picture)});
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(packed) << failure();
+      EXPECT_EQ(zemTestBytes(packed), c.bytes);
+    } else {
+      EXPECT_FALSE(packed);
+      EXPECT_EQ(rc.getRc(), 20002) << failure();
+    }
+  }
+}
+
 TEST_F(CobolNumbers, APatternHeldInAVariableBindsAtRunTime) {
   EXPECT_FALSE(bindAtCompileTime("numberToPacked", {ZEMDC_DECIMAL, ZEMDC_STRING}, {}));
   EXPECT_TRUE(rc.isOk()) << failure();

@@ -78,7 +78,8 @@ class ZEM_EXPORT ZemCblDecimal {
   ZemErrorCode readDigits(std::string_view bytes, char* digits, bool& negative) const;
   // The other way, for a validated descriptor: the field's bytes into out
   // (replaced) from its getDigits() digits ('0' to '9', from the left) and
-  // sign, as convertToCobol writes the number they make (a zero positive).
+  // sign, as convertToCobol writes the number they make (a zero positive,
+  // a negative one other than zero refused by an unsigned field).
   ZemErrorCode writeDigits(std::string_view digits, bool negative, std::string& out) const;
 
  private:

@@ -18,6 +18,14 @@ class VelaImplShareable {
     if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
   int32_t count() const { return m_count.load(std::memory_order_relaxed); }
+  // A reference taken only while another still holds the object: for a
+  // table that names objects without holding them.
+  bool lockIfHeld() {
+    int32_t held = m_count.load(std::memory_order_relaxed);
+    while (held > 0)
+      if (m_count.compare_exchange_weak(held, held + 1, std::memory_order_relaxed)) return true;
+    return false;
+  }
 
   // The same, doing nothing for null.
   static void lock(VelaImplShareable* impl) {

@@ -156,6 +156,7 @@ long pylxReadState(VelaDirectoryAccess& object, const VARIANT& in) {
 long pylxWriteState(const VelaILSData& object, unsigned int version, VARIANT& out) {
   const VelaImplILSData* impl = VelaImplAccess::impl(object);
   HandleFields f{impl ? impl->handle() : 0};
+  if (impl) PylxStateAccess::nameKept(*impl);
   return writeFields(f, version, out);
 }
 long pylxReadState(VelaILSData& object, const VARIANT& in) {

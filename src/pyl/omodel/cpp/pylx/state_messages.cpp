@@ -3,6 +3,9 @@
 // subject and publish/subscribe flags). A version 2 state (the short form a
 // session call writes back) carries and replaces only the results of the
 // call: time stamp, type, status, ids, the creation word and the theme.
+// The creation word is the handle of the message's inline-service data;
+// the block behind it may go with the message that wrote the state, so
+// the data's copy is named under it for the reader.
 #include <thread>
 
 #include "directory/impl_dir_item.h"
@@ -221,7 +224,15 @@ class PylxMessageAccess {
     copyId(r.CorrelId, f.correlId);
     impl.rebindIds();
     if (!full) {
-      impl.setIlsHandle(f.creation);
+      // The message that wrote the state named its data's copy under the
+      // handle: the block behind it may go with that message.
+      VelaSharedRef<VelaKeptILSData> kept = VelaKeptILSData::named(f.creation);
+      if (!kept.get()) {
+        impl.setIlsHandle(f.creation);
+      } else {
+        impl.m_ils = f.creation;
+        impl.m_ilsKept = kept;
+      }
       return true;
     }
     int32_t* targets[] = {&r.Priority, &r.Persistence, &r.Format,   &r.Feedback,
@@ -327,14 +338,28 @@ class PylxMessageAccess {
     item.m_dirty = true;
   }
 
+  // The copy of the message's inline-service data, kept now where the
+  // layer lists the block (for the thread that got it only); null without
+  // data.
+  static VelaKeptILSData* keptIlsData(const VelaImplMessage& source) {
+    if (source.m_ils == 0 || !source.m_ilsKept.get()) return nullptr;
+    if (std::this_thread::get_id() == source.m_holder) source.m_ilsKept.get()->keep(source.m_ils);
+    return source.m_ilsKept.get();
+  }
+
   // A short state handed straight to another object of the process: the
   // target shares the source's inline-service data, kept now, rather than
   // a bare handle of a block that goes with the source.
   static void shareIlsData(const VelaImplMessage& source, VelaImplMessage& target) {
-    if (target.m_ils == 0 || target.m_ils != source.m_ils || !source.m_ilsKept.get()) return;
-    // The layer lists the block for the thread that got it only.
-    if (std::this_thread::get_id() == source.m_holder) source.m_ilsKept.get()->keep(source.m_ils);
-    target.m_ilsKept = source.m_ilsKept;
+    if (target.m_ils == 0 || target.m_ils != source.m_ils) return;
+    if (VelaKeptILSData* kept = keptIlsData(source))
+      target.m_ilsKept = VelaSharedRef<VelaKeptILSData>(kept);
+  }
+
+  // A short state written into an array carries the handle as a number:
+  // the data's copy, kept now, is named under it for the array's reader.
+  static void nameIlsData(const VelaImplMessage& source) {
+    if (VelaKeptILSData* kept = keptIlsData(source)) VelaKeptILSData::name(source.m_ils, *kept);
   }
 
   static VelaSecurityDef& security(VelaImplMsgOutgoing& impl) { return impl.m_security; }
@@ -344,6 +369,14 @@ class PylxMessageAccess {
 };
 
 namespace {
+
+// A message's state array of the version, its content written by content.
+template <class Content>
+long writeMessage(const VelaImplMessage& impl, unsigned version, VARIANT& out, Content&& content) {
+  if (version > 2) return E_INVALIDARG;
+  if (version == 2) PylxMessageAccess::nameIlsData(impl);
+  return pylx::writeState(version, out, content);
+}
 
 // Incoming messages and storables: message part and theme.
 template <class Impl>
@@ -357,8 +390,7 @@ MessageState incomingState(const Impl& impl) {
 template <class Impl>
 long writeIncoming(const Impl& impl, unsigned version, VARIANT& out) {
   MessageState m = incomingState(impl);
-  if (version > 2) return E_INVALIDARG;
-  return pylx::writeState(version, out, [&](StateStream& s) { visit(s, m, kTheme); });
+  return writeMessage(impl, version, out, [&](StateStream& s) { visit(s, m, kTheme); });
 }
 
 // read(content) runs the reader's content over a state (an array's, or one
@@ -397,8 +429,7 @@ MessageState outgoingState(const Impl& impl, Take&& take) {
 template <class Impl, class Take>
 long writeOutgoing(const Impl& impl, unsigned parts, unsigned version, VARIANT& out, Take&& take) {
   MessageState m = outgoingState(impl, take);
-  if (version > 2) return E_INVALIDARG;
-  return pylx::writeState(version, out, [&](StateStream& s) { visit(s, m, parts); });
+  return writeMessage(impl, version, out, [&](StateStream& s) { visit(s, m, parts); });
 }
 
 template <class Impl, class Read, class Give>
@@ -542,8 +573,7 @@ long pylxWriteState(const VelaExceptionMessage& object, unsigned int version, VA
   PylxMessageAccess::take(impl, m.message);
   m.theme = themeOf(impl.theme());
   PylxMessageAccess::take(impl, e);
-  if (version > 2) return E_INVALIDARG;
-  return pylx::writeState(version, out, [&](StateStream& s) {
+  return writeMessage(impl, version, out, [&](StateStream& s) {
     visit(s, m, kTheme);
     if (s.full()) e.visit(s);
   });

@@ -141,7 +141,13 @@ class PylxStateAccess {
     o.setApiProfile(f.api.c_str());
     o.setErrorProfile(f.error.c_str());
     o.m_options = f.options;
-    if (f.ils != o.m_ilsOutgoing) o.m_ilsOfHeld = false;
+    if (f.ils != o.m_ilsOutgoing) {
+      // Data that came in the block behind it go to the call from their
+      // copy; other handles go as they are.
+      VelaSharedRef<VelaImplILSData> named = namedData(f.ils);
+      if (named.get()) o.m_ilsHeld = named;
+      o.m_ilsOfHeld = named.get() != nullptr;
+    }
     o.m_ilsOutgoing = f.ils;
     o.m_status = f.status;
     give(o.m_syncpoint, f.sync);
@@ -224,10 +230,28 @@ class PylxStateAccess {
     return true;
   }
 
-  // A restored handle is not the object's to close.
+  // A restored handle is not the object's to close; the copy kept of data
+  // that came in its block is shared, named under it by the writer.
   static void setHandle(VelaImplILSData& data, uint32_t handle) {
     data.m_handle = handle;
     data.m_owned = false;
+    data.m_kept = VelaKeptILSData::named(handle);
+    data.m_remade.forget();
+  }
+  // An array carries the handle alone: the block behind it may go before
+  // the reader's call, so the kept copy is named under it.
+  static void nameKept(const VelaImplILSData& data) {
+    if (!data.m_owned && data.m_handle != 0 && data.m_kept.get())
+      VelaKeptILSData::name(data.m_handle, *data.m_kept.get());
+  }
+  // Data objects reading the copy named under handle; none without one.
+  static VelaSharedRef<VelaImplILSData> namedData(uint32_t handle) {
+    VelaSharedRef<VelaKeptILSData> kept = VelaKeptILSData::named(handle);
+    if (!kept.get()) return {};
+    auto* made = new (std::nothrow) VelaImplILSData(handle, nullptr, 0, kept.get());
+    VelaSharedRef<VelaImplILSData> data(made);
+    VelaImplShareable::release(made);
+    return data;
   }
 };
 

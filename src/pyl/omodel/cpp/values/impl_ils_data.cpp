@@ -69,6 +69,12 @@ bool VelaImplILSData::setBuffer(void* buffer, int length, int method, Vela::ILST
 uint32_t VelaImplILSData::handleForCall() {
   if (m_owned && m_handle && std::this_thread::get_id() == m_maker && m_own.dropped(m_handle))
     remakeOwnBlock();
+  // What the object reads is the copy's, whether or not the block behind
+  // the handle still lives; one that cannot be made leaves the call the
+  // handle, for the layer to refuse.
+  uint32_t remade = 0;
+  if (!m_owned && m_kept.get() && m_kept.get()->kept() && m_remade.handleFor(*m_kept.get(), remade))
+    return remade;
   return m_handle;
 }
 

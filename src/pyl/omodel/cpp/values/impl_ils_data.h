@@ -8,6 +8,8 @@
 // Data that came with a message are read from the message's kept copy once
 // its connection ended. A block the object made and the layer let go with
 // the thread's last connection is made again from what the object stored.
+// Data read from a kept copy go to a call in a block made from the copy:
+// the one they came in may be closed.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "pylo/vela_frame.h"
 #include "values/kept_ils_data.h"
 #include "values/own_ils_block.h"
+#include "values/remade_ils_block.h"
 
 class VelaImplILSData : public VelaImplShareable {
  public:
@@ -37,7 +40,8 @@ class VelaImplILSData : public VelaImplShareable {
   uint32_t handle() const { return m_handle; }
   // The handle to give a call: the object's own block is made again first
   // when the layer let it go (asked by a keyed read, after which a walk of
-  // getNextBuffer starts again at the first entry, as after any).
+  // getNextBuffer starts again at the first entry, as after any); for
+  // kept data, a block of the calling thread's holding them.
   uint32_t handleForCall();
   void trace(VelaTraceStream& stream) const;
 
@@ -63,4 +67,5 @@ class VelaImplILSData : public VelaImplShareable {
   std::thread::id m_maker;
   VelaSharedRef<VelaKeptILSData> m_kept;
   VelaOwnILSBlock m_own;
+  VelaRemadeILSBlock m_remade;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "pyl/pyl.h"
 #include "pylxtra/pyl_error_codes.h"
@@ -31,6 +32,18 @@ Read readEntry(uint32_t handle, uint32_t options, VelaKeptILSData::Entry& entry)
   return result;
 }
 
+// The copies named under their handles; they remove themselves as they go.
+struct NameTable {
+  std::mutex lock;
+  std::unordered_map<uint32_t, VelaKeptILSData*> copies;
+};
+
+NameTable& names() {
+  // Never destroyed: copies may go after the statics at the process's end.
+  static NameTable* table = new NameTable;
+  return *table;
+}
+
 }  // namespace
 
 VelaSharedRef<VelaKeptILSData> VelaKeptILSData::make(uint32_t owned) {
@@ -44,7 +57,44 @@ VelaSharedRef<VelaKeptILSData> VelaKeptILSData::make(uint32_t owned) {
   return kept;
 }
 
-VelaKeptILSData::~VelaKeptILSData() { closeOwned(); }
+VelaKeptILSData::~VelaKeptILSData() {
+  if (m_name != 0) {
+    NameTable& table = names();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto found = table.copies.find(m_name);
+    if (found != table.copies.end() && found->second == this) table.copies.erase(found);
+  }
+  closeOwned();
+}
+
+void VelaKeptILSData::name(uint32_t handle, VelaKeptILSData& kept) {
+  if (handle == 0) return;
+  NameTable& table = names();
+  std::lock_guard<std::mutex> guard(table.lock);
+  if (kept.m_name != 0 && kept.m_name != handle) {
+    auto earlier = table.copies.find(kept.m_name);
+    if (earlier != table.copies.end() && earlier->second == &kept) table.copies.erase(earlier);
+    kept.m_name = 0;
+  }
+  try {
+    table.copies[handle] = &kept;
+  } catch (const std::bad_alloc&) {
+    return;  // unnamed, a reader reads the handle's block
+  }
+  kept.m_name = handle;
+}
+
+VelaSharedRef<VelaKeptILSData> VelaKeptILSData::named(uint32_t handle) {
+  if (handle == 0) return {};
+  NameTable& table = names();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto found = table.copies.find(handle);
+  // A copy whose last holder let go is on its way out.
+  if (found == table.copies.end() || !found->second->lockIfHeld()) return {};
+  VelaSharedRef<VelaKeptILSData> kept(found->second);
+  found->second->releaseInstance();
+  return kept;
+}
 
 void VelaKeptILSData::disown() {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -95,6 +145,17 @@ bool VelaKeptILSData::keepInto(VelaSharedRef<VelaKeptILSData>& kept, uint32_t ha
 bool VelaKeptILSData::kept() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_kept;
+}
+
+bool VelaKeptILSData::entries(std::vector<Entry>& out) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_kept) return false;
+  try {
+    out = m_entries;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 bool VelaKeptILSData::read(bool next, uint32_t type, uint32_t method, Entry& entry) {

@@ -36,9 +36,19 @@ class VelaKeptILSData : public VelaImplShareable {
   // then); once kept, later calls do nothing.
   bool keep(uint32_t handle);
   bool kept() const;
+  // A copy of what was kept; false before it was, or when memory ran out.
+  bool entries(std::vector<Entry>& out) const;
   // keep into `kept`, made first when it has none (memory ran out when it
   // was to be made); false only when memory ran out.
   static bool keepInto(VelaSharedRef<VelaKeptILSData>& kept, uint32_t handle);
+
+  // A message's short state carries the handle of its block as a number:
+  // named under it, the message's copy is found by a reader of that state
+  // in this process while something still holds the copy (the latest
+  // named under a handle wins).
+  static void name(uint32_t handle, VelaKeptILSData& kept);
+  // The copy named under handle, or none.
+  static VelaSharedRef<VelaKeptILSData> named(uint32_t handle);
 
   // As the layer reads its block: the entry of the key, or with next the
   // one after the last read (the first after a failed or keyed read),
@@ -54,4 +64,5 @@ class VelaKeptILSData : public VelaImplShareable {
   bool m_kept = false;
   std::vector<Entry> m_entries;
   size_t m_cursor = 0;  // entries a next read walked past
+  uint32_t m_name = 0;  // the handle it is named under; the table's lock
 };

@@ -63,3 +63,11 @@ bool VelaOwnILSBlock::remake(uint32_t& handle) const {
   handle = made;
   return true;
 }
+
+bool VelaOwnILSBlock::adopt(const VelaKeptILSData& kept) {
+  std::vector<VelaKeptILSData::Entry> entries;
+  if (!kept.entries(entries)) return false;
+  m_entries = std::move(entries);
+  m_whole = true;
+  return true;
+}

@@ -23,6 +23,9 @@ class VelaOwnILSBlock {
   // when none was). False, handle untouched, when the layer refused one
   // or something stored could not be remembered.
   bool remake(uint32_t& handle) const;
+  // Remembers what kept holds instead; false when it holds nothing yet or
+  // memory ran out.
+  bool adopt(const VelaKeptILSData& kept);
 
  private:
   std::vector<VelaKeptILSData::Entry> m_entries;

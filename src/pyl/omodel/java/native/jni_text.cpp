@@ -32,14 +32,16 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-void appendUtf16(std::u16string& out, char32_t c) {
+// Writes c as one or two UTF-16 units at out; gives the count.
+size_t putUtf16(jchar* out, char32_t c) {
   if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    out[0] = static_cast<jchar>(c);
+    return 1;
   }
+  c -= 0x10000;
+  out[0] = static_cast<jchar>(0xD800 + (c >> 10));
+  out[1] = static_cast<jchar>(0xDC00 + (c & 0x3FF));
+  return 2;
 }
 
 // One code point from UTF-8 at text[i]; advances i. U+FFFD for a bad or
@@ -93,11 +95,13 @@ std::optional<std::string> utf8Of(JNIEnv* env, jstring text) {
 }
 
 jstring newJavaString(JNIEnv* env, const char* text, size_t length) {
-  std::u16string units;
+  // A byte gives at most one unit: a sequence of four, two.
+  std::vector<jchar> units(length);
+  size_t count = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  for (size_t i = 0; i < length;) appendUtf16(units, nextCodePoint(bytes, length, i));
-  jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()),
-                                  static_cast<jsize>(units.size()));
+  for (size_t i = 0; i < length;)
+    count += putUtf16(units.data() + count, nextCodePoint(bytes, length, i));
+  jstring result = env->NewString(units.data(), static_cast<jsize>(count));
   if (!result) throw PylJavaException{};
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "jni_classes.h"
 #include "jni_failures.h"
 #include "jni_text.h"
 
@@ -89,22 +90,11 @@ void VelaJxEnv::checkObjectIndex(int i) const {
 
 void VelaJxEnv::checkObjectsWritable() {
   if (!m_jop) throw SlotContractError("op holds strings and byte arrays");
+  const JniClasses& classes = jniClasses(m_env);
   jclass arrayClass = m_env->GetObjectClass(m_jop);
-  jclass classClass = m_env->FindClass("java/lang/Class");
-  pendingCheck(m_env);
-  jmethodID componentOf = m_env->GetMethodID(classClass, "getComponentType", "()Ljava/lang/Class;");
-  pendingCheck(m_env);
-  auto component = static_cast<jclass>(m_env->CallObjectMethod(arrayClass, componentOf));
-  pendingCheck(m_env);
-  jclass text = m_env->FindClass("java/lang/String");
-  pendingCheck(m_env);
-  jclass bytes = m_env->FindClass("[B");
-  pendingCheck(m_env);
-  const bool holdsBoth = component && m_env->IsAssignableFrom(text, component) &&
-                         m_env->IsAssignableFrom(bytes, component);
-  for (jobject local : {jobject{arrayClass}, jobject{classClass}, jobject{component}, jobject{text},
-                        jobject{bytes}})
-    if (local) m_env->DeleteLocalRef(local);
+  const bool holdsBoth = m_env->IsAssignableFrom(classes.stringArray, arrayClass) &&
+                         m_env->IsAssignableFrom(classes.bytesArray, arrayClass);
+  m_env->DeleteLocalRef(arrayClass);
   if (!holdsBoth) throw SlotContractError("op holds strings and byte arrays");
 }
 
@@ -131,7 +121,7 @@ void VelaJxEnv::setObjParam(int i, jobject value) {
 
 void VelaJxEnv::strParam(int i, JString& text) {
   jobject value = objParam(i);
-  if (value && !m_env->IsInstanceOf(value, m_env->FindClass("java/lang/String")))
+  if (value && !m_env->IsInstanceOf(value, jniClasses(m_env).string))
     throw SlotContractError("op[i] is a String");
   text.retain(m_env, static_cast<jstring>(value));
   if (value) m_env->DeleteLocalRef(value);
@@ -145,7 +135,7 @@ void VelaJxEnv::setStrParam(int i, const char* text) { setObjParam(i, newJavaStr
 
 void VelaJxEnv::byteArrayParam(int i, JByteArray& bytes) {
   jobject value = objParam(i);
-  if (value && !m_env->IsInstanceOf(value, m_env->FindClass("[B")))
+  if (value && !m_env->IsInstanceOf(value, jniClasses(m_env).bytes))
     throw SlotContractError("op[i] is a byte array");
   // The reference stays with the view for the operation.
   bytes.bind(m_env, static_cast<jbyteArray>(value));

@@ -446,15 +446,22 @@ int VelaJxOper::setSecurityBuffer() {
   // Entry j (from 1): length ip[j], type ip[count + j], bytes op[j].
   const int count = (intCount() - 1) / 2;
   PYLJNI_LINE(Args, "entries=%d", count);
-  std::vector<JByteArray> arrays(static_cast<size_t>(count));
-  std::vector<slots::Bytes> entries;
+  // Each entry's bytes are copied and its reference dropped at once: a
+  // block of thousands of entries keeps the JVM's table of local
+  // references at one.
+  std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(count));
   std::vector<int32_t> lengths, types;
   for (int j = 1; j <= count; ++j) {
-    byteArrayParam(j, arrays[static_cast<size_t>(j - 1)]);
-    entries.push_back(arrays[static_cast<size_t>(j - 1)].bytes());
+    JByteArray entry;
+    byteArrayParam(j, entry);
+    const std::span<const uint8_t> bytes = entry.bytes();
+    copies[static_cast<size_t>(j - 1)].assign(bytes.begin(), bytes.end());
+    if (!entry.isNull()) env()->DeleteLocalRef(entry.array());
     lengths.push_back(intParam(j));
     types.push_back(intParam(count + j));
   }
+  std::vector<slots::Bytes> entries;
+  for (const std::vector<uint8_t>& copy : copies) entries.emplace_back(copy.data(), copy.size());
   const std::optional<std::vector<uint8_t>> block =
       slots::packSecurityEntries(lengths, types, entries);
   if (!block) return refuse(PYLRC_INVALID_PARAMETER, "security entry length beyond its array");

@@ -53,3 +53,12 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_ThemeProbe_nameField(JNIEnv* env, j
     return pyljni::newByteArray(env, field, sizeof field);
   });
 }
+
+// The Java string the natives make of the core's UTF-8 bytes.
+extern "C" JNIEXPORT jstring JNICALL Java_ThemeProbe_textOf(JNIEnv* env, jclass, jbyteArray bytes) {
+  PYLJNI_TRACE("Java_ThemeProbe_textOf");
+  return pyljni::guardedNative<jstring>(env, pyljniBlock_, [&] {
+    const std::vector<uint8_t> data = pyljni::bytesOf(env, bytes);
+    return pyljni::newJavaString(env, reinterpret_cast<const char*>(data.data()), data.size());
+  });
+}

@@ -11,9 +11,10 @@
 
 namespace pyl {
 
-bool refuseArgument(uint32_t returnCode, int32_t position, const char* text, uint32_t errorType) {
-  pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, errorType, __LINE__, nullptr,
-                 nullptr, __FILE__, text);
+bool refuseArgument(uint32_t returnCode, int32_t position, const char* text, uint32_t errorType,
+                    std::source_location where) {
+  pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, errorType,
+                 static_cast<int32_t>(where.line()), nullptr, nullptr, where.file_name(), text);
   return false;
 }
 

@@ -84,10 +84,11 @@ void reportNotEnded(const yixDispatcherConfig& config, yixDispatcher& dispatcher
 
 // A thread that never returns cannot be joined, and a normal exit would free
 // what it still uses: the process ends at once, its work queue recovered at
-// the next start as after a crash.
+// the next start as after a crash. Only the quick-exit handlers run: the
+// process's run lock gives its file up there.
 [[noreturn]] void endAroundRunningThreads() {
   std::fflush(nullptr);
-  std::_Exit(1);
+  std::quick_exit(1);
 }
 
 }  // namespace

@@ -10,4 +10,4 @@ list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES synchronizer/tests/plugin_synchroniz
   synchronizer/tests/shell_commit_together_test.cpp synchronizer/tests/shell_retry_wait_test.cpp
   synchronizer/tests/shell_outbound_unit_test.cpp synchronizer/tests/vanished_transaction_test.cpp
   synchronizer/tests/shell_held_response_test.cpp synchronizer/tests/cancelled_get_counts.cpp
-  synchronizer/tests/shell_data_completing_test.cpp)
+  synchronizer/tests/shell_data_completing_test.cpp synchronizer/tests/shell_stored_outbound_test.cpp)

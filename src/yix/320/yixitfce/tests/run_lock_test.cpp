@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,9 +34,12 @@ class RunLock : public ::testing::Test {
 
   std::string lockPath(const char* id) const { return yixitfce::runLockPath(folder_, id); }
 
+  // How a holder ends once it has said it holds the lock.
+  enum class End { Killed, Normal, Quick };
+
   // A child that takes the lock, says so on a pipe and waits until killed
-  // or, with exitAtOnce, ends normally. Returns its id once it holds it.
-  pid_t holder(const std::string& path, bool exitAtOnce = false) {
+  // or ends at once, by exit or quick_exit. Returns its id once it holds it.
+  pid_t holder(const std::string& path, End end = End::Killed) {
     int ready[2];
     EXPECT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -43,7 +47,8 @@ class RunLock : public ::testing::Test {
       close(ready[0]);
       const char word = yixitfce::takeRunLock(path).taken ? 'y' : 'n';
       if (write(ready[1], &word, 1) != 1) _exit(3);
-      if (exitAtOnce) exit(word == 'y' ? 0 : 1);
+      if (end == End::Normal) exit(word == 'y' ? 0 : 1);
+      if (end == End::Quick) std::quick_exit(word == 'y' ? 0 : 1);
       for (;;) pause();
     }
     close(ready[1]);
@@ -82,7 +87,7 @@ TEST_F(RunLock, AKilledRunsFileIsRemovedByTheNextRunInTheFolder) {
     std::ofstream(folder_ + "/" + other) << "x";
   const std::set<std::string> others{"yix-run-.lock", "yix-run-notes.txt", "other.lock"};
 
-  const pid_t after = holder(next, true);
+  const pid_t after = holder(next, End::Normal);
   EXPECT_EQ(reap(after), 0);
   std::set<std::string> expected = others;
   expected.insert(nameOf(held));
@@ -93,6 +98,57 @@ TEST_F(RunLock, AKilledRunsFileIsRemovedByTheNextRunInTheFolder) {
   EXPECT_EQ(yixitfce::takeRunLock(held).holder, live);
   ASSERT_EQ(kill(live, SIGKILL), 0);
   reap(live);
+}
+
+// A run that ends by itself, normally or quickly around threads it cannot
+// join, takes its file away with it.
+TEST_F(RunLock, ARunThatEndsByItselfRemovesItsFile) {
+  for (const End end : {End::Normal, End::Quick}) {
+    const std::string path = lockPath(end == End::Normal ? "Normal" : "Quick");
+    const int status = reap(holder(path, end));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << nameOf(path);
+    EXPECT_FALSE(fs::exists(path)) << nameOf(path);
+  }
+}
+
+// A lock whose file names no process that holds it (the run named ended
+// and left it to a process it made, or its id went to an unrelated
+// process) is refused naming none.
+TEST_F(RunLock, ALockTheNamedProcessDoesNotHoldIsRefusedNamingNone) {
+  const std::string path = lockPath("Inherited");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t run = fork();
+  if (run == 0) {
+    close(ready[0]);
+    if (!yixitfce::takeRunLock(path).taken) _exit(2);
+    // The child keeps the descriptor, and with it the lock.
+    const pid_t kept = fork();
+    if (kept == 0) {
+      for (;;) pause();
+    }
+    _exit(write(ready[1], &kept, sizeof kept) == ssize_t(sizeof kept) ? 0 : 3);
+  }
+  close(ready[1]);
+  pid_t kept = 0;
+  EXPECT_EQ(read(ready[0], &kept, sizeof kept), ssize_t(sizeof kept));
+  close(ready[0]);
+  EXPECT_EQ(reap(run), 0);
+  ASSERT_GT(kept, 0);
+  const pid_t unrelated = fork();
+  if (unrelated == 0) {
+    for (;;) pause();
+  }
+  for (const pid_t named : {run, unrelated}) {
+    std::ofstream(path, std::ios::trunc) << named << "\n";
+    const yixitfce::RunLockResult result = yixitfce::takeRunLock(path);
+    EXPECT_FALSE(result.taken) << named;
+    EXPECT_EQ(result.problem, "") << named;
+    EXPECT_EQ(result.holder, 0) << named;
+  }
+  EXPECT_EQ(kill(unrelated, SIGKILL), 0);
+  reap(unrelated);
+  EXPECT_EQ(kill(kept, SIGKILL), 0);
 }
 
 // Users run apart: the same configuration of the same directory has a lock
@@ -144,7 +200,7 @@ TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {
     sweepers.push_back(sweeper);
   }
   for (int i = 0; i < 300 && !HasFailure(); ++i) {
-    const pid_t run = holder(path, true);
+    const pid_t run = holder(path, End::Normal);
     EXPECT_EQ(reap(run), 0) << "run " << i;
   }
   for (const pid_t sweeper : sweepers) {
@@ -154,10 +210,11 @@ TEST_F(RunLock, ARunTakingItsLockWhileAnotherSweepsIsNeverRefused) {
 }
 
 // One environment as a run sees it: PYLDIR unset (nullopt), empty or a
-// value, in a home of its own.
+// value, in a home of its own, with or without a settings file.
 struct Environment {
   std::optional<std::string> pyldir;
-  const char* home;
+  std::string home;
+  std::string settings = {};
 };
 
 class EnvironmentOfARun {
@@ -167,8 +224,11 @@ class EnvironmentOfARun {
       const char* now = getenv(name);
       saved_.push_back(now ? std::optional<std::string>(now) : std::nullopt);
     }
-    unsetenv("ORVANE_QUVO_SETTINGS");
-    setenv("ORVANE_QUVO_HOME", wanted.home, 1);
+    if (wanted.settings.empty())
+      unsetenv("ORVANE_QUVO_SETTINGS");
+    else
+      setenv("ORVANE_QUVO_SETTINGS", wanted.settings.c_str(), 1);
+    setenv("ORVANE_QUVO_HOME", wanted.home.c_str(), 1);
     if (wanted.pyldir)
       setenv("PYLDIR", wanted.pyldir->c_str(), 1);
     else
@@ -200,7 +260,45 @@ TEST_F(RunLock, TheLockFollowsTheDirectoryTheRunReads) {
     Environment second;
     bool sameLock;
   };
+  // One store file named as it is, with a doubled slash and through a
+  // link, and another file.
+  const std::string store = folder_ + "/d.ldif";
+  const std::string other = folder_ + "/e.ldif";
+  std::ofstream(store) << "dn: cn=ctx\n";
+  std::ofstream(other) << "dn: cn=ctx\n";
+  fs::create_symlink(store, folder_ + "/link.ldif");
+  const std::string url = "file://" + store + "/cn=ctx,dc=x";
+  const std::string doubled = "file://" + folder_ + "//d.ldif/cn=ctx,dc=x";
+  const std::string linked = "file://" + folder_ + "/link.ldif/cn=ctx,dc=x";
+  // A home and a settings file, each named two ways, and another of each.
+  const std::string home = folder_ + "/home";
+  fs::create_directory(home);
+  fs::create_directory(folder_ + "/other-home");
+  fs::create_directory_symlink(home, folder_ + "/home-link");
+  const std::string settings = folder_ + "/quvo.ini";
+  std::ofstream(settings) << "\n";
+  std::ofstream(folder_ + "/other.ini") << "\n";
   const Case cases[] = {
+      {"one home through a link",
+       {std::nullopt, home},
+       {std::nullopt, folder_ + "/home-link"},
+       true},
+      {"two homes", {std::nullopt, home}, {std::nullopt, folder_ + "/other-home"}, false},
+      {"one settings file with a dot step",
+       {std::nullopt, "/home-a", settings},
+       {std::nullopt, "/home-b", folder_ + "/./quvo.ini"},
+       true},
+      {"two settings files",
+       {std::nullopt, "/home-a", settings},
+       {std::nullopt, "/home-a", folder_ + "/other.ini"},
+       false},
+      {"one store file with a doubled slash", {url, "/home-a"}, {doubled, "/home-a"}, true},
+      {"one store file through a link", {url, "/home-a"}, {linked, "/home-a"}, true},
+      {"two contexts of one store file",
+       {url, "/home-a"},
+       {"file://" + store + "/cn=other,dc=x", "/home-a"},
+       false},
+      {"two store files", {url, "/home-a"}, {"file://" + other + "/cn=ctx,dc=x", "/home-a"}, false},
       {"an empty PYLDIR in two homes", {"", "/home-a"}, {"", "/home-b"}, true},
       {"one PYLDIR in two homes",
        {"file:///d.ldif", "/home-a"},

@@ -24,6 +24,7 @@ public final class MessagingTest {
     long client = init(0, "OmClient", securityBlock());
     themes(client);
     storageQueue(client);
+    textsAcross(client);
     for (int i = 0; i < REQUESTS; i++) {
       byte[] data = ("request " + i).getBytes(StandardCharsets.UTF_8);
       long theme = put(client, data);
@@ -211,10 +212,89 @@ public final class MessagingTest {
     close.lp[0] = client;
     close.lp[1] = queue;
     JCheck.eq(0, close.run(), "close: " + close.error());
+    JCheck.eq(0L, close.lp[1], "the closed handle written back 0");
+    closedQueue(client, queue);
     Slots delete = new Slots(17);
     delete.lp[0] = client;
     delete.op[0] = "JKEEP";
     JCheck.eq(0, delete.run(), "delete: " + delete.error());
+  }
+
+  // A closed storage queue handle, or the 0 its close wrote back, is not a
+  // route any more: closing it again, storing to it and retrieving from it
+  // fail as an invalid route, before anything is sent or taken.
+  private static void closedQueue(long client, long closed) {
+    for (long handle : new long[] {closed, 0}) {
+      Slots close = new Slots(14);
+      Slots store = new Slots(16);
+      message(store, "x".getBytes(StandardCharsets.UTF_8));
+      store.ip[5] = 0;
+      Slots[] uses = {close, store, retrieve(client, handle, 4)};
+      for (Slots use : uses) {
+        use.lp[0] = client;
+        use.lp[1] = handle;
+        String what = "operation " + use.ip[0] + " on handle " + handle;
+        JCheck.eq(1, use.run(), what);
+        JCheck.eq(3, use.returnCode(), what + ": " + use.error());
+        JCheck.eq(1, use.ip[50], what + ": the position");
+        JCheck.check(String.valueOf(use.op[8]).startsWith("Data(Invalid Route structure)"),
+            what + ": " + use.op[8]);
+      }
+    }
+  }
+
+  // Strings that are not ASCII cross a live connection both ways: a queue
+  // name, format names stored and read back (a character outside the BMP,
+  // a NUL, a cut on a character boundary), and a name in an error's texts.
+  private static void textsAcross(long client) {
+    String queueName = "JQ\u00e9\u20ac";
+    Slots open = new Slots(13);
+    open.lp[0] = client;
+    open.op[0] = queueName;
+    open.ip[4] = 3;
+    if (open.run() != 0) {
+      JCheck.check(false, "open " + queueName + ": " + open.error());
+      return;
+    }
+    String[][] formats = {
+      {"F\u00e9\u20ac\uD83D\uDE00", "F\u00e9\u20ac\uD83D\uDE00"},
+      {"A\u0000B", "A\u0000B"},
+      {"N".repeat(130) + "\u00e9", "N".repeat(130)},
+    };
+    for (String[] format : formats) {
+      Slots store = new Slots(16);
+      store.lp[0] = client;
+      store.lp[1] = open.lp[1];
+      message(store, format[0].getBytes(StandardCharsets.UTF_8));
+      store.op[7] = format[0];
+      store.ip[4] = CLOSE_THEME;
+      store.ip[5] = 0;
+      JCheck.eq(0, store.run(), "store " + format[1] + ": " + store.error());
+      JCheck.eq(0, commit(client), "commit the store");
+      Slots got = retrieve(client, open.lp[1], 1024);
+      got.ip[4] |= CLOSE_THEME;
+      got.op[5] = null;
+      got.ip[33] = -1;
+      JCheck.eq(0, got.run(), "retrieve " + format[1] + ": " + got.error());
+      JCheck.eq(format[1], got.op[7], "the format name read back");
+      JCheck.eq(format[0], new String((byte[]) got.op[5], StandardCharsets.UTF_8), "the data");
+      JCheck.eq(0, commit(client), "commit the retrieve");
+    }
+    Slots close = new Slots(14);
+    close.lp[0] = client;
+    close.lp[1] = open.lp[1];
+    JCheck.eq(0, close.run(), "close: " + close.error());
+    Slots delete = new Slots(17);
+    delete.lp[0] = client;
+    delete.op[0] = queueName;
+    JCheck.eq(0, delete.run(), "delete: " + delete.error());
+    String unknown = "\u00c9l\u00e9ment\u20ac";
+    Slots init = new Slots(0);
+    init.op[0] = unknown;
+    JCheck.eq(1, init.run(), "an unknown element");
+    JCheck.eq(62, init.returnCode(), "unknown client");
+    JCheck.check(((String) init.op[8]).contains(unknown), "the name in the location: " + init.op[8]);
+    JCheck.check(((String) init.op[10]).contains(unknown), "the name in the text: " + init.op[10]);
   }
 
   private static Slots retrieve(long client, long queue, int size) {

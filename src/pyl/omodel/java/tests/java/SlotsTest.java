@@ -106,6 +106,22 @@ public final class SlotsTest {
     JCheck.eq(5, w[7], "first length");
     JCheck.eq(0x4F5A5348, w[10], "second entry after padding");
     JCheck.eq(9, w[12], "second type");
+    // A block of many entries: the natives hold no reference per entry, so
+    // the JVM's checks see no more local references than room was asked for.
+    int many = 1000;
+    int[] manyIp = new int[1 + 2 * many];
+    Object[] manyOp = new Object[1 + many];
+    manyIp[0] = 39;
+    for (int j = 1; j <= many; j++) {
+      manyIp[j] = 1;
+      manyIp[many + j] = j;
+      manyOp[j] = new byte[] {(byte) j};
+    }
+    JCheck.eq(0, PylNativeConnection.nativeOper(manyIp, manyOp, new long[0]), "many entries");
+    int[] manyWords = words((byte[]) manyOp[1]);
+    JCheck.eq(16 + 20 * many, ((byte[]) manyOp[1]).length, "many entries' block length");
+    JCheck.eq(many, manyWords[2], "many entries' count");
+    JCheck.eq(many, manyWords[4 + 5 * (many - 1) + 2], "the last entry's type");
     // An entry length beyond its array is refused before a byte is read;
     // arrays this short hold no error slots, so the refusal is an exception.
     int[] bad = {39, 6, 7};

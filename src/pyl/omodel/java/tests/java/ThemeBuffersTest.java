@@ -30,6 +30,7 @@ public final class ThemeBuffersTest {
     JCheck.eq(6, rows, "rows");
     builtRecords();
     nameFields();
+    textsFromBytes();
     JCheck.finish("ThemeBuffersTest");
   }
 
@@ -95,6 +96,27 @@ public final class ThemeBuffersTest {
     byte[] nul = ThemeProbe.nameField("A\u0000B");
     JCheck.eq("41c08042", hex(java.util.Arrays.copyOf(nul, 4)), "a NUL inside a name");
     JCheck.eq(0, (int) nul[4], "terminated after the whole name");
+  }
+
+  // The core's bytes become a Java string: C0 80 a NUL, four bytes two
+  // units, and each bad, cut or overlong sequence one U+FFFD, the text
+  // after it kept.
+  private static void textsFromBytes() {
+    String[][] cases = {
+      {"", ""},
+      {"41", "A"},
+      {"c3a9e282ac", "\u00e9\u20ac"},
+      {"61f09d849e62", "a\uD834\uDD1Eb"},
+      {"41c08042", "A\u0000B"},
+      {"ff41", "\uFFFDA"},
+      {"e28241", "\uFFFDA"},
+      {"41e282", "A\uFFFD"},
+      {"e08080", "\uFFFD"},
+      {"eda080", "\uFFFD"},
+      {"f4908080", "\uFFFD"},
+      {"f0", "\uFFFD"},
+    };
+    for (String[] c : cases) JCheck.eq(c[1], ThemeProbe.textOf(bytes(c[0])), "the text of " + c[0]);
   }
 
   private static byte[] bytes(String hex) {

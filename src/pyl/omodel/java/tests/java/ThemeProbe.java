@@ -16,4 +16,6 @@ final class ThemeProbe {
   static native byte[] workflowRecord(VelaWorkflow workflow);
 
   static native byte[] nameField(String text);
+
+  static native String textOf(byte[] utf8);
 }

@@ -25,7 +25,11 @@ LastError lastError() {
   EXPECT_EQ(pylGetError(&info), 1);
   std::string text =
       info.Main.Data ? std::string(info.Main.Data, strnlen(info.Main.Data, info.Main.DataLen)) : "";
-  return {status.Main.ReturnCode, status.Main.Position, text};
+  std::string module = info.Main.LastModule
+                           ? std::string(info.Main.LastModule,
+                                         strnlen(info.Main.LastModule, info.Main.LastModuleLen))
+                           : "";
+  return {status.Main.ReturnCode, status.Main.Position, text, module};
 }
 
 PYLAPPDEF appDefinition(const char* name, uint32_t version) {

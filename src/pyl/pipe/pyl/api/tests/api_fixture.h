@@ -15,7 +15,8 @@ namespace pyl::test {
 struct LastError {
   uint32_t returnCode;
   int32_t position;
-  std::string text;  // the main result's message text
+  std::string text;    // the main result's message text
+  std::string module;  // the source file that recorded it
 };
 LastError lastError();
 

@@ -93,6 +93,7 @@ TEST_F(ApiThemeTest, OptionChecks) {
     EXPECT_EQ(error.returnCode, c.returnCode);
     EXPECT_EQ(error.position, c.position);
     EXPECT_EQ(error.text, c.text);
+    EXPECT_EQ(error.module, "api_build_theme.cpp") << "the error names the check's own file";
   }
   HTHEME copy = 0;
   EXPECT_EQ(pylBuildTheme(client_, source, PYLBTOPT_COPY, nullptr, &copy), 1) << lastError().text;

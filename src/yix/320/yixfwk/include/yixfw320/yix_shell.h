@@ -174,6 +174,10 @@ class YIXFW320_EXPORT yixShell {
   // written), then one code per message entry of the transaction; -1 when
   // more than *count entries exist. *count becomes the number of entries.
   int getStatus(unsigned char tid[24], unsigned int* count, unsigned long* values);
+  // How many requests and datagrams (kinds 4, 5) of the outbound
+  // transaction the work queue holds still to be delivered; those a commit
+  // has yet to store are not counted. -3 on a work-queue failure.
+  int storedOutbound(const unsigned char tid[24], unsigned int* count);
   // The name of the work queue the plug-in's transactions are stored in
   // (its dispatcher's WorkQueueName or StorageQ); empty without one.
   std::string workQueueName() const;
