@@ -6,24 +6,19 @@
 #include <iterator>
 #include <string>
 
-#include "transfer_connectors.h"
+#include "restart_passes.h"
 
 namespace ft_process {
 namespace {
 
-class RefusedNotification : public TransferConnectors {
+class RefusedNotification : public RestartPasses<TransferConnectors> {
  protected:
   RefusedNotification() { receiverEntries_ = "entry: ReceiverNotifyResults=NoSuchNotifyService"; }
-  void TearDown() override {
-    unsetenv("WUB_CONSOLE");
-    TransferConnectors::TearDown();
-  }
 };
 
 TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
   const std::string contents = makeContents(70000, 9, false);
   putFile("a.txt", contents);
-  setenv("WUB_CONSOLE", "Yes", 1);
   startBoth();
   const yix_test::ToolRun run = transfer("a.txt", 60);
   ASSERT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
@@ -32,14 +27,14 @@ TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
   // own, whose record brings the notification back, until its last try;
   // then nothing of the set is left.
   struct Pass {
-    int outbound, restarted, givenUp;
+    int outbound, told, givenUp;
   };
   const Pass passes[] = {{2, 1, 0}, {2, 1, 1}, {0, 0, 0}};
   for (size_t restart = 0; restart < std::size(passes); ++restart) {
     SCOPED_TRACE(restart);
-    const std::string output = restartedThroughItsPass("FTReceive");
+    const std::string output = restarted("FTReceive");
     EXPECT_EQ(occurrences(output, "Outbound Init\n"), passes[restart].outbound) << output;
-    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), passes[restart].restarted) << output;
+    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), passes[restart].told) << output;
     EXPECT_EQ(occurrences(output, "not sent after 3 tries"), passes[restart].givenUp) << output;
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/a.txt", contents));
@@ -49,21 +44,14 @@ TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
 // requester has its results, and the sending connector keeps nothing of it.
 TEST_F(RefusedNotification, OfTheSenderLeavesItNoTransaction) {
   putFile("a.txt", makeContents(5000, 10, false));
-  setenv("WUB_CONSOLE", "Yes", 1);
   startBoth();
   std::vector<std::string> command = transferCommand("a.txt", 60);
   command.insert(command.end(), {"-e", "NoSuchNotifyService"});
   const yix_test::ToolRun run = runTool(folder_, command);
   EXPECT_EQ(listedStatus(run.out, "a.txt"), "WUB_Success") << run.out;
   EXPECT_TRUE(sameFile(receivePath() + "/a.txt", sendPath() + "/a.txt"));
-  stopConnector("FTSend");
-  startConnector("FTSend");
-  ASSERT_TRUE(within(kPatience, [&] {
-    const std::string output = connectorOutput("FTSend");
-    return output.find("End of Restart Processing") != std::string::npos ||
-           output.find("No Restart Records") != std::string::npos;
-  })) << connectorOutput("FTSend");
-  EXPECT_EQ(occurrences(connectorOutput("FTSend"), "Outbound "), 0) << connectorOutput("FTSend");
+  const std::string output = restarted("FTSend");
+  EXPECT_EQ(occurrences(output, "Outbound "), 0) << output;
 }
 
 }  // namespace

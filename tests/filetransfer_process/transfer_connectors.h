@@ -273,18 +273,6 @@ class TransferConnectors : public testing::Test {
     EXPECT_TRUE(WIFEXITED(status)) << connectorOutput(name);
     pid = 0;
   }
-  // Stops the connector, starts it and gives its output once its restart
-  // pass has ended (the pass names what it finds with WUB_CONSOLE=Yes).
-  std::string restartedThroughItsPass(const std::string& name) {
-    stopConnector(name);
-    startConnector(name);
-    EXPECT_TRUE(within(kPatience, [&] {
-      const std::string output = connectorOutput(name);
-      return output.find("End of Restart Processing") != std::string::npos ||
-             output.find("No Restart Records") != std::string::npos;
-    })) << connectorOutput(name);
-    return connectorOutput(name);
-  }
   void startBoth() {
     startConnector("FTReceive");
     startConnector("FTSend");
