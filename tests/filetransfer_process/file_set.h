@@ -88,9 +88,9 @@ class FileSetConnectors : public TransferConnectors {
   // The requester answered once with every file as sent, each file whole,
   // logged received and completed once; the connector taken down may say
   // once more what it did again after its restart (a log line goes before
-  // the unit that takes its message).
+  // the unit that takes its message), once for each of its restarts.
   void expectWholeSet(int status, const std::string& shown, const Counts& before,
-                      const std::string& restarted) {
+                      const std::string& restarted, int restarts = 1) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << shown << connectorOutput("FTSend") << connectorOutput("FTReceive");
     EXPECT_EQ(shown.find("Response:"), shown.rfind("Response:")) << shown;
@@ -101,9 +101,11 @@ class FileSetConnectors : public TransferConnectors {
       EXPECT_EQ(listedStatus(shown, name), "WUB_Success") << name;
       const int receivedNow = completedFiles(name) - before.received[i];
       const int takenNow = takenCompletions(name) - before.taken[i];
-      EXPECT_TRUE(receivedNow == 1 || (restarted == "FTReceive" && receivedNow == 2))
+      EXPECT_TRUE(receivedNow == 1 ||
+                  (restarted == "FTReceive" && receivedNow > 1 && receivedNow <= 1 + restarts))
           << name << " received " << receivedNow << " times";
-      EXPECT_TRUE(takenNow == 1 || (restarted == "FTSend" && takenNow == 2))
+      EXPECT_TRUE(takenNow == 1 ||
+                  (restarted == "FTSend" && takenNow > 1 && takenNow <= 1 + restarts))
           << name << " completed " << takenNow << " times";
     }
     EXPECT_EQ(temporaries(receivePath()), std::vector<std::string>{});

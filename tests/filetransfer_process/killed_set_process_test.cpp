@@ -3,6 +3,7 @@
 // its final name with its bytes, received once, no temporary left, and the
 // requester's answer naming each file once as sent.
 #include "file_set.h"
+#include "restart_passes.h"
 
 namespace ft_process {
 namespace {
@@ -353,6 +354,41 @@ TEST_P(KilledInASet, AReceiveFolderGoneAtTheRestartIsAnsweredAndNoFileIsPartial)
         << connectorOutput("FTReceive");
   }
 }
+
+// Connectors that tell what their restart passes find.
+class KilledThrice : public RestartPasses<KilledInASet> {};
+
+// The receiver killed three times in one request and started again each
+// time: once the set ends whole, nothing of it is left for a restart, whose
+// pass finds no set to take up again.
+TEST_P(KilledThrice, AReceiverKilledThriceLeavesNoSetBehind) {
+  for (int run = 0; run < kEarlyRuns && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + ", draws from " + std::to_string(drawsFrom_));
+    const Counts before = startRun();
+    const std::string tag = "wubxfer-thrice" + std::to_string(run);
+    const pid_t client = requestSet(tag, 600);
+    int status = 0;
+    bool ended = false;
+    std::vector<size_t> points;
+    for (int draw = 0; draw < 3; ++draw)
+      points.push_back(std::uniform_int_distribution<size_t>(1, total_ - 1)(draws_));
+    std::sort(points.begin(), points.end());
+    for (size_t k = 0; k < points.size() && !ended; ++k) {
+      ended = endedBefore(client, points[k], &status);
+      killConnector("FTReceive");
+      startConnector("FTReceive");
+    }
+    if (!ended) status = peers_->finish(client);
+    expectWholeSet(status, peers_->output(tag), before, "FTReceive", 3);
+    const std::string output = restarted("FTReceive");
+    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), 0) << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, KilledThrice,
+                         ::testing::Values(SetRoad{"Transactional", true},
+                                           SetRoad{"FileByFile", false}),
+                         roadName);
 
 INSTANTIATE_TEST_SUITE_P(Sets, KilledInASet,
                          ::testing::Values(SetRoad{"Transactional", true},

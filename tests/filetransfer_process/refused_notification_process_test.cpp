@@ -1,47 +1,41 @@
 // A results notification naming a service nobody has: the put goes, its
 // commit fails. The files stay placed, and the notification's transaction
-// leaves the work queue, so no restart finds it again.
+// leaves the work queue, so no restart finds it again; the set's records
+// bring the notification back a bounded number of times, then end.
 #include <filesystem>
+#include <iterator>
 #include <string>
 
-#include "transfer_connectors.h"
+#include "restart_passes.h"
 
 namespace ft_process {
 namespace {
 
-class RefusedNotification : public TransferConnectors {
+class RefusedNotification : public RestartPasses<TransferConnectors> {
  protected:
   RefusedNotification() { receiverEntries_ = "entry: ReceiverNotifyResults=NoSuchNotifyService"; }
-  void TearDown() override {
-    unsetenv("WUB_CONSOLE");
-    TransferConnectors::TearDown();
-  }
-  // Restarts the receiver and waits for the end of its restart pass.
-  std::string restartedReceiver() {
-    stopConnector("FTReceive");
-    startConnector("FTReceive");
-    EXPECT_TRUE(within(kPatience, [&] {
-      return connectorOutput("FTReceive").find("End of Restart Processing") != std::string::npos;
-    })) << connectorOutput("FTReceive");
-    return connectorOutput("FTReceive");
-  }
 };
 
 TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
   const std::string contents = makeContents(70000, 9, false);
   putFile("a.txt", contents);
-  setenv("WUB_CONSOLE", "Yes", 1);
   startBoth();
   const yix_test::ToolRun run = transfer("a.txt", 60);
   ASSERT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
   EXPECT_TRUE(holdsBytes(receivePath() + "/a.txt", contents));
   // Each pass of a restart names every transaction left: only the set's
-  // own, whose record brings the notification back, every time.
-  for (int restart = 0; restart < 3; ++restart) {
+  // own, whose record brings the notification back, until its last try;
+  // then nothing of the set is left.
+  struct Pass {
+    int outbound, told, givenUp;
+  };
+  const Pass passes[] = {{2, 1, 0}, {2, 1, 1}, {0, 0, 0}};
+  for (size_t restart = 0; restart < std::size(passes); ++restart) {
     SCOPED_TRACE(restart);
-    const std::string output = restartedReceiver();
-    EXPECT_EQ(occurrences(output, "Outbound Init\n"), 2) << output;
-    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), 1) << output;
+    const std::string output = restarted("FTReceive");
+    EXPECT_EQ(occurrences(output, "Outbound Init\n"), passes[restart].outbound) << output;
+    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), passes[restart].told) << output;
+    EXPECT_EQ(occurrences(output, "not sent after 3 tries"), passes[restart].givenUp) << output;
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/a.txt", contents));
 }
@@ -50,21 +44,14 @@ TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
 // requester has its results, and the sending connector keeps nothing of it.
 TEST_F(RefusedNotification, OfTheSenderLeavesItNoTransaction) {
   putFile("a.txt", makeContents(5000, 10, false));
-  setenv("WUB_CONSOLE", "Yes", 1);
   startBoth();
   std::vector<std::string> command = transferCommand("a.txt", 60);
   command.insert(command.end(), {"-e", "NoSuchNotifyService"});
   const yix_test::ToolRun run = runTool(folder_, command);
   EXPECT_EQ(listedStatus(run.out, "a.txt"), "WUB_Success") << run.out;
   EXPECT_TRUE(sameFile(receivePath() + "/a.txt", sendPath() + "/a.txt"));
-  stopConnector("FTSend");
-  startConnector("FTSend");
-  ASSERT_TRUE(within(kPatience, [&] {
-    const std::string output = connectorOutput("FTSend");
-    return output.find("End of Restart Processing") != std::string::npos ||
-           output.find("No Restart Records") != std::string::npos;
-  })) << connectorOutput("FTSend");
-  EXPECT_EQ(occurrences(connectorOutput("FTSend"), "Outbound "), 0) << connectorOutput("FTSend");
+  const std::string output = restarted("FTSend");
+  EXPECT_EQ(occurrences(output, "Outbound "), 0) << output;
 }
 
 }  // namespace

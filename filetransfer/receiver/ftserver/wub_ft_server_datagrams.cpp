@@ -180,9 +180,12 @@ WUB_Status WUB_VelaFTServer::endOfDatagrams(bool completionFollows, bool* held) 
   if (result == WUB_FileTransferComplete && serverStatus() != WUB_FileTransferComplete) {
     result = serverStatus();
   }
-  // A file that waits for its set's end: its set stores this checkpoint
-  // with the record that counts the file, then completes the datagram.
-  if (owner_ != nullptr && (transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED)) {
+  // A file that waits for its set's end, or one of a set placed file by
+  // file that ended: its set stores this checkpoint with the record that
+  // counts the file, then completes the datagram.
+  const bool endedInSet =
+      !transactional_ && result != WUB_Success && result != WUB_ServerResendRequest && !answerLeft_;
+  if (owner_ != nullptr && ((transfer().serverFlags & WUB_SRV_ANSWER_DEFERRED) || endedInSet)) {
     heldCheckpoint_ = true;
     *held = true;
     return result;
@@ -198,7 +201,11 @@ WUB_Status WUB_VelaFTServer::requestAfterDatagrams() {
   // every one is in.
   if (allDatagramsIn(false)) {
     bool held = false;
-    return endOfDatagrams(completionCheckpointFollows(), &held);
+    const WUB_Status ended = endOfDatagrams(completionCheckpointFollows(), &held);
+    // The request's take follows before its set posts the file: a file
+    // placed on its own keeps its record ahead of that take.
+    if (held && !transactional_) storeHeldCheckpoint();
+    return ended;
   }
   // The kept datagrams that follow what is written go in now, so the next
   // ones take the usual road and do not pile up until the file's end.

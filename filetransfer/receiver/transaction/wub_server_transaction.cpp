@@ -365,15 +365,20 @@ WUB_Status WUB_ServerTransaction::processDatagram(WUB_PluginBase* plugin,
   }
   if (server && status == WUB_Success)
     status = server->processDatagram(hdr, message, transaction->getTID());
+  if (server && status == WUB_Success && t->endsRepeatOfPlacedFile(server))
+    status = WUB_FileTransferComplete;
   const bool held = server != nullptr && server->holdsCheckpoint() && !t->answersLeft_;
   const bool flushLater = held && server->setEndCarriesTakes();
+  // Outside transactional mode the set takes the datagram as it posts the file.
+  const bool takenWithPost = held && !t->transactional();
   t->postFile(server, hdr->fileNumber, status, held ? transaction->getTID() : nullptr);
   // The datagram goes with the records that count it, or once they are
   // stored. Its take waits for no flush of its own: the file's bytes are on
   // the disk, and nothing leaves for a file that waits for its set before
   // the set's end stores its placing marks in a durable unit, ahead of
   // every rename and answer.
-  if (held) plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED, flushLater);
+  if (held && !takenWithPost)
+    plugin->processTID(transaction->getTID(), WUB_COMPLETE_RECEIVED, flushLater);
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
 }
 
@@ -437,40 +442,47 @@ WUB_Status WUB_ServerTransaction::postStatus(WUB_VelaFTServer* server, WUB_Statu
   postFinal(index, status, server->getLastErrorValue(), server->getLastErrnoText(), server, count);
   if (!count) countRestoredFinals();
   // A file of a set waits for the set's end in its compact form.
-  if (transactional()) return WUB_TraceExit(&trace, __LINE__, parkCounted(server, carrier));
-  server->storeHeldCheckpoint();
+  if (transactional()) return WUB_TraceExit(&trace, __LINE__, storeCounted(server, carrier));
   // The set's record that counts the file is stored before the receiver
   // removes the file's own: a stop between the two leaves both, and the
   // restart finds the file final and already counted.
-  const WUB_Status checkpointed = checkpointTransaction();
+  const WUB_Status checkpointed = storeCounted(server, carrier);
+  // The datagram's take ends before the file's records go: a restart that
+  // finds no record of the file waits for no datagram of it to come again.
+  if (carrier != nullptr) plugin_->processTID(carrier, WUB_COMPLETE_RECEIVED);
   destroyServer(index);
   return WUB_TraceExit(&trace, __LINE__, checkpointed);
 }
 
-WUB_Status WUB_ServerTransaction::parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {
+WUB_Status WUB_ServerTransaction::storeCounted(WUB_VelaFTServer* server, const uint8_t* carrier) {
   // A stop before the unit takes the file's last datagram again from the
   // checkpoint before it; a stop after it finds the file final and counted.
-  // While the set goes on, the unit is that of the commit that takes the
-  // datagram, right after: a stop leaves both or neither. The set's last
-  // file ends the set before that commit, so its unit is one of its own,
-  // which the commit takes to the disk; nothing leaves the receiver in
-  // between, and the file's bytes are already there.
+  // Outside transactional mode the files before this one left no records,
+  // so a final record the count lacked would look counted to a restart: the
+  // unit is that of the commit that takes the datagram.
+  // A file that waits for its set: while the set goes on, the unit is that
+  // of the commit that takes the datagram, right after: a stop leaves both
+  // or neither. The set's last file ends the set before that commit, so its
+  // unit is one of its own, which the commit takes to the disk; nothing
+  // leaves the receiver in between, and the file's bytes are already there.
   WUB_Recovery* recovery = plugin_->recovery();
   const bool together =
       server->holdsCheckpoint() && recovery != nullptr && !recovery->keepingTogether();
   if (together) recovery->beginTogether();
   WUB_Status status = server->storeHeldCheckpoint();
-  server->park();
+  if (transactional()) server->park();
   const WUB_Status counted = checkpointTransaction();
   if (status == WUB_Success) status = counted;
-  if (together) {
-    const bool setGoesOn = record_.filesPosted < record_.fileCount;
-    const WUB_Status stored = carrier != nullptr && setGoesOn
-                                  ? recovery->storeTogetherWithCommit(carrier, true)
-                                  : recovery->storeTogetherFlushLater();
-    if (status == WUB_Success) status = stored;
-  }
-  return status;
+  if (!together) return status;
+  WUB_Status stored;
+  if (!transactional())
+    stored =
+        carrier != nullptr ? recovery->storeTogetherWithCommit(carrier) : recovery->storeTogether();
+  else if (carrier != nullptr && record_.filesPosted < record_.fileCount)
+    stored = recovery->storeTogetherWithCommit(carrier, true);
+  else
+    stored = recovery->storeTogetherFlushLater();
+  return status == WUB_Success ? stored : status;
 }
 
 void WUB_ServerTransaction::countRestoredFinals() {
@@ -553,6 +565,14 @@ bool WUB_ServerTransaction::dropLeftOverOfPlacedSet(WUB_ServerTransaction* t,
   // Its record goes with it: the set was made for this datagram alone.
   delete t;
   return true;
+}
+
+bool WUB_ServerTransaction::endsRepeatOfPlacedFile(const WUB_VelaFTServer* server) const {
+  // Its request was taken before the stop, its record and count lost with
+  // the take of this datagram: no request comes again to end the file,
+  // which stands whole under its name, and the set would wait for it.
+  return !transactional() && server->placedBeforeStop() &&
+         !(server->transferRecord().serverFlags & WUB_SRV_REQUEST_RECEIVED);
 }
 
 bool WUB_ServerTransaction::cameWhole(size_t index) const {
@@ -761,22 +781,30 @@ bool WUB_ServerTransaction::deleteTransaction(WUB_ServerTransaction* t) {
   // Files still waiting for the set's outcome (a set rebuilt by a restart,
   // ended by the sender's notice or by its expiry) hear of it now.
   t->answerDeferred(!placed);
-  // A set placed before a stop was told of at its end then. A notification
-  // that could not go leaves the set's records stored, as a stop does: the
-  // restart ends the set again and tells of it then.
-  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) {
-    t->released_ = true;
-    // The restart tells of a set the sender gave up as given up, at once,
-    // not as expired at its expiry: its end goes into its record.
-    if (t->transactionStatus_ == WUB_ClientError) {
-      t->record_.flags |= WUB_SET_GIVEN_UP;
-      t->checkpointTransaction();
-    }
-  }
+  // A set placed before a stop was told of at its end then.
+  if (!t->placedBeforeStop_ && t->sendNotification() != WUB_Success) t->keepForNotification();
   t->deleteServers();
   delete t;
   WUBReleaseFreeMemory();
   return true;
+}
+
+void WUB_ServerTransaction::keepForNotification() {
+  // A notification that could not go leaves the set's records stored, as a
+  // stop does: the restart ends the set again and tells of it then. Not
+  // for good: with a service that is not there each restart would bring
+  // the set back and throw its notification away again.
+  if (++record_.notifyAttempts >= WUB_NOTIFY_ATTEMPTS) {
+    consoleMessage(
+        "Results notification of \"%s\" not sent after %u tries: the set ends without it\n",
+        record_.messageId, static_cast<unsigned>(record_.notifyAttempts));
+    return;
+  }
+  released_ = true;
+  // The restart tells of a set the sender gave up as given up, at once,
+  // not as expired at its expiry: its end goes into its record.
+  if (transactionStatus_ == WUB_ClientError) record_.flags |= WUB_SET_GIVEN_UP;
+  checkpointTransaction();
 }
 
 WUB_Status WUB_ServerTransaction::deleteServers() {

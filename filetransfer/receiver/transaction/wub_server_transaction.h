@@ -146,11 +146,12 @@ class WUB_ServerTransaction : public WUB_FileList {
   WUB_Status initObject(const WUB_TransactionRecord& record, bool restart);
   WUB_Status allocFileElements();
   WUB_Status checkpointTransaction();
-  // A finished file of a transactional set parked, and the set's record
-  // that counts it stored in one unit with the file's own held checkpoint:
-  // the unit of the commit of carrier (the datagram that ended the file,
-  // committed next) while the set goes on, else one of its own.
-  WUB_Status parkCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
+  // A finished file's held checkpoint and the set's record that counts it
+  // stored in one unit (a file of a transactional set parked first): the
+  // unit of the commit of carrier (the datagram that ended the file,
+  // committed next) where given and, in transactional mode, while the set
+  // goes on; else one of its own.
+  WUB_Status storeCounted(WUB_VelaFTServer* server, const uint8_t* carrier);
   WUB_Status createServer(yixTransaction* transaction, const WUB_Hdr* hdr, yixVelaMessage* message,
                           WUB_VelaFTServer** out);
   WUB_Status newServer(WUB_VelaFTServer** out);
@@ -158,6 +159,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   // (transactional deletes), then the object itself. True when it is gone.
   static bool deleteTransaction(WUB_ServerTransaction* transaction);
   WUB_Status deleteServers();
+  // After a notification that could not go: the set's records stay for a
+  // restart to tell of it again, up to WUB_NOTIFY_ATTEMPTS tries, after
+  // which they end as after a notification that went.
+  void keepForNotification();
   // Renames every receiver's finished output into place, last's last (it
   // may not be among the receivers yet), stopping at the first failure;
   // then syncs each folder renamed into once.
@@ -199,6 +204,10 @@ class WUB_ServerTransaction : public WUB_FileList {
   // go without a word. True when so.
   static bool dropLeftOverOfPlacedSet(WUB_ServerTransaction* t, WUB_VelaFTServer* server,
                                       yixTransaction* transaction);
+  // Outside transactional mode, a datagram of a file this transfer placed
+  // before a stop, come again after the file's records went: the file ends
+  // whole with it. True when so.
+  bool endsRepeatOfPlacedFile(const WUB_VelaFTServer* server) const;
   // The name of a file of the set: its receiver's target, else its place.
   std::string fileName(size_t index) const;
   // Whether the file came whole: its final status is posted, or its
@@ -218,7 +227,7 @@ class WUB_ServerTransaction : public WUB_FileList {
                                               const WUB_Hdr* hdr, bool request, WUB_Status* status);
   // Posts the file's status (from its receiver, or without one), then ends
   // the transaction when every file is posted. carrier: the TID whose
-  // commit follows, which may store the file's records (parkCounted).
+  // commit follows, which may store the file's records (storeCounted).
   void postFile(WUB_VelaFTServer* server, uint16_t fileNumber, WUB_Status status,
                 const uint8_t* carrier = nullptr);
   // A file whose receiver could not be made: its status goes to its element.

@@ -13,7 +13,8 @@ namespace {
 constexpr size_t kVersion = 0, kType = 4, kLength = 8, kPosted = 16, kExpiry = 20, kExpireTime = 24,
                  kFlags = 32, kTID = 36, kTransBE = 60, kTransTID = 189, kSourceFilename = 213,
                  kSourcePath = 469, kSourceBE = 725, kTargetFilename = 981, kTargetPath = 1237,
-                 kTargetBE = 1493, kNotifyBE = 1749, kMessageId = 1878, kFileCount = 1944;
+                 kTargetBE = 1493, kNotifyBE = 1749, kMessageId = 1878, kFileCount = 1944,
+                 kNotifyAttempts = 1946;
 constexpr size_t kSlot = 256;
 
 struct NameSlot {
@@ -45,6 +46,7 @@ void WUB_EncodeTransactionRecord(const WUB_TransactionRecord& r, uint8_t* out) {
   w.text(kNotifyBE, sizeof r.receiverNotifyBE, r.receiverNotifyBE);
   w.text(kMessageId, sizeof r.messageId, r.messageId);
   w.number<int16_t>(kFileCount, r.fileCount);
+  w.number<uint16_t>(kNotifyAttempts, r.notifyAttempts);
 }
 
 WUB_Status WUB_DecodeTransactionRecord(const uint8_t* data, size_t length,
@@ -72,6 +74,7 @@ WUB_Status WUB_DecodeTransactionRecord(const uint8_t* data, size_t length,
   in.text(kNotifyBE, sizeof r->receiverNotifyBE, r->receiverNotifyBE);
   in.text(kMessageId, sizeof r->messageId, r->messageId);
   r->fileCount = in.number<int16_t>(kFileCount);
+  r->notifyAttempts = in.number<uint16_t>(kNotifyAttempts);
   if (!in.ok() || r->fileCount < 0 || r->filesPosted < 0 || r->filesPosted > r->fileCount) {
     *r = WUB_TransactionRecord{};
     return WUB_InvalidMsgFormat;

@@ -21,6 +21,9 @@ inline constexpr uint32_t WUB_TRANSACTIONAL_MODE = 0x80000000;
 // the set, its deletions answered, before its notification could go. A
 // record written without it restores as before.
 inline constexpr uint32_t WUB_SET_GIVEN_UP = 0x00000001;
+// Tries of a set's results notification, the one at its end and one after
+// each restart, before the set's records end without it.
+inline constexpr uint16_t WUB_NOTIFY_ATTEMPTS = 3;
 // Longest text a 256-byte name slot holds.
 inline constexpr size_t WUB_TRANSACTION_NAME_MAX = 255;
 
@@ -43,6 +46,9 @@ struct WUB_TransactionRecord {
   char receiverNotifyBE[129] = {};
   char messageId[66] = {};
   int16_t fileCount = 0;
+  // Results notifications of the set that could not go; 0 in a record
+  // written before the count was kept there.
+  uint16_t notifyAttempts = 0;
 };
 
 // out must hold WUB_TRANSACTION_RECORD_SIZE bytes; the version written is

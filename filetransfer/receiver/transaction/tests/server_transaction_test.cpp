@@ -271,8 +271,9 @@ TEST_F(ServerTransactionTest, ASuccessfulSetAppearsOnlyAtItsEnd) {
 // checkpoints stored in one more store. Each file that waited kept its
 // last checkpoint with the set's record that counted it for the commit
 // that took its last datagram, to go in that commit's unit, and until then
-// no take of its messages waited for the disk. Files on their own each do
-// all of it for themselves.
+// no take of its messages waited for the disk. Files placed one by one each
+// do all of it for themselves, their last checkpoint kept with the set's
+// record for the commit that takes their last datagram.
 TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   start();
   struct Case {
@@ -290,7 +291,7 @@ TEST_F(ServerTransactionTest, ASetIsMarkedInOneStoreAndItsFolderSyncedOnce) {
   // the answers of the two that waited to the answer that ends the set; that answer, the datagram
   // that ends the set, and every take and answer outside transactional mode wait for the disk.
   const Case cases[] = {{"SET-FOLDER-SYNC-1", kTransactional, 2, 3 + 2, 2, 1, 3 + 2 + 2},
-                        {"SET-FOLDER-SYNC-2", 0, 0, 0, 0, 3, 0}};
+                        {"SET-FOLDER-SYNC-2", 0, 0, 0, 3, 3, 0}};
   struct Counts {
     TogetherStores together;
     TogetherStores keptForCommit;
@@ -1139,10 +1140,12 @@ TEST_F(ServerTransactionTest, AFileThisTransferPlacedWholeAndDeliveredAgainIsARe
 
 // A datagram of a file this transfer placed, delivered again ahead of its
 // request once the records of its placing are gone, while its set goes on
-// with another file: nothing of it is written or kept, so its receiver
-// stores no record, from which a restart would take the placed file up
-// again (a new empty temporary beside it, or the target cut back).
-TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsRequestStoresNoRecord) {
+// with another file: its request came before, so the datagram ends the
+// file at once, as it stands. Nothing of it is written or kept, and no
+// receiver or record of it stays, from which a restart would take the
+// placed file up again (a new empty temporary beside it, or the target cut
+// back) or for which the set would wait.
+TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsRequestEndsTheFile) {
   start();
   const std::string data = "placed before the stop";
   const std::string name = "placed_early.dat";
@@ -1154,34 +1157,20 @@ TEST_F(ServerTransactionTest, ADatagramOfAPlacedFileDeliveredAgainBeforeItsReque
   sendDatagram(first);
   sendDatagram(set.datagram(0, fd, 2, 2, {{data.substr(10)}}));
   ASSERT_EQ(responses(set, 1).size(), 1u);
-  // Outside transactional mode the file's receiver went with its end.
-  ASSERT_TRUE(pollUntil([&] {
-    bool gone = false;
-    plugIn().run([&](ServerTestPlugIn& p) {
-      const WUB_ServerTransaction* t =
-          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
-      gone = t != nullptr && t->locateServer(0) == nullptr;
-    });
-    return gone;
-  }));
+  ASSERT_TRUE(dispatched(3));
   int storedBefore = 0;
   ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn&) { storedBefore = transferRecordStores(); }));
   sendDatagram(first);
-  bool taken = false;
-  bool storage = true;
+  ASSERT_TRUE(dispatched(4));
   int stored = -1;
-  ASSERT_TRUE(pollUntil([&] {
-    plugIn().run([&](ServerTestPlugIn& p) {
-      const WUB_ServerTransaction* t =
-          WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
-      const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(0) : nullptr;
-      taken = server != nullptr && server->transferRecord().totalDataMessagesReceived != 0;
-      if (server != nullptr) storage = server->transferRecord().datagramStorageTID[0] != 0;
-      stored = transferRecordStores() - storedBefore;
-    });
-    return taken;
+  bool left = true;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    const WUB_ServerTransaction* t =
+        WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+    left = t == nullptr || t->locateServer(0) != nullptr;
+    stored = transferRecordStores() - storedBefore;
   }));
-  EXPECT_FALSE(storage);
+  EXPECT_FALSE(left);
   EXPECT_EQ(stored, 0);
   EXPECT_EQ(contents(path(name)), data);
   EXPECT_EQ(names(), std::vector<std::string>{name});

@@ -52,6 +52,7 @@ TEST(WubTransactionRecord, TheGivenUpMarkComesFromNoHeader) {
   WUB_TransactionRecord read;
   ASSERT_EQ(WUB_DecodeTransactionRecord(bytes.data(), bytes.size(), &read), WUB_Success);
   EXPECT_EQ(read.flags, WUB_TRANSACTIONAL_MODE | 0x10 | WUB_SET_GIVEN_UP);
+  EXPECT_EQ(read.notifyAttempts, 0);
 }
 
 TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
@@ -60,6 +61,7 @@ TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
   record.version = 103;
   record.filesPosted = 2;
   record.expireTime = 0x123456789;
+  record.notifyAttempts = 2;
   std::memcpy(record.transactionTID, "OUTBOUND_TID_00000000001", 24);
   std::vector<uint8_t> bytes(WUB_TRANSACTION_RECORD_SIZE, 0xEE);
   WUB_EncodeTransactionRecord(record, bytes.data());
@@ -88,7 +90,9 @@ TEST(WubTransactionRecord, FieldsLandAtTheirOffsetsAndReadBack) {
   EXPECT_EQ(text(bytes, 1749), "NOTIFY_BE");
   EXPECT_EQ(text(bytes, 1878), "20261229133000000000042A");
   EXPECT_EQ(bytes[1944], 3);
-  EXPECT_EQ(bytes[1946], 0);
+  // The tries of the results notification, where a record written before
+  // they were kept holds zero.
+  EXPECT_EQ(bytes[1946], 2);
   EXPECT_EQ(bytes[1947], 0);
 
   WUB_TransactionRecord back;
