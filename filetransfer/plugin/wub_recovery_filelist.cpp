@@ -135,8 +135,8 @@ WUB_Status WUB_Recovery::overlayFileEntries(const uint8_t* tid, uint32_t key,
 WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,
                                          std::unique_ptr<WUB_FileList>* out) {
   const WUB_Status status = rebuildFileList(tid, key, out);
-  // The request fails its restart; its files' transactions, not taken up,
-  // are still its own for a later one.
+  // The request's restart fails with its files not taken up: which bare
+  // transactions are its own is not known, so this pass ends none of them.
   if (status != WUB_Success) filesUnknown_ = true;
   return status;
 }
