@@ -98,6 +98,7 @@ WUB_Status WUB_Recovery::processRestarts(bool purge) {
   bareCommitted_.clear();
   filesAttached_.clear();
   recordUnread_ = false;
+  filesUnknown_ = false;
   WUB_Status status = processRestartTIDList(purge, true);
   if (status == WUB_Success) {
     consoleMessage("Processing Non-transaction Restarts:\n");
@@ -233,8 +234,9 @@ void WUB_Recovery::endUnownedTransactions() {
   committed.swap(bareCommitted_);
   std::vector<Tid> attached;
   attached.swap(filesAttached_);
-  // Only requests restored here take files' transactions up.
-  if (handlers_.request == nullptr || recordUnread_) return;
+  // Only requests restored here take files' transactions up; one whose
+  // list could not be read or walked whole may own any of them.
+  if (handlers_.request == nullptr || recordUnread_ || filesUnknown_) return;
   // One whose messages are still stored is delivered by the restart, and
   // its end is left to a later one.
   for (const Tid& tid : committed) {
@@ -313,7 +315,12 @@ WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
   WUB_Status status = WUB_Success;
   WUB_FileListElement* element = nullptr;
   for (const WUB_FileListEntry& file : entries) {
-    if (list.nextFile(element, &element) != WUB_Success) continue;
+    // Past the list's end: the files left are not taken up (walking on
+    // would begin the list again and give its first files their TIDs).
+    if (list.nextFile(element, &element) != WUB_Success) {
+      filesUnknown_ = true;
+      break;
+    }
     uint32_t direction = 0;
     uint32_t state = 0;
     if (locateRestartTID(file.tid, &direction, &state) != WUB_Success) {

@@ -268,6 +268,8 @@ class WUB_Recovery : public WUB_Base {
                                     FilelistCheckpoint& kept);
   WUB_Status checkpointFileEntry(const uint8_t* tid, uint32_t key,
                                  const WUB_FileListElement& element);
+  // recoverFileList's work, its failure not yet noted.
+  WUB_Status rebuildFileList(const uint8_t* tid, uint32_t key, std::unique_ptr<WUB_FileList>* out);
   WUB_Status overlayFileEntries(const uint8_t* tid, uint32_t key,
                                 std::vector<WUB_FileListEntry>* entries);
   // The list's record, or its pieces and their head (see above).
@@ -327,6 +329,9 @@ class WUB_Recovery : public WUB_Base {
   std::vector<Tid> filesAttached_;
   // A record that could not be read may be the one naming a storage met.
   bool recordUnread_ = false;
+  // A restored request's file list could not be read or walked whole:
+  // which files' transactions are owned is not known.
+  bool filesUnknown_ = false;
   int32_t restartCount_ = 0;
   XactDescTag* restartList_ = nullptr;
   RestartHandlers handlers_;

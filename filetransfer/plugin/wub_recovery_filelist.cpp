@@ -134,6 +134,15 @@ WUB_Status WUB_Recovery::overlayFileEntries(const uint8_t* tid, uint32_t key,
 
 WUB_Status WUB_Recovery::recoverFileList(const uint8_t* tid, uint32_t key,
                                          std::unique_ptr<WUB_FileList>* out) {
+  const WUB_Status status = rebuildFileList(tid, key, out);
+  // The request's restart fails with its files not taken up: which bare
+  // transactions are its own is not known, so this pass ends none of them.
+  if (status != WUB_Success) filesUnknown_ = true;
+  return status;
+}
+
+WUB_Status WUB_Recovery::rebuildFileList(const uint8_t* tid, uint32_t key,
+                                         std::unique_ptr<WUB_FileList>* out) {
   std::vector<WUB_FileListEntry> entries;
   WUB_Status status = readWholeFilelist(tid, key, &entries);
   if (status != WUB_Success) return status;

@@ -42,6 +42,16 @@ std::vector<std::string> rebuilds() {
   return rebuilt;
 }
 
+// A request's restart as a sender's: its file list read back under its TID.
+WUB_Recovery* restoring = nullptr;
+std::string restoringTid;
+
+WUB_Status restoreFileList(WUB_PluginBase*, const uint8_t*, uint32_t) {
+  std::unique_ptr<WUB_FileList> list;
+  return restoring->recoverFileList(reinterpret_cast<const uint8_t*>(restoringTid.data()), 1,
+                                    &list);
+}
+
 class RecoveryTest : public PluginDispatcherTest {
  protected:
   void SetUp() override {
@@ -204,6 +214,82 @@ TEST_F(RecoveryTest, OnlyBareOutboundTransactionsWithNothingLeftToSendAreEnded) 
     SCOPED_TRACE(i);
     EXPECT_EQ(traced("Transaction \"" + tids[i] + "\" of no request ended"), plan[i].ended);
     EXPECT_EQ(trace_->count("completeTransaction TID: \"" + tids[i]), plan[i].ended ? 1u : 0u);
+  }
+}
+
+// A restored request takes its files' bare transactions up; one whose
+// file list cannot be read back whole may own any bare transaction met, so
+// none is ended, not even one no list names.
+TEST_F(RecoveryTest, NoBareTransactionIsEndedWhileARequestsFilesAreNotKnown) {
+  startDispatcher("Asynchronous");
+  TempDir dir("wub_recovery_owned");
+  for (const char* name : {"a.txt", "b.txt"}) std::ofstream(dir.path() / name) << name;
+  struct Case {
+    const char* name;
+    uint32_t cutKey;  // the record cut short within its first file; 0: none
+    bool known;
+  };
+  const Case cases[] = {
+      {"whole", 0, true},
+      {"list cut", 1, false},
+      {"entry cut", WUB_FileListEntryKey(1, 1), false},
+  };
+  struct Outcome {
+    std::string name;
+    std::vector<std::string> files;
+    std::string stray;
+    bool known;
+  };
+  std::vector<Outcome> outcomes;
+  probe("owned", [&](ProbePlugin& plugin, const uint8_t*) {
+    for (const Case& row : cases) {
+      WUB_Recovery recovery(&plugin);
+      WUB_Recovery::RestartHandlers handlers;
+      handlers.request = &restoreFileList;
+      recovery.setHandlers(handlers);
+      // The request first, its files' transactions (one not begun, one
+      // whose datagrams have gone) and a stray one after it.
+      XactDescTag list[4] = {};
+      Outcome& outcome = outcomes.emplace_back(Outcome{row.name, {}, {}, row.known});
+      restoringTid = listed(plugin, list[0], WUB_RESTART_INBOUND, 1);
+      const auto* owner = reinterpret_cast<const uint8_t*>(restoringTid.data());
+      outcome.files.push_back(listed(plugin, list[1], WUB_RESTART_OUTBOUND, 0));
+      outcome.files.push_back(listed(plugin, list[2], WUB_RESTART_OUTBOUND, 6));
+      outcome.stray = listed(plugin, list[3], WUB_RESTART_OUTBOUND, 0);
+      TaggedRecord request{{103, WUB_RCVY_REQUEST, sizeof(TaggedRecord)}, "request"};
+      ASSERT_EQ(plugin.setTransactionData(owner, &request, sizeof request), WUB_Success);
+      WUB_FileList files(plugin.parameters());
+      ASSERT_EQ(files.addDirectory("*", dir.path().c_str(), 0, nullptr, nullptr, nullptr, "into", 0,
+                                   0, false),
+                WUB_Success);
+      ASSERT_EQ(files.fileCount(), 2u);
+      auto file = files.elements().begin();
+      for (const std::string& tid : outcome.files)
+        (*file++)->setTID(reinterpret_cast<const uint8_t*>(tid.data()));
+      ASSERT_EQ(recovery.checkpointFilelist(owner, 1, &files), WUB_Success);
+      // The second file done: its record of its own, laid over the list's.
+      ASSERT_EQ(
+          files.postTransferStatus(files.elements().back().get(), WUB_Success, nullptr, nullptr),
+          WUB_Success);
+      ASSERT_EQ(recovery.checkpointFilelist(owner, 1, &files), WUB_Success);
+      ASSERT_NE(storedBytes(plugin, owner, WUB_FileListEntryKey(1, 1)), "");
+      if (row.cutKey != 0) {
+        const std::string stored = storedBytes(plugin, owner, row.cutKey);
+        ASSERT_GT(stored.size(), 100u);
+        ASSERT_EQ(plugin.setTransactionData(owner, row.cutKey, stored.data(), 100), WUB_Success);
+      }
+      recovery.storeRestartList(4, list);
+      restoring = &recovery;
+      recovery.processRestarts(false);
+      restoring = nullptr;
+      recovery.forgetFilelists(owner);
+    }
+  });
+  for (const Outcome& outcome : outcomes) {
+    SCOPED_TRACE(outcome.name);
+    for (const std::string& file : outcome.files)
+      EXPECT_FALSE(traced("Transaction \"" + file + "\" of no request ended"));
+    EXPECT_EQ(traced("Transaction \"" + outcome.stray + "\" of no request ended"), outcome.known);
   }
 }
 
