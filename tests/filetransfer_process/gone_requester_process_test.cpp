@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "transfer_connectors.h"
+#include "vela_test/child_end.h"
 
 namespace ft_process {
 namespace {

@@ -28,6 +28,12 @@ inline ::testing::AssertionResult exitedWith(int status, int code = 0) {
          << "the child " << endText(status) << ", not exited with " << code << "\n";
 }
 
+// The child exited by itself, with whatever code (no crash, no kill).
+inline ::testing::AssertionResult exitedByItself(int status) {
+  if (WIFEXITED(status)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the child " << endText(status) << "\n";
+}
+
 // The child ended by this signal (one the test sent it, not a crash of its
 // own before).
 inline ::testing::AssertionResult killedBy(int status, int signal) {
