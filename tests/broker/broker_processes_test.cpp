@@ -23,6 +23,7 @@
 #include "pyl_test/message_field_arrivals.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "rabbitmq_test/broker_server.h"
+#include "vela_test/child_end.h"
 #include "vela_test/peer_processes.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST_F(BrokerProcesses, AClientKilledMidRunLeavesNoReplyQueue) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(replyQueues(), 1);
   kill(client, SIGKILL);
-  finish(client);
+  EXPECT_TRUE(vela_test::killedBy(finish(client), SIGKILL)) << output("client");
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (replyQueues() != 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -18,6 +18,7 @@
 
 #include "connector_directory.h"
 #include "tool_runner.h"
+#include "vela_test/child_end.h"
 #include "vela_test/peer_processes.h"
 #ifdef TOOL_OVER_BROKER
 #include "rabbitmq_test/broker_server.h"
@@ -171,7 +172,7 @@ TEST_P(ToolExchange, ARequestLivesOnTheTransportForTheWaitLessTwoSeconds) {
     const yix_test::ToolRun run = tool("yixstats", {"-n", "TestCon", "-w", c.wait});
     EXPECT_EQ(run.status, 0) << c.wait << run.out << peers_->output("connector");
   }
-  peers_->finish(connector);
+  EXPECT_TRUE(vela_test::exitedWith(peers_->finish(connector), 0)) << peers_->output("connector");
   std::istringstream lines(peers_->output("connector"));
   std::vector<int> lives;
   for (std::string line; std::getline(lines, line);)

@@ -20,6 +20,7 @@
 #include "connector_directory.h"
 #include "pyl/pyl.h"
 #include "tool_runner.h"
+#include "vela_test/child_end.h"
 #include "vela_test/far_client.h"
 #include "vela_test/far_server.h"
 #include "vela_test/peer_processes.h"
@@ -308,8 +309,12 @@ TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
     killed = runLockOf(id_, yix);
     const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
     EXPECT_EQ(stopped.status, 0) << "run " << run << stopped.err << peers_->output("yix");
+    // Gone by itself after the stop, or killed while it went.
     kill(yix, SIGKILL);
-    peers_->finish(yix);
+    const int status = peers_->finish(yix);
+    EXPECT_TRUE(vela_test::killedBy(status, SIGKILL) || vela_test::exitedWith(status, 0))
+        << "run " << run << ": " << vela_test::endText(status) << "\n"
+        << peers_->output("yix");
     started_ = false;
     if (HasFailure()) break;
   }
@@ -475,7 +480,7 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
     std::multiset<std::string> got = answers(before);
     ASSERT_EQ(static_cast<int>(got.size()), before) << peers_->output("yix");
     ASSERT_EQ(kill(running, SIGKILL), 0);
-    peers_->finish(running);
+    EXPECT_TRUE(vela_test::killedBy(peers_->finish(running), SIGKILL)) << peers_->output("yix");
     running = peers_->start("yix", {toolPath("yix"), id_});
     for (const std::string& one : answers(kRequests - before)) got.insert(one);
     EXPECT_EQ(got, expected) << "run " << run;

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, BrokerAlarmTransfer,
 // alarm ends; once it clears the connector answers and stops.
 TEST_F(AlarmedBroker, AStopAskedDuringAnAlarmEndsWithinItsWaitAndSaysWhy) {
   ASSERT_TRUE(raiseAlarm()) << "the broker raised no alarm";
-  const pid_t connector = peers_->start("FTReceive", {toolPath("yix"), "FTReceive"});
+  running_[1] = peers_->start("FTReceive", {toolPath("yix"), "FTReceive"});
   const pid_t stop =
       peers_->start("yixstop", {toolPath("yixstop"), "-n", "FTReceive", "-w", "5000"});
   int status = 0;
@@ -146,8 +146,7 @@ TEST_F(AlarmedBroker, AStopAskedDuringAnAlarmEndsWithinItsWaitAndSaysWhy) {
   EXPECT_TRUE(within(kPatience, [&] {
     return tool("yixstats", {"-n", "FTReceive", "-w", "2000"}).status == 0;
   })) << connectorOutput("FTReceive");
-  EXPECT_EQ(tool("yixstop", {"-n", "FTReceive", "-w", "5000"}).status, 0);
-  EXPECT_TRUE(peers_->finishWithin(connector, kPatience, status)) << connectorOutput("FTReceive");
+  stopConnector("FTReceive");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Cancel requests put to the sending service: one naming no request, and
 // one naming the MessageID of a request whose files go out.
 #include "transfer_connectors.h"
+#include "vela_test/child_end.h"
 
 namespace ft_process {
 namespace {
@@ -56,8 +57,9 @@ TEST_P(CancelOfARunningRequest, ItsAnswerAgreesWithTheResultsAndTheFiles) {
            std::string::npos;
   }));
   const yix_test::ToolRun cancel = putCancel(folder_, "job-1");
-  peers_->finish(client);
+  const int ended = peers_->finish(client);
   const std::string results = peers_->output("wubxfer-job");
+  EXPECT_TRUE(vela_test::exitedByItself(ended)) << results;
   const auto says = [](const std::string& text, const char* code) {
     return text.find(std::string("<ReturnCode>") + code + "</ReturnCode>") != std::string::npos;
   };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "transfer_connectors.h"
+#include "vela_test/child_end.h"
 
 namespace ft_process {
 namespace {
@@ -122,8 +123,9 @@ TEST_F(TransferConnectors, AFileSwappedForALinkDuringTheRequestIsNotReadThroughI
   std::filesystem::create_symlink(folder_ + "/outside/secret.txt", second);
   const bool swappedInTime =
       connectorOutput("FTSend").find("for \"b_second.txt\"") == std::string::npos;
-  peers_->finish(client);
+  const int ended = peers_->finish(client);
   const std::string results = peers_->output("wubxfer-swap");
+  EXPECT_TRUE(vela_test::exitedByItself(ended)) << results;
   EXPECT_NE(readAll(receivePath() + "/b_second.txt"), kSecret)
       << "read through the link" << results;
   if (swappedInTime) {
@@ -303,7 +305,8 @@ TEST_F(RelativePathReceiver, ATargetFolderSwappedForALinkIsNotWrittenThrough) {
   }));
   std::filesystem::rename(receivePath() + "/out", receivePath() + "/out.moved");
   std::filesystem::create_symlink(folder_ + "/elsewhere", receivePath() + "/out");
-  peers_->finish(client);
+  EXPECT_TRUE(vela_test::exitedByItself(peers_->finish(client)))
+      << peers_->output("wubxfer-target");
   for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/elsewhere"))
     ADD_FAILURE() << entry.path() << " was written through the link";
 }

@@ -75,8 +75,7 @@ TEST_F(ConnectorStates, EachStateIsAnsweredWithinTheWaitAndSaysWhy) {
     }
   }
   EXPECT_GE(stopped, 1);
-  ASSERT_TRUE(peers_->finishWithin(running_[0], kPatience, status)) << connectorOutput("FTSend");
-  running_[0] = 0;
+  connectorEnded("FTSend");
   expectAnswer("yixstats", "FTSend", 1, kNotRunning);
 
   // Killed: its queues and names are left; it is not running, and a
@@ -88,8 +87,7 @@ TEST_F(ConnectorStates, EachStateIsAnsweredWithinTheWaitAndSaysWhy) {
   startConnector("FTSend");
   expectAnswer("yixstats", "FTSend", 0, kRunning);
   expectAnswer("yixstop", "FTSend", 0, "Successfully issued Stop Connector request.");
-  ASSERT_TRUE(peers_->finishWithin(running_[0], kPatience, status)) << connectorOutput("FTSend");
-  running_[0] = 0;
+  connectorEnded("FTSend");
 }
 
 }  // namespace

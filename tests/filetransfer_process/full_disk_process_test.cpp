@@ -273,11 +273,7 @@ TEST_P(StopWhileWaitingForRoom, TheConnectorEndsAtOnceAndItsRestartDeliversTheFi
       << connectorOutput(waiting);
 
   disk_->free();
-  // Already reaped by the look at its output, or reaped here.
-  int status = 0;
-  EXPECT_TRUE(kill(pid, 0) != 0 || peers_->finishWithin(pid, kPatience, status))
-      << connectorOutput(waiting);
-  running_[waiting == "FTSend" ? 0 : 1] = 0;
+  connectorEnded(waiting);
   startConnector(waiting);
   // The request goes on from the stopped connector's work queue: the file
   // arrives whole, once.

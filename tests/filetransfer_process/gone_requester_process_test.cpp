@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "transfer_connectors.h"
+#include "vela_test/child_end.h"
 
 namespace ft_process {
 namespace {
@@ -53,7 +54,8 @@ TEST_P(GoneRequester, TheRequestEndsWithItsUndeliverableAnswer) {
   ASSERT_TRUE(within(kPatience, [&] { return largestFile(receivePath()) > 0; }))
       << connectorOutput("FTSend");
   ASSERT_EQ(kill(client, SIGKILL), 0);
-  peers_->finish(client);
+  EXPECT_TRUE(vela_test::killedBy(peers_->finish(client), SIGKILL))
+      << connectorOutput("wubxfer-gone");
   ASSERT_TRUE(within(kPatience, [&] { return takenCompletions("gone.bin") == 1; }))
       << connectorOutput("FTSend") << connectorOutput("FTReceive");
   EXPECT_TRUE(holdsBytes(receivePath() + "/gone.bin", contents));

@@ -216,7 +216,7 @@ TEST_P(StoppedMachine, EveryFileOfTheSetIsAnsweredWholeAfterTheRestart) {
       int status = 0;
       if (endedBefore(client, point, &status)) continue;  // through before the stop
       ASSERT_EQ(kill(client, SIGKILL), 0);
-      peers_->finish(client);
+      EXPECT_TRUE(vela_test::killedBy(peers_->finish(client), SIGKILL));
       killConnector("FTSend");
       killConnector("FTReceive");
       memoryOfAnEarlierBoot();
@@ -282,7 +282,7 @@ TEST_P(StoppedMachineInASet, ASetPlacedBeforeTheStopWhoseAnswersWereLostIsAnswer
              temporaries(receivePath()).empty();
     })) << connectorOutput("FTReceive");
     ASSERT_EQ(kill(client, SIGKILL), 0);
-    peers_->finish(client);
+    EXPECT_TRUE(vela_test::killedBy(peers_->finish(client), SIGKILL));
     killConnector("FTSend");
     killConnector("FTReceive");
     for (int i = 0; i < kSetFiles; ++i) answersLost |= takenCompletions(setFileName(i)) == taken[i];

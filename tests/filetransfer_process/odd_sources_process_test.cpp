@@ -106,10 +106,7 @@ TEST_F(OddSendFolder, APipeWithoutAWriterDoesNotHoldTheConnectorsStop) {
     return logged("FTSendService", "Transfer Request: Filename=pipe ") == 1;
   })) << connectorOutput("FTSend");
   EXPECT_EQ(tool("yixstop", {"-n", "FTSend", "-w", "5000"}).status, 0);
-  int status = 0;
-  EXPECT_TRUE(peers_->finishWithin(running_[0], std::chrono::seconds(30), status))
-      << connectorOutput("FTSend");
-  running_[0] = 0;
+  connectorEnded("FTSend", std::chrono::seconds(30));
   // The requester, still waiting, ends with the test.
   static_cast<void>(requester);
 }

@@ -27,6 +27,7 @@
 #include "connector_directory.h"
 #include "rabbitmq_test/broker_server.h"
 #include "tool_runner.h"
+#include "vela_test/child_end.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
 
@@ -205,9 +206,14 @@ class TransferConnectors : public testing::Test {
     peers_.emplace(folder_);
   }
   void TearDown() override {
+    // A connector the test left running stops in order and ends cleanly
+    // (a failed test's are only asked to, the rest killed).
     for (const char* name : {"FTSend", "FTReceive"}) {
-      if (running_[name == std::string("FTSend") ? 0 : 1] != 0)
+      if (running_[name == std::string("FTSend") ? 0 : 1] == 0) continue;
+      if (HasFailure())
         tool("yixstop", {"-n", name, "-w", "5000"});
+      else
+        stopConnector(name);
     }
     peers_.reset();
     // A failed test's folder stays for a look: the connectors' outputs,
@@ -261,16 +267,22 @@ class TransferConnectors : public testing::Test {
   void killConnector(const std::string& name) {
     pid_t& pid = running_[name == "FTSend" ? 0 : 1];
     ASSERT_EQ(kill(pid, SIGKILL), 0);
-    peers_->finish(pid);
+    EXPECT_TRUE(vela_test::killedBy(peers_->finish(pid), SIGKILL)) << connectorOutput(name);
     pid = 0;
   }
   // Stops the connector in order with yixstop and waits for its end.
   void stopConnector(const std::string& name) {
-    pid_t& pid = running_[name == "FTSend" ? 0 : 1];
     EXPECT_EQ(tool("yixstop", {"-n", name, "-w", "30000"}).status, 0) << connectorOutput(name);
+    connectorEnded(name);
+  }
+  // Waits for the end of a connector told to stop, a clean one.
+  void connectorEnded(const std::string& name, std::chrono::seconds patience = kPatience) {
+    pid_t& pid = running_[name == "FTSend" ? 0 : 1];
     int status = 0;
-    EXPECT_TRUE(peers_->finishWithin(pid, kPatience, status)) << connectorOutput(name);
-    EXPECT_TRUE(WIFEXITED(status)) << connectorOutput(name);
+    if (peers_->finishWithin(pid, patience, status))
+      EXPECT_TRUE(vela_test::exitedWith(status, 0)) << connectorOutput(name);
+    else
+      ADD_FAILURE() << name << " did not end\n" << connectorOutput(name);
     pid = 0;
   }
   void startBoth() {

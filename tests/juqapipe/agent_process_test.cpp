@@ -23,6 +23,7 @@
 #include "hozbase/kernel_names.h"
 #include "hozbase/notify.h"
 #include "oslayer/named_object.h"
+#include "vela_test/child_end.h"
 #include "vela_test/loopback_port.h"
 #include "vela_test/named_objects.h"
 #include "vela_test/other_user.h"
@@ -446,7 +447,7 @@ TEST_F(AgentProcess, AKilledAgentIsNoAgentToForwardTo) {
   const pid_t waiting = peers->start("waiting", {JUQTEST_AGENT, "-start", "-n", "X"});
   ASSERT_TRUE(vela_test::within(60s, [&] { return fs::exists(home + "/AGX/HOZARGS"); }));
   ASSERT_EQ(kill(agent, SIGKILL), 0);
-  peers->finish(agent);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(agent), SIGKILL)) << peers->output("agent");
   EXPECT_NE(objectsLeft(), "") << "the killed agent's objects stay until the next start";
   EXPECT_EQ(exitCode(peers->finish(waiting)), 1);
   EXPECT_EQ(peers->output("waiting"), "juqapipe: the agent ended before it answered\n");
@@ -526,7 +527,7 @@ TEST_F(AgentProcess, ForgedForwardingFileRefused) {
 TEST_F(AgentProcess, StartsAgainAfterAKill) {
   const pid_t first = startAgent("first");
   kill(first, SIGKILL);
-  peers->finish(first);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(first), SIGKILL)) << peers->output("first");
   // A kill inside the start can leave the forwarding mutex made but never
   // marked ready: the next agent must still hear the forwarded SHUTDOWN.
   ASSERT_TRUE(hoz::PlatformInitialize("juqapipe", 1));
@@ -757,7 +758,7 @@ TEST_F(AgentProcess, ASecondAgentOfTheHomeIsRefusedWhileTheFirstRuns) {
   vela_test::removeInstanceObjects(instance + "B");
 
   kill(first, SIGKILL);
-  peers->finish(first);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(first), SIGKILL)) << peers->output("first");
   ASSERT_TRUE(fs::exists(portFile));
   const pid_t again = startAgent("again", JUQTEST_AGENT, 2);
   written(token);

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "vela_test/child_end.h"
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
@@ -192,7 +193,7 @@ class MonitoringPair : public ::testing::Test {
   void stopAgent(pid_t pid, const std::string& tag) {
     kill(pid, SIGTERM);
     EXPECT_TRUE(peers->waitForOutput(pid, tag, "stopped", 60s)) << peers->output(tag);
-    peers->finish(pid);
+    EXPECT_TRUE(vela_test::exitedWith(peers->finish(pid), 0)) << peers->output(tag);
   }
 
   // The pair's run_pair.sh: client and server, `requests` requests.
@@ -365,7 +366,7 @@ TEST_F(MonitoringPair, AKilledAgentIsReplacedAndTheProcessesRegisterWithTheNewOn
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   kill(first, SIGKILL);
-  peers->finish(first);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(first), SIGKILL)) << peers->output("agent1");
   const pid_t second = startAgent("agent2");
   const int status = peers->finish(pair);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers->output("pair");
@@ -417,7 +418,7 @@ TEST_F(MonitoringPair, RecordsQueuedWhenTheAgentIsKilledReachTheNextAgentWithout
       peers->start("client", {HOZTEST_CLIENT, "-n", std::to_string(kRequests), "-b", "1024"}));
   EXPECT_TRUE(WIFEXITED(served) && WEXITSTATUS(served) == 0) << peers->output("client");
   kill(first, SIGKILL);
-  peers->finish(first);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(first), SIGKILL)) << peers->output("agent1");
   const pid_t second = startAgent("agent2");
   const auto serverRecords = [&] {
     return countOf(linesOf(peers->output("agent2"), "record"), "DEMOSERVER", "3");
@@ -859,7 +860,7 @@ TEST_F(AgentPair, AKilledServerIsShownStoppedAndTheActivityCheckDropsIt) {
   };
   ASSERT_FALSE(serverObjects().empty());
   kill(server, SIGKILL);
-  peers->finish(server);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(server), SIGKILL)) << peers->output("server");
   EXPECT_TRUE(waitFor(0, false)) << view("JUQ.SVRSTATUS");
   // The running agent's activity check reclaims them: killed writers leave
   // nothing that piles up beside an agent that runs for months.
@@ -953,7 +954,7 @@ TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
     SCOPED_TRACE("agent " + round);
     if (round == "2") {
       kill(agent, SIGKILL);
-      peers->finish(agent);
+      EXPECT_TRUE(vela_test::killedBy(peers->finish(agent), SIGKILL)) << peers->output("agent1");
       agent = startJuqapipe("agent2", folder + "/agent2-trace.log");
       // Before the idle server's next call the new agent counts it from the
       // restart file; attached or not, it is one process.
@@ -982,7 +983,7 @@ TEST_F(AgentPair, AStopWithNothingAboveTheMinimumSaysNothingStops) {
     EXPECT_EQ(waitpid(server, nullptr, WNOHANG), 0) << peers->output("server");
   }
   kill(server, SIGKILL);
-  peers->finish(server);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(server), SIGKILL)) << peers->output("server");
   shutdown(agent, "agent2");
 }
 
@@ -996,7 +997,7 @@ TEST_F(AgentPair, AKilledAgentIsReplacedWhileThePairServes) {
   const pid_t pair = startPair("4000");
   ASSERT_TRUE(waitCounted(first, "Data type 3, length", 20)) << peers->output("agent1");
   kill(agent1, SIGKILL);
-  peers->finish(agent1);
+  EXPECT_TRUE(vela_test::killedBy(peers->finish(agent1), SIGKILL)) << peers->output("agent1");
   const std::string second = folder + "/agent2-trace.log";
   const pid_t agent2 = startJuqapipe("agent2", second);
   const int status = peers->finish(pair);

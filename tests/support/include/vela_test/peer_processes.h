@@ -56,7 +56,7 @@ class PeerProcesses {
   // The wait status of a peer, once it ended.
   int finish(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (!reaped(pid, status)) waitpid(pid, &status, 0);
     std::erase(running_, pid);
     return status;
   }
@@ -64,6 +64,7 @@ class PeerProcesses {
   // did not end by then.
   bool finishWithin(pid_t pid, std::chrono::milliseconds patience, int& status) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
+    if (reaped(pid, status)) return true;
     for (;;) {
       if (waitpid(pid, &status, WNOHANG) == pid) {
         std::erase(running_, pid);
@@ -83,7 +84,10 @@ class PeerProcesses {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
       if (output(tag).find(text) != std::string::npos) return true;
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        // Kept for the test's finish: how it ended is still to be seen.
+        ended_.emplace_back(pid, status);
         std::erase(running_, pid);
         return output(tag).find(text) != std::string::npos;
       }
@@ -93,8 +97,19 @@ class PeerProcesses {
   }
 
  private:
+  // The status of a peer already reaped by a look at its output.
+  bool reaped(pid_t pid, int& status) {
+    const auto at = std::find_if(ended_.begin(), ended_.end(),
+                                 [pid](const auto& end) { return end.first == pid; });
+    if (at == ended_.end()) return false;
+    status = at->second;
+    ended_.erase(at);
+    return true;
+  }
+
   std::string folder_;
   std::vector<pid_t> running_;
+  std::vector<std::pair<pid_t, int>> ended_;
 };
 
 }  // namespace vela_test
