@@ -24,6 +24,7 @@
 
 #include "vela_test/child_end.h"
 #include "vela_test/named_objects.h"
+#include "vela_test/other_user.h"
 #include "vela_test/peer_processes.h"
 #include "vela_test/poll_within.h"
 #include "vela_test/shell_command.h"
@@ -882,6 +883,12 @@ TEST_F(AgentPair, AnAgentOfAnotherUserNamesTheOwnerOfAnEventItCannotOpen) {
   const std::string home = folder + "/nobody";
   fs::create_directories(home);
   ASSERT_EQ(chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  // A build in a folder of the owner's alone is not the user's to run.
+  if (const std::string why =
+          vela_test::unreachableBy(nobody->pw_uid, nobody->pw_gid,
+                                   {HOZTEST_JUQAPIPE, std::string(VELA_BINARY_DIR) + "/lib", home});
+      !why.empty())
+    GTEST_SKIP() << why;
   const std::vector<std::string> asNobody = {
       "/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
