@@ -3,7 +3,6 @@
 // theme stands, so a failed build leaves it as it was.
 #include <algorithm>
 #include <cstring>
-#include <source_location>
 #include <string_view>
 
 #include "api/api_checks.h"
@@ -50,8 +49,8 @@ struct Build {
 };
 
 int32_t refuseOption(uint32_t returnCode, int32_t position, const char* text,
-                     std::source_location where = std::source_location::current()) {
-  return refuseArgument(returnCode, position, text, PYLETYPE_API, where);
+                     const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  return refuseArgument(returnCode, position, text, PYLETYPE_API, file, line);
 }
 
 bool singleOption(uint32_t option) {

@@ -12,9 +12,9 @@
 namespace pyl {
 
 bool refuseArgument(uint32_t returnCode, int32_t position, const char* text, uint32_t errorType,
-                    std::source_location where) {
-  pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, errorType,
-                 static_cast<int32_t>(where.line()), nullptr, nullptr, where.file_name(), text);
+                    const char* file, int line) {
+  pylRecordError(returnCode, PYLOPTYPE_PYL, returnCode, position, errorType, line, nullptr, nullptr,
+                 file, text);
   return false;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "pyl/pyl.h"
@@ -13,8 +12,8 @@ namespace pyl {
 // Records a refused argument of an export at the position with the text,
 // under the caller's file and line so the error names the check that failed.
 bool refuseArgument(uint32_t returnCode, int32_t position, const char* text,
-                    uint32_t errorType = 8 /* PYLETYPE_API */,
-                    std::source_location where = std::source_location::current());
+                    uint32_t errorType = 8 /* PYLETYPE_API */, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
 
 // The n-th "@"-separated field of a route name (from 0), or with rest set
 // everything after the n-th "@"; empty when the name has too few fields.
