@@ -541,7 +541,7 @@ bool WUB_ServerTransaction::knowsOnly(const WUB_VelaFTServer* server) const {
 }
 
 bool WUB_ServerTransaction::takeAsPlacedBeforeStop(const WUB_VelaFTServer* server) {
-  if (!transactional() || !knowsOnly(server)) return false;
+  if (!knowsOnly(server)) return false;
   record_.flags &= ~WUB_TRANSACTIONAL_MODE;
   placedBeforeStop_ = true;
   // The file ends with its restart answer (its receiver's
