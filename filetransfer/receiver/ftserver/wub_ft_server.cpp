@@ -404,11 +404,14 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
 }
 
 void WUB_VelaFTServer::refuseRestartPastLostFiles() {
-  if (!transactional_ || owner_ == nullptr || response_.status != WUB_Success) return;
-  // This transfer renamed the file into place before the stop, and a set
-  // is renamed only once every file of it came whole: the set ended here,
-  // its records and answers gone with it. The file is answered on its own,
-  // as received whole: nothing of it is sent again.
+  if (owner_ == nullptr || response_.status != WUB_Success) return;
+  // This transfer placed the file before the stop, and its set's records
+  // went when the set ended (a set placed as one is renamed only once every
+  // file came whole, one placed file by file ends with its last file): the
+  // file is answered on its own, as received whole, and nothing of it is
+  // sent again. The sender may have taken the file's completion of before
+  // the stop and ended its request; an answer waiting for a datagram would
+  // leave a set behind for good.
   if (placedByMark_ && owner_->takeAsPlacedBeforeStop(this)) {
     transactional_ = false;
     answeredAlone_ = true;

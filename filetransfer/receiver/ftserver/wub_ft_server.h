@@ -184,7 +184,8 @@ class WUB_VelaFTServer : public WUB_Translate {
 
  protected:
   // The answer to a sender's restart of a file of a set placed as one fails
-  // when the set lacks a file before it (lost with a machine stop).
+  // when the set lacks a file before it (lost with a machine stop); that of
+  // a file this transfer placed, in a set that ended, says it came whole.
   void refuseRestartPastLostFiles();
   // After the restart answer of a file whose set was placed before the
   // stop (received whole): the file ends now, with a completion of its

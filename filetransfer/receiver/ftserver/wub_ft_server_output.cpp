@@ -268,7 +268,8 @@ WUB_Status WUB_VelaFTServer::verifyFile() {
     placedByMark_ = true;
     // What the target held before is not this file's.
     transfer().totalDataBytesWritten = appended ? fd.fileSize : transfer().fileStats.filesize;
-    // The restart answer points the sender at the file's end, so it sends
+    // Unless its set ended (answered whole, refuseRestartPastLostFiles),
+    // the restart answer points the sender at the file's end, so it sends
     // only the last datagram. A text file's bytes here are not the
     // sender's, nor an appended one's: those come again from the start.
     if (restart && !(fd.flags & (WUB_FD_TEXT_MODE | WUB_FD_APPEND)))

@@ -182,6 +182,7 @@ WUB_Status WUB_ServerTransaction::createTransaction(WUB_PluginBase* plugin,
 WUB_Status WUB_ServerTransaction::initObject(const WUB_TransactionRecord& record, bool restart) {
   RAS1_DEFINE_FUNCTION(trace);
   record_ = record;
+  restored_ = restart;
   record_.filesPosted = restart ? record.filesPosted : 0;
   if (restart && (record_.flags & WUB_SET_GIVEN_UP)) {
     // Ended before the stop, whatever its expiry: told of as it ended, and
@@ -541,7 +542,9 @@ bool WUB_ServerTransaction::knowsOnly(const WUB_VelaFTServer* server) const {
 }
 
 bool WUB_ServerTransaction::takeAsPlacedBeforeStop(const WUB_VelaFTServer* server) {
-  if (!transactional() || !knowsOnly(server)) return false;
+  // Outside transactional mode a stored record says the set still goes on:
+  // a stop before the file's final status was stored with its count.
+  if (!knowsOnly(server) || (!transactional() && restored_)) return false;
   record_.flags &= ~WUB_TRANSACTIONAL_MODE;
   placedBeforeStop_ = true;
   // The file ends with its restart answer (its receiver's

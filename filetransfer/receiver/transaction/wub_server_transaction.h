@@ -269,6 +269,8 @@ class WUB_ServerTransaction : public WUB_FileList {
   bool endedUnposted_ = false;
   // Rebuilt by the recovery, whose pass has not ended yet.
   bool restoring_ = false;
+  // Rebuilt from its stored record, not made for a message that came.
+  bool restored_ = false;
   // A sender's restart was refused: files before it never came whole.
   bool lostInStop_ = false;
   // The set ended in place before a stop (takeAsPlacedBeforeStop).

@@ -995,52 +995,6 @@ TEST_F(ServerTransactionTest, ARestartedFileWhoseTargetIsAnotherTransfersStillFi
   }
 }
 
-// A sender's restart of a file this transfer placed before a stop that took
-// its records with the set: the restart answer points at the file's end,
-// so the sender sends no data again, only the last datagram that closes
-// the file, and the file is answered a success and left as it was. A text
-// file's bytes here are not the sender's: it is asked for from its start.
-TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAgain) {
-  start();
-  const std::string data = "placed before the stop";
-  struct Case {
-    const char* tid;
-    uint32_t flags;
-    uint32_t position;
-  };
-  const Case cases[] = {{"SET-PLACED-BINARY", 0, static_cast<uint32_t>(data.size())},
-                        {"TRANSACTION-PLACED-TEXT", WUB_FD_TEXT_MODE, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tid);
-    const std::string name = std::string(c.tid) + ".dat";
-    TransferMessages set(c.tid, 1);
-    sendFile(set, 0, name.c_str(), data);
-    ASSERT_EQ(responses(set, 1).size(), 1u);
-    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-    set.timestamp = 4343;
-    const WUB_FileDescriptor fd = set.descriptor(name.c_str(), "", c.flags);
-    sendRequest(set.request(0, set.descriptor(name.c_str(), "", WUB_FD_RESTART | c.flags)));
-    const std::vector<WUB_ReceiveResponse> restart = responses(set, 1);
-    ASSERT_EQ(restart.size(), 1u);
-    EXPECT_EQ(restart[0].header.msgType, WUB_MSG_REQUEST_RESPONSE);
-    EXPECT_EQ(restart[0].status, WUB_Success) << restart[0].errorValue;
-    EXPECT_EQ(restart[0].restartPosition, c.position);
-    EXPECT_EQ(restart[0].restartDatagram, 0u);
-    // What the sender sends from there: the rest of the file in datagrams
-    // numbered on from the answer's, the last one announcing the count.
-    std::vector<Record> rest;
-    if (c.position < data.size()) rest.push_back({data.substr(c.position)});
-    sendDatagram(
-        set.datagram(0, fd, restart[0].restartDatagram + 1, restart[0].restartDatagram + 1, rest));
-    const std::vector<WUB_ReceiveResponse> done = responses(set, 1);
-    ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].header.msgType, WUB_MSG_COMPLETION_RESPONSE);
-    EXPECT_EQ(done[0].status, WUB_Success) << done[0].errorValue;
-    ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
-    EXPECT_EQ(contents(path(name)), data);
-  }
-}
-
 // A set placed whole and ended, whose answers a stop lost with its records:
 // the sender's restart at any of its files finds the file placed by this
 // transfer and a set of which nothing else is known. It is not refused as
@@ -1048,25 +1002,31 @@ TEST_F(ServerTransactionTest, ARestartedFileThisTransferPlacedIsAskedForNoDataAg
 // written again: the answer says it came whole, and a completion follows
 // at once, as the sender may have taken the one of before the stop and
 // waits for none. A set of appends too: each target carries the mark its
-// file's end left on it.
+// file's end left on it. A set placed file by file likewise: a sender that
+// took the completion of before the stop ended its request and sends no
+// datagram the set would wait for.
 TEST_F(ServerTransactionTest, ASetPlacedBeforeTheStopAnswersEachRestartedFileAlone) {
   start();
   struct Case {
     const char* tid;
+    uint32_t requestFlags;
     uint32_t flags;
+    const char* prefix;
     const char* before;
   };
-  const Case cases[] = {{"SET-PLACED-BEFORE-STOP-1", 0, ""},
-                        {"SET-APPENDED-BEFORE-STOP", WUB_FD_APPEND, "kept before: "}};
+  const Case cases[] = {
+      {"SET-PLACED-BEFORE-STOP-1", kTransactional, 0, "p", ""},
+      {"SET-APPENDED-BEFORE-STOP", kTransactional, WUB_FD_APPEND, "a", "kept before: "},
+      {"FILES-PLACED-BEFORE-STOP", 0, 0, "f", ""},
+      {"TEXT-PLACED-BEFORE-STOP1", 0, WUB_FD_TEXT_MODE, "t", ""}};
   const std::vector<std::string> data = {"first of the set", "second", "third and last"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
-    const std::string prefix = c.flags & WUB_FD_APPEND ? "a" : "p";
-    const auto name = [&](int i) { return prefix + std::to_string(i) + ".dat"; };
+    const auto name = [&](int i) { return c.prefix + std::to_string(i) + ".dat"; };
     if (c.flags & WUB_FD_APPEND)
       for (int i = 0; i < 3; ++i) std::ofstream(path(name(i))) << c.before;
     TransferMessages set(c.tid, 3);
-    set.requestFlags = kTransactional;
+    set.requestFlags = c.requestFlags;
     for (int i = 0; i < 3; ++i) {
       const WUB_FileDescriptor fd = set.descriptor(name(i).c_str(), "", c.flags);
       sendRequest(set.request(i, fd));
@@ -1090,7 +1050,8 @@ TEST_F(ServerTransactionTest, ASetPlacedBeforeTheStopAnswersEachRestartedFileAlo
     for (int i = 0; i < 3; ++i) EXPECT_EQ(contents(path(name(i))), c.before + data[i]);
   }
   EXPECT_EQ(names(),
-            (std::vector<std::string>{"a0.dat", "a1.dat", "a2.dat", "p0.dat", "p1.dat", "p2.dat"}));
+            (std::vector<std::string>{"a0.dat", "a1.dat", "a2.dat", "f0.dat", "f1.dat", "f2.dat",
+                                      "p0.dat", "p1.dat", "p2.dat", "t0.dat", "t1.dat", "t2.dat"}));
 }
 
 // A file's request and datagram delivered again after a stop that took the
