@@ -142,7 +142,8 @@ TEST_F(AgentProcess, AStartByAnotherUserUnderTheSameInstanceSaysWhoseItIs) {
                          {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups",
                           "/usr/bin/env", "ORVANE_HOME=" + otherHome,
                           "ORVANE_QUVO_HOME=" + otherHome, reachable.path(JUQTEST_AGENT), "fast"})),
-            0);
+            1)
+      << peers->output("other");
   EXPECT_NE(peers->output("other").find("/dev/shm/WYNAVO" + instance + "-ALIVE belongs to user " +
                                         std::to_string(geteuid())),
             std::string::npos)

@@ -105,8 +105,10 @@ class ReachableBuild {
   // Where the mirror holds a file of the build (given as above).
   std::string path(const std::string& file) const {
     const std::filesystem::path given(file);
+    // Lexically: a link keeps its own name in the mirror, not its target's.
     return root_ + "/" +
-           (given.is_absolute() ? std::filesystem::relative(given, build_).string() : file);
+           (given.is_absolute() ? given.lexically_normal().lexically_relative(build_).string()
+                                : file);
   }
   const std::string& root() const { return root_; }
 
@@ -127,7 +129,7 @@ class ReachableBuild {
       return;
     }
     // Only the build's own files: a path outside it would land outside the mirror.
-    const fs::path inside = fs::relative(fs::absolute(from), build_, error);
+    const fs::path inside = fs::absolute(from).lexically_normal().lexically_relative(build_);
     if (error || inside.empty() || *inside.begin() == "..") {
       if (failed_.empty()) failed_ = from + ": not a file of the build " + build_;
       return;
