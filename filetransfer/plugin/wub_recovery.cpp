@@ -149,10 +149,8 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
   uint32_t length = 0;
   const WUB_Status read = plugin_->getTransactionData(entry->TID, &record, &length);
   if (read == WUB_UserDataNotFound) {
-    if (!transactional && entry->Direction == WUB_RESTART_OUTBOUND && entry->Status == 0) {
-      Tid& bare = bareOutbound_.emplace_back();
-      std::memcpy(bare.data(), entry->TID, bare.size());
-    }
+    if (!transactional && entry->Direction == WUB_RESTART_OUTBOUND && entry->Status == 0)
+      std::memcpy(bareOutbound_.emplace_back().data(), entry->TID, sizeof(Tid));
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   if (read != WUB_Success) {
@@ -228,22 +226,17 @@ void WUB_Recovery::endUnclaimedStorage() {
 }
 
 void WUB_Recovery::endUnownedTransactions() {
-  std::vector<Tid> bare;
-  bare.swap(bareOutbound_);
-  std::vector<Tid> committed;
-  committed.swap(bareCommitted_);
-  std::vector<Tid> attached;
-  attached.swap(filesAttached_);
   // Only requests restored here take files' transactions up; one whose
   // list could not be read or walked whole may own any of them.
   if (handlers_.request == nullptr || recordUnread_ || filesUnknown_) return;
   // One whose messages are still stored is delivered by the restart, and
   // its end is left to a later one.
-  for (const Tid& tid : committed) {
+  std::vector<Tid> bare = bareOutbound_;
+  for (const Tid& tid : bareCommitted_) {
     uint32_t left = 0;
     if (plugin_->storedOutbound(tid.data(), &left) == WUB_Success && left == 0) bare.push_back(tid);
   }
-  endListed(bare, attached, "Transaction", "request");
+  endListed(bare, filesAttached_, "Transaction", "request");
 }
 
 void WUB_Recovery::endListed(const std::vector<Tid>& tids, const std::vector<Tid>& kept,
@@ -334,8 +327,7 @@ WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
       continue;
     }
     element->setTID(file.tid);
-    Tid& taken = filesAttached_.emplace_back();
-    std::memcpy(taken.data(), file.tid, taken.size());
+    std::memcpy(filesAttached_.emplace_back().data(), file.tid, sizeof(Tid));
     status = WUB_Success;
     const char* name = statusName(state);
     if (name != nullptr && directionName(direction) != nullptr)

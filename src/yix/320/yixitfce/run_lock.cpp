@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
 #include "ldapcore/ldif_location.h"
 #include "oslayer/ascii_text.h"
 #include "oslayer/c_locale.h"
