@@ -145,7 +145,9 @@ TEST(ComSafeArray, ElementSizesFollowTheElementType) {
     EXPECT_EQ(SafeArrayDestroy(array), S_OK);
   }
   EXPECT_EQ(SafeArrayCreateVector(VT_EMPTY, 0, 2), nullptr);
-  EXPECT_EQ(SafeArrayCreateVector(VT_VARIANT, 0, 0x7FFFFFFF), nullptr);  // past the data bound
+  // Past the data bound: refused before anything is allocated.
+  const SAFEARRAYBOUND past[2] = {{0x10000, 0}, {0x10000, 0}};
+  EXPECT_EQ(SafeArrayCreate(VT_VARIANT, 2, past), nullptr);
 }
 
 // Every array that can be made has both bounds as LONGs, so that the count

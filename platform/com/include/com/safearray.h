@@ -27,9 +27,11 @@ inline constexpr USHORT FADF_DISPATCH = 0x0400;
 inline constexpr USHORT FADF_VARIANT = 0x0800;
 inline constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 
-// Bounds: at most this many dimensions and bytes of data.
+// Bounds: at most this many dimensions and bytes of data. Byte data go out
+// as one VARIANT a byte, and a message may hold up to 2 GiB: the data bound
+// holds that many VARIANTs.
 inline constexpr USHORT kSafeArrayMaxDims = 32;
-inline constexpr uint64_t kSafeArrayMaxBytes = uint64_t{1} << 31;
+inline constexpr uint64_t kSafeArrayMaxBytes = (uint64_t{1} << 31) * sizeof(VARIANT);
 
 extern "C" {
 

@@ -12,9 +12,12 @@
 #include "com/ptr.h"
 #include "com/type_library.h"
 #include "com/variant.h"
-#include "server/module.h"
+#include "module_objects.h"
 
 namespace {
+
+using pylx_test::created;
+using pylx_test::narrow;
 
 constexpr char16_t kStale[] = u"left by an earlier call";
 
@@ -40,21 +43,6 @@ Raised takeErrorObject() {
   }
   info->Release();
   return raised;
-}
-
-std::string narrow(const char16_t* text) {
-  std::string out;
-  for (; text && *text; ++text) out += static_cast<char>(*text);
-  return out;
-}
-
-com::Ptr<IUnknown> created(const com::CoclassInfo& coclass) {
-  com::Ptr<IClassFactory> factory;
-  com::Ptr<IUnknown> object;
-  if (pylx::module().getClassObject(coclass.clsid, IID_IClassFactory, factory.putVoid()) != S_OK)
-    return object;
-  factory->CreateInstance(nullptr, IID_IUnknown, object.putVoid());
-  return object;
 }
 
 // A member called with empty arguments: zero numbers, null texts and

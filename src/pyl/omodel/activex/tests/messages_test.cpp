@@ -112,6 +112,43 @@ TEST_F(Messages, TimestampIsACopyAndReceivedMessagesHaveNoILSData) {
   EXPECT_TRUE(ils.vt == VT_EMPTY || (ils.vt == VT_DISPATCH && !ils.pdispVal));
 }
 
+// Bytes go out as one VARIANT each: a message past 2 GiB of VARIANTs (a
+// little over 85 MiB) still comes out whole, its array holding a VARIANT a
+// byte and nothing more.
+TEST_F(Messages, DataPastTwoGiBOfVariantsComeOut) {
+  const ULONG size = static_cast<ULONG>((uint64_t{1} << 31) / sizeof(VARIANT) + 1);
+  com::Variant data;
+  data.vt = VT_ARRAY | VT_UI1;
+  data.parray = SafeArrayCreateVector(VT_UI1, 0, size);
+  ASSERT_NE(data.parray, nullptr);
+  void* raw = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(data.parray, &raw), S_OK);
+  auto* bytes = static_cast<uint8_t*>(raw);
+  for (ULONG i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  SafeArrayUnaccessData(data.parray);
+
+  com::ComScript storable = make(u"Vela.VelaStorable");
+  ASSERT_EQ(storable.call(u"SetMsgBuffer", {data}), S_OK);
+  data = com::Variant();
+  EXPECT_EQ(getI4(storable, u"MsgDataLength"), static_cast<int32_t>(size));
+  com::Variant out;
+  ASSERT_EQ(storable.get(u"MsgBuffer", &out), S_OK);
+  ASSERT_EQ(out.vt, VT_ARRAY | VT_VARIANT);
+  EXPECT_EQ(SafeArrayGetElemsize(out.parray), sizeof(VARIANT)) << "bytes held for each byte";
+  LONG lower = -1, upper = -1;
+  ASSERT_EQ(SafeArrayGetLBound(out.parray, 1, &lower), S_OK);
+  ASSERT_EQ(SafeArrayGetUBound(out.parray, 1, &upper), S_OK);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(upper, static_cast<LONG>(size - 1));
+  ASSERT_EQ(SafeArrayAccessData(out.parray, &raw), S_OK);
+  const auto* elements = static_cast<const VARIANT*>(raw);
+  ULONG wrong = 0;
+  for (ULONG i = 0; i < size; ++i)
+    wrong += elements[i].vt != VT_I2 || elements[i].iVal != static_cast<uint8_t>(i * 7);
+  SafeArrayUnaccessData(out.parray);
+  EXPECT_EQ(wrong, 0u);
+}
+
 TEST_F(Messages, ExceptionUserBufferLengths) {
   com::ComScript exception = make(u"Vela.VelaExceptionMessage");
   const std::vector<uint8_t> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
