@@ -20,7 +20,8 @@
 # transport exit, the monitoring agent counting the sample
 # road's requests through the monitoring exit, Java programs over the
 # helper functions, the conversion service classes and the messaging
-# natives and a CMake project over find_package(Quvo) with it too.
+# natives and a CMake project over find_package(Quvo) with it too, and the
+# components it finds or refuses.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
@@ -666,6 +667,28 @@ out=$(cd / && "${clean[@]}" "$root/user_linked/user_program" 2>&1) ||
 PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${moved// /\\ }" \
   --variable=libdir pyl
 [[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
+# Components are the package's libraries: one it lacks is not found, and
+# fails the package where it is required; so does a library file gone from
+# the prefix (a copy of it here).
+partial=$root/partial
+cp -al "$moved" "$partial"
+rm "$partial"/lib/libzemhf.so.*.*
+# prefix | required | optional | what the package says
+components=(
+  "$moved|pyl;zemhf||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
+  "$moved|pyl;nosuch||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
+  "$moved|pyl|nosuch;zemhf|Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
+  "$partial|pyl||not found: Quvo::zemhf names $partial/lib/libzemhf.so.2.0, which does not exist."
+)
+for entry in "${components[@]}"; do
+  IFS='|' read -r from required optional said <<<"$entry"
+  out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$from" \
+    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" 2>&1) ||
+    fail "the components project over $from: $out"
+  [[ $out == *"-- $said"* ]] || fail "find_package(Quvo COMPONENTS $required OPTIONAL_COMPONENTS $optional) said: $out"
+  rm -rf "$root/components"
+done
+rm -rf "$partial"
 echo "find_package(Quvo) done"
 # The main job's roads from the moved prefix alone: the sample scripts the
 # install carries, run as on a machine without the source and the build
