@@ -359,7 +359,7 @@ function(vela_install_finish)
       "  IMPORTED_LINK_DEPENDENT_LIBRARIES \"${dependents}\"\n"
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
   endforeach()
-  _vela_write_package("${package}" "${libraries}")
+  _vela_write_package("${package}")
   _vela_write_units_script()
   # The install's own list of its files, for an uninstall without the build.
   install(CODE "
@@ -418,9 +418,7 @@ endfunction()
 # that a moved prefix still works, and the version file. The folder is the
 # file's real one: a package linked into another prefix's lib/cmake (a
 # folder or a file of it) still names the prefix it lies in.
-function(_vela_write_package targets names)
-  list(TRANSFORM names PREPEND Quvo::)
-  list(JOIN names " " names)
+function(_vela_write_package targets)
   set(dir ${CMAKE_BINARY_DIR}/cmake-package)
   set(destination ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
   _vela_prefix_seen_from(${destination} "\${_quvo_folder}" prefix)
@@ -434,15 +432,6 @@ function(_vela_write_package targets names)
     "if(NOT TARGET Quvo::pyl)\n"
     "${targets}"
     "endif()\n"
-    "# A package whose libraries are gone is not found, as CMake's own\n"
-    "# exports refuse it, rather than failing the user's link later.\n"
-    "foreach(_quvo_target ${names})\n"
-    "  get_target_property(_quvo_file \${_quvo_target} IMPORTED_LOCATION)\n"
-    "  if(NOT EXISTS \"\${_quvo_file}\")\n"
-    "    set(Quvo_FOUND FALSE)\n"
-    "    string(APPEND Quvo_NOT_FOUND_MESSAGE \"\${_quvo_target} names \${_quvo_file}, which does not exist. \")\n"
-    "  endif()\n"
-    "endforeach()\n"
     "# Each component is a library: one the package lacks fails a find that\n"
     "# requires it, where otherwise it would pass without its target.\n"
     "foreach(_quvo_component IN LISTS Quvo_FIND_COMPONENTS)\n"
@@ -456,8 +445,6 @@ function(_vela_write_package targets names)
     "    endif()\n"
     "  endif()\n"
     "endforeach()\n"
-    "unset(_quvo_target)\n"
-    "unset(_quvo_file)\n"
     "unset(_quvo_component)\n"
     "unset(_quvo_folder)\n"
     "unset(_quvo_prefix)\n")

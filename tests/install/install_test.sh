@@ -669,27 +669,22 @@ PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${move
   --variable=libdir pyl
 [[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
 # Components are the package's libraries: one it lacks is not found, and
-# fails the package where it is required; so does a library file gone from
-# the prefix (a copy of it here).
-partial=$root/partial
-cp -al "$moved" "$partial"
-rm "$partial"/lib/libzemhf.so.*.*
-# prefix | required | optional | what the package says
+# fails the package where it is required.
+# required | optional | what the package says
 components=(
-  "$moved|pyl;zemhf||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
-  "$moved|pyl;nosuch||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
-  "$moved|pyl|nosuch;zemhf|Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
-  "$partial|pyl||not found: Quvo::zemhf names $partial/lib/libzemhf.so.2.0, which does not exist."
+  "pyl;zemhf||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
+  "pyl;nosuch||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
+  "pyl;nosuch||not found: Quvo has no library nosuch."
+  "pyl|nosuch;zemhf|Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
 )
 for entry in "${components[@]}"; do
-  IFS='|' read -r from required optional said <<<"$entry"
-  out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$from" \
+  IFS='|' read -r required optional said <<<"$entry"
+  out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$moved" \
     -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" 2>&1) ||
-    fail "the components project over $from: $out"
+    fail "the components project over the moved prefix: $out"
   [[ $out == *"-- $said"* ]] || fail "find_package(Quvo COMPONENTS $required OPTIONAL_COMPONENTS $optional) said: $out"
   rm -rf "$root/components"
 done
-rm -rf "$partial"
 echo "find_package(Quvo) done"
 # The main job's roads from the moved prefix alone: the sample scripts the
 # install carries, run as on a machine without the source and the build
