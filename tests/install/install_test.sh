@@ -15,12 +15,14 @@
 # /usr under a closing umask (open folders, the units' home in /var/lib);
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
-# them) with the source and build trees hidden, a slapd of the user's over
+# them) and a user function library of the user's called by a stored map
+# with the source and build trees hidden, a slapd of the user's over
 # the installed directory schema, a RabbitMQ broker through the broker's
 # transport exit, the monitoring agent counting the sample
 # road's requests through the monitoring exit, Java programs over the
 # helper functions, the conversion service classes and the messaging
-# natives and a CMake project over find_package(Quvo) with it too.
+# natives and a CMake project over find_package(Quvo) with it too, and the
+# components it finds or refuses.
 #   install_test.sh BUILD_DIR SOURCE_DIR SANITIZED(ON|OFF)
 set -euo pipefail
 build=$1 here=$2/tests/install sanitized=$3 thread_sanitized=${4:-OFF}
@@ -666,6 +668,23 @@ out=$(cd / && "${clean[@]}" "$root/user_linked/user_program" 2>&1) ||
 PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${moved// /\\ }" \
   --variable=libdir pyl
 [[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
+# Components are the package's libraries: one it lacks is not found, and
+# fails the package where it is required.
+# required | optional | what the package says
+components=(
+  "pyl;zemhf||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
+  "pyl;nosuch||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
+  "pyl;nosuch||not found: Quvo has no library nosuch."
+  "pyl|nosuch;zemhf|Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
+)
+for entry in "${components[@]}"; do
+  IFS='|' read -r required optional said <<<"$entry"
+  out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$moved" \
+    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" 2>&1) ||
+    fail "the components project over the moved prefix: $out"
+  [[ $out == *"-- $said"* ]] || fail "find_package(Quvo COMPONENTS $required OPTIONAL_COMPONENTS $optional) said: $out"
+  rm -rf "$root/components"
+done
 echo "find_package(Quvo) done"
 # The main job's roads from the moved prefix alone: the sample scripts the
 # install carries, run as on a machine without the source and the build
@@ -698,6 +717,29 @@ out=$(cd "$root/convert" && "${clean[@]}" "$moved/bin/vobexp" -ldif repository.l
 for map in CUSTOMER_toXml CUSTOMER_fromXml; do
   grep -q "$map" "$root/convert/export.xml" || fail "vobexp's export.xml holds no $map: $out"
 done
+# A user function library of the user's, built against the installed
+# interface with the flags of its library alone, imported by the installed
+# tool and called by a stored map: the engine loads it by its bare name
+# from the folder ORVANE_QUVO_LIBPATH lists.
+functions=$root/functions
+mkdir -p "$functions"
+pkg_words --cflags --libs zemconv
+cc -std=c99 -Wall -Wextra -pedantic -Werror -fPIC -shared -DUFL_MAIN -DUFL_ANSWER='"ns"' \
+  -o "$functions/libuserfun.so" "$2/xml/zemmap/userlib/tests/fixture_library.c" "${words[@]}" \
+  -Wl,-rpath,"$moved/lib" || fail "the user's function library did not build"
+cp "$moved/work/store.ldif" "$here/user_functions.xml" "$functions/"
+printf 'AB12Joe     ' >"$functions/rec.dat"
+context=cn=ctx,dc=Context,dc=Vela,dc=test
+ufl=("${clean[@]}" PYLNODENAME=none PYLDIR="file://$functions/store.ldif/$context"
+  PYLFAILURETRACEDIR="$functions" ORVANE_QUVO_LIBPATH="$functions")
+out=$(cd "$functions" && "${ufl[@]}" "${alone[@]}" "$moved/bin/vobimp" -q -ldif store.ldif -ctx "$context" \
+  -f user_functions.xml 2>&1) || fail "vobimp of the user's map: $out"
+out=$(cd "$functions" && "${ufl[@]}" "${alone[@]}" "$moved/bin/zemufimp" -ldif store.ldif -ctx "$context" \
+  -ns ns1 "$functions/libuserfun.so" 2>&1) || fail "zemufimp of the user's function library: $out"
+out=$(cd "$functions" && "${ufl[@]}" "${alone[@]}" "$moved/bin/zemtest" -q -i rec.dat -f REC -m shout -od 2>&1) ||
+  fail "the map over the user's function library: $out"
+[[ $out == "AB12!" ]] || fail "the map over the user's function library gave '$out'"
+echo "user function library done"
 # The sample configuration's repository from the install alone: the
 # installed script stores the sample's schemas, formats and maps into a copy
 # of the installed sample directory, and the check tool finds every
