@@ -369,6 +369,41 @@ TEST_F(ZemtestProgramTest, AFormatNameWithAControlByteIsRefusedAtWrite) {
   EXPECT_NE(back.out.find("formatName=\"RE&#9;C\""), std::string::npos) << back.out;
 }
 
+// Data written inline to standard output is XML text: bytes XML cannot carry
+// are refused by offset, never cut at a NUL nor written raw; line ends and
+// markup characters come as references and read back.
+TEST_F(ZemtestProgramTest, InlineDataIsRefusedWhereAListCannotHoldIt) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string said;  // empty: written, and read back as the same bytes
+  };
+  const std::vector<Case> cases = {
+      {"a NUL in the middle", std::string("AB\0CD", 5), "the data holds the byte 0x00 at offset 2"},
+      {"trailing NULs", std::string("AB12\0\0", 6), "the data holds the byte 0x00 at offset 4"},
+      {"a binary's bytes", "AB\x01\x11\x1f", "the data holds the byte 0x01 at offset 2"},
+      {"a character XML lacks", "AB\xef\xbf\xbe",
+       "the data holds text a message list cannot hold (Invalid character 0xFFFE at pos 2.)"},
+      {"line ends and markup", "A\rB\nC\t<&>]]>", ""},
+  };
+  for (const Case& c : cases) {
+    write("data.dat", c.data);
+    const Outcome out = zemtest({"-q", "-i", path("data.dat"), "-f", "REC", "-o"});
+    if (!c.said.empty()) {
+      EXPECT_EQ(out.code, 2) << c.name << out.out;
+      EXPECT_NE(out.err.find("Write error\nFile: standard output\nMessage 1: " + c.said),
+                std::string::npos)
+          << c.name << out.err;
+      EXPECT_EQ(out.out, "<zemtest>\n</zemtest>\n") << c.name;
+      continue;
+    }
+    ASSERT_EQ(out.code, 0) << c.name << out.err;
+    write("list.xml", out.out);
+    ASSERT_EQ(zemtest({"-q", "-i", path("list.xml"), "-od", path("back.dat")}).code, 0) << c.name;
+    EXPECT_EQ(ztest::fileText(path("back.dat")), c.data) << c.name << out.out;
+  }
+}
+
 // A failing message of a list is named by its number.
 TEST_F(ZemtestProgramTest, AFailingMessageIsNamedByItsNumber) {
   write("two.xml",
