@@ -9,6 +9,7 @@
 #include "test_error.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
+#include "vobdom/uni_texts.h"
 #include "vobdom/xml_checks.h"
 #include "vobdom/xml_parser.h"
 #include "vobutil/error.h"
@@ -112,6 +113,21 @@ size_t unwritableAt(const char* bytes, size_t length) {
     if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return i;
   }
   return std::string::npos;
+}
+
+bool isListSpace(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+}
+
+// A list is read back trimmed, so white space at either end of the data
+// must be kept by xml:space; an XML document's line ends after its root
+// element are no part of it and are left to the trim.
+bool needsPreserve(const std::u16string& text) {
+  if (text.empty()) return false;
+  if (isListSpace(text.front())) return true;
+  const size_t last = text.find_last_not_of(u"\r\n");
+  if (text.front() == u'<' && last != std::u16string::npos && text[last] == u'>') return false;
+  return isListSpace(text.back());
 }
 
 std::string hexByte(unsigned char byte) {
@@ -267,6 +283,7 @@ void ZemMsgListSink::write(PYLMSG_3& message) {
       failOn("Write error", outputName(path_),
              where + "the data holds text a message list cannot hold (" + reason + ")" +
                  kInlineAdvice);
+    if (needsPreserve(text)) element->setAttribute(VobUni::s_xmlSpace, VobUni::s_preserve);
     zemAddText(element, text.c_str());
   } else {
     const std::string name = dataFileName(*path_, next_);

@@ -370,8 +370,8 @@ TEST_F(ZemtestProgramTest, AFormatNameWithAControlByteIsRefusedAtWrite) {
 }
 
 // Data written inline to standard output is XML text: bytes XML cannot carry
-// are refused by offset, never cut at a NUL nor written raw; line ends and
-// markup characters come as references and read back.
+// are refused by offset, never cut at a NUL nor written raw; line ends,
+// markup characters and blanks at the ends read back as they were.
 TEST_F(ZemtestProgramTest, InlineDataIsRefusedWhereAListCannotHoldIt) {
   struct Case {
     const char* name;
@@ -385,6 +385,9 @@ TEST_F(ZemtestProgramTest, InlineDataIsRefusedWhereAListCannotHoldIt) {
       {"a character XML lacks", "AB\xef\xbf\xbe",
        "the data holds text a message list cannot hold (Invalid character 0xFFFE at pos 2.)"},
       {"line ends and markup", "A\rB\nC\t<&>]]>", ""},
+      {"blanks at both ends", "  AB  ", ""},
+      {"white space only", " \t\r\n ", ""},
+      {"a line end at the end", "AB12\n", ""},
   };
   for (const Case& c : cases) {
     write("data.dat", c.data);
