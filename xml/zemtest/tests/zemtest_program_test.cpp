@@ -46,6 +46,46 @@ TEST_F(ZemtestProgramTest, PrintsARecordMessageParsedByItsStoredFormat) {
             "All messages processed.\n");
 }
 
+// The print is XML: a text field holding a byte XML has no character for is
+// refused by its field, never written raw nor cut at a NUL; markup and line
+// ends are escaped and the print parses.
+TEST_F(ZemtestProgramTest, APrintOfTextsXmlCannotHoldIsRefusedByTheField) {
+  struct Case {
+    const char* name;
+    std::string record;
+    std::string said;  // empty: printed
+  };
+  const std::vector<Case> cases = {
+      {"a NUL in the middle", std::string("AB12Jo\0e    ", 12),
+       "Cannot print the field name, its text contains not-allowed characters: Invalid "
+       "character 0x0 at pos 2."},
+      {"low-values", std::string(12, '\0'),
+       "Cannot print the field id, its text contains not-allowed characters: Invalid "
+       "character 0x0 at pos 0."},
+      {"a control byte",
+       "AB\x01"
+       "2Joe     ",
+       "Cannot print the field id, its text contains not-allowed characters: Invalid "
+       "character 0x1 at pos 2."},
+      {"markup and line ends", "<&>\rJ\no]]>  ", ""},
+  };
+  for (const Case& c : cases) {
+    write("rec.dat", c.record);
+    const Outcome printed = zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-p"});
+    if (c.said.empty()) {
+      ASSERT_EQ(printed.code, 0) << c.name << printed.err;
+      write("print.xml", printed.out);
+      const Outcome parsed = zemtest({"-ex", "-i", path("print.xml"), "-o"});
+      EXPECT_EQ(parsed.code, 0) << c.name << printed.out << parsed.err;
+      EXPECT_NE(printed.out.find("&lt;&amp;&gt;&#13;</String>"), std::string::npos) << printed.out;
+      continue;
+    }
+    EXPECT_EQ(printed.code, 2) << c.name << printed.out;
+    EXPECT_NE(printed.err.find(c.said), std::string::npos) << c.name << printed.err;
+    EXPECT_EQ(printed.out, "") << c.name;
+  }
+}
+
 TEST_F(ZemtestProgramTest, PrintsEachOccurrenceOfARepeatedItem) {
   write("list.dat", "AAAABBBBCCCC");
   const Outcome printed = zemtest({"-q", "-i", path("list.dat"), "-f", "LIST", "-p"});
