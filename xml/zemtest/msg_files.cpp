@@ -9,6 +9,8 @@
 #include "test_error.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
+#include "vobdom/uni_texts.h"
+#include "vobdom/xml_checks.h"
 #include "vobdom/xml_parser.h"
 #include "vobutil/error.h"
 #include "vobutil/output_stream.h"
@@ -21,9 +23,15 @@ namespace {
 constexpr uint32_t kListParseOptions = 10;  // trimmed, entities resolved
 constexpr uint32_t kElementWriteOptions = 34;
 constexpr size_t kBlock = 512;
+constexpr const char* kInlineAdvice =
+    "; a list file (-o FILE) keeps each message's bytes in a data file of its own";
 
 std::string displayName(const std::optional<std::string>& path) {
   return path ? *path : std::string("standard input");
+}
+
+std::string outputName(const std::optional<std::string>& path) {
+  return path ? *path : std::string("standard output");
 }
 
 [[noreturn]] void failOn(const char* text, const std::string& file, const std::string& where = {}) {
@@ -98,13 +106,28 @@ void handOver(PYLMSG_3& message, const std::string& data, bool copy,
   zemTestSetFormatName(message, formatName);
 }
 
-// The first character of the name that XML 1.0 cannot hold, or 0.
-unsigned char unwritableCharacter(const std::string& name) {
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return byte;
+// The offset of the first byte below 0x20 that XML has no character for.
+size_t unwritableAt(const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return i;
   }
-  return 0;
+  return std::string::npos;
+}
+
+bool isListSpace(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+}
+
+// A list is read back trimmed, so white space at either end of the data
+// must be kept by xml:space; an XML document's line ends after its root
+// element are no part of it and are left to the trim.
+bool needsPreserve(const std::u16string& text) {
+  if (text.empty()) return false;
+  if (isListSpace(text.front())) return true;
+  const size_t last = text.find_last_not_of(u"\r\n");
+  if (text.front() == u'<' && last != std::u16string::npos && text[last] == u'>') return false;
+  return isListSpace(text.back());
 }
 
 std::string hexByte(unsigned char byte) {
@@ -234,17 +257,34 @@ void ZemMsgListSink::write(PYLMSG_3& message) {
       document, [](xercesc::DOMDocument* d) { d->release(); });
   xercesc::DOMElement* element = document->getDocumentElement();
   const std::string formatName = zemTestFormatName(message);
-  if (const unsigned char bad = unwritableCharacter(formatName))
-    failOn("Write error", displayName(path_),
-           "\nMessage " + std::to_string(next_ + 1) + ": the format name holds the character " +
-               hexByte(bad) + ", which a message list cannot hold");
+  const std::string where = "\nMessage " + std::to_string(next_ + 1) + ": ";
+  if (const size_t bad = unwritableAt(formatName.data(), formatName.size());
+      bad != std::string::npos)
+    failOn("Write error", outputName(path_),
+           where + "the format name holds the character " +
+               hexByte(static_cast<unsigned char>(formatName[bad])) +
+               ", which a message list cannot hold");
   element->setAttribute(
       u"formatName",
       vobToUnicode(formatName.data(), static_cast<uint32_t>(formatName.size()), true).c_str());
   const char* data = static_cast<const char*>(message.MsgBuffer.pBuffer);
   const size_t length = message.MsgLen > 0 && data != nullptr ? message.MsgLen : 0;
   if (!path_) {
-    zemAddText(element, vobToUnicode(data, static_cast<uint32_t>(length), true).c_str());
+    // Inline data is text: a byte XML cannot carry would make the list
+    // unreadable, and a NUL would end the text there.
+    if (const size_t bad = unwritableAt(data, length); bad != std::string::npos)
+      failOn("Write error", outputName(path_),
+             where + "the data holds the byte " + hexByte(static_cast<unsigned char>(data[bad])) +
+                 " at offset " + std::to_string(bad) + ", which a message list cannot hold" +
+                 kInlineAdvice);
+    const std::u16string text = vobToUnicode(data, static_cast<uint32_t>(length), true);
+    char reason[128];
+    if (!vobCheckXmlText(text.c_str(), static_cast<uint32_t>(text.size()), reason))
+      failOn("Write error", outputName(path_),
+             where + "the data holds text a message list cannot hold (" + reason + ")" +
+                 kInlineAdvice);
+    if (needsPreserve(text)) element->setAttribute(VobUni::s_xmlSpace, VobUni::s_preserve);
+    zemAddText(element, text.c_str());
   } else {
     const std::string name = dataFileName(*path_, next_);
     dataFiles_.emplace_back(name, std::string(data, length));
@@ -273,5 +313,5 @@ void ZemMsgDataSink::write(PYLMSG_3& message) {
     out.write(static_cast<const char*>(message.MsgBuffer.pBuffer), message.MsgLen);
   if (!path_) out << '\n';
   out.flush();
-  if (!out) failOn("Write error", displayName(path_));
+  if (!out) failOn("Write error", outputName(path_));
 }

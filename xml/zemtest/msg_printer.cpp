@@ -5,6 +5,7 @@
 #include "msg_record.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
+#include "vobdom/xml_checks.h"
 #include "vobmf/def_domains.h"
 #include "vobmf/group_def.h"
 #include "vobutil/hex_dump.h"
@@ -22,6 +23,7 @@
 #include "zemfmt/raw_primitive.h"
 #include "zemutil/data_buffer.h"
 #include "zemutil/error_raise.h"
+#include "zemutil/return_codes.h"
 
 RAS1_DEFINE_UNIT("ZEMTEST");
 
@@ -98,6 +100,15 @@ void ZemTestPrinter::printPrimitive(const char16_t* name) {
   VobRc rc;
   const VobUniString text = zemAsPrimitive(field_)->getString(rc);
   if (rc.isError()) zemThrowRcCore(rc);
+  // The print is XML: a text field holding a control byte or NUL is
+  // refused by its field, not written raw or cut at the NUL.
+  char reason[128];
+  if (!vobCheckXmlText(text.data(), static_cast<uint32_t>(text.length()), reason)) {
+    rc.setRc(static_cast<int32_t>(ZEMRC_CONVERSION_FAILED),
+             "Cannot print the field " + field_->getPath().toString() +
+                 ", its text contains not-allowed characters: " + reason);
+    zemThrowRcCore(rc);
+  }
   zemAddText(element, text.toUString().c_str());
 }
 

@@ -9,9 +9,11 @@
 #include "vobdom/dom_helpers.h"
 #include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
+#include "vobdom/xml_checks.h"
 #include "vobmf/data_def.h"
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
+#include "vobtool/tool_messages.h"
 #include "vobutil/error.h"
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
@@ -196,7 +198,17 @@ void VobXmlSchemaGenerator::addItemElement(xercesc::DOMElement* parent, const Vo
             VOB_RC(VOBRC_INVALID_VALUE), 0, VobError::ERROR,
             {"VobXmlSchemaGenerator::addItemElement", __LINE__, "vobcvt/vobschgn/vobschbs", "1.0"},
             rc.getMsg() ? rc.getMsg() : "");
-      element->setAttribute(u"default", text.toUString().c_str());
+      // A record's default may hold bytes (LOW-VALUES) no XML text has:
+      // leaving it out keeps the schema readable and claims no other default.
+      char reason[128];
+      if (vobCheckXmlText(text.data(), static_cast<uint32_t>(text.length()), reason))
+        element->setAttribute(u"default", text.toUString().c_str());
+      else
+        VobUtilityErrorMsg::warning(("The default value of " +
+                                     vobToMbcs(item.itemName().c_str(), VOB_NUL_TERMINATED, false) +
+                                     " holds a character an XML Schema cannot hold (" + reason +
+                                     "): no default written.")
+                                        .c_str());
     }
   }
   const VobRange& range = item.cardinality().value();

@@ -46,6 +46,46 @@ TEST_F(ZemtestProgramTest, PrintsARecordMessageParsedByItsStoredFormat) {
             "All messages processed.\n");
 }
 
+// The print is XML: a text field holding a byte XML has no character for is
+// refused by its field, never written raw nor cut at a NUL; markup and line
+// ends are escaped and the print parses.
+TEST_F(ZemtestProgramTest, APrintOfTextsXmlCannotHoldIsRefusedByTheField) {
+  struct Case {
+    const char* name;
+    std::string record;
+    std::string said;  // empty: printed
+  };
+  const std::vector<Case> cases = {
+      {"a NUL in the middle", std::string("AB12Jo\0e    ", 12),
+       "Cannot print the field name, its text contains not-allowed characters: Invalid "
+       "character 0x0 at pos 2."},
+      {"low-values", std::string(12, '\0'),
+       "Cannot print the field id, its text contains not-allowed characters: Invalid "
+       "character 0x0 at pos 0."},
+      {"a control byte",
+       "AB\x01"
+       "2Joe     ",
+       "Cannot print the field id, its text contains not-allowed characters: Invalid "
+       "character 0x1 at pos 2."},
+      {"markup and line ends", "<&>\rJ\no]]>  ", ""},
+  };
+  for (const Case& c : cases) {
+    write("rec.dat", c.record);
+    const Outcome printed = zemtest({"-q", "-i", path("rec.dat"), "-f", "REC", "-p"});
+    if (c.said.empty()) {
+      ASSERT_EQ(printed.code, 0) << c.name << printed.err;
+      write("print.xml", printed.out);
+      const Outcome parsed = zemtest({"-ex", "-i", path("print.xml"), "-o"});
+      EXPECT_EQ(parsed.code, 0) << c.name << printed.out << parsed.err;
+      EXPECT_NE(printed.out.find("&lt;&amp;&gt;&#13;</String>"), std::string::npos) << printed.out;
+      continue;
+    }
+    EXPECT_EQ(printed.code, 2) << c.name << printed.out;
+    EXPECT_NE(printed.err.find(c.said), std::string::npos) << c.name << printed.err;
+    EXPECT_EQ(printed.out, "") << c.name;
+  }
+}
+
 TEST_F(ZemtestProgramTest, PrintsEachOccurrenceOfARepeatedItem) {
   write("list.dat", "AAAABBBBCCCC");
   const Outcome printed = zemtest({"-q", "-i", path("list.dat"), "-f", "LIST", "-p"});
@@ -367,6 +407,44 @@ TEST_F(ZemtestProgramTest, AFormatNameWithAControlByteIsRefusedAtWrite) {
   const Outcome back = zemtest({"-q", "-i", path("tab.xml"), "-o"});
   ASSERT_EQ(back.code, 0) << back.err;
   EXPECT_NE(back.out.find("formatName=\"RE&#9;C\""), std::string::npos) << back.out;
+}
+
+// Data written inline to standard output is XML text: bytes XML cannot carry
+// are refused by offset, never cut at a NUL nor written raw; line ends,
+// markup characters and blanks at the ends read back as they were.
+TEST_F(ZemtestProgramTest, InlineDataIsRefusedWhereAListCannotHoldIt) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string said;  // empty: written, and read back as the same bytes
+  };
+  const std::vector<Case> cases = {
+      {"a NUL in the middle", std::string("AB\0CD", 5), "the data holds the byte 0x00 at offset 2"},
+      {"trailing NULs", std::string("AB12\0\0", 6), "the data holds the byte 0x00 at offset 4"},
+      {"a binary's bytes", "AB\x01\x11\x1f", "the data holds the byte 0x01 at offset 2"},
+      {"a character XML lacks", "AB\xef\xbf\xbe",
+       "the data holds text a message list cannot hold (Invalid character 0xFFFE at pos 2.)"},
+      {"line ends and markup", "A\rB\nC\t<&>]]>", ""},
+      {"blanks at both ends", "  AB  ", ""},
+      {"white space only", " \t\r\n ", ""},
+      {"a line end at the end", "AB12\n", ""},
+  };
+  for (const Case& c : cases) {
+    write("data.dat", c.data);
+    const Outcome out = zemtest({"-q", "-i", path("data.dat"), "-f", "REC", "-o"});
+    if (!c.said.empty()) {
+      EXPECT_EQ(out.code, 2) << c.name << out.out;
+      EXPECT_NE(out.err.find("Write error\nFile: standard output\nMessage 1: " + c.said),
+                std::string::npos)
+          << c.name << out.err;
+      EXPECT_EQ(out.out, "<zemtest>\n</zemtest>\n") << c.name;
+      continue;
+    }
+    ASSERT_EQ(out.code, 0) << c.name << out.err;
+    write("list.xml", out.out);
+    ASSERT_EQ(zemtest({"-q", "-i", path("list.xml"), "-od", path("back.dat")}).code, 0) << c.name;
+    EXPECT_EQ(ztest::fileText(path("back.dat")), c.data) << c.name << out.out;
+  }
 }
 
 // A failing message of a list is named by its number.

@@ -179,6 +179,58 @@ TEST_F(VobschgnTest, SimpleTypesAndFacets) {
   EXPECT_EQ(xml_check::schemaLoadErrors(folder + "/n.xsd"), 0);
 }
 
+// A record's default holding a byte no XML text has (LOW-VALUES, a control
+// byte of VALUE X'..') is left out with a warning naming the item, so the
+// schema still loads and claims no other default; the others are written.
+TEST_F(VobschgnTest, DefaultsNoXmlTextHoldsAreLeftOutNamed) {
+  struct Case {
+    const char* item;
+    const char* stored;   // the default as the formats file keeps it
+    const char* written;  // the element's default attribute; null: none
+    const char* reason;   // the warning's reason, for none
+  };
+  const std::vector<Case> cases = {
+      {"LOW", "\\h0000\\h0000\\h0000", nullptr, "Invalid character 0x0 at pos 0."},
+      {"MID", "A\\h0001B", nullptr, "Invalid character 0x1 at pos 1."},
+      {"NULEND", "AB\\h0000", nullptr, "Invalid character 0x0 at pos 2."},
+      {"ENDS", "\\h0009A\\h000D", "&#9;A&#13;", nullptr},
+      {"HIGH", "\\h00FF\\h00FF\\h00FF", "\xc3\xbf\xc3\xbf\xc3\xbf", nullptr},
+  };
+  std::string items;
+  for (const Case& c : cases)
+    items += std::string("<item name=\"") + c.item +
+             "\"><definition rdf:parseType=\"Inline\"><String format=\"text\" width=\"3\" "
+             "defaultValue=\"" +
+             c.stored + "\"/></definition></item>";
+  std::ofstream(folder + "/defaults.xml")
+      << "<VelaDirectory><Namespace name=\"shop\"><MessageFormats><Group name=\"DEFAULTS\" "
+         "type=\"fixedWidth\"><items>"
+      << items << "</items></Group></MessageFormats></Namespace></VelaDirectory>";
+  ASSERT_EQ(run("vobimp", ldif({"-q", "-f", folder + "/defaults.xml"})).code, 0);
+  const harness::Result made =
+      run("vobschgn", ldif({"-mf", ":shop:DEFAULTS", "-f", folder + "/d.xsd"}));
+  ASSERT_EQ(made.code, 0) << made.out;
+  const std::string text = harness::readFile(folder + "/d.xsd");
+  EXPECT_EQ(xml_check::schemaLoadErrors(folder + "/d.xsd"), 0) << text;
+  for (const Case& c : cases) {
+    const std::string element = std::string("name=\"") + c.item + "\">";
+    if (c.written) {
+      EXPECT_NE(text.find(std::string("<xs:element default=\"") + c.written + "\" " + element),
+                std::string::npos)
+          << c.item << "\n"
+          << text;
+      continue;
+    }
+    EXPECT_NE(text.find("<xs:element " + element), std::string::npos) << c.item << "\n" << text;
+    EXPECT_NE(made.out.find(std::string("WARNING: The default value of ") + c.item +
+                            " holds a character an XML Schema cannot hold (" + c.reason +
+                            "): no default written."),
+              std::string::npos)
+        << c.item << "\n"
+        << made.out;
+  }
+}
+
 TEST_F(VobschgnTest, OneFilePerFormatWithoutOutputFile) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder);
