@@ -15,6 +15,7 @@
 #include "stored_records.h"
 #include "wub_file_list.h"
 #include "wub_test_support.h"
+#include "yixfw320/yix_synchronizer.h"
 
 namespace wub_test {
 namespace {
@@ -209,6 +210,40 @@ TEST_F(RecoveryTest, AFailedRestartStandsWhereverItIsInTheList) {
     EXPECT_EQ(statuses[i], cases[i].status);
     EXPECT_EQ(rebuiltByCase[i], cases[i].rebuilt);
   }
+}
+
+// While the synchronizer stops the shell refuses every read: a record not
+// read is not one that is not there, so the pass fails and rebuilds
+// nothing, and the receivers' pass is held back rather than finding no
+// transaction for them.
+TEST_F(RecoveryTest, ARecordTheShellRefusesToReadIsNotTakenForNone) {
+  startDispatcher("Asynchronous");
+  WUB_Status status = WUB_Success;
+  std::vector<std::string> kept;
+  probe("refused", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    recovery.setHandlers(noting());
+    XactDescTag list[2] = {};
+    const int32_t types[] = {WUB_RCVY_TRANSACTION, WUB_RCVY_TRANSFER};
+    for (size_t i = 0; i < std::size(list); ++i) {
+      listed(plugin, list[i], WUB_RESTART_INBOUND, 1);
+      TaggedRecord record{{103, types[i], sizeof(TaggedRecord)}, "kept"};
+      ASSERT_EQ(plugin.setTransactionData(list[i].TID, &record, sizeof record), WUB_Success);
+    }
+    recovery.storeRestartList(2, list);
+    yixSynchronizer* synchronizer = element_->getSynchronizer();
+    ASSERT_NE(synchronizer, nullptr);
+    const int running = synchronizer->trigger_status();
+    synchronizer->set_trigger_status(true, 3);
+    status = recovery.processRestarts(false);
+    synchronizer->set_trigger_status(true, running);
+    for (const XactDescTag& entry : list) kept.push_back(storedBytes(plugin, entry.TID, 0));
+  });
+  EXPECT_EQ(status, WUB_GetUserDataError);
+  EXPECT_TRUE(rebuilds().empty());
+  EXPECT_FALSE(traced("Processing Non-transaction Restarts"));
+  ASSERT_EQ(kept.size(), 2u);
+  for (const std::string& record : kept) EXPECT_EQ(record.size(), sizeof(TaggedRecord));
 }
 
 TEST_F(RecoveryTest, APurgeEndsEveryListedTransaction) {
