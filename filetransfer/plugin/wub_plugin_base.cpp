@@ -464,11 +464,26 @@ WUB_Status WUB_PluginBase::setTransientTransactionData(const uint8_t* tid, uint3
 }
 
 uint32_t WUB_PluginBase::transactionDataLength(const uint8_t* tid, uint32_t key) {
-  TidCopy copy(tid);
-  unsigned int length = 0;
-  // Asked without a buffer, the shell refuses but reports the length.
-  shell_->getUserData(copy.bytes, &length, nullptr, key + WUB_USERDATA_KEY_BASE);
+  uint32_t length = 0;
+  int answer = 0;
+  lookedUpLength(tid, key, &length, &answer);
   return length;
+}
+
+bool WUB_PluginBase::lookedUpLength(const uint8_t* tid, uint32_t key, uint32_t* length,
+                                    int* answer) {
+  TidCopy copy(tid);
+  unsigned int stored = 0;
+  // Asked without a buffer, the shell refuses but reports the length.
+  *answer = shell_->getUserData(copy.bytes, &stored, nullptr, key + WUB_USERDATA_KEY_BASE);
+  *length = stored;
+  if (*answer == 0 || stored > 0) return true;
+  // The shell's codes for a key the transaction has no record under and
+  // for a transaction the work queue does not hold.
+  constexpr unsigned long kNoSuchRecord = 0x80000059;
+  constexpr unsigned long kNoSuchTransaction = 0x8000005f;
+  const unsigned long reason = shell_->getStatus();
+  return reason == kNoSuchRecord || reason == kNoSuchTransaction;
 }
 
 WUB_Status WUB_PluginBase::queryTransactionData(const uint8_t* tid, uint32_t key) {
@@ -497,7 +512,11 @@ WUB_Status WUB_PluginBase::getTransactionData(const uint8_t* tid, uint32_t key,
                                               uint32_t* length) {
   RAS1_DEFINE_FUNCTION(trace);
   traceTID(&trace, __LINE__, "getTransactionData", tid);
-  const uint32_t size = transactionDataLength(tid, key);
+  uint32_t size = 0;
+  int looked = 0;
+  if (!lookedUpLength(tid, key, &size, &looked))
+    return setError(WUB_GetUserDataError, __FILE__, "getTransactionData", __LINE__, looked,
+                    static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "getUserData");
   if (size == 0) return WUB_UserDataNotFound;
   if (length != nullptr) *length = size;
   if (buffer == nullptr) return WUB_Success;

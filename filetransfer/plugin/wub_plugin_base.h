@@ -247,6 +247,10 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status responseSent(const uint8_t* tid, uint32_t flags, int answer, bool flushLater = false);
   // The length kept under the plug-in key (0 when none or on failure).
   uint32_t transactionDataLength(const uint8_t* tid, uint32_t key);
+  // As transactionDataLength, false when the shell refused the look (it
+  // stops, is suspended, its work queue failed): that says nothing of
+  // whether a record is kept. *answer is the shell's.
+  bool lookedUpLength(const uint8_t* tid, uint32_t key, uint32_t* length, int* answer);
 
   WUB_LDAPParameters* parameters_;
   WUB_Status pluginStatus_ = WUB_Incomplete;

@@ -114,6 +114,10 @@ WUB_Status WUB_Recovery::processRestarts(bool purge) {
 WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_Status status = WUB_Success;
+  // The first failure stands: an entry restarted after it does not hide it.
+  auto take = [&status](WUB_Status result) {
+    if (status == WUB_Success || status == WUB_FileTransferComplete) status = result;
+  };
   for (int32_t i = 0; i < restartCount_; ++i) {
     XactDescTag& entry = restartList_[i];
     const char* tid = reinterpret_cast<const char*>(entry.TID);
@@ -121,7 +125,7 @@ WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
       RAS1_Printf(&trace, __LINE__, "%s TID: \"%.24s\"", "Restart", tid);
     if (entry.TID[0] == 0) continue;
     if (purge) {
-      status = plugin_->processTID(entry.TID, WUB_SEND_COMPLETE);
+      take(plugin_->processTID(entry.TID, WUB_SEND_COMPLETE));
       consoleMessage("TID \"%.24s\" purged\n", tid);
       // Ended once: the second pass must not end it again.
       std::memset(entry.TID, 0, sizeof entry.TID);
@@ -130,10 +134,10 @@ WUB_Status WUB_Recovery::processRestartTIDList(bool purge, bool transactional) {
     const char* state = statusName(entry.Status);
     if (entry.Direction == WUB_RESTART_INBOUND) {
       if (state != nullptr) consoleMessage("Inbound %s\n", state);
-      status = processRestart(&entry, transactional);
+      take(processRestart(&entry, transactional));
     } else if (entry.Direction == WUB_RESTART_OUTBOUND) {
       if (state != nullptr) consoleMessage("Outbound %s\n", state);
-      if (entry.Status == 0) status = processRestart(&entry, transactional);
+      if (entry.Status == 0) take(processRestart(&entry, transactional));
       // Not restarted; one with no record of its own may be done with.
       if (entry.Status == 6 && !transactional &&
           plugin_->queryTransactionData(entry.TID, 0) == WUB_UserDataNotFound)
@@ -159,15 +163,20 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
   }
   WUB_RecoveryHeader header;
   const WUB_Status check = WUB_CheckRecoveryRecord(record.get(), length, &header);
+  // A record not trusted is ignored and its transaction ended; an end that
+  // fails is the plug-in's error, not a restart that failed: the
+  // transaction comes back at the next restart and is ignored again.
   if (check == WUB_UnsupportedMessageVersion) {
     consoleMessage("Unsupported Recovery Record Version, %d, Ignored\n", header.version);
-    return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
+    plugin_->processTID(entry->TID, WUB_SEND_COMPLETE);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   // A record whose length disagrees with what is stored is not trusted
   // either: its owner would read past it or miss a part.
   if (check != WUB_Success) {
     consoleMessage("Invalid Recovery Record Length, %d, Ignored\n", header.recordLength);
-    return WUB_TraceExit(&trace, __LINE__, plugin_->processTID(entry->TID, WUB_SEND_COMPLETE));
+    plugin_->processTID(entry->TID, WUB_SEND_COMPLETE);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
   return WUB_TraceExit(&trace, __LINE__,
                        dispatchRecord(*entry, record.get(), length, transactional));

@@ -146,6 +146,11 @@ class WUB_FTClient : public WUB_FTClientBase {
   // True, with nothing answered or completed, when the plug-in is ending
   // and the request did not succeed.
   bool leaveForRestart(WUB_Status status);
+  // A restart whose file list could not be rebuilt: a read that failed
+  // leaves the request and its records to the next restart; a list that is
+  // damaged or gone ends the request, its requester answered with the
+  // failure (WUB_FileTransferComplete).
+  WUB_Status fileListNotRecovered(WUB_Status status);
   // How many files of the list the destination was told of: those before
   // the current one, and the current one once its request went.
   uint16_t announcedFileCount() const;

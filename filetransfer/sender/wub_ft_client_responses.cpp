@@ -384,7 +384,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   if (recovery != nullptr) {
     std::unique_ptr<WUB_FileList> list;
     status = recovery->recoverFileList(state_.requestTID, 1, &list);
-    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+    if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, fileListNotRecovered(status));
     delete fileList_;
     fileList_ = list.release();
   }
@@ -423,6 +423,20 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_FTClient::fileListNotRecovered(WUB_Status status) {
+  // The shell refused a read (it stops, is suspended) or memory or a new
+  // transaction ran short: nothing says the records are not whole.
+  if (status == WUB_GetUserDataError || status == WUB_NoMemory || status == WUB_CreateTIDError) {
+    consoleMessage("Request left for the next restart: its file list could not be read - \"%s\"\n",
+                   getStatusText(status));
+    if (WUB_Recovery* recovery = plugin_->recovery()) recovery->forgetFilelists(state_.requestTID);
+    leftForRestart_ = true;
+    return status;
+  }
+  teardownRequest(status);
+  return WUB_FileTransferComplete;
 }
 
 WUB_Status WUB_FTClient::sendErrorDeleteMessage(uint16_t announced, const char* format) {

@@ -15,6 +15,7 @@
 #include "stored_records.h"
 #include "wub_file_list.h"
 #include "wub_test_support.h"
+#include "yixfw320/yix_synchronizer.h"
 
 namespace wub_test {
 namespace {
@@ -35,6 +36,15 @@ WUB_Status noteRebuild(WUB_PluginBase*, const uint8_t* record, uint32_t length) 
   std::lock_guard<std::mutex> lock(rebuiltMutex);
   rebuilt.push_back(std::string(1, Kind) + ":" + tag);
   return WUB_Success;
+}
+
+// As noteRebuild, failing the record tagged "bad".
+template <char Kind>
+WUB_Status noteRebuildUnlessBad(WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+  noteRebuild<Kind>(plugin, record, length);
+  const bool bad = length == sizeof(TaggedRecord) &&
+                   std::strcmp(reinterpret_cast<const TaggedRecord*>(record)->tag, "bad") == 0;
+  return bad ? WUB_InvalidMsgFormat : WUB_Success;
 }
 
 std::vector<std::string> rebuilds() {
@@ -136,6 +146,104 @@ TEST_F(RecoveryTest, TransactionsComeFirstAndEachRecordIsRebuiltInItsPass) {
     EXPECT_TRUE(traced(text)) << text;
   // The record of an unknown version is not trusted: its transaction ends.
   EXPECT_TRUE(traced("completeTransaction TID: \"" + oldTid));
+}
+
+// A restart that fails is not hidden by one after it that succeeds; one
+// in the transactions' pass holds the other records back, as their
+// receivers would find no transaction.
+TEST_F(RecoveryTest, AFailedRestartStandsWhereverItIsInTheList) {
+  startDispatcher("Asynchronous");
+  struct Record {
+    int32_t type;
+    const char* tag;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Record> records;
+    WUB_Status status;
+    std::vector<std::string> rebuilt;
+  };
+  const std::vector<Case> cases = {
+      {"failure first",
+       {{WUB_RCVY_REQUEST, "bad"}, {WUB_RCVY_REQUEST, "good"}},
+       WUB_InvalidMsgFormat,
+       {"R:bad", "R:good"}},
+      {"failure last",
+       {{WUB_RCVY_REQUEST, "good"}, {WUB_RCVY_REQUEST, "bad"}},
+       WUB_InvalidMsgFormat,
+       {"R:good", "R:bad"}},
+      {"none fails",
+       {{WUB_RCVY_REQUEST, "good"}, {WUB_RCVY_TRANSFER, "good"}},
+       WUB_Success,
+       {"R:good", "T:good"}},
+      {"a transaction fails",
+       {{WUB_RCVY_TRANSACTION, "bad"}, {WUB_RCVY_TRANSACTION, "good"}, {WUB_RCVY_REQUEST, "good"}},
+       WUB_InvalidMsgFormat,
+       {"X:bad", "X:good"}},
+  };
+  std::vector<WUB_Status> statuses;
+  std::vector<std::vector<std::string>> rebuiltByCase;
+  probe("fails", [&](ProbePlugin& plugin, const uint8_t*) {
+    for (const Case& row : cases) {
+      {
+        std::lock_guard<std::mutex> lock(rebuiltMutex);
+        rebuilt.clear();
+      }
+      WUB_Recovery recovery(&plugin);
+      recovery.setHandlers(
+          {&noteRebuildUnlessBad<'R'>, &noteRebuildUnlessBad<'X'>, &noteRebuildUnlessBad<'T'>});
+      std::vector<XactDescTag> list(row.records.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        listed(plugin, list[i], WUB_RESTART_INBOUND, 1);
+        TaggedRecord record{{103, row.records[i].type, sizeof(TaggedRecord)}, ""};
+        std::strncpy(record.tag, row.records[i].tag, sizeof record.tag - 1);
+        ASSERT_EQ(plugin.setTransactionData(list[i].TID, &record, sizeof record), WUB_Success);
+      }
+      recovery.storeRestartList(static_cast<int32_t>(list.size()), list.data());
+      statuses.push_back(recovery.processRestarts(false));
+      rebuiltByCase.push_back(rebuilds());
+    }
+  });
+  ASSERT_EQ(statuses.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(statuses[i], cases[i].status);
+    EXPECT_EQ(rebuiltByCase[i], cases[i].rebuilt);
+  }
+}
+
+// While the synchronizer stops the shell refuses every read: a record not
+// read is not one that is not there, so the pass fails and rebuilds
+// nothing, and the receivers' pass is held back rather than finding no
+// transaction for them.
+TEST_F(RecoveryTest, ARecordTheShellRefusesToReadIsNotTakenForNone) {
+  startDispatcher("Asynchronous");
+  WUB_Status status = WUB_Success;
+  std::vector<std::string> kept;
+  probe("refused", [&](ProbePlugin& plugin, const uint8_t*) {
+    WUB_Recovery recovery(&plugin);
+    recovery.setHandlers(noting());
+    XactDescTag list[2] = {};
+    const int32_t types[] = {WUB_RCVY_TRANSACTION, WUB_RCVY_TRANSFER};
+    for (size_t i = 0; i < std::size(list); ++i) {
+      listed(plugin, list[i], WUB_RESTART_INBOUND, 1);
+      TaggedRecord record{{103, types[i], sizeof(TaggedRecord)}, "kept"};
+      ASSERT_EQ(plugin.setTransactionData(list[i].TID, &record, sizeof record), WUB_Success);
+    }
+    recovery.storeRestartList(2, list);
+    yixSynchronizer* synchronizer = element_->getSynchronizer();
+    ASSERT_NE(synchronizer, nullptr);
+    const int running = synchronizer->trigger_status();
+    synchronizer->set_trigger_status(true, 3);
+    status = recovery.processRestarts(false);
+    synchronizer->set_trigger_status(true, running);
+    for (const XactDescTag& entry : list) kept.push_back(storedBytes(plugin, entry.TID, 0));
+  });
+  EXPECT_EQ(status, WUB_GetUserDataError);
+  EXPECT_TRUE(rebuilds().empty());
+  EXPECT_FALSE(traced("Processing Non-transaction Restarts"));
+  ASSERT_EQ(kept.size(), 2u);
+  for (const std::string& record : kept) EXPECT_EQ(record.size(), sizeof(TaggedRecord));
 }
 
 TEST_F(RecoveryTest, APurgeEndsEveryListedTransaction) {

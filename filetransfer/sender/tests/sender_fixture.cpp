@@ -92,7 +92,7 @@ void SenderTest::startConnector(const Pairs& settings) {
       {{"WorkQueueCount", "0"}, {"OpMode", "Asynchronous"}, {"VelaEMS", "WUBSEMS"}});
   yix_test::server(*config_, "SP", {{"VelaBE", "WUBSSERVER"}});
   yix_test::client(*config_, "CP", {{"VelaClient", "WUBSCLIENT"}});
-  yix_test::addPlugInSynchronizer(*config_, yix_test::inheritedValues(*config_));
+  element_ = yix_test::addPlugInSynchronizer(*config_, yix_test::inheritedValues(*config_));
   ASSERT_NO_FATAL_FAILURE(
       yix_test::startPlugInDispatcher(dispatcher_, config_, library_.get(), "WUBSSERVER"));
   ASSERT_TRUE(pollUntil([this] { return library_->last.load() != nullptr; }))

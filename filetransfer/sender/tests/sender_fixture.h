@@ -94,6 +94,7 @@ class SenderTest : public ReportingTest {
   std::unique_ptr<TransferTestLibrary> library_;
   std::unique_ptr<urdConnectorConfig> connector_;
   yixDispatcherConfig* config_ = nullptr;
+  yixSynchronizerConfig* element_ = nullptr;
   std::unique_ptr<yixDispatcher> dispatcher_;
   std::string queueFolder_;
   HPYL hpyl_ = 0;

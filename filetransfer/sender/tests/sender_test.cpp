@@ -19,14 +19,15 @@
 #include <string>
 #include <thread>
 
-#include "create_tid_hook.h"
 #include "saq/bss1.h"
 #include "sender_fixture.h"
+#include "shell_call_hooks.h"
 #include "wub_file.h"
 #include "wub_ft_client.h"
 #include "wub_recovery.h"
 #include "wub_request_state.h"
 #include "yixfw320/yix_storage.h"
+#include "yixfw320/yix_synchronizer.h"
 #include "yixfw320/yix_transaction.h"
 
 namespace wub_test {
@@ -69,12 +70,16 @@ WUB_FileListEntry storedEntry(const char* name, const std::string& folder) {
 constexpr uint32_t kStoredTimestamp = 1234567;
 
 // The records a sender stored before its connector stopped (the request
-// block under key 0, the file list under key 1), and the sender restarted
-// from them, as the recovery does, under the request's own transaction.
+// block under key 0, the file list under key 1, of which only listKept
+// bytes when given), and the sender restarted from them, as the recovery
+// does, under the request's own transaction; the restart's result in
+// *restarted when given.
 void restartStoredRequest(TransferTestPlugIn& plugin, const uint8_t* tid, const std::string& folder,
-                          const std::vector<WUB_FileListEntry>& entries) {
+                          const std::vector<WUB_FileListEntry>& entries, size_t listKept = SIZE_MAX,
+                          WUB_Status* restarted = nullptr) {
   std::vector<uint8_t> list;
   ASSERT_EQ(WUB_EncodeFileListRecord(entries, &list), WUB_Success);
+  list.resize(std::min(list.size(), listKept));
   ASSERT_EQ(plugin.setTransactionData(tid, 1, list.data(), static_cast<uint32_t>(list.size())),
             WUB_Success);
   WUB_RequestState state;
@@ -88,7 +93,9 @@ void restartStoredRequest(TransferTestPlugIn& plugin, const uint8_t* tid, const 
   WUB_CopyField(state.sourcePath, sizeof state.sourcePath, folder.c_str());
   WUB_CopyField(state.destinationBE, sizeof state.destinationBE, kPeer);
   std::vector<uint8_t> record = WUB_StoreRequestState(state, "");
-  WUB_FTClient::processRequestRestart(&plugin, record.data(), static_cast<uint32_t>(record.size()));
+  const WUB_Status status = WUB_FTClient::processRequestRestart(
+      &plugin, record.data(), static_cast<uint32_t>(record.size()));
+  if (restarted != nullptr) *restarted = status;
 }
 
 class SenderFlow : public SenderTest {
@@ -949,6 +956,71 @@ TEST_F(SenderFlow, ARestartAnsweredAtTheFilesEndSendsOnlyTheLastDatagram) {
   EXPECT_EQ(file.datagrams[0].totalBytes, data.size());
   EXPECT_TRUE(file.data.empty());
 }
+
+// A stored request whose file list is damaged cannot go on: its requester
+// is answered with the failure, not left waiting with the request ended.
+TEST_F(SenderFlow, ARestartWhoseFileListIsDamagedAnswersTheRequesterWithTheFailure) {
+  writeFile("in/a.bin", "never read");
+  startInFolder();
+  const std::string inFolder = (files_.path() / "in").string();
+  std::atomic<WUB_Status> restarted{WUB_Success};
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+    WUB_Status status = WUB_Success;
+    restartStoredRequest(plugin, tid, inFolder, {storedEntry("a.bin", inFolder)}, 100, &status);
+    restarted = status;
+  });
+  send("restart");
+  const std::string results = answer();
+  EXPECT_EQ(returnCode(results), "WUB_InvalidMsgFormat") << results;
+  EXPECT_EQ(restarted.load(), WUB_FileTransferComplete);
+  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  EXPECT_TRUE(receiver_->files().empty());
+}
+
+// The synchronizer stops (as the shell stops it when its work queue
+// fails) just before the restart reads the request's file list, at the
+// look for its length or at the read itself: the request and its records
+// stay for the next restart, not ended unanswered.
+class FileListUnread : public SenderFlow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FileListUnread, TheRequestWaitsForTheNextRestart) {
+  writeFile("in/a.bin", "sent after the next restart");
+  startInFolder();
+  yixSynchronizer* synchronizer = element_->getSynchronizer();
+  ASSERT_NE(synchronizer, nullptr);
+  struct Disarm {
+    ~Disarm() { beforeGetUserData(0, nullptr); }
+  } disarm;
+  const std::string inFolder = (files_.path() / "in").string();
+  std::atomic<bool> restarted{false};
+  std::atomic<WUB_Status> status{WUB_Success};
+  std::string requestTid;
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+    requestTid.assign(reinterpret_cast<const char*>(tid), 24);
+    // Trigger status 3: the synchronizer's stop.
+    beforeGetUserData(GetParam(),
+                      [synchronizer](yixShell&) { synchronizer->set_trigger_status(true, 3); });
+    WUB_Status result = WUB_Success;
+    restartStoredRequest(plugin, tid, inFolder, {storedEntry("a.bin", inFolder)}, SIZE_MAX,
+                         &result);
+    status = result;
+    restarted = true;
+  });
+  send("restart");
+  ASSERT_TRUE(pollUntil([&] { return restarted.load(); }));
+  EXPECT_EQ(status.load(), WUB_GetUserDataError);
+  // As the synchronizer stops, a completion still goes through.
+  EXPECT_FALSE(trace_->has("completeTransaction TID: \"" + requestTid));
+  EXPECT_TRUE(trace_->has("Request left for the next restart"));
+  EXPECT_EQ(WUB_FTClient::registeredCount(), 0u);
+  EXPECT_EQ(answer(1), "");
+  EXPECT_TRUE(receiver_->files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, FileListUnread, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("LengthLook") : std::string("Read");
+                         });
 
 // A file that changes while the sender holds it open (here while it waits
 // for the restart answer, past the first datagram's data): what it reads is
