@@ -233,12 +233,28 @@ TEST_F(RestartFile, ADamagedRecordIsRefusedWholeAndTheErrorLogSaysSo) {
   }
 }
 
-TEST_F(RestartFile, AMissingFileLeavesNoProcessKnown) {
-  ClearRecordedLog();
-  StatBEList list(dir);
-  EXPECT_EQ(damageLines(path, ""), 0u) << "a missing file is no damage";
-  EXPECT_EQ(list.First(), nullptr);
-  EXPECT_TRUE(trace.saw("from HOZ_FOPEN of " + path));
+// A missing file is a first start; a folder in its place is said, since it
+// loses what the last run knew.
+TEST_F(RestartFile, AMissingFileOrAFolderLeavesNoProcessKnown) {
+  struct Case {
+    bool folder;
+    const char* note;
+    size_t logged;
+  } const cases[] = {{false, "Error 2 from HOZ_FOPEN of ", 0},
+                     {true, "Error 21 from HOZ_FOPEN of ", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder ? "folder" : "missing");
+    if (c.folder) {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
+    ClearRecordedLog();
+    StatBEList list(dir);
+    EXPECT_EQ(damageLines(path, " cannot be read ("), c.logged);
+    EXPECT_EQ(damageLines(path, "; no process is known from before"), c.logged);
+    EXPECT_EQ(list.First(), nullptr);
+    EXPECT_TRUE(trace.saw(c.note + path));
+  }
+  rmdir(path.c_str());
 }
 
 TEST_F(RestartFile, AFolderThatCannotBeWrittenReportsTheOpenFailure) {
