@@ -161,11 +161,11 @@ void InitAnchor::keepAnchorNamed() {
                               "started from now on do not report to this agent";
     hozInsertLog(1, line.c_str(), "hozapipe");
   }
-  if (anchorLossSaid || anchorMemory->NameExists()) return;
+  if (anchorLossSaid || (anchorMemory->NameExists() && anchorMemory->Intact())) return;
   anchorLossSaid = true;
   const std::string line =
-      "The channel's anchor was removed by another process: processes "
-      "started from now on do not report to this agent until it restarts";
+      "The channel's anchor was removed or cut short by another process: processes started from "
+      "now on do not report to this agent until it restarts";
   hozInsertLog(1, line.c_str(), "hozapipe");
 }
 

@@ -2,8 +2,10 @@
 // clean-up of the folder, say): the agent's next look at its tables puts
 // the bare name back so processes started since still find it, and says
 // once in the error log what it cannot put back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -35,24 +37,39 @@ void lookAtTables(InitAnchor& agent) {
   ASSERT_EQ(agent.WaitForNewInlineService(), 0);
 }
 
+void cutToNothing(const std::string& name) {
+  const int fd = shm_open(("/" + name).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0) << name;
+  ASSERT_EQ(ftruncate(fd, 0), 0);
+  close(fd);
+}
+
 TEST(RemovedNames, TheBareNameIsPublishedAgainAndALostAnchorIsSaidOnce) {
   testing::initializeOwnInstance();
-  InitAnchor agent(kAgentEntryBytes, 10 * kApplicationEntryBytes, 2 * kSubsystemEntryBytes, 20480,
-                   10, 2, 120);
-  ASSERT_TRUE(agent.valid);
-  const std::string bare = agent.anchorMemory->info.key.text();
+  enum class Harm { kRemoveBare, kRemoveAnchor, kCutAnchor };
   struct Case {
     const char* what;
-    std::string removed;
+    Harm harm;
     bool viewAfter;  // whether a process started afterwards finds the agent
     const char* logged;
-  } const cases[] = {
-      {"bare name", bare, true, " was removed by another process and is published again"},
-      {"anchor", anchorName(), false, "The channel's anchor was removed by another process"}};
+  } const cases[] = {{"bare name removed", Harm::kRemoveBare, true,
+                      " was removed by another process and is published again"},
+                     {"anchor removed", Harm::kRemoveAnchor, false,
+                      "The channel's anchor was removed or cut short by another process"},
+                     {"anchor cut short", Harm::kCutAnchor, false,
+                      "The channel's anchor was removed or cut short by another process"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    InitAnchor agent(kAgentEntryBytes, 10 * kApplicationEntryBytes, 2 * kSubsystemEntryBytes, 20480,
+                     10, 2, 120);
+    ASSERT_TRUE(agent.valid);
     ClearRecordedLog();
-    ASSERT_EQ(shm_unlink(("/" + c.removed).c_str()), 0);
+    if (c.harm == Harm::kRemoveBare)
+      ASSERT_EQ(shm_unlink(("/" + agent.anchorMemory->info.key.text()).c_str()), 0);
+    else if (c.harm == Harm::kRemoveAnchor)
+      ASSERT_EQ(shm_unlink(("/" + anchorName()).c_str()), 0);
+    else
+      cutToNothing(anchorName());
     EXPECT_FALSE(Anchor("before").valid);
     lookAtTables(agent);
     lookAtTables(agent);

@@ -65,7 +65,8 @@ class InitAnchor : public Anchor {
   // back where another process wrote over them.
   void keepTablesPublished();
   // The bare name through which processes find the anchor, published again
-  // when another process removed it; a removed anchor itself is said once.
+  // when another process removed it; an anchor removed or cut short is
+  // said once.
   void keepAnchorNamed();
   // With the anchor lock held: the pass's table, made afresh at its size
   // with every entry free and published in place of one another process
