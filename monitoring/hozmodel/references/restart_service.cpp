@@ -124,8 +124,10 @@ void sayDamage(const RestartRead& read, const std::string& path) {
 // last run knew, which the operator hears of even with the trace off.
 void sayUnread(const std::string& path, int error) {
   if (error == ENOENT) return;
-  const std::string line = "Restart file " + path + " cannot be read (" + std::strerror(error) +
-                           "); no process is known from before";
+  // A pipe or device in its place gives no errno of its own.
+  const std::string why = error == EINVAL ? "not a regular file" : std::strerror(error);
+  const std::string line =
+      "Restart file " + path + " cannot be read (" + why + "); no process is known from before";
   hozInsertLog(1, line.c_str(), "hozmodel");
 }
 
