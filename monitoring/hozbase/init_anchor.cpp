@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "hozbase/channel_report.h"
+#include "hozbase/hoz_error.h"
 #include "hozbase/trace_note.h"
 #include "oslayer/ascii_text.h"
 #include "oslayer/clock.h"
@@ -147,6 +149,26 @@ void InitAnchor::keepTablesPublished() {
   }
 }
 
+void InitAnchor::keepAnchorNamed() {
+  const int republished = anchorMemory->KeepPublished();
+  const std::string name = anchorMemory->info.key.text();
+  if (republished != 0) {
+    const std::string line =
+        republished > 0 ? "The channel's name /dev/shm/" + name +
+                              " was removed by another process and is published again"
+                        : "The channel's name /dev/shm/" + name +
+                              " was removed by another process and cannot be made again: processes "
+                              "started from now on do not report to this agent";
+    hozInsertLog(1, line.c_str(), "hozapipe");
+  }
+  if (anchorLossSaid || (anchorMemory->NameExists() && anchorMemory->Intact())) return;
+  anchorLossSaid = true;
+  const std::string line =
+      "The channel's anchor was removed or cut short by another process: processes started from "
+      "now on do not report to this agent until it restarts";
+  hozInsertLog(1, line.c_str(), "hozapipe");
+}
+
 void InitAnchor::renewShrunkTable(const Table& table) {
   std::unique_ptr<Shm>& memory = table.subsystem ? subsystemTable : applicationTable;
   if (!memory || memory->Intact()) return;
@@ -191,6 +213,7 @@ int InitAnchor::pass(const Table& table) {
     return 24;
   }
   keepTablesPublished();
+  if (!table.subsystem) keepAnchorNamed();
   renewShrunkTable(table);
   // Before the free head is looked at: an entry a killed process left in no
   // list is free again.

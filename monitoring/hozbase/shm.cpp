@@ -54,6 +54,27 @@ void Shm::publish(size_t size) {
   ShmCreate(size, real);
 }
 
+int Shm::KeepPublished() {
+  if (!nameMemory_.mapped()) return 0;
+  const int seen = osl::NamedObjectPath(info.key.text()).probe();
+  if (seen != ENOENT) return 0;
+  osl::NamedMemory again;
+  bool existed = false;
+  if (int rc = osl::NamedMemory::create(info.key.text(), sizeof(ShmInfo), ObjectAccess(), again,
+                                        existed)) {
+    LastError = rc;
+    HOZ_ERROR_NOTE("FAILED_CREATEFILEMAPPING, %s %d", info.key.name, rc);
+    return -1;
+  }
+  std::memcpy(again.data(), &mapped_, sizeof mapped_);
+  nameMemory_ = std::move(again);
+  return 1;
+}
+
+bool Shm::NameExists() const {
+  return !valid || osl::NamedObjectPath(mapped_.key.text()).probe() != ENOENT;
+}
+
 void Shm::find() {
   osl::NamedMemory names;
   if (int rc = osl::NamedMemory::open(info.key.text(), names, ObjectAccess())) {

@@ -6,6 +6,8 @@
 namespace pylems {
 
 void reportError(const char* text) {
+  // Standard error is unbuffered: the notes already printed go first.
+  std::fflush(stdout);
   PYLERRINFO_1 info;
   std::memset(&info, 0, sizeof info);
   info.Signature = PYLERRINFO_SIGNATURE;

@@ -116,7 +116,6 @@ int main(int argc, char** argv) {
   std::snprintf(appDef.Name, sizeof appDef.Name, "%s", s.element.c_str());
   if (!pylServerInitialize(&appDef, &server.handle)) {
     reportError("Failed to initialize Server");
-    std::fflush(stdout);
     return 1;
   }
   server.sync = PYLSYNC{PYLSYNC_SIGNATURE, 1, nullptr, PYLSYNC_LOCAL};

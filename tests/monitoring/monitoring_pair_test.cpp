@@ -457,14 +457,16 @@ class AgentPair : public MonitoringPair {
     return countIn(path, text) >= count;
   }
   // Back once the agent waits for inline services; its home is the test's
-  // folder unless one is named, and `as` runs it under another identity.
+  // folder unless one is named, and `as` runs `program` under another
+  // identity.
   pid_t startJuqapipe(const std::string& tag, const std::string& trace,
-                      const std::string& home = "", std::vector<std::string> as = {}) {
+                      const std::string& home = "", std::vector<std::string> as = {},
+                      const std::string& program = HOZTEST_JUQAPIPE) {
     useHome(home.empty() ? folder : home);
     setenv("AGENTFW_PORT", "0", 1);
     setenv("SAQ_RAS1", "juqapipe=0x10", 1);
     setenv("SAQ_RAS1_FILE", trace.c_str(), 1);
-    as.insert(as.end(), {HOZTEST_JUQAPIPE, "fast"});
+    as.insert(as.end(), {program, "fast"});
     const pid_t agent = peers->start(tag, as);
     unsetenv("SAQ_RAS1");
     unsetenv("SAQ_RAS1_FILE");
@@ -880,19 +882,19 @@ TEST_F(AgentPair, AnAgentOfAnotherUserNamesTheOwnerOfAnEventItCannotOpen) {
   const passwd* nobody = getpwnam("nobody");
   if (geteuid() != 0 || !nobody || access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs root, the user nobody and setpriv";
-  const std::string home = folder + "/nobody";
+  // A build in a folder of the owner's alone is not the user's to run: the
+  // agent runs from a mirror of it, with its home beside.
+  const vela_test::ReachableBuild reachable({HOZTEST_JUQAPIPE});
+  const std::string home = reachable.root() + "/nobody";
   fs::create_directories(home);
   ASSERT_EQ(chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-  // A build in a folder of the owner's alone is not the user's to run.
-  if (const std::string why =
-          vela_test::unreachableBy(nobody->pw_uid, nobody->pw_gid,
-                                   {HOZTEST_JUQAPIPE, std::string(VELA_BINARY_DIR) + "/lib", home});
-      !why.empty())
+  if (const std::string why = reachable.unreachableBy(nobody->pw_uid, nobody->pw_gid); !why.empty())
     GTEST_SKIP() << why;
   const std::vector<std::string> asNobody = {
       "/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
-  const pid_t agent = startJuqapipe("agent", home + "/agent-trace.log", home, asNobody);
+  const pid_t agent = startJuqapipe("agent", home + "/agent-trace.log", home, asNobody,
+                                    reachable.path(HOZTEST_JUQAPIPE));
   setenv("HOZAGENTUSER", "nobody", 1);
   const pid_t pair = startPair("1");
   unsetenv("HOZAGENTUSER");
@@ -901,7 +903,7 @@ TEST_F(AgentPair, AnAgentOfAnotherUserNamesTheOwnerOfAnEventItCannotOpen) {
   EXPECT_TRUE(waitCounted(log, " belongs to user 0 and is not open to this agent", 1))
       << vela_test::fileContents(log);
   std::vector<std::string> stop = asNobody;
-  stop.insert(stop.end(), {HOZTEST_JUQAPIPE, "SHUTDOWN"});
+  stop.insert(stop.end(), {reachable.path(HOZTEST_JUQAPIPE), "SHUTDOWN"});
   EXPECT_EQ(peers->finish(peers->start("shutdown", stop)), 0) << peers->output("shutdown");
   EXPECT_EQ(peers->finish(agent), 0) << peers->output("agent");
 }

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,17 +31,41 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool readAll(const std::string& path, std::vector<unsigned char>& bytes, int& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+// Only a regular file is read: a folder reads as empty and a pipe could
+// hold the start, so either is a failure to open.
+std::FILE* openRegular(const std::string& path, int& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
   if (!file) {
     error = errno;
-    return false;
+    ::close(fd);
   }
+  return file;
+}
+
+bool readAll(const std::string& path, std::vector<unsigned char>& bytes, int& error) {
+  std::unique_ptr<std::FILE, FileCloser> file(openRegular(path, error));
+  if (!file) return false;
   unsigned char chunk[kILSFileBytes * 16];
   while (bytes.size() < kMaxRestartBytes) {
     const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  if (std::ferror(file.get())) {
+    error = errno;
+    bytes.clear();
+    return false;
   }
   if (bytes.size() > kMaxRestartBytes) bytes.resize(kMaxRestartBytes);
   return true;
@@ -92,6 +120,17 @@ void sayDamage(const RestartRead& read, const std::string& path) {
   hozInsertLog(1, line.c_str(), "hozmodel");
 }
 
+// A missing file is the first start; any other failure loses what the
+// last run knew, which the operator hears of even with the trace off.
+void sayUnread(const std::string& path, int error) {
+  if (error == ENOENT) return;
+  // A pipe or device in its place gives no errno of its own.
+  const std::string why = error == EINVAL ? "not a regular file" : std::strerror(error);
+  const std::string line =
+      "Restart file " + path + " cannot be read (" + why + "); no process is known from before";
+  hozInsertLog(1, line.c_str(), "hozmodel");
+}
+
 }  // namespace
 
 void StatBEList::FindActive() {
@@ -111,6 +150,7 @@ void StatBEList::FindActive() {
   fileLock.Unlock();
   if (!opened) {
     HOZ_NOTE("Error %d from HOZ_FOPEN of %s", error, restartPath.c_str());
+    sayUnread(restartPath, error);
     return;
   }
   HOZ_NOTE("Opened restart file %s for reading", restartPath.c_str());

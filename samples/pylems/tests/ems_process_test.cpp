@@ -143,7 +143,14 @@ TEST_F(EmsProcess, BadActionGivesTheUsage) {
 
 TEST_F(EmsProcess, UnknownElementFailsToInitialise) {
   ASSERT_EQ(ems({"-e", "NOSUCHELEMENT"}), 1) << output_;
-  EXPECT_EQ(output_.find("\nFailed to initialize Server - \n "), 0u) << output_;
+  EXPECT_EQ(output_.find("\nFailed to initialize Server - \n Error(PYLRC_UNKNOWN_SERVER) "), 0u)
+      << output_;
+  // The notes that came before the failure are read before its report.
+  ASSERT_EQ(ems({"-v", "-e", "NOSUCHELEMENT"}), 1) << output_;
+  EXPECT_EQ(output_.find("\nInitialising EMS Server - [NOSUCHELEMENT]\nAction is [DISPLAY]\n"
+                         "\nFailed to initialize Server - \n Error(PYLRC_UNKNOWN_SERVER) "),
+            0u)
+      << output_;
 }
 
 TEST_F(EmsProcess, NoQueueManagerFailsToInitialise) {

@@ -64,6 +64,10 @@ class InitAnchor : public Anchor {
   // With the anchor lock held: the names of the agent's own tables, put
   // back where another process wrote over them.
   void keepTablesPublished();
+  // The bare name through which processes find the anchor, published again
+  // when another process removed it; an anchor removed or cut short is
+  // said once.
+  void keepAnchorNamed();
   // With the anchor lock held: the pass's table, made afresh at its size
   // with every entry free and published in place of one another process
   // shrank. Services attached go on with their own queues; their processes
@@ -80,6 +84,7 @@ class InitAnchor : public Anchor {
   TimeValue lastNoRoomSubsystemReport;
   RouterRoutines routers;
   std::string unitTest;
+  bool anchorLossSaid = false;
 };
 
 }  // namespace hoz

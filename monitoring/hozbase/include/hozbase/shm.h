@@ -30,6 +30,12 @@ class Shm {
   bool Lost() const { return memory.lost(); }
   // Touches the mapping's end: false once the object is shorter.
   bool Intact() const { return valid && memory.intact(); }
+  // Kind 4: publishes the name again when another process removed it, so
+  // processes started since still find the mapping. 1 when it was gone
+  // and is back, 0 when it was there, -1 when it could not be made again.
+  int KeepPublished();
+  // Whether the mapping's own name is still there for others to open.
+  bool NameExists() const;
   int isSameInfo(const ShmInfo& stored) const;
   int IsValid(int* lastError) const;
   void GetInfo(ShmInfo* out) const { *out = info; }

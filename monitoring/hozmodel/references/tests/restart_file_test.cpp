@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hozbase/hoz_error.h"
@@ -233,12 +238,63 @@ TEST_F(RestartFile, ADamagedRecordIsRefusedWholeAndTheErrorLogSaysSo) {
   }
 }
 
-TEST_F(RestartFile, AMissingFileLeavesNoProcessKnown) {
-  ClearRecordedLog();
-  StatBEList list(dir);
-  EXPECT_EQ(damageLines(path, ""), 0u) << "a missing file is no damage";
-  EXPECT_EQ(list.First(), nullptr);
-  EXPECT_TRUE(trace.saw("from HOZ_FOPEN of " + path));
+// Feeds one record into the pipe at `path` to a reader that waits for a
+// writer; a reader that only looks and goes leaves it to `stop`.
+void feedPipe(const std::string& path, const std::vector<unsigned char>& bytes,
+              const std::atomic<bool>& stop) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+  while (!stop) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) {
+      std::this_thread::yield();
+      continue;
+    }
+    [[maybe_unused]] const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+    close(fd);
+    return;
+  }
+}
+
+// A missing file is a first start; a folder or a pipe in its place is
+// said, since it loses what the last run knew, and a pipe holds no start.
+TEST_F(RestartFile, AMissingFileAFolderOrAPipeLeavesNoProcessKnown) {
+  testing::Sleeper running;
+  const std::vector<unsigned char> good = record("PAYROLL", kKindBusiness, running.identity);
+  enum class Kind { kMissing, kFolder, kPipe };
+  struct Case {
+    const char* what;
+    Kind kind;
+    const char* note;
+    const char* logged;  // "" when the error log says nothing
+  } const cases[] = {{"missing", Kind::kMissing, "Error 2 from HOZ_FOPEN of ", ""},
+                     {"folder", Kind::kFolder, "Error 21 from HOZ_FOPEN of ", "(Is a directory)"},
+                     {"pipe", Kind::kPipe, "Error 22 from HOZ_FOPEN of ", "(not a regular file)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.kind == Kind::kFolder) {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
+    if (c.kind == Kind::kPipe) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    std::atomic<bool> stop{false};
+    std::thread writer;
+    if (c.kind == Kind::kPipe) writer = std::thread(feedPipe, path, good, std::cref(stop));
+    ClearRecordedLog();
+    StatBEList list(dir);
+    stop = true;
+    if (writer.joinable()) writer.join();
+    const size_t logged = *c.logged ? 1 : 0;
+    EXPECT_EQ(damageLines(path, std::string(" cannot be read ") + c.logged), logged);
+    EXPECT_EQ(damageLines(path, "; no process is known from before"), logged);
+    EXPECT_EQ(list.First(), nullptr);
+    EXPECT_TRUE(trace.saw(c.note + path));
+    if (c.kind == Kind::kFolder) rmdir(path.c_str());
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(RestartFile, AFolderThatCannotBeWrittenReportsTheOpenFailure) {
