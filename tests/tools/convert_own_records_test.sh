@@ -120,6 +120,14 @@
 #   the text's bytes as the values the program stored; one the slack
 #   makes longer than the text is refused when the formats are fitted,
 #   named, and converts with the slack declared as a FILLER.
+# kinds: every binary kind (COMP, BINARY, COMP-4, COMP-5, signed and
+#   unsigned, 1 to 18 digits) at the ends of its digits and of its bytes,
+#   zero, a negative zero and beyond its digits as TRUNC leaves it, with
+#   synchronized, repeated, redefined and floating items, as a GnuCOBOL
+#   program writes them with its defaults, native binaries, 2-4-8 sizes,
+#   -fnotrunc and without slack: byte for byte, the XML holding what the
+#   program DISPLAYs; a value beyond a field's bytes refused on the way
+#   back, naming the field.
 # readback: values no program wrote (every binary usage at the ends of
 #   its digits and of its bytes, packed numbers of odd and even digit
 #   counts and of 31 digits, folded and separate signs, negative zeros,
@@ -283,6 +291,31 @@ for row, values in enumerate(shown):
             print(f"record {row + 1}: {name} shown as {text}, in the XML {xml_name} {xml_text}")
             bad += 1
 sys.exit(1 if bad else 0)
+PY
+}
+
+# The items a program of cobol_road DISPLAYed, a line each as "NAME VALUE"
+# (NAME(i) for a table's row), are those the XML holds in their order:
+# numbers compared as decimal numbers, texts as they stand.
+#   shown_items NAME
+shown_items() {
+  python3 - "$work/$1.shown" "$work/$1/xml.xml" <<'PY' || fail "the XML of $1 does not hold what the program showed"
+import re, sys
+from decimal import Decimal, InvalidOperation
+found, shown = {}, {}
+for name, text in re.findall(r"&lt;([A-Z][A-Z0-9-]*)&gt;([^&]*)&lt;/", open(sys.argv[2]).read()):
+    found.setdefault(name, []).append(text)
+for line in open(sys.argv[1]):
+    item, value = line.split()
+    shown.setdefault(re.sub(r"\(\d+\)$", "", item), []).append(value)
+def same(text, xml):
+    try:
+        return Decimal(text) == Decimal(xml)
+    except InvalidOperation:
+        return text == xml
+bad = [f"{name}: shown {values}, in the XML {found.get(name)}" for name, values in shown.items()
+       if len(values) != len(found.get(name, [])) or not all(map(same, values, found[name]))]
+sys.exit("\n".join(bad) if bad or not shown else 0)
 PY
 }
 
@@ -1319,6 +1352,46 @@ ROW
     xml_holds "$work/inserted/xml.xml" "&lt;I-ALPHA&gt;ab cd&lt;" "&lt;I-DATE&gt;123199&lt;" \
       "&lt;I-TEXT&gt;abc de&lt;" "&lt;I-NUMBER&gt;123456&lt;" "&lt;I-ZEROS&gt;123&lt;" \
       "&lt;I-CODE&gt;ab cd/ef&lt;" "&lt;I-DATE&gt;0&lt;" "&lt;I-CODE&gt;     /&lt;"
+    ;;
+  kinds)
+    # Every binary kind (COMP, BINARY, COMP-4 and COMP-5, signed and
+    # unsigned, 1 to 18 digits) at its largest and smallest, zero, a
+    # negative zero, one, beyond its digits and at the ends of its bytes,
+    # then synchronized, repeated, redefined and floating items, as a
+    # GnuCOBOL program writes them (tests/tools/binary_kinds.py). A row: the
+    # program's options, the recipe's, the record's width. Byte for byte,
+    # the XML holding what the program DISPLAYs.
+    rows=(
+      "||870"
+      "-fbinary-byteorder=native|--binary-byteorder native|870"
+      "-fbinary-size=2-4-8|--binary-size 2-4-8|878"
+      "-fnotrunc||870"
+      "-fsynchronized-clause=ignore|--synchronized-clause ignore|860"
+    )
+    python3 "$here/binary_kinds.py" "$work/kinds"
+    n=0
+    for row in "${rows[@]}"; do
+      IFS='|' read -r cobc_text recipe_text width <<<"$row"
+      read -ra cobc_options <<<"$cobc_text"
+      read -ra recipe_options <<<"$recipe_text"
+      records=$work/kinds program=binary_kinds cobol_road "kinds$n" binary_kinds.cpy 7 "$width" \
+        "${cobc_options[@]}" -- "${recipe_options[@]}"
+      shown_items "kinds$n"
+      n=$((n + 1))
+    done
+    # A value beyond a field's bytes is refused on the way back, named.
+    refusals=(
+      "B-CP-S1|9|128|Number Int16(128) does not fit Int8."
+      "B-C5-U2|99|256|Number UInt16(256) does not fit UInt8."
+      "B-CP-S4|9999|32768|Number Int32(32768) does not fit Int16."
+      "B-BN-U9|999999999|-1|Negative number cannot be converted to an unsigned number."
+      "B-C4-U18|999999999999999999|18446744073709551616|Number 18446744073709551616 does not fit UInt64."
+      "B-C5-S18|999999999999999999|-9223372036854775809|Number -9223372036854775809 does not fit Int64."
+      "B-CP-S10|9.999999999E9|1.5|Number 1.5 does not fit Int64."
+    )
+    run_folder=kinds0
+    refused_back KINDS
+    run_folder=out
     ;;
   readback)
     # Values no program wrote, given in the XML, written back as records
