@@ -125,9 +125,9 @@
 #   zero, a negative zero and beyond its digits as TRUNC leaves it, with
 #   synchronized, repeated, redefined and floating items, as a GnuCOBOL
 #   program writes them with its defaults, native binaries, 2-4-8 sizes,
-#   -fnotrunc and without slack: byte for byte, the XML holding what the
-#   program DISPLAYs; a value beyond a field's bytes refused on the way
-#   back, naming the field.
+#   -fnotrunc, without slack and in the IBM dialect: byte for byte, the
+#   XML holding what the program DISPLAYs; a value beyond a field's bytes
+#   refused on the way back, naming the field.
 # readback: values no program wrote (every binary usage at the ends of
 #   its digits and of its bytes, packed numbers of odd and even digit
 #   counts and of 31 digits, folded and separate signs, negative zeros,
@@ -1359,14 +1359,16 @@ ROW
     # negative zero, one, beyond its digits and at the ends of its bytes,
     # then synchronized, repeated, redefined and floating items, as a
     # GnuCOBOL program writes them (tests/tools/binary_kinds.py). A row: the
-    # program's options, the recipe's, the record's width. Byte for byte,
-    # the XML holding what the program DISPLAYs.
+    # program's options (a mainframe program's dialect among them), the
+    # recipe's, the record's width. Byte for byte, the XML holding what the
+    # program DISPLAYs.
     rows=(
       "||870"
       "-fbinary-byteorder=native|--binary-byteorder native|870"
       "-fbinary-size=2-4-8|--binary-size 2-4-8|878"
       "-fnotrunc||870"
       "-fsynchronized-clause=ignore|--synchronized-clause ignore|860"
+      "-std=ibm -fassign-clause=dynamic|--binary-size 2-4-8|878"
     )
     python3 "$here/binary_kinds.py" "$work/kinds"
     n=0
