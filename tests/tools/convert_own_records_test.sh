@@ -127,7 +127,8 @@
 #   program writes them with its defaults, native binaries, 2-4-8 sizes,
 #   -fnotrunc, without slack and in the IBM dialect: byte for byte, the
 #   XML holding what the program DISPLAYs; a value beyond a field's bytes
-#   refused on the way back, naming the field.
+#   refused on the way back, naming the field, an 8-byte field's integer
+#   written with a point or an exponent written as that integer.
 # readback: values no program wrote (every binary usage at the ends of
 #   its digits and of its bytes, packed numbers of odd and even digit
 #   counts and of 31 digits, folded and separate signs, negative zeros,
@@ -1393,6 +1394,23 @@ ROW
     )
     run_folder=kinds0
     refused_back KINDS
+    # An 8-byte field's integer written with a point or an exponent is
+    # written back as the integer itself, not as the double nearest to it.
+    written=(
+      "B-CP-S18|999999999999999999|123456789012345678.0|123456789012345678"
+      "B-C5-U18|999999999999999999|18446744073709551615.00|18446744073709551615"
+      "B-BN-S17|99999999999999999|-9007199254740993.0|-9007199254740993"
+      "B-C4-S18|999999999999999999|1.23456789012345678E17|123456789012345678"
+    )
+    for row in "${written[@]}"; do
+      IFS='|' read -r field value new integer <<<"$row"
+      for text in "$new" "$integer"; do
+        back_edited "written$field$text" KINDS "$field" "$value" "$text"
+        ((status == 0)) || { cat "$work/written$field$text.log" >&2; fail "$text for $field gave $status"; }
+      done
+      cmp "$work/written$field$new/back_0.dat" "$work/written$field$integer/back_0.dat" ||
+        fail "$new for $field is not written as $integer"
+    done
     run_folder=out
     ;;
   readback)
