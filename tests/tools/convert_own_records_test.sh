@@ -128,7 +128,9 @@
 #   -fnotrunc, without slack and in the IBM dialect: byte for byte, the
 #   XML holding what the program DISPLAYs; a value beyond a field's bytes
 #   refused on the way back, naming the field, an 8-byte field's integer
-#   written with a point or an exponent written as that integer.
+#   written with a point or an exponent written as that integer; tables
+#   of 8-byte binaries a schema of the user's own holds as lists of
+#   doubles come back byte for byte, their items read as exactly.
 # readback: values no program wrote (every binary usage at the ends of
 #   its digits and of its bytes, packed numbers of odd and even digit
 #   counts and of 31 digits, folded and separate signs, negative zeros,
@@ -1412,6 +1414,45 @@ ROW
         fail "$new for $field is not written as $integer"
     done
     run_folder=out
+    # Tables of 8-byte binaries that a schema of the user's own holds as
+    # lists (wide_lists.xsd): the rows come back byte for byte, also those
+    # a double does not hold; an item written with a point is its
+    # integer, a fraction is refused, the list named.
+    cobol_road wide_lists wide_lists.cpy 1 52
+    lists=$work/wide_lists
+    cp "$records/wide_lists.xsd" "$lists/"
+    (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
+      wide_lists.xsd) >"$work/wide_lists_schema.log" 2>&1 || fail "vobschim refused wide_lists.xsd"
+    "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/wide_lists_maps.xml" \
+      >"$work/wide_lists_maps.log" 2>&1 || fail "vobimp refused wide_lists_maps.xml"
+    # zemtest NAME ARGUMENTS... in the recipe's folder, as the run of a
+    # map: its output in $work/NAME.log, its exit status in $status.
+    list_zemtest() {
+      local name=$1
+      shift
+      status=0
+      (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
+        >"$work/$name.log" 2>&1 || status=$?
+    }
+    printf '<zemtest>\n<Message formatName="WIDE-LISTS" fileName="in/0.dat"/>\n</zemtest>\n' >"$lists/lists.xml"
+    list_zemtest wide_xml -i lists.xml -m WIDELIST_toXml -o
+    ((status == 0)) || { cat "$work/wide_xml.log" >&2; fail "the tables of binaries as lists gave $status"; }
+    wide='123456789012345678 -9007199254740993 5.0E0 -999999999999999999'
+    xml_holds "$work/wide_xml.log" "&lt;WL-WIDE&gt;$wide&lt;" "&lt;WL-LONG&gt;0 18446744073709551615&lt;"
+    for row in "same|$wide|" "point|123456789012345678.0 -9007199254740993.00 5 -999999999999999999.0|" \
+      "fraction|123456789012345678 1.5 5 0|Number 1.5 does not fit Int64."; do
+      IFS='|' read -r which items message <<<"$row"
+      sed "s/&lt;WL-WIDE&gt;[^&]*&lt;/\&lt;WL-WIDE\&gt;$items\&lt;/" "$work/wide_xml.log" >"$lists/$which.xml"
+      mkdir "$lists/$which"
+      list_zemtest "wide_$which" -i "$which.xml" -m WIDELIST_fromXml -o "$which/back.xml"
+      if [[ -z $message ]]; then
+        ((status == 0)) || { cat "$work/wide_$which.log" >&2; fail "the lists ($which) back gave $status"; }
+        cmp "$lists/$which/back_0.dat" "$work/wide_lists.dat"
+      else
+        ((status == 2)) || { cat "$work/wide_$which.log" >&2; fail "the lists ($which) back gave $status"; }
+        expect_in_log "wide_$which" "$message  Target field: WL-WIDE "
+      fi
+    done
     ;;
   readback)
     # Values no program wrote, given in the XML, written back as records
