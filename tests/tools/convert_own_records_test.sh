@@ -9,7 +9,8 @@
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
 #   that no 8-byte field holds, or a fraction, is refused, naming the
-#   field; an integer written in exponent form is written back exactly.
+#   field; an integer written in exponent form or with a point is written
+#   back exactly.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
@@ -127,10 +128,10 @@
 #   program writes them with its defaults, native binaries, 2-4-8 sizes,
 #   -fnotrunc, without slack and in the IBM dialect: byte for byte, the
 #   XML holding what the program DISPLAYs; a value beyond a field's bytes
-#   refused on the way back, naming the field, an 8-byte field's integer
-#   written with a point or an exponent written as that integer; tables
-#   of 8-byte binaries a schema of the user's own holds as lists of
-#   doubles come back byte for byte, their items read as exactly.
+#   refused on the way back, naming the field; tables of 8-byte binaries
+#   that a schema of the user's own holds as lists of doubles come back
+#   byte for byte, an item with a point as its integer, a fraction
+#   refused.
 # readback: values no program wrote (every binary usage at the ends of
 #   its digits and of its bytes, packed numbers of odd and even digit
 #   counts and of 31 digits, folded and separate signs, negative zeros,
@@ -332,6 +333,28 @@ binary_record() {
   printf "$(sed 's/../\\x&/g' <<<"$hex")"
 }
 
+# A schema of the user's own (records/NAME.xsd) and its document's maps
+# (records/NAME_maps.xml) imported into the recipe's folder $lists.
+#   own_schema NAME
+own_schema() {
+  cp "$records/$1.xsd" "$lists/"
+  (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
+    "$1.xsd") >"$work/$1_schema.log" 2>&1 || fail "vobschim refused $1.xsd"
+  "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/$1_maps.xml" \
+    >"$work/$1_maps.log" 2>&1 || fail "vobimp refused $1_maps.xml"
+}
+
+# zemtest NAME ARGUMENTS... in the recipe's folder $lists: what it writes
+# in $work/NAME.out, what it says in $work/NAME.log, its exit status in
+# $status.
+list_zemtest() {
+  local name=$1
+  shift
+  status=0
+  (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
+    >"$work/$name.out" 2>"$work/$name.log" || status=$?
+}
+
 # The way back from the XML of the run in $work/${run_folder:-out} with one
 # value of a field changed:
 #   back_edited NAME FORMAT FIELD VALUE NEW
@@ -407,14 +430,18 @@ case $case_name in
       "W-SIGNED|0|9.0071992547409925E15|Number 9.0071992547409925E15 does not fit Int64."
     )
     refused_back WIDE
-    # An integer in exponent form is the integer it writes, not the double
-    # nearest to it: each row the field, its value in the first record,
-    # the new text, the field's bytes in the record written back.
+    # An integer in exponent form or with a point is the integer it
+    # writes, not the double nearest to it: each row the field, its value
+    # in the first record, the new text, the field's bytes in the record
+    # written back.
     exponents=(
       "W-SIGNED|0|9.007199254740993E15|0020000000000001"
       "W-SIGNED|0|-9.223372036854775808E18|8000000000000000"
       "W-UNSIGNED|0|1.23456789012345678E17|01b69b4ba630f34e"
       "W-UNSIGNED|0|1.8446744073709551615E19|ffffffffffffffff"
+      "W-SIGNED|0|-9007199254740993.0|ffdfffffffffffff"
+      "W-UNSIGNED|0|123456789012345678.00|01b69b4ba630f34e"
+      "W-UNSIGNED|0|18446744073709551615.0|ffffffffffffffff"
     )
     for row in "${exponents[@]}"; do
       IFS='|' read -r field value new bytes <<<"$row"
@@ -1063,21 +1090,7 @@ TEXTS
     recipe float_lists "$bin" "$records/float_lists.cpy" "$work/float_lists.dat" "$work/float_lists"
     ((status == 0)) || { cat "$work/float_lists.log" >&2; fail "the tables of floats gave $status"; }
     lists=$work/float_lists
-    cp "$records/float_lists.xsd" "$lists/"
-    (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
-      float_lists.xsd) >"$work/float_lists_schema.log" 2>&1 || fail "vobschim refused float_lists.xsd"
-    "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/float_lists_maps.xml" \
-      >"$work/float_lists_maps.log" 2>&1 || fail "vobimp refused float_lists_maps.xml"
-    # zemtest NAME ARGUMENTS... in the recipe's folder: what it writes in
-    # $work/NAME.out, what it says in $work/NAME.log, its exit status in
-    # $status.
-    list_zemtest() {
-      local name=$1
-      shift
-      status=0
-      (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
-        >"$work/$name.out" 2>"$work/$name.log" || status=$?
-    }
+    own_schema float_lists
     printf '<zemtest>\n<Message formatName="FLOAT-LISTS" fileName="in/0.dat"/>\n</zemtest>\n' >"$lists/lists.xml"
     list_zemtest lists_xml -i lists.xml -m FLOATLIST_toXml -o
     ((status == 0)) || { cat "$work/lists_xml.log" >&2; fail "the tables of floats as lists gave $status"; }
@@ -1396,23 +1409,6 @@ ROW
     )
     run_folder=kinds0
     refused_back KINDS
-    # An 8-byte field's integer written with a point or an exponent is
-    # written back as the integer itself, not as the double nearest to it.
-    written=(
-      "B-CP-S18|999999999999999999|123456789012345678.0|123456789012345678"
-      "B-C5-U18|999999999999999999|18446744073709551615.00|18446744073709551615"
-      "B-BN-S17|99999999999999999|-9007199254740993.0|-9007199254740993"
-      "B-C4-S18|999999999999999999|1.23456789012345678E17|123456789012345678"
-    )
-    for row in "${written[@]}"; do
-      IFS='|' read -r field value new integer <<<"$row"
-      for text in "$new" "$integer"; do
-        back_edited "written$field$text" KINDS "$field" "$value" "$text"
-        ((status == 0)) || { cat "$work/written$field$text.log" >&2; fail "$text for $field gave $status"; }
-      done
-      cmp "$work/written$field$new/back_0.dat" "$work/written$field$integer/back_0.dat" ||
-        fail "$new for $field is not written as $integer"
-    done
     run_folder=out
     # Tables of 8-byte binaries that a schema of the user's own holds as
     # lists (wide_lists.xsd): the rows come back byte for byte, also those
@@ -1420,29 +1416,16 @@ ROW
     # integer, a fraction is refused, the list named.
     cobol_road wide_lists wide_lists.cpy 1 52
     lists=$work/wide_lists
-    cp "$records/wide_lists.xsd" "$lists/"
-    (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
-      wide_lists.xsd) >"$work/wide_lists_schema.log" 2>&1 || fail "vobschim refused wide_lists.xsd"
-    "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/wide_lists_maps.xml" \
-      >"$work/wide_lists_maps.log" 2>&1 || fail "vobimp refused wide_lists_maps.xml"
-    # zemtest NAME ARGUMENTS... in the recipe's folder, as the run of a
-    # map: its output in $work/NAME.log, its exit status in $status.
-    list_zemtest() {
-      local name=$1
-      shift
-      status=0
-      (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
-        >"$work/$name.log" 2>&1 || status=$?
-    }
+    own_schema wide_lists
     printf '<zemtest>\n<Message formatName="WIDE-LISTS" fileName="in/0.dat"/>\n</zemtest>\n' >"$lists/lists.xml"
     list_zemtest wide_xml -i lists.xml -m WIDELIST_toXml -o
     ((status == 0)) || { cat "$work/wide_xml.log" >&2; fail "the tables of binaries as lists gave $status"; }
     wide='123456789012345678 -9007199254740993 5.0E0 -999999999999999999'
-    xml_holds "$work/wide_xml.log" "&lt;WL-WIDE&gt;$wide&lt;" "&lt;WL-LONG&gt;0 18446744073709551615&lt;"
+    xml_holds "$work/wide_xml.out" "&lt;WL-WIDE&gt;$wide&lt;" "&lt;WL-LONG&gt;0 18446744073709551615&lt;"
     for row in "same|$wide|" "point|123456789012345678.0 -9007199254740993.00 5 -999999999999999999.0|" \
       "fraction|123456789012345678 1.5 5 0|Number 1.5 does not fit Int64."; do
       IFS='|' read -r which items message <<<"$row"
-      sed "s/&lt;WL-WIDE&gt;[^&]*&lt;/\&lt;WL-WIDE\&gt;$items\&lt;/" "$work/wide_xml.log" >"$lists/$which.xml"
+      sed "s/&lt;WL-WIDE&gt;[^&]*&lt;/\&lt;WL-WIDE\&gt;$items\&lt;/" "$work/wide_xml.out" >"$lists/$which.xml"
       mkdir "$lists/$which"
       list_zemtest "wide_$which" -i "$which.xml" -m WIDELIST_fromXml -o "$which/back.xml"
       if [[ -z $message ]]; then
