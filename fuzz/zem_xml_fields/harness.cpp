@@ -56,11 +56,13 @@ constexpr uint32_t kMaxGroupDepth = 6;
 // Writer options: no XML declaration, no margins.
 constexpr uint32_t kPlainWrite = 0x1 | 0x4;
 
-// Element and attribute types of every kind the layer maps: int, date, a
-// list, a union, QName, a restricted int, hexBinary, a nillable element, a
-// derived type for xsi:type and a recursive element.
+// Element and attribute types of every kind the layer maps: int, date,
+// lists (of doubles too, whose items read as 64-bit integers by their
+// texts), a union, QName, a restricted int, hexBinary, a nillable element,
+// a derived type for xsi:type and a recursive element.
 constexpr const char* kFieldsXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>
   <xs:simpleType name='ints'><xs:list itemType='xs:int'/></xs:simpleType>
+  <xs:simpleType name='doubles'><xs:list itemType='xs:double'/></xs:simpleType>
   <xs:simpleType name='intOrDate'><xs:union memberTypes='xs:int xs:date'/></xs:simpleType>
   <xs:simpleType name='small'>
     <xs:restriction base='xs:int'><xs:minInclusive value='0'/><xs:maxInclusive value='99'/></xs:restriction>
@@ -78,6 +80,7 @@ constexpr const char* kFieldsXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/200
       <xs:element name='u' type='intOrDate' minOccurs='0' nillable='true'/>
       <xs:element name='q' type='xs:QName' minOccurs='0'/>
       <xs:element name='h' type='xs:hexBinary' minOccurs='0'/>
+      <xs:element name='ld' type='doubles' minOccurs='0'/>
       <xs:element ref='r' minOccurs='0'/>
     </xs:sequence>
     <xs:attribute name='n' type='small'/>
@@ -87,6 +90,7 @@ constexpr const char* kFieldsXsd = R"(<xs:schema xmlns:xs='http://www.w3.org/200
   <xs:element name='r' type='ext'/>
   <xs:element name='b' type='base'/>
   <xs:element name='l' type='ints'/>
+  <xs:element name='ld' type='doubles'/>
   <xs:element name='u' type='intOrDate' nillable='true'/>
 </xs:schema>)";
 

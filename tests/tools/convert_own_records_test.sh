@@ -9,7 +9,8 @@
 # wide: 8-byte binary numbers (a double in the schema) at 0, -1, 2^53+1
 #   and the ends of their range come back byte for byte; a value in the XML
 #   that no 8-byte field holds, or a fraction, is refused, naming the
-#   field; an integer written in exponent form is written back exactly.
+#   field; an integer written in exponent form or with a point is written
+#   back exactly.
 # clauses: separate and folded signs, implied decimals, repeated picture
 #   symbols, a filler, a right-justified text, conditions, the largest
 #   packed number, a packed number without a sign (a negative value for
@@ -120,6 +121,17 @@
 #   the text's bytes as the values the program stored; one the slack
 #   makes longer than the text is refused when the formats are fitted,
 #   named, and converts with the slack declared as a FILLER.
+# kinds: every binary kind (COMP, BINARY, COMP-4, COMP-5, signed and
+#   unsigned, 1 to 18 digits) at the ends of its digits and of its bytes,
+#   zero, a negative zero and beyond its digits as TRUNC leaves it, with
+#   synchronized, repeated, redefined and floating items, as a GnuCOBOL
+#   program writes them with its defaults, native binaries, 2-4-8 sizes,
+#   -fnotrunc, without slack and in the IBM dialect: byte for byte, the
+#   XML holding what the program DISPLAYs; a value beyond a field's bytes
+#   refused on the way back, naming the field; tables of 8-byte binaries
+#   that a schema of the user's own holds as lists of doubles come back
+#   byte for byte, an item with a point as its integer, a fraction
+#   refused.
 # readback: values no program wrote (every binary usage at the ends of
 #   its digits and of its bytes, packed numbers of odd and even digit
 #   counts and of 31 digits, folded and separate signs, negative zeros,
@@ -286,6 +298,31 @@ sys.exit(1 if bad else 0)
 PY
 }
 
+# The items a program of cobol_road DISPLAYed, a line each as "NAME VALUE"
+# (NAME(i) for a table's row), are those the XML holds in their order:
+# numbers compared as decimal numbers, texts as they stand.
+#   shown_items NAME
+shown_items() {
+  python3 - "$work/$1.shown" "$work/$1/xml.xml" <<'PY' || fail "the XML of $1 does not hold what the program showed"
+import re, sys
+from decimal import Decimal, InvalidOperation
+found, shown = {}, {}
+for name, text in re.findall(r"&lt;([A-Z][A-Z0-9-]*)&gt;([^&]*)&lt;/", open(sys.argv[2]).read()):
+    found.setdefault(name, []).append(text)
+for line in open(sys.argv[1]):
+    item, value = line.split()
+    shown.setdefault(re.sub(r"\(\d+\)$", "", item), []).append(value)
+def same(text, xml):
+    try:
+        return Decimal(text) == Decimal(xml)
+    except InvalidOperation:
+        return text == xml
+bad = [f"{name}: shown {values}, in the XML {found.get(name)}" for name, values in shown.items()
+       if len(values) != len(found.get(name, [])) or not all(map(same, values, found[name]))]
+sys.exit("\n".join(bad) if bad or not shown else 0)
+PY
+}
+
 # Bytes of big-endian binary fields: "WIDTH VALUE" pairs.
 binary_record() {
   local hex=
@@ -294,6 +331,28 @@ binary_record() {
     shift 2
   done
   printf "$(sed 's/../\\x&/g' <<<"$hex")"
+}
+
+# A schema of the user's own (records/NAME.xsd) and its document's maps
+# (records/NAME_maps.xml) imported into the recipe's folder $lists.
+#   own_schema NAME
+own_schema() {
+  cp "$records/$1.xsd" "$lists/"
+  (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
+    "$1.xsd") >"$work/$1_schema.log" 2>&1 || fail "vobschim refused $1.xsd"
+  "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/$1_maps.xml" \
+    >"$work/$1_maps.log" 2>&1 || fail "vobimp refused $1_maps.xml"
+}
+
+# zemtest NAME ARGUMENTS... in the recipe's folder $lists: what it writes
+# in $work/NAME.out, what it says in $work/NAME.log, its exit status in
+# $status.
+list_zemtest() {
+  local name=$1
+  shift
+  status=0
+  (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
+    >"$work/$name.out" 2>"$work/$name.log" || status=$?
 }
 
 # The way back from the XML of the run in $work/${run_folder:-out} with one
@@ -371,14 +430,18 @@ case $case_name in
       "W-SIGNED|0|9.0071992547409925E15|Number 9.0071992547409925E15 does not fit Int64."
     )
     refused_back WIDE
-    # An integer in exponent form is the integer it writes, not the double
-    # nearest to it: each row the field, its value in the first record,
-    # the new text, the field's bytes in the record written back.
+    # An integer in exponent form or with a point is the integer it
+    # writes, not the double nearest to it: each row the field, its value
+    # in the first record, the new text, the field's bytes in the record
+    # written back.
     exponents=(
       "W-SIGNED|0|9.007199254740993E15|0020000000000001"
       "W-SIGNED|0|-9.223372036854775808E18|8000000000000000"
       "W-UNSIGNED|0|1.23456789012345678E17|01b69b4ba630f34e"
       "W-UNSIGNED|0|1.8446744073709551615E19|ffffffffffffffff"
+      "W-SIGNED|0|-9007199254740993.0|ffdfffffffffffff"
+      "W-UNSIGNED|0|123456789012345678.00|01b69b4ba630f34e"
+      "W-UNSIGNED|0|18446744073709551615.0|ffffffffffffffff"
     )
     for row in "${exponents[@]}"; do
       IFS='|' read -r field value new bytes <<<"$row"
@@ -1027,21 +1090,7 @@ TEXTS
     recipe float_lists "$bin" "$records/float_lists.cpy" "$work/float_lists.dat" "$work/float_lists"
     ((status == 0)) || { cat "$work/float_lists.log" >&2; fail "the tables of floats gave $status"; }
     lists=$work/float_lists
-    cp "$records/float_lists.xsd" "$lists/"
-    (cd "$lists" && "$bin/vobschim" -ldif repository.ldif -ctx cn=context,o=records -xmlschema -ns demo \
-      float_lists.xsd) >"$work/float_lists_schema.log" 2>&1 || fail "vobschim refused float_lists.xsd"
-    "$bin/vobimp" -ldif "$lists/repository.ldif" -ctx cn=context,o=records -f "$records/float_lists_maps.xml" \
-      >"$work/float_lists_maps.log" 2>&1 || fail "vobimp refused float_lists_maps.xml"
-    # zemtest NAME ARGUMENTS... in the recipe's folder: what it writes in
-    # $work/NAME.out, what it says in $work/NAME.log, its exit status in
-    # $status.
-    list_zemtest() {
-      local name=$1
-      shift
-      status=0
-      (cd "$lists" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" "$bin/zemtest" -q -ns demo "$@") \
-        >"$work/$name.out" 2>"$work/$name.log" || status=$?
-    }
+    own_schema float_lists
     printf '<zemtest>\n<Message formatName="FLOAT-LISTS" fileName="in/0.dat"/>\n</zemtest>\n' >"$lists/lists.xml"
     list_zemtest lists_xml -i lists.xml -m FLOATLIST_toXml -o
     ((status == 0)) || { cat "$work/lists_xml.log" >&2; fail "the tables of floats as lists gave $status"; }
@@ -1319,6 +1368,74 @@ ROW
     xml_holds "$work/inserted/xml.xml" "&lt;I-ALPHA&gt;ab cd&lt;" "&lt;I-DATE&gt;123199&lt;" \
       "&lt;I-TEXT&gt;abc de&lt;" "&lt;I-NUMBER&gt;123456&lt;" "&lt;I-ZEROS&gt;123&lt;" \
       "&lt;I-CODE&gt;ab cd/ef&lt;" "&lt;I-DATE&gt;0&lt;" "&lt;I-CODE&gt;     /&lt;"
+    ;;
+  kinds)
+    # Every binary kind (COMP, BINARY, COMP-4 and COMP-5, signed and
+    # unsigned, 1 to 18 digits) at its largest and smallest, zero, a
+    # negative zero, one, beyond its digits and at the ends of its bytes,
+    # then synchronized, repeated, redefined and floating items, as a
+    # GnuCOBOL program writes them (tests/tools/binary_kinds.py). A row: the
+    # program's options (a mainframe program's dialect among them), the
+    # recipe's, the record's width. Byte for byte, the XML holding what the
+    # program DISPLAYs.
+    rows=(
+      "||870"
+      "-fbinary-byteorder=native|--binary-byteorder native|870"
+      "-fbinary-size=2-4-8|--binary-size 2-4-8|878"
+      "-fnotrunc||870"
+      "-fsynchronized-clause=ignore|--synchronized-clause ignore|860"
+      "-std=ibm -fassign-clause=dynamic|--binary-size 2-4-8|878"
+    )
+    python3 "$here/binary_kinds.py" "$work/kinds"
+    n=0
+    for row in "${rows[@]}"; do
+      IFS='|' read -r cobc_text recipe_text width <<<"$row"
+      read -ra cobc_options <<<"$cobc_text"
+      read -ra recipe_options <<<"$recipe_text"
+      records=$work/kinds program=binary_kinds cobol_road "kinds$n" binary_kinds.cpy 7 "$width" \
+        "${cobc_options[@]}" -- "${recipe_options[@]}"
+      shown_items "kinds$n"
+      n=$((n + 1))
+    done
+    # A value beyond a field's bytes is refused on the way back, named.
+    refusals=(
+      "B-CP-S1|9|128|Number Int16(128) does not fit Int8."
+      "B-C5-U2|99|256|Number UInt16(256) does not fit UInt8."
+      "B-CP-S4|9999|32768|Number Int32(32768) does not fit Int16."
+      "B-BN-U9|999999999|-1|Negative number cannot be converted to an unsigned number."
+      "B-C4-U18|999999999999999999|18446744073709551616|Number 18446744073709551616 does not fit UInt64."
+      "B-C5-S18|999999999999999999|-9223372036854775809|Number -9223372036854775809 does not fit Int64."
+      "B-CP-S10|9.999999999E9|1.5|Number 1.5 does not fit Int64."
+    )
+    run_folder=kinds0
+    refused_back KINDS
+    run_folder=out
+    # Tables of 8-byte binaries that a schema of the user's own holds as
+    # lists (wide_lists.xsd): the rows come back byte for byte, also those
+    # a double does not hold; an item written with a point is its
+    # integer, a fraction is refused, the list named.
+    cobol_road wide_lists wide_lists.cpy 1 52
+    lists=$work/wide_lists
+    own_schema wide_lists
+    printf '<zemtest>\n<Message formatName="WIDE-LISTS" fileName="in/0.dat"/>\n</zemtest>\n' >"$lists/lists.xml"
+    list_zemtest wide_xml -i lists.xml -m WIDELIST_toXml -o
+    ((status == 0)) || { cat "$work/wide_xml.log" >&2; fail "the tables of binaries as lists gave $status"; }
+    wide='123456789012345678 -9007199254740993 5.0E0 -999999999999999999'
+    xml_holds "$work/wide_xml.out" "&lt;WL-WIDE&gt;$wide&lt;" "&lt;WL-LONG&gt;0 18446744073709551615&lt;"
+    for row in "same|$wide|" "point|123456789012345678.0 -9007199254740993.00 5 -999999999999999999.0|" \
+      "fraction|123456789012345678 1.5 5 0|Number 1.5 does not fit Int64."; do
+      IFS='|' read -r which items message <<<"$row"
+      sed "s/&lt;WL-WIDE&gt;[^&]*&lt;/\&lt;WL-WIDE\&gt;$items\&lt;/" "$work/wide_xml.out" >"$lists/$which.xml"
+      mkdir "$lists/$which"
+      list_zemtest "wide_$which" -i "$which.xml" -m WIDELIST_fromXml -o "$which/back.xml"
+      if [[ -z $message ]]; then
+        ((status == 0)) || { cat "$work/wide_$which.log" >&2; fail "the lists ($which) back gave $status"; }
+        cmp "$lists/$which/back_0.dat" "$work/wide_lists.dat"
+      else
+        ((status == 2)) || { cat "$work/wide_$which.log" >&2; fail "the lists ($which) back gave $status"; }
+        expect_in_log "wide_$which" "$message  Target field: WL-WIDE "
+      fi
+    done
     ;;
   readback)
     # Values no program wrote, given in the XML, written back as records

@@ -116,12 +116,13 @@ bool fractionWritten(const VobUniString& text) {
   return fraction;
 }
 
-// The integer a text in exponent form writes ("1.23456789012345678E17"),
-// read exactly where the double it names would round it to a neighbour:
-// false when the text is no such form or its integer has more digits than
-// 64 bits hold; fraction set when a digit other than 0 stays after the
-// point. A zero is "0", its sign dropped.
-bool exponentInteger(const VobUniString& text, VobUniString& digits, bool& fraction) {
+// The integer a text with a point or in exponent form writes
+// ("123456789012345678.0", "1.23456789012345678E17"), read exactly where
+// the double it names would round it to a neighbour: false when the text
+// is no such form or its integer has more digits than 64 bits hold;
+// fraction set when a digit other than 0 stays after the point. A zero is
+// "0", its sign dropped.
+bool writtenInteger(const VobUniString& text, VobUniString& digits, bool& fraction) {
   const char16_t* at = nullptr;
   const char16_t* end = nullptr;
   trimmedBounds(text, at, end);
@@ -138,18 +139,21 @@ bool exponentInteger(const VobUniString& text, VobUniString& digits, bool& fract
       return false;
     }
   }
-  if (mantissa.empty() || at == end) return false;
+  if (mantissa.empty()) return false;
   if (integerDigits < 0) integerDigits = static_cast<int64_t>(mantissa.size());
-  ++at;
-  const bool below = at != end && *at == u'-';
-  if (at != end && (*at == u'-' || *at == u'+')) ++at;
-  if (at == end) return false;
-  // Past this the integer has more digits than 64 bits hold, or none.
-  constexpr int64_t kExponentCap = 1 << 20;
+  bool below = false;
   int64_t exponent = 0;
-  for (; at != end; ++at) {
-    if (*at < u'0' || *at > u'9') return false;
-    exponent = std::min(kExponentCap, exponent * 10 + (*at - u'0'));
+  if (at != end) {
+    ++at;
+    below = at != end && *at == u'-';
+    if (at != end && (*at == u'-' || *at == u'+')) ++at;
+    if (at == end) return false;
+    // Past this the integer has more digits than 64 bits hold, or none.
+    constexpr int64_t kExponentCap = 1 << 20;
+    for (; at != end; ++at) {
+      if (*at < u'0' || *at > u'9') return false;
+      exponent = std::min(kExponentCap, exponent * 10 + (*at - u'0'));
+    }
   }
   const int64_t point = integerDigits + (below ? -exponent : exponent);
   const size_t first = mantissa.find_first_not_of(u'0');
@@ -218,10 +222,10 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
   if (!wide || !number) return number;
   if (fractionWritten(text)) return noFit(rc, text.trimWs().toString(), wideName(type));
   if (hasFraction(*number)) return noFit(rc, zemDcTraceForm(*number), wideName(type));
-  // A text in exponent form is the integer it writes, as one without; a
-  // fraction the double rounded away is refused all the same.
+  // A text with a point or in exponent form is the integer it writes, as
+  // one without; a fraction the double rounded away is refused all the same.
   bool fraction = false;
-  if (exponentInteger(text, digits, fraction)) {
+  if (writtenInteger(text, digits, fraction)) {
     if (fraction) return noFit(rc, text.trimWs().toString(), wideName(type));
     if (ZemDcObjectRef exact = wideValue(type, valueHeap(field), digits)) return exact;
   }

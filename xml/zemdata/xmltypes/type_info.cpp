@@ -158,11 +158,14 @@ ZemDcComplexTypeImpl* ZemDcXmlTypeInfo::createUnionMember() const {
   return borrowing(ZEMDC_FIELD, getValueComplexType());
 }
 
+// An item converts through its handler, as an element of its type does: a
+// 64-bit integer from a list of doubles is the integer its text writes,
+// where converting the item's double would round it.
 ZemDcComplexTypeImpl* ZemDcXmlTypeInfo::createListItem() const {
   const ZemDcComplexType& value = getValueComplexType();
   return new ZemDcComplexTypeImpl(ZEMDC_OBJECT, value.getValueType(), value.getArrayElementType(),
                                   value.getSupportedTypes(), value.getConvertToTypes(),
-                                  ZemDcTypeIdList::getEmptyList());
+                                  value.getConvertToTypes());
 }
 
 ZemDcComplexTypeImpl* ZemDcXmlTypeInfo::createList() const {

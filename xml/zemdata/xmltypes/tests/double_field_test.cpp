@@ -121,6 +121,14 @@ TEST(DoubleField, TextsAskedForAsSixtyFourBitIntegers) {
       {"2.0E0", ZEMDC_UINT64, "UInt64(2)", true},
       {"7.000", ZEMDC_UINT64, "UInt64(7)", true},
       {"-0.0", ZEMDC_INT64, "Int64(0)", true},
+      // A zero fraction beyond 2^53 is the integer before it, not the
+      // double nearest to it.
+      {"123456789012345678.0", ZEMDC_INT64, "Int64(123456789012345678)", true},
+      {" -9007199254740993.00 ", ZEMDC_INT64, "Int64(-9007199254740993)", true},
+      {"18446744073709551615.0", ZEMDC_UINT64, "UInt64(18446744073709551615)", true},
+      {"-9223372036854775808.0", ZEMDC_INT64, "Int64(-9223372036854775808)", true},
+      {"9223372036854775808.0", ZEMDC_INT64,
+       "Number Double(9.223372036854776E18) does not fit Int64.", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

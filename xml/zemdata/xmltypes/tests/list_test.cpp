@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "type_fixture.h"
+#include "zemdata/num_helper.h"
 #include "zemdata/number_values.h"
 #include "zemdata/string_value.h"
 #include "zemdata/xml_list.h"
@@ -132,6 +135,43 @@ TEST_F(ListTest, ItemsConvertThroughTheItemHandler) {
   ZemDcObjectRef copy = item->clone(VobFastHeapRef(), 0);
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->getClassId(), ZEMDC_INT32);
+}
+
+// The rows of an 8-byte binary table a schema holds as a list of doubles:
+// each item asked for as a 64-bit integer is the integer its text writes,
+// as an element of the type gives it, not the double nearest to it.
+TEST_F(ListTest, DoubleItemsAskedForAsSixtyFourBitIntegers) {
+  const struct {
+    ZemDcTypeId type;
+    const char* value;  // trace form, or the error's message
+    bool ok;
+  } items[] = {
+      {ZEMDC_INT64, "Int64(123456789012345678)", true},
+      {ZEMDC_UINT64, "UInt64(18446744073709551615)", true},
+      {ZEMDC_INT64, "Int64(-9007199254740993)", true},
+      {ZEMDC_INT64, "Int64(9007199254740993)", true},
+      {ZEMDC_INT64, "Number 1.5 does not fit Int64.", false},
+      {ZEMDC_UINT64, "UInt64(5)", true},
+  };
+  field = TextField(
+      u"123456789012345678 18446744073709551615 -9007199254740993 9.007199254740993E15 1.5 5.0E0");
+  ZemDcRef<ZemDcArray> list = arrayOf(u"doubles");
+  ASSERT_EQ(list->getLen(), std::size(items));
+  for (uint32_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(i);
+    VobRc rc;
+    ZemDcObjectRef item = list->getAt(rc, i, 0);
+    ASSERT_TRUE(item) << rc.getMsg();
+    ZemDcObjectRef read = item->getObjectOfType(rc, items[i].type, 0, VobFastHeapRef());
+    if (items[i].ok) {
+      ASSERT_TRUE(read) << rc.getMsg();
+      EXPECT_EQ(zemDcTraceForm(*read), items[i].value);
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_NE(std::string(rc.getMsg() ? rc.getMsg() : "").find(items[i].value), std::string::npos)
+          << rc.getMsg();
+    }
+  }
 }
 
 TEST_F(ListTest, ItemsOutliveTheirHandlerDetached) {
