@@ -245,7 +245,7 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
       failed = true;
       continue;
     }
-    client->setClient(new yixClient(client, mode, this, descriptor_.get(), parts_.roles));
+    placeClient(*client, new yixClient(client, mode, this, descriptor_.get(), parts_.roles));
   }
   if (config_->getNumSynchronizers() == 0) {
     reportInserts(0x8000003A, {text(name())});
@@ -381,7 +381,7 @@ void yixDispatcher::destroyComponents(bool onlyIdle) {
   });
   yixfwk::forEachClient(*config_, [this, onlyIdle](yixClientConfig& config, yixClient& client) {
     if (onlyIdle && client.running()) return;
-    config.setClient(nullptr);
+    placeClient(config, nullptr);
     destroyNoted("Client", config.getName(), &client);
   });
 }
