@@ -80,7 +80,8 @@ int yixDispatcher::event(yixTriggerEvent* event, bool priority) {
   // A write waiting for room on the work queue's disk (on this thread or a
   // component's) would hold the stop up for as long as the disk is full.
   if ((event->type == kStop || event->type == kForcedStop) && descriptor_) descriptor_->stopWaits();
-  if (!priority && !thread().isOwnThread() && (replyDirectly(event) || forwardDirectly(event)))
+  if (!priority && !thread().isOwnThread() &&
+      (replyDirectly(event) || forwardDirectly(event) || offerDirectly(event)))
     return 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -2,7 +2,9 @@
 // caller's thread: a component's reply to the synchronizer that waits for
 // it, and in the Synchronous mode a synchronizer's user data and commit to
 // the server whose importer holds the request, or to the client whose
-// responder holds the response it announced. Through the queue each cost
+// responder holds the response it announced; and in that mode a request or
+// response a component announces, to the first synchronizer free to take
+// it. Through the queue each cost
 // two more thread switches, one of them the dispatcher's wake-up, on every
 // message. What cannot be handed over goes the queue's way, as before, and
 // so does everything while the queue holds or the thread routes an event:
@@ -47,6 +49,27 @@ bool yixDispatcher::forwardDirectly(yixTriggerEvent* event) {
     if (!idle() || !routesDirectly_ || dispatchState_ != kRunning) return false;
   }
   return owner->event(event) == 0;
+}
+
+bool yixDispatcher::offerDirectly(yixTriggerEvent* event) {
+  if (event->type != 1 && event->type != 2 && event->type != YIX_CLIENT_RESPONSE) return false;
+  auto* work = dynamic_cast<yixTransactionEvent*>(event);
+  if (!work) return false;
+  std::lock_guard<std::mutex> alive(lifeMutex_);
+  yixSynchronizer* taker = nullptr;
+  {
+    // None free: the queue's routing defers it under mutex_, where a
+    // synchronizer coming free looks for it. Before the start has placed
+    // every synchronizer, the queue's routing waits for it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!idle() || !settled_ || !routesDirectly_ || dispatchState_ != kRunning) return false;
+    yixfwk::forEachSynchronizer(*config_, [&](yixSynchronizerConfig&, yixSynchronizer& sync) {
+      if (!taker && sync.evalEvent(event)) taker = &sync;
+    });
+  }
+  if (!taker) return false;
+  work->target = yixIdentityOf(taker->getName());
+  return taker->event(event, false) == 0;
 }
 
 yixVelaComponent* yixDispatcher::holderNamed(const yixTransactionEvent& work) {

@@ -171,6 +171,10 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // responder holds it; false leaves it to the queue and the owner the
   // work queue names.
   bool forwardDirectly(yixTriggerEvent* event);
+  // In the Synchronous mode a component's request (1, 2) or response (3)
+  // handed on its thread to the first synchronizer that takes it; false
+  // leaves it to the queue, whose routing defers what none takes.
+  bool offerDirectly(yixTriggerEvent* event);
   // The server, or for a response the client, that the work names as
   // target; null for any other. Under lifeMutex_.
   yixVelaComponent* holderNamed(const yixTransactionEvent& work);
@@ -198,7 +202,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   std::mutex mutex_;
   int dispatchState_ = 0;
   bool accepting_ = false;
-  // The Synchronous mode's direct hand-over of commits (forwardDirectly).
+  // The Synchronous mode's direct hand-over of commits and announced work
+  // (forwardDirectly, offerDirectly).
   bool routesDirectly_ = false;
   // The thread is routing an event it took off the queue. A direct
   // hand-over waits for an empty queue and no routing, so it never

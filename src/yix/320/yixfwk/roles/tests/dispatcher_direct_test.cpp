@@ -73,12 +73,12 @@ class DirectTest : public DispatcherTest {
     return tids;
   }
 
-  // Holds the dispatcher thread inside its hand-over of an inbound request
-  // to P until release(); set up before start().
-  void holdDispatcherOnRequest() {
+  // Holds the dispatcher thread inside its hand-over of a jettison's
+  // record to P until release(); set up before start().
+  void holdDispatcherOnRecord() {
     configureSynchronizer = [this](TestSynchronizer& sync) {
       sync.refuses = [this](const yixTriggerEvent& event) {
-        if (event.type != 1) return false;
+        if (event.type != 62) return false;
         std::unique_lock<std::mutex> lock(holdMutex_);
         held_ = true;
         holdChanged_.notify_all();
@@ -88,9 +88,7 @@ class DirectTest : public DispatcherTest {
     };
   }
   bool dispatcherHeld() {
-    auto* request = made(1, "S", "P", "T-request");
-    static_cast<yixMessageEvent*>(request)->message = &message_;
-    post(request);
+    post(made(62, "C", "Nobody", "T-record"));
     std::unique_lock<std::mutex> lock(holdMutex_);
     return holdChanged_.wait_for(lock, std::chrono::seconds(60), [this] { return held_; });
   }
@@ -141,7 +139,7 @@ TEST_F(DirectTest, AReplyIsHandedOverOnTheReplyingThread) {
 // each arrives once.
 TEST_F(DirectTest, WhileTheDispatcherRoutesHandOversWaitInItsQueue) {
   useMode("Synchronous");
-  holdDispatcherOnRequest();
+  holdDispatcherOnRecord();
   start();
   uint8_t tid[24] = {};
   std::memcpy(tid, "T-held", 6);
@@ -153,7 +151,7 @@ TEST_F(DirectTest, WhileTheDispatcherRoutesHandOversWaitInItsQueue) {
   post(commit);
   EXPECT_EQ(given(yixRole::Importer, 20).size(), 0u);
   release();
-  ASSERT_TRUE(pollUntil([&] { return syncCount(22) == 1 && syncCount(1) == 1; }));
+  ASSERT_TRUE(pollUntil([&] { return syncCount(22) == 1 && syncCount(62) == 1; }));
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 20).size() == 1; }));
   EXPECT_NE(given(yixRole::Importer, 20)[0].by, std::this_thread::get_id());
   EXPECT_EQ(tidsSeen(22), std::vector<std::string>{"T-held"});
@@ -226,6 +224,69 @@ INSTANTIATE_TEST_SUITE_P(
         ForwardCase{"Synchronous", YIX_USER_DATA, "C", 3, 3, yixRole::Responder, true},
         ForwardCase{"Asynchronous", 20, "C", 3, 3, yixRole::Responder, false},
         ForwardCase{"Synchronous", 20, "C", 1, 1, yixRole::Exporter, false}));
+
+// A request a server announces, or a response a client announces: in the
+// Synchronous mode the poster's thread hands it to a synchronizer free to
+// take it; in the Asynchronous mode the dispatcher thread does. One that no
+// synchronizer takes waits in the deferred list until one asks for it.
+struct OfferCase {
+  const char* mode;
+  int kind;
+  const char* from;
+  bool taking;
+  bool direct;
+};
+
+class OfferTest : public DirectTest, public ::testing::WithParamInterface<OfferCase> {
+ protected:
+  void SetUp() override {
+    DirectTest::SetUp();
+    useMode(GetParam().mode);
+  }
+};
+
+TEST_P(OfferTest, ReachesASynchronizerOnceOnThePostersThreadOnlyWhenSynchronousAndFree) {
+  const OfferCase c = GetParam();
+  std::mutex mutex;
+  std::vector<std::thread::id> by;
+  configureSynchronizer = [&](TestSynchronizer& sync) {
+    sync.taking = c.taking;
+    sync.refuses = [&mutex, &by, kind = c.kind](const yixTriggerEvent& event) {
+      if (event.type != kind) return false;
+      std::lock_guard<std::mutex> lock(mutex);
+      by.push_back(std::this_thread::get_id());
+      return false;
+    };
+  };
+  start();
+  auto* work = made(c.kind, c.from, "Nobody", "T-offer");
+  work->code = c.kind == YIX_CLIENT_RESPONSE ? 3 : 1;
+  static_cast<yixMessageEvent*>(work)->message = &message_;
+  post(work);
+  if (!c.taking) {
+    // Something after it has been handled: the work is deferred by then.
+    post(named(55, "P"));
+    ASSERT_TRUE(pollUntil([&] { return syncCount(55) == 1; }));
+    EXPECT_EQ(syncCount(c.kind), 0u);
+    sync().taking = true;
+    post(named(59, "P"));
+  }
+  ASSERT_TRUE(pollUntil([&] { return syncCount(c.kind) == 1; }));
+  EXPECT_EQ(tidsSeen(c.kind), std::vector<std::string>{"T-offer"});
+  std::lock_guard<std::mutex> lock(mutex);
+  const bool byPoster = by == std::vector<std::thread::id>{std::this_thread::get_id()};
+  EXPECT_EQ(byPoster, c.direct);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OfferTest,
+    ::testing::Values(OfferCase{"Synchronous", 1, "S", true, true},
+                      OfferCase{"Synchronous", YIX_CLIENT_RESPONSE, "C", true, true},
+                      OfferCase{"Asynchronous", 1, "S", true, false},
+                      OfferCase{"Asynchronous", YIX_CLIENT_RESPONSE, "C", true, false},
+                      OfferCase{"Synchronous", 1, "S", false, false},
+                      OfferCase{"Synchronous", YIX_CLIENT_RESPONSE, "C", false, false}));
 
 // A commit that names no server, or comes from a component rather than a
 // synchronizer, goes the dispatcher's way: to the owner the work queue
