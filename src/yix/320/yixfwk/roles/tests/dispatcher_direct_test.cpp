@@ -173,13 +173,17 @@ struct ForwardCase {
   bool direct;
 };
 
-class ForwardTest : public DirectTest, public ::testing::WithParamInterface<ForwardCase> {
+// A table's case runs in the dispatcher of its mode.
+template <class Case>
+class InModeTest : public DirectTest, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     DirectTest::SetUp();
-    useMode(GetParam().mode);
+    useMode(this->GetParam().mode);
   }
 };
+
+using ForwardTest = InModeTest<ForwardCase>;
 
 TEST_P(ForwardTest, ReachesItsRoleOnceOnThePostersThreadOnlyWhenSynchronous) {
   const ForwardCase c = GetParam();
@@ -237,13 +241,7 @@ struct OfferCase {
   bool direct;
 };
 
-class OfferTest : public DirectTest, public ::testing::WithParamInterface<OfferCase> {
- protected:
-  void SetUp() override {
-    DirectTest::SetUp();
-    useMode(GetParam().mode);
-  }
-};
+using OfferTest = InModeTest<OfferCase>;
 
 TEST_P(OfferTest, ReachesASynchronizerOnceOnThePostersThreadOnlyWhenSynchronousAndFree) {
   const OfferCase c = GetParam();
