@@ -401,6 +401,51 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
   stopConnector(first, "yix");
 }
 
+// Two connectors configured on one control element take each other's
+// requests: the one that takes another's answers with both names, and
+// says so in its log, instead of leaving the tool to wait out its time.
+TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
+  const pid_t first = startConnector();
+  const pid_t second = peers_->start("second", {toolPath("yixstart"), "-n", "MemoryCon"});
+  ASSERT_TRUE(within(kPatience, [&] {
+    return peers_->output("second").find("The Connector has started.") != std::string::npos;
+  })) << peers_->output("second");
+  yix_test::ToolRun run;
+  std::string asked;
+  EXPECT_TRUE(within(kPatience, [&] {
+    for (const char* id : {"TestCon", "MemoryCon"}) {
+      run = tool("yixstats", {"-n", id});
+      EXPECT_EQ(run.out.find("does not appear to be running"), std::string::npos) << run.out;
+      if (run.status != 0) asked = id;
+      if (run.status != 0) return true;
+    }
+    return false;
+  }));
+  ASSERT_FALSE(asked.empty());
+  const std::string other = asked == "TestCon" ? "MemoryCon" : "TestCon";
+  EXPECT_EQ(run.out,
+            "Error: Connector status invalid.\n Operational error: Received wrong "
+            "connector name. Expected YixCon" +
+                asked + " got YixCon" + other + " (Invalid connector name sent expected YixCon" +
+                other + " got YixCon" + asked + ".). Connector YixCon" + other +
+                " answered the request sent through control service ControlService: two "
+                "connectors read one control element.\n");
+  const char* log = other == "TestCon" ? "start" : "second";
+  EXPECT_TRUE(within(kPatience, [&] {
+    return peers_->output(log).find("WARNING: A control request for connector YixCon" + asked +
+                                    " reached connector YixCon" + other +
+                                    " on its control element CTLSERVER") != std::string::npos;
+  })) << peers_->output(log);
+  // Each stop is asked until its own connector takes it.
+  for (const char* id : {"TestCon", "MemoryCon"})
+    EXPECT_TRUE(within(kPatience, [&] { return tool("yixstop", {"-n", id}).status == 0; })) << id;
+  stopped_ = true;
+  for (const pid_t pid : {first, second}) {
+    const int status = peers_->finish(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pid;
+  }
+}
+
 // A run lock that cannot be used (a folder, say, where its file goes) is a
 // failed start-up: neither yix nor yixstart takes it for a running run.
 TEST_F(ConnectorProcess, ARunLockThatCannotBeUsedIsAFailedStartNotARunningConnector) {
