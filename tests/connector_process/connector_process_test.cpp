@@ -853,10 +853,30 @@ TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   EXPECT_EQ(option.status, 37);
   EXPECT_NE(option.err.find("unknown option '--bogus'"), std::string::npos) << option.err;
   EXPECT_EQ(option.err.find("cannot access"), std::string::npos) << option.err;
-  const yix_test::ToolRun unknown = tool("yix", {"Nobody"});
-  EXPECT_EQ(unknown.status, 38);
-  EXPECT_NE(unknown.err.find("ERROR: "), std::string::npos) << unknown.err;
-  EXPECT_NE(unknown.err.find("Nobody"), std::string::npos) << unknown.err;
+  // An id the directory lacks, or a directory that cannot be read: the
+  // look-up's own words follow the event.
+  const struct {
+    const char* id;
+    std::string directory;
+    const char* said;
+  } unknowns[] = {
+      {"Nobody", directory_->settings(),
+       "ERROR: The Connector Framework cannot access Configuration ID Nobody.\n"
+       "Connector configuration 'YixConNobody' missing in directory\n"},
+      {"TestCon", "file://" + folder_ + "/none.ldif/cn=ctx,dc=none",
+       "ERROR: The Connector Framework cannot access Configuration ID TestCon.\n"
+       "Connector configuration 'YixConTestCon' could not be looked up: the directory could not "
+       "be read. Failed connecting to Vela directory. Refer to previous Vela error. Unable to get "
+       "Connector Config Names as Connect to LDAP failed. The directory said: LDIF Open has "
+       "failed (Filename not found).\n"},
+  };
+  for (const auto& c : unknowns) {
+    setenv("PYLDIR", c.directory.c_str(), 1);
+    const yix_test::ToolRun unknown = tool("yix", {c.id});
+    EXPECT_EQ(unknown.status, 38);
+    EXPECT_NE(unknown.err.find(c.said), std::string::npos) << unknown.err;
+  }
+  setenv("PYLDIR", directory_->settings().c_str(), 1);
 }
 
 // Start-ups that fail: the process's exit status and what standard error
