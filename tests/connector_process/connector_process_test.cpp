@@ -401,9 +401,12 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
   stopConnector(first, "yix");
 }
 
+#ifndef PROCESS_OVER_BROKER
 // Two connectors configured on one control element take each other's
 // requests: the one that takes another's answers with both names, and
 // says so in its log, instead of leaving the tool to wait out its time.
+// (Over the broker each request was seen to reach its own connector, so
+// no request for the other can be had there.)
 TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
   const pid_t first = startConnector();
   const pid_t second = peers_->start("second", {toolPath("yixstart"), "-n", "MemoryCon"});
@@ -445,6 +448,7 @@ TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pid;
   }
 }
+#endif
 
 // A run lock that cannot be used (a folder, say, where its file goes) is a
 // failed start-up: neither yix nor yixstart takes it for a running run.
