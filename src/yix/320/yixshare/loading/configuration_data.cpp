@@ -42,6 +42,7 @@ int ConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   name_.Empty();
   listingText_.Empty();
   unread_ = false;
+  yixForgetDirectoryError();
   if (locationLoader_) {
     locationLoader_->LoadandGetNumConnectorConfigs(skipFixConnector);
     for (int i = 0; i < locationLoader_->names_.GetSize(); ++i) {

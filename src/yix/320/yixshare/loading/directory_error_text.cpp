@@ -168,3 +168,9 @@ const PYLCORESERVICE* yixLoaderCoreServices() {
 const char* yixLastDirectoryErrorText() { return errorText; }
 
 const char* yixLastDirectoryErrorWhere() { return errorWhere; }
+
+void yixForgetDirectoryError() {
+  errorText[0] = '\0';
+  errorWhere[0] = '\0';
+  whereOperation = whereKind = 0;
+}
