@@ -10,23 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "message_text.h"
 #include "pylo/pylo.h"
 #include "session_environment.h"
 
 namespace {
 
+using pylo_test::dataOf;
 using pylo_test::kFormat;
-
-std::string textOf(VelaError& error) {
-  const char* text = error.errorText(Vela::Primary, Vela::Full);
-  return text ? text : "(none)";
-}
-
-template <typename Message>
-std::string dataOf(const Message& message) {
-  return std::string(static_cast<const char*>(message.msgBuffer()),
-                     static_cast<size_t>(message.msgDataLength()));
-}
+using pylo_test::textOf;
 
 // The request refers to the caller's data, which stay until it is put.
 VelaClientRequest requestOf(const std::string& data) {

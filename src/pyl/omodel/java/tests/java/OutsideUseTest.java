@@ -11,7 +11,6 @@ import java.util.concurrent.atomic.AtomicReference;
  * on a connection that ended refused with the core's error, thrown by the theme natives.
  */
 public final class OutsideUseTest {
-  private static final int WAIT = 0x08, ANY_THEME = 0x20;
   private static final int NO_MESSAGE = 20, INVALID_CONTEXT = 1;
 
   private OutsideUseTest() {}
@@ -43,12 +42,7 @@ public final class OutsideUseTest {
     JCheck.check(!server.isAlive(), "the server ended");
     JCheck.eq(null, failure.get(), "server");
 
-    Slots none = new Slots(6);
-    none.lp[0] = client;
-    none.ip[4] = WAIT | ANY_THEME;
-    none.ip[8] = 0;
-    none.ip[33] = -1;
-    none.ip[36] = -1;
+    Slots none = MessagingTest.anyGet(6, client, 0);
     JCheck.eq(1, none.run(), "a get without wait on an empty queue");
     JCheck.eq(NO_MESSAGE, none.returnCode(), "no message: " + none.error());
     JCheck.eq(null, none.op[5], "no data");
@@ -104,7 +98,7 @@ public final class OutsideUseTest {
     return data;
   }
 
-  // Answers count requests with "re:" and their data, committing each.
+  // Answers count requests, committing each.
   private static void serve(int count, AtomicReference<String> failure) {
     long server = MessagingTest.init(1, "OmServer", null);
     if (server == 0) {
@@ -112,23 +106,14 @@ public final class OutsideUseTest {
       return;
     }
     for (int i = 0; i < count; i++) {
-      Slots get = new Slots(4);
-      get.lp[0] = server;
-      get.ip[4] = WAIT | ANY_THEME;
-      get.ip[8] = 20_000;
-      get.ip[33] = -1;
-      get.ip[36] = -1;
+      Slots get = MessagingTest.anyGet(4, server, 20_000);
       if (get.run() != 0) {
         failure.set("get " + i + ": " + get.error());
         return;
       }
-      byte[] data = get.op[5] == null ? new byte[0] : (byte[]) get.op[5];
-      Slots put = new Slots(5);
-      put.lp[0] = server;
-      put.lp[2] = get.lp[2];
-      MessagingTest.message(put, MessagingTest.echo(data));
-      if (put.run() != 0 || MessagingTest.commit(server) != 0) {
-        failure.set("put " + i + ": " + put.error());
+      String refused = MessagingTest.answer(server, get);
+      if (refused != null) {
+        failure.set("put " + i + ": " + refused);
         return;
       }
     }
