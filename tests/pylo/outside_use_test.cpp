@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -58,18 +59,26 @@ TEST(OutsideUse, ARequesterGetsTheAnswerToEachOfItsRequests) {
   VelaClient client("OmClient");
   ASSERT_TRUE(client.isConnected()) << textOf(client.error());
   for (const std::string& data : cases) {
-    VelaClientRequest request = requestOf(data);
-    ASSERT_TRUE(client.put(request)) << textOf(client.error());
-    ASSERT_TRUE(client.commitLocal()) << textOf(client.error());
-    VelaGetOptions options(request);
-    options.setWaitInterval(pylo_test::kWaitMillis);
-    std::unique_ptr<VelaClientResponse> response(client.get(options));
+    // The options for the response outlive the request they were made from.
+    std::optional<VelaGetOptions> options;
+    VelaMsgId correlId;
+    VelaMsgId msgId;
+    {
+      VelaClientRequest request = requestOf(data);
+      ASSERT_TRUE(client.put(request)) << textOf(client.error());
+      ASSERT_TRUE(client.commitLocal()) << textOf(client.error());
+      options.emplace(request);
+      correlId.set(request.correlId(), VelaMsgId::kLength);
+      msgId.set(request.msgId(), VelaMsgId::kLength);
+    }
+    options->setWaitInterval(pylo_test::kWaitMillis);
+    std::unique_ptr<VelaClientResponse> response(client.get(*options));
     ASSERT_NE(response, nullptr) << textOf(client.error()) << environment.output("server");
     EXPECT_EQ(dataOf(*response), "echo:" + data) << data.size();
     // The core gives the response an id of its own and the request's
     // correlation id.
-    EXPECT_TRUE(response->correlId() == request.correlId());
-    EXPECT_FALSE(response->msgId() == request.msgId());
+    EXPECT_TRUE(response->correlId() == correlId);
+    EXPECT_FALSE(response->msgId() == msgId);
     EXPECT_TRUE(client.commitLocal());
   }
   const int status = environment.finish(server);
