@@ -216,26 +216,52 @@ TEST_F(Misuse, ASessionDisconnectedFromAnotherThreadKeepsItsWaitingGet) {
 
 // A worker connects, takes a message and ends, its session object with it:
 // the message handed out keeps its data past the thread's end, which ends
-// the connection and frees what the layer allocated on it.
+// the connection and frees what the layer allocated on it. The worker is a
+// business element taking a request, then a client taking the answer to
+// its own request.
 TEST_F(Misuse, AMessageHandedOutByAWorkerThatEndsKeepsItsData) {
-  std::unique_ptr<VelaBeRequest> got;
-  std::string failure;
-  std::atomic<bool> waiting{false};
-  std::thread worker([&] {
-    VelaBusinessElement element("OmServer");
-    waiting = true;
-    if (!element.isConnected()) return;
-    VelaGetOptions options = waitingFor(pylo_test::kWaitMillis);
-    got.reset(element.get(options));
-    if (!got) failure = textOf(element.error());
-    element.commitLocal();
-  });
-  while (!waiting) std::this_thread::yield();
   const std::string data = everyByte(100000);
+  std::unique_ptr<VelaBeRequest> request;
+  std::string failure;
+  std::atomic<bool> connected{false};
+  std::thread element([&] {
+    VelaBusinessElement session("OmServer");
+    connected = true;
+    VelaGetOptions options = waitingFor(pylo_test::kWaitMillis);
+    request.reset(session.get(options));
+    if (!request) failure = textOf(session.error());
+    session.commitLocal();
+  });
+  while (!connected) std::this_thread::yield();
   send(data);
-  worker.join();
-  ASSERT_NE(got, nullptr) << failure;
-  EXPECT_EQ(dataOf(*got), data);
+  element.join();
+  ASSERT_NE(request, nullptr) << failure;
+  EXPECT_EQ(dataOf(*request), data);
+
+  std::unique_ptr<VelaClientResponse> response;
+  std::thread client([&] {
+    VelaClient session("OmClient");
+    VelaClientRequest asked = requestOf(data);
+    if (!session.put(asked) || !session.commitLocal()) {
+      failure = textOf(session.error());
+      return;
+    }
+    VelaGetOptions options(asked);
+    options.setWaitInterval(pylo_test::kWaitMillis);
+    response.reset(session.get(options));
+    if (!response) failure = textOf(session.error());
+    session.commitLocal();
+  });
+  std::unique_ptr<VelaBeRequest> asked = receive(pylo_test::kWaitMillis);
+  ASSERT_NE(asked, nullptr) << textOf(element_.error());
+  VelaBeResponse answer(asked.get());
+  answer.setFormatName(kFormat);
+  answer.setPersistence(Vela::NotPersistent);
+  answer.setMsgBuffer(asked->msgBuffer(), asked->msgDataLength());
+  EXPECT_TRUE(element_.put(answer) && element_.commitLocal()) << textOf(element_.error());
+  client.join();
+  ASSERT_NE(response, nullptr) << failure;
+  EXPECT_EQ(dataOf(*response), data);
 }
 
 TEST_F(Misuse, AStorageQueueGivesBackEveryKindOfDataOnceEach) {
