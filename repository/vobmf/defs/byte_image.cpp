@@ -1,13 +1,8 @@
 #include "vobmf/byte_image.h"
 
-namespace {
+#include "digit_value.h"
 
-int hexValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  return -1;
-}
+namespace {
 
 constexpr size_t kEscapeLength = 4;
 
@@ -19,8 +14,8 @@ std::optional<std::string> vobByteImage(std::u16string_view text) {
   bytes.reserve(text.size() / kEscapeLength);
   for (size_t at = 0; at < text.size(); at += kEscapeLength) {
     if (text[at] != u'\\' || text[at + 1] != u'h') return std::nullopt;
-    const int high = hexValue(text[at + 2]);
-    const int low = hexValue(text[at + 3]);
+    const int high = vobHexDigitValue(text[at + 2]);
+    const int low = vobHexDigitValue(text[at + 3]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes.push_back(static_cast<char>(high * 16 + low));
   }
