@@ -38,8 +38,7 @@ class SampleDirectory : public ::testing::TestWithParam<const char*> {
   void TearDown() override {
     peers.reset();
     if (fs::exists(home + "/slapd"))
-      vela_test::runShell("'" JUQTEST_SLAPD_FIXTURE "' destroy '" + home +
-                          "/slapd'");
+      vela_test::runShell("'" JUQTEST_SLAPD_FIXTURE "' destroy '" + home + "/slapd'");
     vela_test::removeInstanceObjects(instance);
     fs::remove_all(home);
   }
@@ -54,9 +53,9 @@ class SampleDirectory : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(SampleDirectory, TheAgentsDirectoryReadsLogNoError) {
-  const vela_test::ShellResult placed = vela_test::runShell(
-      "bash '" JUQTEST_SAMPLES "/sample_directory.sh' " + std::string(GetParam()) + " '" + home +
-      "' pylmqs5 hozspipe");
+  const vela_test::ShellResult placed =
+      vela_test::runShell("bash '" JUQTEST_SAMPLES "/sample_directory.sh' " +
+                          std::string(GetParam()) + " '" + home + "' pylmqs5 hozspipe");
   ASSERT_EQ(placed.status, 0) << placed.output;
   // What it did comes first; the PYLDIR value is its last line.
   std::string directory = placed.output.substr(0, placed.output.find_last_not_of('\n') + 1);
@@ -66,8 +65,7 @@ TEST_P(SampleDirectory, TheAgentsDirectoryReadsLogNoError) {
   const pid_t agent = peers->start("agent", {JUQTEST_AGENT, "fast"});
   // Written once the start's whole directory rebuild ran over an open store.
   EXPECT_TRUE(vela_test::waitUntil(
-      [&] { return log("HOZXCINF").find("No startup records found") != std::string::npos; },
-      120s))
+      [&] { return log("HOZXCINF").find("No startup records found") != std::string::npos; }, 120s))
       << directory << "\n"
       << peers->output("agent") << log("HOZXCINF");
   EXPECT_EQ(peers->finish(peers->start("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0)
@@ -75,7 +73,7 @@ TEST_P(SampleDirectory, TheAgentsDirectoryReadsLogNoError) {
   EXPECT_EQ(peers->finish(agent), 0) << peers->output("agent");
   EXPECT_NE(log("HOZXCINF").find("Termination Complete"), std::string::npos);
   EXPECT_EQ(log("HOZXCERR").find("hozapdir"), std::string::npos) << directory << "\n"
-                                                                << log("HOZXCERR");
+                                                                 << log("HOZXCERR");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, SampleDirectory, ::testing::Values("file", "ldap"));
