@@ -20,7 +20,8 @@ class RefusedLook : public ReceiverFlow {
   uint32_t counted(const TransferMessages& t) {
     uint32_t seen = 0;
     plugIn().run([&](ReceiverTestPlugIn& p) {
-      if (WUB_VelaFTServer* r = p.receiver(key(t))) seen = r->transferRecord().totalDataMessagesReceived;
+      if (WUB_VelaFTServer* r = p.receiver(key(t)))
+        seen = r->transferRecord().totalDataMessagesReceived;
     });
     return seen;
   }
