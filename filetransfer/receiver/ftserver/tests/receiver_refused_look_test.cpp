@@ -9,7 +9,6 @@
 #include "receiver_flow.h"
 #include "shell_call_hooks.h"
 #include "shell_commit_hook.h"
-#include "wub_transfer_record.h"
 #include "yixfw320/yix_synchronizer.h"
 
 namespace wub_test {
@@ -57,13 +56,8 @@ TEST_F(RefusedLook, TheDatagramIsNotCountedNorTakenAndItsCopyEndsTheFileWhole) {
     sendDatagrams(t, fd, f, {c.before.front()});
     ASSERT_TRUE(received(t, 1));
     if (c.restart) {
-      std::vector<uint8_t> stored;
-      ASSERT_TRUE(pollUntil([&] {
-        stored = storedRecord(t);
-        WUB_TransferRecord record{};
-        return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
-               record.totalDataMessagesReceived == 1;
-      }));
+      const std::vector<uint8_t> stored = storedCounting(t, 1);
+      ASSERT_FALSE(stored.empty());
       restartFrom(t, stored);
     }
     for (size_t i = 1; i < c.before.size(); ++i) {
