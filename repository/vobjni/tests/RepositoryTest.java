@@ -1,0 +1,146 @@
+import com.orvane.vela.vob.VobEntry;
+import com.orvane.vela.vob.VobException;
+import com.orvane.vela.vob.VobRepository;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.function.Supplier;
+import java.util.stream.Stream;
+
+/**
+ * The repository classes over a throw-away LDIF store: definitions stored, listed, read back,
+ * validated and deleted, and every refusal a VobException with the repository's code.
+ */
+public final class RepositoryTest {
+  private static final String CONTEXT = "cn=ctx,dc=Context,dc=Vela,dc=test";
+  private static final String STORE = "dn: dc=test\nobjectclass: domain\ndc: test\n\n"
+      + "dn: dc=Vela,dc=test\nobjectclass: domain\ndc: Vela\n\n"
+      + "dn: dc=Context,dc=Vela,dc=test\nobjectclass: domain\ndc: Context\n\n"
+      + "dn: cn=ctx,dc=Context,dc=Vela,dc=test\nobjectclass: context\ncn: ctx\n"
+      + "commonroot: dc=test\nnamespace: ns1\nversion: 320\n\n";
+  // Return codes of the repository.
+  private static final int UNKNOWN_OBJECT = 21003;
+  private static final int BAD_PARAM = 21032;
+  private static final int INVALID_OBJECT = 21002;
+
+  private static int failures;
+
+  private static void check(boolean condition, String what) {
+    if (!condition) {
+      ++failures;
+      System.out.println("FAILED: " + what);
+    }
+  }
+
+  private static void refused(String what, int code, Supplier<?> call) {
+    try {
+      call.get();
+      check(false, what + ": no exception");
+    } catch (VobException e) {
+      check(e.getReturnCode() == code,
+          what + ": code " + e.getReturnCode() + " (" + e.getMessage() + ")");
+      check(e.getMessage() != null && !e.getMessage().isEmpty(), what + ": no text");
+    }
+  }
+
+  private static void roundTrip(VobRepository repository) {
+    check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", false),
+        "a new format is stored");
+    check(repository.store(":jt", VobRepository.FORMAT, "loop",
+              "<Group type=\"implied\"><items><item definition=\":jt:loop\"/></items></Group>",
+              false),
+        "a format that includes itself is stored");
+    check(repository.store(":jt", VobRepository.MAP, "m",
+              "<Map source=\":jt:s\" target=\":jt:s\" type=\"user\"/>", false),
+        "a map is stored");
+    check(repository.store(":jt", VobRepository.MAP, "self",
+              "<Map source=\":jt:s\" target=\":jt:s\" type=\"user\"><actions>"
+                  + "<action>#target = map(\"self\", #source)</action></actions></Map>",
+              false),
+        "a self-calling map is stored");
+    check(!repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"binary\"/>",
+              false),
+        "an existing format is skipped");
+    check(repository.read(":jt", VobRepository.FORMAT, "s").contains("\"text\""),
+        "the skipped format kept its text");
+    check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", true),
+        "an existing format is replaced");
+
+    List<VobEntry> entries = repository.list(":jt");
+    check(entries.equals(List.of(new VobEntry(VobRepository.FORMAT, "loop"),
+              new VobEntry(VobRepository.FORMAT, "s"), new VobEntry(VobRepository.MAP, "m"),
+              new VobEntry(VobRepository.MAP, "self"))),
+        "the namespace lists its definitions: " + entries);
+    String text = repository.read(":jt", VobRepository.FORMAT, "s");
+    check(text.startsWith("<String") && text.contains("format=\"text\""), "read back: " + text);
+
+    check(repository.validateFormat(":jt", "s").length == 0, "a good format is valid");
+    String[] loop = repository.validateFormat(":jt", "loop");
+    check(loop.length == 1 && loop[0].contains("Circular reference"),
+        "a self-including format: " + Arrays.toString(loop));
+    check(repository.validateMap(":jt", "m").length == 0, "a good map is valid");
+    String[] self = repository.validateMap(":jt", "self");
+    check(self.length == 1 && self[0].contains("recursively calls itself"),
+        "a self-calling map: " + Arrays.toString(self));
+    check(repository.validateCondition(":jt", "s", "#source == \"AB\"").length == 0,
+        "a good condition is valid");
+    String[] notBoolean = repository.validateCondition(":jt", "s", "\"abc\"");
+    check(notBoolean.length == 1 && notBoolean[0].contains("Expression type is not boolean."),
+        "a condition that is no boolean: " + Arrays.toString(notBoolean));
+
+    check(repository.delete(":jt", VobRepository.MAP, "self"), "a map is deleted");
+    check(!repository.delete(":jt", VobRepository.MAP, "self"), "a deleted map is gone");
+    check(repository.list(":jt", VobRepository.MAP).length == 1, "one map is left");
+  }
+
+  private static void refusals(VobRepository repository) {
+    refused("a missing namespace", UNKNOWN_OBJECT, () -> repository.list(":none"));
+    refused("a missing definition", UNKNOWN_OBJECT,
+        () -> repository.read(":jt", VobRepository.FORMAT, "none"));
+    refused("a bad RDF text", INVALID_OBJECT,
+        () -> repository.store(":jt", VobRepository.FORMAT, "bad", "<String", false));
+    refused("a definition that does not load", INVALID_OBJECT,
+        () -> repository.store(":jt", VobRepository.FORMAT, "bad",
+            "<Group type=\"delimited\"><items><item definition=\":jt:s\"/></items></Group>",
+            false));
+    refused("a null namespace", BAD_PARAM, () -> repository.list(null));
+    refused("a null name", BAD_PARAM, () -> repository.read(":jt", VobRepository.FORMAT, null));
+    refused("a null text", BAD_PARAM,
+        () -> repository.store(":jt", VobRepository.FORMAT, "n", null, false));
+    refused("a name too long", BAD_PARAM,
+        () -> repository.read(":jt", VobRepository.FORMAT, "n".repeat(1025)));
+    refused("an unknown kind", BAD_PARAM, () -> repository.list(":jt", 9));
+    check(repository.list(":jt", VobRepository.FORMAT).length == 2, "nothing bad was stored");
+  }
+
+  public static void main(String[] args) throws Exception {
+    Path folder = Files.createTempDirectory("vobjni");
+    try {
+      Path store = folder.resolve("store.ldif");
+      Files.write(store, STORE.getBytes(StandardCharsets.US_ASCII));
+      try (VobRepository repository = VobRepository.openLdif(store.toString(), CONTEXT)) {
+        roundTrip(repository);
+        refusals(repository);
+      }
+      // What was stored is in the file for the next connection.
+      VobRepository again = VobRepository.openLdif(store.toString(), CONTEXT);
+      check(again.read(":jt", VobRepository.MAP, "m").startsWith("<Map"), "stored for good");
+      again.close();
+      again.close();
+      refused("a closed repository", BAD_PARAM, () -> again.list(":jt"));
+      refused("no store", BAD_PARAM, () -> VobRepository.openLdif(null, CONTEXT));
+    } finally {
+      try (Stream<Path> paths = Files.walk(folder)) {
+        paths.sorted(Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+      }
+    }
+    if (failures > 0) {
+      System.out.println(failures + " check(s) failed");
+      System.exit(1);
+    }
+    System.out.println("vobjni java done");
+  }
+}
