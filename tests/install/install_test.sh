@@ -157,7 +157,7 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
          lib/pkgconfig/pyl.pc lib/pkgconfig/zemhf.pc lib/cmake/Quvo/QuvoConfig.cmake \
          lib/cmake/Quvo/QuvoConfigVersion.cmake include/quvo/pyl/pyl.h \
          include/quvo/zemhf/zemhf.h include/quvo/zemhf_export.h share/java/pyljni.jar \
-         lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
+         share/java/vobjni.jar lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
          share/quvo/samples/convert_own_records.sh share/quvo/samples/filetransfer/move_files.sh \
          share/quvo/scripts/help.sh share/quvo/directory/messaging.schema share/doc/quvo/README.md; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
