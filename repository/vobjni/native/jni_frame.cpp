@@ -35,8 +35,7 @@ template <typename Text>
 jobjectArray stringArray(JNIEnv* env, const std::vector<Text>& values) {
   jclass stringClass = env->FindClass("java/lang/String");
   if (stringClass == nullptr) throw vobjni::JavaPending{};
-  jobjectArray array =
-      env->NewObjectArray(static_cast<jsize>(values.size()), stringClass, nullptr);
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(values.size()), stringClass, nullptr);
   env->DeleteLocalRef(stringClass);
   if (array == nullptr) throw vobjni::JavaPending{};
   jsize index = 0;
@@ -62,8 +61,7 @@ void raise(JNIEnv* env, const VobError& error) noexcept {
     if (constructor == nullptr) return;
     jstring message = nativeText(env, error.getErrorMessage());
     jstring location = nativeText(env, error.getLocation());
-    jobject exception = env->NewObject(clazz, constructor,
-                                       static_cast<jint>(error.getReturnCode()),
+    jobject exception = env->NewObject(clazz, constructor, static_cast<jint>(error.getReturnCode()),
                                        static_cast<jint>(error.getPosition()),
                                        static_cast<jint>(error.getErrorType()), message, location);
     if (exception == nullptr) return;
@@ -94,8 +92,8 @@ std::u16string text(JNIEnv* env, jstring value, const char* name, uint32_t maxUn
   if (env->ExceptionCheck()) throw JavaPending{};
   if (static_cast<uint32_t>(length) > maxUnits)
     vobRaise(VOB_RC(VOBRC_BAD_PARAM), 2, VobError::API, {"vobjni::text", __LINE__, __FILE__, "1.0"},
-             std::string("The argument '") + name + "' is longer than " +
-                 std::to_string(maxUnits) + " characters");
+             std::string("The argument '") + name + "' is longer than " + std::to_string(maxUnits) +
+                 " characters");
   VobUniString units;
   if (vobJniToUniString(env, value, maxUnits, &units) != 0) throw JavaPending{};
   return std::u16string(units.data(), units.length());

@@ -37,9 +37,10 @@ jobjectArray messages(JNIEnv* env, const std::list<std::string>& texts) {
 
 }  // namespace
 
-JNIEXPORT jlong JNICALL Java_com_orvane_vela_vob_VobRepository_open(
-    JNIEnv* env, jclass, jstring host, jstring port, jstring user, jstring password, jstring ldif,
-    jstring context) {
+JNIEXPORT jlong JNICALL Java_com_orvane_vela_vob_VobRepository_open(JNIEnv* env, jclass,
+                                                                    jstring host, jstring port,
+                                                                    jstring user, jstring password,
+                                                                    jstring ldif, jstring context) {
   return vobjni::guarded<jlong>(env, [&] {
     VobConnData data;
     data.host = setting(env, host, "host");
@@ -54,7 +55,7 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_vob_VobRepository_open(
 }
 
 JNIEXPORT void JNICALL Java_com_orvane_vela_vob_VobRepository_close(JNIEnv* env, jclass,
-                                                                     jlong handle) {
+                                                                    jlong handle) {
   vobjni::guarded<void>(env, [&] { delete reinterpret_cast<VobJniSession*>(handle); });
 }
 
@@ -68,8 +69,10 @@ JNIEXPORT jobjectArray JNICALL Java_com_orvane_vela_vob_VobRepository_list(JNIEn
   });
 }
 
-JNIEXPORT jstring JNICALL Java_com_orvane_vela_vob_VobRepository_read(
-    JNIEnv* env, jclass, jlong handle, jstring nameSpace, jint kind, jstring name) {
+JNIEXPORT jstring JNICALL Java_com_orvane_vela_vob_VobRepository_read(JNIEnv* env, jclass,
+                                                                      jlong handle,
+                                                                      jstring nameSpace, jint kind,
+                                                                      jstring name) {
   return vobjni::guarded<jstring>(env, [&] {
     return vobjni::newString(
         env, session(handle).read(vobjni::text(env, nameSpace, "namespace", kMaxNamespace), kind,
@@ -88,8 +91,10 @@ JNIEXPORT jboolean JNICALL Java_com_orvane_vela_vob_VobRepository_store(
   });
 }
 
-JNIEXPORT jboolean JNICALL Java_com_orvane_vela_vob_VobRepository_delete(
-    JNIEnv* env, jclass, jlong handle, jstring nameSpace, jint kind, jstring name) {
+JNIEXPORT jboolean JNICALL Java_com_orvane_vela_vob_VobRepository_delete(JNIEnv* env, jclass,
+                                                                         jlong handle,
+                                                                         jstring nameSpace,
+                                                                         jint kind, jstring name) {
   return vobjni::guarded<jboolean>(env, [&] {
     return static_cast<jboolean>(
         session(handle).remove(vobjni::text(env, nameSpace, "namespace", kMaxNamespace), kind,
@@ -109,9 +114,9 @@ JNIEXPORT jobjectArray JNICALL Java_com_orvane_vela_vob_VobRepository_validateFo
 JNIEXPORT jobjectArray JNICALL Java_com_orvane_vela_vob_VobRepository_validateMap(
     JNIEnv* env, jclass, jlong handle, jstring nameSpace, jstring name) {
   return vobjni::guarded<jobjectArray>(env, [&] {
-    return messages(env, session(handle).validateMap(
-                             vobjni::text(env, nameSpace, "namespace", kMaxNamespace),
-                             vobjni::text(env, name, "name", kMaxName)));
+    return messages(
+        env, session(handle).validateMap(vobjni::text(env, nameSpace, "namespace", kMaxNamespace),
+                                         vobjni::text(env, name, "name", kMaxName)));
   });
 }
 

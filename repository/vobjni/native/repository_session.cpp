@@ -110,8 +110,8 @@ void VobJniSession::addNamespaces(const VobId& nameSpace) {
   }
 }
 
-bool VobJniSession::store(const std::u16string& nameSpace, int32_t kind,
-                          const std::u16string& name, const std::u16string& rdf, bool overwrite) {
+bool VobJniSession::store(const std::u16string& nameSpace, int32_t kind, const std::u16string& name,
+                          const std::u16string& rdf, bool overwrite) {
   const std::lock_guard<std::mutex> hold(m_lock);
   const VobDomain& domain = domainOf(kind);
   VobId id = domain.newId();
@@ -186,6 +186,5 @@ std::list<std::string> VobJniSession::validateCondition(const std::u16string& na
   VobCountRef<VobObject> object = m_repository.get(definitionId(nameSpace, Format, format));
   object->pin();
   const VobDataDef& definition = vobRefCast<VobDataDef>(*object);
-  return m_validators.conditionEntry()(object->repInterface(), definition,
-                                       VobUniString(condition));
+  return m_validators.conditionEntry()(object->repInterface(), definition, VobUniString(condition));
 }
