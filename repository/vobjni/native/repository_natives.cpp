@@ -91,6 +91,15 @@ JNIEXPORT jboolean JNICALL Java_com_orvane_vela_vob_VobRepository_store(
   });
 }
 
+JNIEXPORT jint JNICALL Java_com_orvane_vela_vob_VobRepository_importXml(JNIEnv* env, jclass,
+                                                                        jlong handle, jstring text,
+                                                                        jboolean overwrite) {
+  return vobjni::guarded<jint>(env, [&] {
+    return static_cast<jint>(session(handle).importText(
+        vobjni::text(env, text, "text", kVobJniMaxText), overwrite == JNI_TRUE));
+  });
+}
+
 JNIEXPORT jboolean JNICALL Java_com_orvane_vela_vob_VobRepository_delete(JNIEnv* env, jclass,
                                                                          jlong handle,
                                                                          jstring nameSpace,

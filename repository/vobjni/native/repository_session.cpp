@@ -14,10 +14,12 @@
 #include "vobmf/data_def.h"
 #include "vobmf/msg_format_module.h"
 #include "vobtool/connection.h"
+#include "vobtool/export_file.h"
 #include "vobtool/mf_rdf_writer.h"
 #include "vobtool/stanza_dir_ex.h"
 #include "vobutil/error.h"
 #include "vobutil/return_codes.h"
+#include "vobutil/text_conversion.h"
 #include "vobutil/uni_string.h"
 
 namespace {
@@ -135,6 +137,27 @@ bool VobJniSession::store(const std::u16string& nameSpace, int32_t kind, const s
   m_dir->add(*stanza);
   m_repository.clearCache();
   return true;
+}
+
+int32_t VobJniSession::importText(const std::u16string& text, bool overwrite) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  std::string utf8;
+  if (!vobUtf16ToUtf8(text.data(), static_cast<uint32_t>(text.size()), utf8))
+    refuse(VOB_RC(VOBRC_BAD_PARAM), "VobJniSession::importText", __LINE__,
+           "The export text is no valid UTF-16");
+  VobImportFile importer(m_dir);
+  importer.setVerboseMode(false);
+  importer.setOvrMode(overwrite);
+  importer.readText(utf8, "The export text");
+  try {
+    importer.store();
+  } catch (const VobError&) {
+    // What was stored before the failure is in the directory.
+    m_repository.clearCache();
+    throw;
+  }
+  m_repository.clearCache();
+  return importer.addedCount() + importer.replacedCount();
 }
 
 bool VobJniSession::remove(const std::u16string& nameSpace, int32_t kind,

@@ -36,6 +36,10 @@ class VobJniSession {
   // else left alone and false returned.
   bool store(const std::u16string& nameSpace, int32_t kind, const std::u16string& name,
              const std::u16string& rdf, bool overwrite);
+  // Stores the entries of an export file's text as the import tool does;
+  // without overwrite an existing definition raises. The count of entries
+  // added or replaced, namespaces included.
+  int32_t importText(const std::u16string& text, bool overwrite);
   // False when there was nothing to delete.
   bool remove(const std::u16string& nameSpace, int32_t kind, const std::u16string& name);
   // What is wrong with the stored definition; empty when valid.

@@ -25,6 +25,9 @@ public final class RepositoryTest {
   private static final int UNKNOWN_OBJECT = 21003;
   private static final int BAD_PARAM = 21032;
   private static final int INVALID_OBJECT = 21002;
+  private static final int INVALID_XML = 21304;
+  private static final int UNEXPECTED_ROOT = 23202;
+  private static final int ALREADY_EXISTS = 23208;
 
   private static int failures;
 
@@ -96,6 +99,26 @@ public final class RepositoryTest {
     check(repository.list(":jt", VobRepository.MAP).length == 1, "one map is left");
   }
 
+  private static final String EXPORT = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+      + "<VelaDirectory><Namespace name=\"ex\"><MessageFormats>"
+      + "<String name=\"t\" format=\"text\" description=\"caf\u00e9\"/></MessageFormats>"
+      + "<MessageMaps><Map name=\"m\" source=\":ex:t\" target=\":ex:t\" type=\"user\"/>"
+      + "</MessageMaps></Namespace></VelaDirectory>";
+
+  private static void exportText(VobRepository repository) {
+    check(repository.importXml(EXPORT, false) == 3, "the namespace and two definitions added");
+    check(repository.list(":ex").equals(List.of(new VobEntry(VobRepository.FORMAT, "t"),
+              new VobEntry(VobRepository.MAP, "m"))),
+        "the imported definitions are listed");
+    check(repository.validateMap(":ex", "m").length == 0, "the imported map is valid");
+    refused("an existing definition without overwrite", ALREADY_EXISTS,
+        () -> repository.importXml(EXPORT, false));
+    check(repository.importXml(EXPORT, true) == 2, "both definitions replaced");
+    refused("a text that is no XML", INVALID_XML, () -> repository.importXml("<Vela", true));
+    refused("a text that is no export file", UNEXPECTED_ROOT,
+        () -> repository.importXml("<String format=\"text\"/>", true));
+  }
+
   private static void refusals(VobRepository repository) {
     refused("a missing namespace", UNKNOWN_OBJECT, () -> repository.list(":none"));
     refused("a missing definition", UNKNOWN_OBJECT,
@@ -124,6 +147,7 @@ public final class RepositoryTest {
       try (VobRepository repository = VobRepository.openLdif(store.toString(), CONTEXT)) {
         roundTrip(repository);
         refusals(repository);
+        exportText(repository);
       }
       // What was stored is in the file for the next connection.
       VobRepository again = VobRepository.openLdif(store.toString(), CONTEXT);

@@ -76,6 +76,16 @@ public final class VobRepository implements AutoCloseable {
     return store(handle, namespace, kind, name, definition, overwrite);
   }
 
+  /**
+   * Stores the namespaces and definitions of an export file's text (the import tool's file) as
+   * the import tool does: every entry is prepared before the first is stored. Without overwrite
+   * an existing definition raises (those before it stay stored). The count of entries added or
+   * replaced, namespaces included.
+   */
+  public synchronized int importXml(String text, boolean overwrite) {
+    return importXml(handle, text, overwrite);
+  }
+
   /** False when there was no such definition. */
   public synchronized boolean delete(String namespace, int kind, String name) {
     return delete(handle, namespace, kind, name);
@@ -112,6 +122,7 @@ public final class VobRepository implements AutoCloseable {
   private static native String read(long repository, String namespace, int kind, String name);
   private static native boolean store(long repository, String namespace, int kind, String name,
       String definition, boolean overwrite);
+  private static native int importXml(long repository, String text, boolean overwrite);
   private static native boolean delete(long repository, String namespace, int kind, String name);
   private static native String[] validateFormat(long repository, String namespace, String name);
   private static native String[] validateMap(long repository, String namespace, String name);
