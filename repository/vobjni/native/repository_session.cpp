@@ -68,10 +68,15 @@ VobId VobJniSession::namespaceId(const std::u16string& text, bool mayBeNew) {
 }
 
 VobId VobJniSession::definitionId(const std::u16string& nameSpace, int32_t kind,
-                                  const std::u16string& name) {
+                                  const std::u16string& name, bool mayBeNew) {
   const VobDomain& domain = domainOf(kind);
+  // The identifier's check lets an empty name by, which would name the
+  // definition container itself.
+  if (name.empty())
+    refuse(VOB_RC(VOBRC_INVALID_IDSTR), "VobJniSession::definitionId", __LINE__,
+           "The definition name is empty");
   VobId id = domain.newId();
-  id.set(name, namespaceId(nameSpace, false), true);
+  id.set(name, namespaceId(nameSpace, mayBeNew), true);
   return id;
 }
 
@@ -116,8 +121,7 @@ bool VobJniSession::store(const std::u16string& nameSpace, int32_t kind, const s
                           const std::u16string& rdf, bool overwrite) {
   const std::lock_guard<std::mutex> hold(m_lock);
   const VobDomain& domain = domainOf(kind);
-  VobId id = domain.newId();
-  id.set(name, namespaceId(nameSpace, true), true);
+  const VobId id = definitionId(nameSpace, kind, name, true);
   // The text is loaded as the repository would load it, and what is stored
   // is the definition written anew from the object.
   std::unique_ptr<VobStanza> source = domain.createStanza(id, nullptr);
@@ -170,20 +174,26 @@ bool VobJniSession::remove(const std::u16string& nameSpace, int32_t kind,
   return true;
 }
 
-std::list<std::string> VobJniSession::validateStored(const VobId& id, VobValidateFunc entry) {
-  std::list<std::string> messages;
+VobCountRef<VobObject> VobJniSession::loadForCheck(const VobId& id,
+                                                   std::list<std::string>& messages) {
   VobCountRef<VobObject> object;
   try {
     object = m_repository.get(id);
   } catch (const VobErrorFull& error) {
-    // A definition that does not load is what is wrong with it.
+    // A stored definition that does not load is what is wrong with it.
     const uint32_t code = error.getReturnCode();
     if (code != VOBRC_INVALID_OBJECT && code != VOBRC_INVALID_IDSTR) throw;
     messages.push_back(error.getErrString());
-    return messages;
+    return object;
   }
   object->pin();
-  entry(&object->repInterface(), object.get(), &messages);
+  return object;
+}
+
+std::list<std::string> VobJniSession::validateStored(const VobId& id, VobValidateFunc entry) {
+  std::list<std::string> messages;
+  if (VobCountRef<VobObject> object = loadForCheck(id, messages))
+    entry(&object->repInterface(), object.get(), &messages);
   return messages;
 }
 
@@ -206,8 +216,9 @@ std::list<std::string> VobJniSession::validateCondition(const std::u16string& na
                                                         const std::u16string& condition) {
   const std::lock_guard<std::mutex> hold(m_lock);
   m_validators.loadConditions();
-  VobCountRef<VobObject> object = m_repository.get(definitionId(nameSpace, Format, format));
-  object->pin();
+  std::list<std::string> messages;
+  VobCountRef<VobObject> object = loadForCheck(definitionId(nameSpace, Format, format), messages);
+  if (!object) return messages;
   const VobDataDef& definition = vobRefCast<VobDataDef>(*object);
   return m_validators.conditionEntry()(object->repInterface(), definition, VobUniString(condition));
 }

@@ -55,8 +55,12 @@ class VobJniSession {
   // context's namespace. A namespace that is not stored raises
   // VOBRC_UNKNOWN_OBJECT unless `mayBeNew`.
   VobId namespaceId(const std::u16string& text, bool mayBeNew);
-  VobId definitionId(const std::u16string& nameSpace, int32_t kind, const std::u16string& name);
+  VobId definitionId(const std::u16string& nameSpace, int32_t kind, const std::u16string& name,
+                     bool mayBeNew = false);
   void addNamespaces(const VobId& nameSpace);
+  // The stored definition, pinned; null, with its load error as the one
+  // text, when it does not load.
+  VobCountRef<VobObject> loadForCheck(const VobId& id, std::list<std::string>& messages);
   std::list<std::string> validateStored(const VobId& id, VobValidateFunc entry);
 
   std::mutex m_lock;

@@ -26,6 +26,7 @@ public final class RepositoryTest {
   private static final int BAD_PARAM = 21032;
   private static final int INVALID_OBJECT = 21002;
   private static final int INVALID_XML = 21304;
+  private static final int INVALID_IDSTR = 21014;
   private static final int UNEXPECTED_ROOT = 23202;
   private static final int ALREADY_EXISTS = 23208;
 
@@ -114,6 +115,14 @@ public final class RepositoryTest {
     refused("an existing definition without overwrite", ALREADY_EXISTS,
         () -> repository.importXml(EXPORT, false));
     check(repository.importXml(EXPORT, true) == 2, "both definitions replaced");
+    // The import tool stores a definition that does not load, with a warning.
+    repository.importXml("<VelaDirectory><Namespace name=\"broken\"><MessageFormats>"
+        + "<Group name=\"g\" type=\"delimited\"><items><item definition=\":ex:t\"/></items>"
+        + "</Group></MessageFormats></Namespace></VelaDirectory>", false);
+    for (String[] texts : List.of(repository.validateFormat(":broken", "g"),
+             repository.validateCondition(":broken", "g", "true")))
+      check(texts.length == 1 && texts[0].contains("missing property 'delimiter'"),
+          "a stored format that does not load: " + Arrays.toString(texts));
     refused("a text that is no XML", INVALID_XML, () -> repository.importXml("<Vela", true));
     refused("a text that is no export file", UNEXPECTED_ROOT,
         () -> repository.importXml("<String format=\"text\"/>", true));
@@ -135,6 +144,10 @@ public final class RepositoryTest {
         () -> repository.store(":jt", VobRepository.FORMAT, "n", null, false));
     refused("a name too long", BAD_PARAM,
         () -> repository.read(":jt", VobRepository.FORMAT, "n".repeat(1025)));
+    refused("an empty name", INVALID_IDSTR,
+        () -> repository.store(":jt", VobRepository.FORMAT, "", "<String/>", false));
+    refused("a name with a scope delimiter", INVALID_IDSTR,
+        () -> repository.read(":jt", VobRepository.FORMAT, "a:b"));
     refused("an unknown kind", BAD_PARAM, () -> repository.list(":jt", 9));
     check(repository.list(":jt", VobRepository.FORMAT).length == 2, "nothing bad was stored");
   }

@@ -1,14 +1,17 @@
 package com.orvane.vela.vob;
 
+import java.lang.ref.Cleaner;
+import java.lang.ref.Reference;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.function.LongFunction;
 
 /**
  * A repository opened on a directory (an LDIF file or an LDAP server) and a context: its
  * definitions listed, read as RDF/XML text, stored, deleted and validated. Namespaces are given as
  * the tools take them: ":a:b" from the root, "a:b" below the context's namespace. Every error is a
  * VobException with the repository's return code and text. The methods of one repository are
- * serialised; after close each raises.
+ * serialised; after close each raises. A repository dropped unclosed is closed by a cleaner.
  */
 public final class VobRepository implements AutoCloseable {
   static {
@@ -24,10 +27,44 @@ public final class VobRepository implements AutoCloseable {
   private static final int KINDS = 5;
   private static final int BAD_PARAM = 21032;
 
-  private long handle;
+  private static final Cleaner CLEANER = Cleaner.create();
 
-  private VobRepository(long handle) {
-    this.handle = handle;
+  /** The native repository; closed once, by close or when the object is dropped unclosed. */
+  private static final class Handle implements Runnable {
+    private long value;
+
+    Handle(long value) {
+      this.value = value;
+    }
+
+    @Override
+    public synchronized void run() {
+      long closing = value;
+      value = 0;
+      if (closing != 0) close(closing);
+    }
+
+    synchronized <T> T call(LongFunction<T> body) {
+      return body.apply(value);
+    }
+  }
+
+  private final Handle handle;
+  private final Cleaner.Cleanable cleanable;
+
+  private VobRepository(long value) {
+    handle = new Handle(value);
+    cleanable = CLEANER.register(this, handle);
+  }
+
+  // The object stays reachable for the call, so the cleaner never closes
+  // the handle under it.
+  private <T> T call(LongFunction<T> body) {
+    try {
+      return handle.call(body);
+    } finally {
+      Reference.reachabilityFence(this);
+    }
   }
 
   /** The repository in the LDIF file, under the context's distinguished name. */
@@ -50,30 +87,32 @@ public final class VobRepository implements AutoCloseable {
   }
 
   /** The definitions of the namespace, kind by kind. */
-  public synchronized List<VobEntry> list(String namespace) {
-    List<VobEntry> entries = new ArrayList<>();
-    for (int kind = 0; kind < KINDS; ++kind)
-      for (String name : list(handle, namespace, kind)) entries.add(new VobEntry(kind, name));
-    return entries;
+  public List<VobEntry> list(String namespace) {
+    return call(h -> {
+      List<VobEntry> entries = new ArrayList<>();
+      for (int kind = 0; kind < KINDS; ++kind)
+        for (String name : list(h, namespace, kind)) entries.add(new VobEntry(kind, name));
+      return entries;
+    });
   }
 
   /** The names of the namespace's definitions of the kind. */
-  public synchronized String[] list(String namespace, int kind) {
-    return list(handle, namespace, kind);
+  public String[] list(String namespace, int kind) {
+    return call(h -> list(h, namespace, kind));
   }
 
   /** The stored RDF/XML text of the definition. */
-  public synchronized String read(String namespace, int kind, String name) {
-    return read(handle, namespace, kind, name);
+  public String read(String namespace, int kind, String name) {
+    return call(h -> read(h, namespace, kind, name));
   }
 
   /**
    * Stores the definition given as RDF/XML text, creating its namespaces; an existing one is
    * replaced with overwrite, else kept and false returned.
    */
-  public synchronized boolean store(String namespace, int kind, String name, String definition,
+  public boolean store(String namespace, int kind, String name, String definition,
       boolean overwrite) {
-    return store(handle, namespace, kind, name, definition, overwrite);
+    return call(h -> store(h, namespace, kind, name, definition, overwrite));
   }
 
   /**
@@ -82,37 +121,35 @@ public final class VobRepository implements AutoCloseable {
    * an existing definition raises (those before it stay stored). The count of entries added or
    * replaced, namespaces included.
    */
-  public synchronized int importXml(String text, boolean overwrite) {
-    return importXml(handle, text, overwrite);
+  public int importXml(String text, boolean overwrite) {
+    return call(h -> importXml(h, text, overwrite));
   }
 
   /** False when there was no such definition. */
-  public synchronized boolean delete(String namespace, int kind, String name) {
-    return delete(handle, namespace, kind, name);
+  public boolean delete(String namespace, int kind, String name) {
+    return call(h -> delete(h, namespace, kind, name));
   }
 
   /** What is wrong with the stored message format; empty when it is valid. */
-  public synchronized String[] validateFormat(String namespace, String name) {
-    return validateFormat(handle, namespace, name);
+  public String[] validateFormat(String namespace, String name) {
+    return call(h -> validateFormat(h, namespace, name));
   }
 
   /** What is wrong with the stored map; empty when it is valid. */
-  public synchronized String[] validateMap(String namespace, String name) {
-    return validateMap(handle, namespace, name);
+  public String[] validateMap(String namespace, String name) {
+    return call(h -> validateMap(h, namespace, name));
   }
 
   /** What is wrong with the boolean condition over the stored format; empty when it is valid. */
-  public synchronized String[] validateCondition(String namespace, String format,
+  public String[] validateCondition(String namespace, String format,
       String condition) {
-    return validateCondition(handle, namespace, format, condition);
+    return call(h -> validateCondition(h, namespace, format, condition));
   }
 
   /** Disconnects; a second close does nothing. */
   @Override
-  public synchronized void close() {
-    long closing = handle;
-    handle = 0;
-    if (closing != 0) close(closing);
+  public void close() {
+    cleanable.clean();
   }
 
   private static native long open(String host, String port, String user, String password,
