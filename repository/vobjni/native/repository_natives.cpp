@@ -49,6 +49,12 @@ JNIEXPORT jlong JNICALL Java_com_orvane_vela_vob_VobRepository_open(JNIEnv* env,
     data.password = setting(env, password, "password");
     data.ldif = setting(env, ldif, "ldif");
     data.ctx = setting(env, context, "context");
+    if (data.ldif.empty() && data.host.empty())
+      vobRaise(VOB_RC(VOBRC_BAD_PARAM), 1, VobError::API, {"vobjni", __LINE__, __FILE__, "1.0"},
+               "The argument 'host' is null");
+    // A user without a password binds as the tools do, with the settings'.
+    if (!data.userId.empty() && password == nullptr)
+      data.password = vobStoredPassword().value_or(std::string());
     auto opened = std::make_unique<VobJniSession>(data);
     return static_cast<jlong>(reinterpret_cast<intptr_t>(opened.release()));
   });

@@ -1,5 +1,4 @@
 import com.orvane.vela.vob.VobEntry;
-import com.orvane.vela.vob.VobException;
 import com.orvane.vela.vob.VobRepository;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -7,7 +6,6 @@ import java.nio.file.Path;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
-import java.util.function.Supplier;
 import java.util.stream.Stream;
 
 /**
@@ -30,74 +28,54 @@ public final class RepositoryTest {
   private static final int UNEXPECTED_ROOT = 23202;
   private static final int ALREADY_EXISTS = 23208;
 
-  private static int failures;
-
-  private static void check(boolean condition, String what) {
-    if (!condition) {
-      ++failures;
-      System.out.println("FAILED: " + what);
-    }
-  }
-
-  private static void refused(String what, int code, Supplier<?> call) {
-    try {
-      call.get();
-      check(false, what + ": no exception");
-    } catch (VobException e) {
-      check(e.getReturnCode() == code,
-          what + ": code " + e.getReturnCode() + " (" + e.getMessage() + ")");
-      check(e.getMessage() != null && !e.getMessage().isEmpty(), what + ": no text");
-    }
-  }
-
   private static void roundTrip(VobRepository repository) {
-    check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", false),
+    Checks.check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", false),
         "a new format is stored");
-    check(repository.store(":jt", VobRepository.FORMAT, "loop",
+    Checks.check(repository.store(":jt", VobRepository.FORMAT, "loop",
               "<Group type=\"implied\"><items><item definition=\":jt:loop\"/></items></Group>",
               false),
         "a format that includes itself is stored");
-    check(repository.store(":jt", VobRepository.MAP, "m",
+    Checks.check(repository.store(":jt", VobRepository.MAP, "m",
               "<Map source=\":jt:s\" target=\":jt:s\" type=\"user\"/>", false),
         "a map is stored");
-    check(repository.store(":jt", VobRepository.MAP, "self",
+    Checks.check(repository.store(":jt", VobRepository.MAP, "self",
               "<Map source=\":jt:s\" target=\":jt:s\" type=\"user\"><actions>"
                   + "<action>#target = map(\"self\", #source)</action></actions></Map>",
               false),
         "a self-calling map is stored");
-    check(!repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"binary\"/>",
+    Checks.check(!repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"binary\"/>",
               false),
         "an existing format is skipped");
-    check(repository.read(":jt", VobRepository.FORMAT, "s").contains("\"text\""),
+    Checks.check(repository.read(":jt", VobRepository.FORMAT, "s").contains("\"text\""),
         "the skipped format kept its text");
-    check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", true),
+    Checks.check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", true),
         "an existing format is replaced");
 
     List<VobEntry> entries = repository.list(":jt");
-    check(entries.equals(List.of(new VobEntry(VobRepository.FORMAT, "loop"),
+    Checks.check(entries.equals(List.of(new VobEntry(VobRepository.FORMAT, "loop"),
               new VobEntry(VobRepository.FORMAT, "s"), new VobEntry(VobRepository.MAP, "m"),
               new VobEntry(VobRepository.MAP, "self"))),
         "the namespace lists its definitions: " + entries);
     String text = repository.read(":jt", VobRepository.FORMAT, "s");
-    check(text.startsWith("<String") && text.contains("format=\"text\""), "read back: " + text);
+    Checks.check(text.startsWith("<String") && text.contains("format=\"text\""), "read back: " + text);
 
-    check(repository.validateFormat(":jt", "s").length == 0, "a good format is valid");
+    Checks.check(repository.validateFormat(":jt", "s").length == 0, "a good format is valid");
     String[] loop = repository.validateFormat(":jt", "loop");
-    check(loop.length == 1 && loop[0].contains("Circular reference"),
+    Checks.check(loop.length == 1 && loop[0].contains("Circular reference"),
         "a self-including format: " + Arrays.toString(loop));
-    check(repository.validateMap(":jt", "m").length == 0, "a good map is valid");
+    Checks.check(repository.validateMap(":jt", "m").length == 0, "a good map is valid");
     String[] self = repository.validateMap(":jt", "self");
-    check(self.length == 1 && self[0].contains("recursively calls itself"),
+    Checks.check(self.length == 1 && self[0].contains("recursively calls itself"),
         "a self-calling map: " + Arrays.toString(self));
-    check(repository.validateCondition(":jt", "s", "#source == \"AB\"").length == 0,
+    Checks.check(repository.validateCondition(":jt", "s", "#source == \"AB\"").length == 0,
         "a good condition is valid");
     String[] notBoolean = repository.validateCondition(":jt", "s", "\"abc\"");
-    check(notBoolean.length == 1 && notBoolean[0].contains("Expression type is not boolean."),
+    Checks.check(notBoolean.length == 1 && notBoolean[0].contains("Expression type is not boolean."),
         "a condition that is no boolean: " + Arrays.toString(notBoolean));
 
-    check(repository.delete(":jt", VobRepository.MAP, "self"), "a map is deleted");
-    check(!repository.delete(":jt", VobRepository.MAP, "self"), "a deleted map is gone");
-    check(repository.list(":jt", VobRepository.MAP).length == 1, "one map is left");
+    Checks.check(repository.delete(":jt", VobRepository.MAP, "self"), "a map is deleted");
+    Checks.check(!repository.delete(":jt", VobRepository.MAP, "self"), "a deleted map is gone");
+    Checks.check(repository.list(":jt", VobRepository.MAP).length == 1, "one map is left");
   }
 
   private static final String EXPORT = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
@@ -107,49 +85,49 @@ public final class RepositoryTest {
       + "</MessageMaps></Namespace></VelaDirectory>";
 
   private static void exportText(VobRepository repository) {
-    check(repository.importXml(EXPORT, false) == 3, "the namespace and two definitions added");
-    check(repository.list(":ex").equals(List.of(new VobEntry(VobRepository.FORMAT, "t"),
+    Checks.check(repository.importXml(EXPORT, false) == 3, "the namespace and two definitions added");
+    Checks.check(repository.list(":ex").equals(List.of(new VobEntry(VobRepository.FORMAT, "t"),
               new VobEntry(VobRepository.MAP, "m"))),
         "the imported definitions are listed");
-    check(repository.validateMap(":ex", "m").length == 0, "the imported map is valid");
-    refused("an existing definition without overwrite", ALREADY_EXISTS,
+    Checks.check(repository.validateMap(":ex", "m").length == 0, "the imported map is valid");
+    Checks.refused("an existing definition without overwrite", ALREADY_EXISTS,
         () -> repository.importXml(EXPORT, false));
-    check(repository.importXml(EXPORT, true) == 2, "both definitions replaced");
+    Checks.check(repository.importXml(EXPORT, true) == 2, "both definitions replaced");
     // The import tool stores a definition that does not load, with a warning.
     repository.importXml("<VelaDirectory><Namespace name=\"broken\"><MessageFormats>"
         + "<Group name=\"g\" type=\"delimited\"><items><item definition=\":ex:t\"/></items>"
         + "</Group></MessageFormats></Namespace></VelaDirectory>", false);
     for (String[] texts : List.of(repository.validateFormat(":broken", "g"),
              repository.validateCondition(":broken", "g", "true")))
-      check(texts.length == 1 && texts[0].contains("missing property 'delimiter'"),
+      Checks.check(texts.length == 1 && texts[0].contains("missing property 'delimiter'"),
           "a stored format that does not load: " + Arrays.toString(texts));
-    refused("a text that is no XML", INVALID_XML, () -> repository.importXml("<Vela", true));
-    refused("a text that is no export file", UNEXPECTED_ROOT,
+    Checks.refused("a text that is no XML", INVALID_XML, () -> repository.importXml("<Vela", true));
+    Checks.refused("a text that is no export file", UNEXPECTED_ROOT,
         () -> repository.importXml("<String format=\"text\"/>", true));
   }
 
   private static void refusals(VobRepository repository) {
-    refused("a missing namespace", UNKNOWN_OBJECT, () -> repository.list(":none"));
-    refused("a missing definition", UNKNOWN_OBJECT,
+    Checks.refused("a missing namespace", UNKNOWN_OBJECT, () -> repository.list(":none"));
+    Checks.refused("a missing definition", UNKNOWN_OBJECT,
         () -> repository.read(":jt", VobRepository.FORMAT, "none"));
-    refused("a bad RDF text", INVALID_OBJECT,
+    Checks.refused("a bad RDF text", INVALID_OBJECT,
         () -> repository.store(":jt", VobRepository.FORMAT, "bad", "<String", false));
-    refused("a definition that does not load", INVALID_OBJECT,
+    Checks.refused("a definition that does not load", INVALID_OBJECT,
         () -> repository.store(":jt", VobRepository.FORMAT, "bad",
             "<Group type=\"delimited\"><items><item definition=\":jt:s\"/></items></Group>",
             false));
-    refused("a null namespace", BAD_PARAM, () -> repository.list(null));
-    refused("a null name", BAD_PARAM, () -> repository.read(":jt", VobRepository.FORMAT, null));
-    refused("a null text", BAD_PARAM,
+    Checks.refused("a null namespace", BAD_PARAM, () -> repository.list(null));
+    Checks.refused("a null name", BAD_PARAM, () -> repository.read(":jt", VobRepository.FORMAT, null));
+    Checks.refused("a null text", BAD_PARAM,
         () -> repository.store(":jt", VobRepository.FORMAT, "n", null, false));
-    refused("a name too long", BAD_PARAM,
+    Checks.refused("a name too long", BAD_PARAM,
         () -> repository.read(":jt", VobRepository.FORMAT, "n".repeat(1025)));
-    refused("an empty name", INVALID_IDSTR,
+    Checks.refused("an empty name", INVALID_IDSTR,
         () -> repository.store(":jt", VobRepository.FORMAT, "", "<String/>", false));
-    refused("a name with a scope delimiter", INVALID_IDSTR,
+    Checks.refused("a name with a scope delimiter", INVALID_IDSTR,
         () -> repository.read(":jt", VobRepository.FORMAT, "a:b"));
-    refused("an unknown kind", BAD_PARAM, () -> repository.list(":jt", 9));
-    check(repository.list(":jt", VobRepository.FORMAT).length == 2, "nothing bad was stored");
+    Checks.refused("an unknown kind", BAD_PARAM, () -> repository.list(":jt", 9));
+    Checks.check(repository.list(":jt", VobRepository.FORMAT).length == 2, "nothing bad was stored");
   }
 
   public static void main(String[] args) throws Exception {
@@ -164,20 +142,16 @@ public final class RepositoryTest {
       }
       // What was stored is in the file for the next connection.
       VobRepository again = VobRepository.openLdif(store.toString(), CONTEXT);
-      check(again.read(":jt", VobRepository.MAP, "m").startsWith("<Map"), "stored for good");
+      Checks.check(again.read(":jt", VobRepository.MAP, "m").startsWith("<Map"), "stored for good");
       again.close();
       again.close();
-      refused("a closed repository", BAD_PARAM, () -> again.list(":jt"));
-      refused("no store", BAD_PARAM, () -> VobRepository.openLdif(null, CONTEXT));
+      Checks.refused("a closed repository", BAD_PARAM, () -> again.list(":jt"));
+      Checks.refused("no store", BAD_PARAM, () -> VobRepository.openLdif(null, CONTEXT));
     } finally {
       try (Stream<Path> paths = Files.walk(folder)) {
         paths.sorted(Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
       }
     }
-    if (failures > 0) {
-      System.out.println(failures + " check(s) failed");
-      System.exit(1);
-    }
-    System.out.println("vobjni java done");
+    Checks.finish("vobjni java done");
   }
 }
