@@ -1,6 +1,6 @@
 #include "jni_frame.h"
 
-#include "vobjni/jni_strings.h"
+#include "jni_strings.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/uni_string.h"

@@ -1,4 +1,4 @@
-#include "vobjni/jni_strings.h"
+#include "jni_strings.h"
 
 #include <algorithm>
 #include <new>

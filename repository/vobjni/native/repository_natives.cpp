@@ -6,7 +6,7 @@
 #include "com_orvane_vela_vob_VobRepository.h"
 #include "jni_frame.h"
 #include "repository_session.h"
-#include "vobjni/jni_strings.h"
+#include "jni_strings.h"
 #include "vobtool/connection.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
