@@ -5,8 +5,8 @@
 
 #include "com_orvane_vela_vob_VobRepository.h"
 #include "jni_frame.h"
-#include "repository_session.h"
 #include "jni_strings.h"
+#include "repository_session.h"
 #include "vobtool/connection.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
