@@ -126,6 +126,9 @@ public final class RepositoryTest {
         () -> repository.store(":jt", VobRepository.FORMAT, "", "<String/>", false));
     Checks.refused("a name with a scope delimiter", INVALID_IDSTR,
         () -> repository.read(":jt", VobRepository.FORMAT, "a:b"));
+    Checks.refused("namespaces nested too deep", BAD_PARAM,
+        () -> repository.store(":d" + ".d".repeat(300), VobRepository.FORMAT, "s",
+            "<String format=\"text\"/>", false));
     Checks.refused("an unknown kind", BAD_PARAM, () -> repository.list(":jt", 9));
     Checks.check(repository.list(":jt", VobRepository.FORMAT).length == 2, "nothing bad was stored");
   }
