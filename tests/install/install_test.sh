@@ -949,5 +949,15 @@ else
     fail "the user's Java messaging program said '$out'"
   [[ $out == "java messaging done" ]] || fail "the user's Java messaging program said '$out'"
   echo "$out"
+  # The repository classes in a copy of the store, the validation libraries
+  # found by name in the moved prefix.
+  javac -Xlint:all -Werror -cp "$moved/share/java/vobjni.jar" -d "$root/java" "$here/UserVob.java" ||
+    fail "the user's Java repository program did not build"
+  cp "$moved/work/store.ldif" "$root/vob.ldif"
+  out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" PYLNODENAME=none timeout 240 \
+    java -Xcheck:jni -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/vobjni.jar" \
+    UserVob "$root/vob.ldif" 2>&1) || fail "the user's Java repository program said '$out'"
+  [[ $out == "java repository done" ]] || fail "the user's Java repository program said '$out'"
+  echo "$out"
 fi
 echo "installed and used from $prefix"
