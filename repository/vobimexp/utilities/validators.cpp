@@ -22,6 +22,7 @@ void VobValidators::load() {
   m_mdrLib = std::make_unique<VobSharedLib>("zemmdr", true, true);
   m_convLib = std::make_unique<VobSharedLib>("zemconv", true, true);
   m_validateMap = reinterpret_cast<VobValidateFunc>(m_convLib->getFuncAddress("zemValidateMap"));
+  // Set last: it marks the loading done.
   m_validateDef = reinterpret_cast<VobValidateFunc>(m_mdrLib->getFuncAddress("zemValidateDef"));
 }
 
