@@ -147,6 +147,44 @@ TEST(GettersTest, FloatingValuesHaveNoRoadToIntegers) {
   EXPECT_EQ(detail.rfind(noRoad, 0), 0u) << detail;
 }
 
+// Whatever form a floating text takes, a 64-bit integer read refuses it by
+// the type table; only an integer the double field carries reads as one.
+TEST(GettersTest, FloatingTextsHaveNoRoadToWideIntegers) {
+  const std::string noRoad =
+      "Requested type(s) is not supported by the object and conversion cannot be done.";
+  const struct {
+    const char* text;
+    bool wantUnsigned;
+    uint32_t code;
+    ZEMUINT64 value;
+  } cases[] = {
+      {"5.0", false, 20202, 0},
+      {"123456789012345678.0", false, 20202, 0},
+      {"5.0E0", false, 20202, 0},
+      {"1.23456789012345678E17", true, 20202, 0},
+      {"1.5", false, 20202, 0},
+      {"9007199254740993.5", true, 20202, 0},
+      {"9007199254740993", false, 0, 9007199254740993u},
+      {"18446744073709551615", true, 0, 18446744073709551615u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const zemphf_test::Handle msg =
+        typedMessage("<root><dbl>" + std::string(c.text) + "</dbl></root>");
+    ZEMINT64 s = 7;
+    ZEMUINT64 u = 7;
+    std::string detail;
+    const uint32_t code = c.wantUnsigned ? codeOf([&] { msg.getField(u8("dbl")).get(u); }, &detail)
+                                         : codeOf([&] { msg.getField(u8("dbl")).get(s); }, &detail);
+    EXPECT_EQ(code, c.code) << detail;
+    if (c.code != 0) {
+      EXPECT_EQ(detail.rfind(noRoad, 0), 0u) << detail;
+    } else {
+      EXPECT_EQ(c.wantUnsigned ? u : static_cast<ZEMUINT64>(s), c.value);
+    }
+  }
+}
+
 TEST(GettersTest, ConversionsAndEmptyFields) {
   const zemphf_test::Handle msg =
       typedMessage("<root><i32>42</i32><dbl>1.5</dbl><str> 1 </str><gy>2001</gy></root>");
