@@ -131,27 +131,26 @@ TEST(SettersTest, LongIsNeverTruncated) {
   EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).set(big); }), 20202u);
 }
 
+constexpr const char kNoRoad[] =
+    "Requested type(s) is not supported by the object and conversion cannot be done.";
+
 // A floating value meets the type table before any conversion runs: with
 // the helper APIs' rules no road leads from it to an integer, in either
 // direction, and that is what the refusal says.
 TEST(GettersTest, FloatingValuesHaveNoRoadToIntegers) {
   const zemphf_test::Handle msg = typedMessage("<root><i32>42</i32><dbl>5.0</dbl></root>");
-  const std::string noRoad =
-      "Requested type(s) is not supported by the object and conversion cannot be done.";
   std::string detail;
   EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).set(5.0); }, &detail), 20202u);
   EXPECT_EQ(detail.rfind("Cannot set Double to ", 0), 0u) << detail;
-  EXPECT_NE(detail.find(noRoad), std::string::npos) << detail;
+  EXPECT_NE(detail.find(kNoRoad), std::string::npos) << detail;
   ZEMINT64 read = 7;
   EXPECT_EQ(codeOf([&] { msg.getField(u8("dbl")).get(read); }, &detail), 20202u);
-  EXPECT_EQ(detail.rfind(noRoad, 0), 0u) << detail;
+  EXPECT_EQ(detail.rfind(kNoRoad, 0), 0u) << detail;
 }
 
 // Whatever form a floating text takes, a 64-bit integer read refuses it by
 // the type table; only an integer the double field carries reads as one.
 TEST(GettersTest, FloatingTextsHaveNoRoadToWideIntegers) {
-  const std::string noRoad =
-      "Requested type(s) is not supported by the object and conversion cannot be done.";
   const struct {
     const char* text;
     bool wantUnsigned;
@@ -178,7 +177,7 @@ TEST(GettersTest, FloatingTextsHaveNoRoadToWideIntegers) {
                                          : codeOf([&] { msg.getField(u8("dbl")).get(s); }, &detail);
     EXPECT_EQ(code, c.code) << detail;
     if (c.code != 0) {
-      EXPECT_EQ(detail.rfind(noRoad, 0), 0u) << detail;
+      EXPECT_EQ(detail.rfind(kNoRoad, 0), 0u) << detail;
     } else {
       EXPECT_EQ(c.wantUnsigned ? u : static_cast<ZEMUINT64>(s), c.value);
     }
