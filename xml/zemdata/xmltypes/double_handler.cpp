@@ -220,6 +220,10 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
   }
   ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
   if (!wide || !number) return number;
+  // The helper APIs' table has no road from a floating value to an integer:
+  // only the integer a field carries is read as one.
+  if (options & ZemDcOptions::MH_API)
+    return number->getObjectOfType(rc, type, options, valueHeap(field));
   if (fractionWritten(text)) return noFit(rc, text.trimWs().toString(), wideName(type));
   if (hasFraction(*number)) return noFit(rc, zemDcTraceForm(*number), wideName(type));
   // A text with a point or in exponent form is the integer it writes, as

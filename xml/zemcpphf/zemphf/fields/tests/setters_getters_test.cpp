@@ -131,20 +131,57 @@ TEST(SettersTest, LongIsNeverTruncated) {
   EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).set(big); }), 20202u);
 }
 
+constexpr const char kNoRoad[] =
+    "Requested type(s) is not supported by the object and conversion cannot be done.";
+
 // A floating value meets the type table before any conversion runs: with
 // the helper APIs' rules no road leads from it to an integer, in either
 // direction, and that is what the refusal says.
 TEST(GettersTest, FloatingValuesHaveNoRoadToIntegers) {
   const zemphf_test::Handle msg = typedMessage("<root><i32>42</i32><dbl>5.0</dbl></root>");
-  const std::string noRoad =
-      "Requested type(s) is not supported by the object and conversion cannot be done.";
   std::string detail;
   EXPECT_EQ(codeOf([&] { msg.getField(u8("i32")).set(5.0); }, &detail), 20202u);
   EXPECT_EQ(detail.rfind("Cannot set Double to ", 0), 0u) << detail;
-  EXPECT_NE(detail.find(noRoad), std::string::npos) << detail;
+  EXPECT_NE(detail.find(kNoRoad), std::string::npos) << detail;
   ZEMINT64 read = 7;
   EXPECT_EQ(codeOf([&] { msg.getField(u8("dbl")).get(read); }, &detail), 20202u);
-  EXPECT_EQ(detail.rfind(noRoad, 0), 0u) << detail;
+  EXPECT_EQ(detail.rfind(kNoRoad, 0), 0u) << detail;
+}
+
+// Whatever form a floating text takes, a 64-bit integer read refuses it by
+// the type table; only an integer the double field carries reads as one.
+TEST(GettersTest, FloatingTextsHaveNoRoadToWideIntegers) {
+  const struct {
+    const char* text;
+    bool wantUnsigned;
+    uint32_t code;
+    ZEMUINT64 value;
+  } cases[] = {
+      {"5.0", false, 20202, 0},
+      {"123456789012345678.0", false, 20202, 0},
+      {"5.0E0", false, 20202, 0},
+      {"1.23456789012345678E17", true, 20202, 0},
+      {"1.5", false, 20202, 0},
+      {"9007199254740993.5", true, 20202, 0},
+      {"9007199254740993", false, 0, 9007199254740993u},
+      {"18446744073709551615", true, 0, 18446744073709551615u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const zemphf_test::Handle msg =
+        typedMessage("<root><dbl>" + std::string(c.text) + "</dbl></root>");
+    ZEMINT64 s = 7;
+    ZEMUINT64 u = 7;
+    std::string detail;
+    const uint32_t code = c.wantUnsigned ? codeOf([&] { msg.getField(u8("dbl")).get(u); }, &detail)
+                                         : codeOf([&] { msg.getField(u8("dbl")).get(s); }, &detail);
+    EXPECT_EQ(code, c.code) << detail;
+    if (c.code != 0) {
+      EXPECT_EQ(detail.rfind(kNoRoad, 0), 0u) << detail;
+    } else {
+      EXPECT_EQ(c.wantUnsigned ? u : static_cast<ZEMUINT64>(s), c.value);
+    }
+  }
 }
 
 TEST(GettersTest, ConversionsAndEmptyFields) {
