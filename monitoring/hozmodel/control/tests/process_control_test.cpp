@@ -139,6 +139,7 @@ TEST_F(ProcessControl, AStartCommandReportsAFailedAutomaticStartOnce) {
     int status;
   } cases[] = {{"WRONGENV", "windows", nullptr, true, 83},
                {"NOPROGRAM", "linux", "/nonexistent/program", true, 84},
+               {"EMPTYPROGRAM", "linux", "", true, 84},
                {"NODIRECTORY", "linux", nullptr, false, 81}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
