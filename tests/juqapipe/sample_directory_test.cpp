@@ -52,11 +52,7 @@ class SampleDirectory : public ::testing::TestWithParam<const char*> {
 
   // How many times the error log holds the text.
   int timesInLog(const std::string& text) const {
-    const std::string contents = log("HOZXCERR");
-    int found = 0;
-    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + 1))
-      ++found;
-    return found;
+    return vela_test::timesIn(log("HOZXCERR"), text);
   }
 
   std::string home;
