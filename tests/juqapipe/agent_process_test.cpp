@@ -69,11 +69,7 @@ class AgentProcess : public ::testing::Test {
 
   // How many times the log holds the text.
   int timesInLog(const char* name, const std::string& text) {
-    const std::string contents = log(name);
-    int found = 0;
-    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + 1))
-      ++found;
-    return found;
+    return vela_test::timesIn(log(name), text);
   }
 
   // Waits (bounded) until the log holds the text `times` times.

@@ -1,13 +1,16 @@
 // juqapipe started against the sample configuration as the demo puts it in
 // place, from the LDIF file and from a throw-away slapd loaded with it: its
-// directory reads at start find every part of the layout they search.
+// directory reads at start find every part of the layout they search, and
+// an operator's commands on its server are answered as they went.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vela_test/named_objects.h"
 #include "vela_test/peer_processes.h"
@@ -19,7 +22,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class SampleDirectory : public ::testing::TestWithParam<const char*> {
- protected:
+ public:
   void SetUp() override {
     home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-sample-" + GetParam();
     fs::remove_all(home);
@@ -47,33 +50,87 @@ class SampleDirectory : public ::testing::TestWithParam<const char*> {
     return vela_test::fileContents(home + "/logs/" + name + ".log");
   }
 
+  // How many times the error log holds the text.
+  int timesInLog(const std::string& text) const {
+    return vela_test::timesIn(log("HOZXCERR"), text);
+  }
+
   std::string home;
   std::string instance;
   std::unique_ptr<vela_test::PeerProcesses> peers;
 };
 
-TEST_P(SampleDirectory, TheAgentsDirectoryReadsLogNoError) {
+// The sample placed in the store, the agent started over it and its
+// start's whole directory rebuild run; the PYLDIR value is returned.
+std::string startOverSample(SampleDirectory& t, pid_t& agent) {
   const vela_test::ShellResult placed =
       vela_test::runShell("bash '" JUQTEST_SAMPLES "/sample_directory.sh' " +
-                          std::string(GetParam()) + " '" + home + "' pylmqs5 hozspipe");
-  ASSERT_EQ(placed.status, 0) << placed.output;
+                          std::string(t.GetParam()) + " '" + t.home + "' pylmqs5 hozspipe");
+  EXPECT_EQ(placed.status, 0) << placed.output;
   // What it did comes first; the PYLDIR value is its last line.
   std::string directory = placed.output.substr(0, placed.output.find_last_not_of('\n') + 1);
   directory.erase(0, directory.find_last_of('\n') + 1);
   setenv("PYLDIR", directory.c_str(), 1);
 
-  const pid_t agent = peers->start("agent", {JUQTEST_AGENT, "fast"});
+  agent = t.peers->start("agent", {JUQTEST_AGENT, "fast"});
   // Written once the start's whole directory rebuild ran over an open store.
   EXPECT_TRUE(vela_test::waitUntil(
-      [&] { return log("HOZXCINF").find("No startup records found") != std::string::npos; }, 120s))
+      [&] { return t.log("HOZXCINF").find("No startup records found") != std::string::npos; },
+      120s))
       << directory << "\n"
-      << peers->output("agent") << log("HOZXCINF");
-  EXPECT_EQ(peers->finish(peers->start("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0)
-      << peers->output("shutdown");
-  EXPECT_EQ(peers->finish(agent), 0) << peers->output("agent");
-  EXPECT_NE(log("HOZXCINF").find("Termination Complete"), std::string::npos);
+      << t.peers->output("agent") << t.log("HOZXCINF");
+  return directory;
+}
+
+void shutDown(SampleDirectory& t, pid_t agent) {
+  EXPECT_EQ(t.peers->finish(t.peers->start("shutdown", {JUQTEST_AGENT, "SHUTDOWN"})), 0)
+      << t.peers->output("shutdown");
+  EXPECT_EQ(t.peers->finish(agent), 0) << t.peers->output("agent");
+  EXPECT_NE(t.log("HOZXCINF").find("Termination Complete"), std::string::npos);
+}
+
+TEST_P(SampleDirectory, TheAgentsDirectoryReadsLogNoError) {
+  pid_t agent = -1;
+  const std::string directory = startOverSample(*this, agent);
+  shutDown(*this, agent);
   EXPECT_EQ(log("HOZXCERR").find("hozapdir"), std::string::npos) << directory << "\n"
                                                                  << log("HOZXCERR");
+}
+
+// An operator's commands on the sample's server: each answer says what
+// happened, and each fault is one line in the error log.
+TEST_P(SampleDirectory, CommandsOnTheServerSayWhatHappenedOnce) {
+  pid_t agent = -1;
+  startOverSample(*this, agent);
+  const struct {
+    std::vector<std::string> words;
+    const char* answer;
+    const char* logged;
+  } cases[] = {
+      {{"-start", "-n", "DEMOSERVER"},
+       "the element's environmentstyle is missing or names another platform: none of its "
+       "processes is started here (result 83)\n",
+       "HOZRC_CMD_AUTOSTART_WRONG_ENV DEMOSERVER, found , should be linux"},
+      {{"-cost", "-n", "DEMOSERVER", "-i"},
+       "the agent has no open directory or knows no master server to write to (result 101)\n",
+       "HOZRC_CMD_LDAP_NOTAVAIL"},
+      {{"-unavail", "-n", "DEMOSERVER"},
+       "the agent has no open directory or knows no master server to write to (result 101)\n",
+       "HOZRC_FAILED_LDAPCONNECT"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{JUQTEST_AGENT};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const std::string tag = "command" + std::to_string(n++);
+    const int status = peers->finish(peers->start(tag, argv));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.words[0] << " " << status;
+    EXPECT_TRUE(peers->output(tag).ends_with(c.answer)) << peers->output(tag);
+    EXPECT_TRUE(vela_test::waitUntil([&] { return timesInLog(c.logged) > 0; }, 60s))
+        << log("HOZXCERR");
+    EXPECT_EQ(timesInLog(c.logged), 1) << log("HOZXCERR");
+  }
+  shutDown(*this, agent);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, SampleDirectory, ::testing::Values("file", "ldap"));

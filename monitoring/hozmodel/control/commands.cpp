@@ -27,7 +27,10 @@ void startCommand(StatBEItem& element, int& status) {
     HOZ_STATUS(status, kStatusNotServer, nullptr);
     return;
   }
-  if (!element.AutoStartSubnode(status, 0, 0, nullptr, nullptr)) element.StartSubnode(status);
+  if (element.AutoStartSubnode(status, 0, 0, nullptr, nullptr)) return;
+  // A failed automatic start read the same settings a plain start would:
+  // trying again would only report the same fault a second time.
+  if (status == kStatusOk || status == kStatusAutostartOff) element.StartSubnode(status);
 }
 
 void stopCommand(StatBEItem& element, int& status) {

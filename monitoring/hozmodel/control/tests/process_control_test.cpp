@@ -21,11 +21,14 @@ using testing::ServiceBench;
 using testing::ServiceSetup;
 using testing::Sleeper;
 
-bool logged(int code) {
+int timesLogged(int code) {
+  int times = 0;
   for (const LoggedLine& line : RecordedLog())
-    if (line.message.find(std::to_string(code)) != std::string::npos) return true;
-  return false;
+    times += line.message.find(std::to_string(code)) != std::string::npos;
+  return times;
 }
+
+bool logged(int code) { return timesLogged(code) > 0; }
 
 class ProcessControl : public ::testing::Test {
  protected:
@@ -123,6 +126,34 @@ TEST_F(ProcessControl, AMissingProgramReports84AndKeepsNoRecord) {
   EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 84);
   EXPECT_TRUE(logged(10084));
   EXPECT_EQ(element().PendingProcesses, 0u);
+}
+
+// A start command whose automatic start failed does not try the same
+// settings again: the operator reads the fault once.
+TEST_F(ProcessControl, AStartCommandReportsAFailedAutomaticStartOnce) {
+  struct Case {
+    const char* name;
+    const char* environment;
+    const char* program;
+    bool directory;
+    int status;
+  } cases[] = {{"WRONGENV", "windows", nullptr, true, 83},
+               {"NOPROGRAM", "linux", "/nonexistent/program", true, 84},
+               {"EMPTYPROGRAM", "linux", "", true, 84},
+               {"NODIRECTORY", "linux", nullptr, false, 81}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRecordedLog();
+    StartSettings s = testing::SleepingSettings(1, 2, 1);
+    s.environmentStyle = c.environment;
+    if (c.program) s.fileInformation = c.program;
+    agent.start[c.name] = s;
+    agent.directory = c.directory;
+    list.AddSubnode(c.name, kKindBusiness);
+    EXPECT_EQ(list.StartSubnodebyName(c.name), c.status);
+    EXPECT_EQ(timesLogged(10000 + c.status), 1);
+    EXPECT_EQ(element(c.name).PendingProcesses, 0u);
+  }
 }
 
 TEST_F(ProcessControl, StopsTerminateAttachedServicesDownToTheMinimum) {

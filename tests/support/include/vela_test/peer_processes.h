@@ -25,6 +25,13 @@ inline std::string fileContents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// How many times the text holds the part, overlaps counted.
+inline int timesIn(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
 class PeerProcesses {
  public:
   explicit PeerProcesses(std::string folder) : folder_(std::move(folder)) {}
