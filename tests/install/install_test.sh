@@ -171,6 +171,19 @@ while IFS= read -r named; do
   [[ -e $ft/$named ]] || grep -qF "\`$named\`, which is not installed" "$ft/README.md" ||
     fail "the installed filetransfer README names $named, which is not installed"
 done < <(grep -o '`[A-Za-z0-9_.-]*\.\(ldif\|txt\|sh\)`' "$ft/README.md" | tr -d '`' | sort -u)
+# The installed READMEs name only READMEs installed with them, from their
+# own folder or from the documentation folder's top, as in the source tree.
+doc=$prefix/share/doc/quvo
+readmes=0
+while IFS= read -r readme; do
+  readmes=$((readmes + 1))
+  while IFS= read -r named; do
+    [[ -f ${readme%/*}/$named || -f $doc/$named ]] ||
+      fail "the installed ${readme#"$doc/"} names $named, which is not installed"
+  done < <(grep -o "\`[A-Za-z0-9_./-]*\\.md\`" "$readme" | tr -d '`' | sort -u)
+done < <(find "$doc" -name '*.md')
+((readmes > 1)) || fail "only $readmes README in share/doc/quvo"
+grep -qF 'which the install' "$doc/README.md" || fail "the installed README does not say where the source tree's files are"
 # Build steps, benchmarks and tests stay in the build.
 for f in lalr_gen tree_gen quvo_bench zemhf_tests hoz_test_agent pylo_peer pylx_peer; do
   [[ ! -e $prefix/bin/$f ]] || fail "bin/$f was installed"
