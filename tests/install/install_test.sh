@@ -683,17 +683,22 @@ PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${move
 [[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
 # Components are the package's libraries: one it lacks is not found, and
 # fails the package where it is required.
-# required | optional | what the package says
+# Xerces-C's CMake files are needed by the components that expose it alone.
+# required | optional | the user's options | what the package says
+no_xerces=-DCMAKE_DISABLE_FIND_PACKAGE_XercesC=ON
 components=(
-  "pyl;zemhf||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
-  "pyl;nosuch||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
-  "pyl;nosuch||not found: Quvo has no library nosuch."
-  "pyl|nosuch;zemhf|Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
+  "pyl;zemhf|||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
+  "pyl;nosuch|||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
+  "pyl;nosuch|||not found: Quvo has no library nosuch."
+  "pyl|nosuch;zemhf||Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
+  "pyl;pylo;pylldc||$no_xerces|Quvo_FOUND=1 pyl=TRUE pylo=TRUE pylldc=TRUE"
+  "pyl;zemhf||$no_xerces|not found: Quvo could not be found because dependency XercesC could not be found."
 )
 for entry in "${components[@]}"; do
-  IFS='|' read -r required optional said <<<"$entry"
+  IFS='|' read -r required optional options said <<<"$entry"
+  read -ra options <<<"$options"
   out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$moved" \
-    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" 2>&1) ||
+    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" "${options[@]}" 2>&1) ||
     fail "the components project over the moved prefix: $out"
   [[ $out == *"-- $said"* ]] || fail "find_package(Quvo COMPONENTS $required OPTIONAL_COMPONENTS $optional) said: $out"
   rm -rf "$root/components"
