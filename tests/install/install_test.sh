@@ -13,6 +13,7 @@
 # the install manifest names every installed file and the install's own list
 # removes it moved; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
+# the installed READMEs name only READMEs installed with them;
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
 # them) and a user function library of the user's called by a stored map
