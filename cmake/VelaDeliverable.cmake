@@ -61,6 +61,7 @@
 # configure error.
 include(GenerateExportHeader)
 include(VelaInstall)
+include(VelaInstallDocs)
 include(VelaLibraryPch)
 include(VelaBuildStamp)
 

@@ -14,7 +14,8 @@
 # script that writes them again for a moved prefix to share/quvo/systemd),
 # the sample scripts to
 # share/quvo/samples, the directory schema an LDAP server needs to
-# share/quvo/directory, the README to share/doc/quvo and, last, the list of
+# share/quvo/directory, the README with the READMEs it names to
+# share/doc/quvo (VelaInstallDocs.cmake) and, last, the list of
 # every file installed to share/quvo/install_manifest.txt. The default prefix
 # is /opt/quvo, where the units look for the agents. Benchmarks, tests,
 # test plug-ins and build-time generators are not installed.
@@ -225,6 +226,9 @@ set(VELA_PKGCONFIG_OF_lber lber)
 set(VELA_HEADER_OF_XercesC::XercesC "^xercesc/")
 set(VELA_HEADER_OF_ldap "^ldap\\.h$")
 set(VELA_HEADER_OF_lber "^lber\\.h$")
+# The outside libraries the package names by a CMake target, by that
+# target: the package that defines it.
+set(VELA_PACKAGE_OF_XercesC::XercesC XercesC)
 
 # _vela_exposed_libraries(<library> <out>): the libraries, the project's
 # (those with public headers) and outside ones, whose headers the library's
@@ -358,8 +362,10 @@ function(vela_install_finish)
       "  INTERFACE_LINK_LIBRARIES \"${items}\"\n"
       "  IMPORTED_LINK_DEPENDENT_LIBRARIES \"${dependents}\"\n"
       "  INTERFACE_COMPILE_OPTIONS \"${flags}\")\n")
+    set(_vela_links_of_${name} ${items} ${dependents})
   endforeach()
-  _vela_write_package("${package}")
+  _vela_package_dependencies("${libraries}" dependencies)
+  _vela_write_package("${package}" "${dependencies}")
   _vela_write_units_script()
   # The install's own list of its files, for an uninstall without the build.
   install(CODE "
@@ -418,14 +424,66 @@ endfunction()
 # that a moved prefix still works, and the version file. The folder is the
 # file's real one: a package linked into another prefix's lib/cmake (a
 # folder or a file of it) still names the prefix it lies in.
-function(_vela_write_package targets)
+# _vela_package_dependencies(<libraries> <out>): the package's lines that
+# find the outside packages whose targets its libraries name, each only
+# where a component asked for, or the whole package, needs it: a user of
+# the messaging libraries alone needs no Xerces-C development files. A
+# library needs what it names itself or through the package's other
+# libraries (the _vela_links_of_<library> of the caller).
+function(_vela_package_dependencies libraries out)
+  set(lines)
+  foreach(outside IN LISTS VELA_OUTSIDE_LIBRARIES)
+    if(NOT DEFINED VELA_PACKAGE_OF_${outside})
+      continue()
+    endif()
+    set(needing)
+    foreach(name IN LISTS libraries)
+      set(pending ${_vela_links_of_${name}})
+      set(seen)
+      while(pending)
+        list(POP_FRONT pending link)
+        if(link STREQUAL outside)
+          list(APPEND needing ${name})
+          break()
+        elseif(link MATCHES "^Quvo::(.*)$" AND NOT link IN_LIST seen)
+          list(APPEND seen ${link})
+          list(APPEND pending ${_vela_links_of_${CMAKE_MATCH_1}})
+        endif()
+      endwhile()
+    endforeach()
+    if(NOT needing)
+      continue()
+    endif()
+    set(package ${VELA_PACKAGE_OF_${outside}})
+    string(APPEND lines
+      "set(_quvo_needs \"${needing}\")\n"
+      "set(_quvo_wants TRUE)\n"
+      "if(Quvo_FIND_COMPONENTS)\n"
+      "  set(_quvo_wants FALSE)\n"
+      "  foreach(_quvo_component IN LISTS Quvo_FIND_COMPONENTS)\n"
+      "    if(_quvo_component IN_LIST _quvo_needs)\n"
+      "      set(_quvo_wants TRUE)\n"
+      "    endif()\n"
+      "  endforeach()\n"
+      "endif()\n"
+      "unset(_quvo_needs)\n"
+      "if(_quvo_wants)\n"
+      "  unset(_quvo_wants)\n"
+      "  find_dependency(${package})\n"
+      "endif()\n"
+      "unset(_quvo_wants)\n")
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+function(_vela_write_package targets dependencies)
   set(dir ${CMAKE_BINARY_DIR}/cmake-package)
   set(destination ${VELA_INSTALL_LIBDIR}/cmake/Quvo)
   _vela_prefix_seen_from(${destination} "\${_quvo_folder}" prefix)
   file(WRITE ${dir}/QuvoConfig.cmake
     "# The installed Quvo libraries as imported targets Quvo::<library>.\n"
     "include(CMakeFindDependencyMacro)\n"
-    "find_dependency(XercesC)\n"
+    "${dependencies}"
     "get_filename_component(_quvo_folder \"\${CMAKE_CURRENT_LIST_FILE}\" REALPATH)\n"
     "get_filename_component(_quvo_folder \"\${_quvo_folder}\" DIRECTORY)\n"
     "get_filename_component(_quvo_prefix \"${prefix}\" ABSOLUTE)\n"

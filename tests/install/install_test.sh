@@ -13,6 +13,7 @@
 # the install manifest names every installed file and the install's own list
 # removes it moved; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
+# the installed READMEs name only READMEs installed with them;
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
 # them) and a user function library of the user's called by a stored map
@@ -171,6 +172,19 @@ while IFS= read -r named; do
   [[ -e $ft/$named ]] || grep -qF "\`$named\`, which is not installed" "$ft/README.md" ||
     fail "the installed filetransfer README names $named, which is not installed"
 done < <(grep -o '`[A-Za-z0-9_.-]*\.\(ldif\|txt\|sh\)`' "$ft/README.md" | tr -d '`' | sort -u)
+# The installed READMEs name only READMEs installed with them, from their
+# own folder or from the documentation folder's top, as in the source tree.
+doc=$prefix/share/doc/quvo
+readmes=0
+while IFS= read -r readme; do
+  readmes=$((readmes + 1))
+  while IFS= read -r named; do
+    [[ -f ${readme%/*}/$named || -f $doc/$named ]] ||
+      fail "the installed ${readme#"$doc/"} names $named, which is not installed"
+  done < <(grep -o "\`[A-Za-z0-9_./-]*\\.md\`" "$readme" | tr -d '`' | sort -u)
+done < <(find "$doc" -name '*.md')
+((readmes > 1)) || fail "only $readmes README in share/doc/quvo"
+grep -qF 'which the install' "$doc/README.md" || fail "the installed README does not say where the source tree's files are"
 # Build steps, benchmarks and tests stay in the build.
 for f in lalr_gen tree_gen quvo_bench zemhf_tests hoz_test_agent pylo_peer pylx_peer; do
   [[ ! -e $prefix/bin/$f ]] || fail "bin/$f was installed"
@@ -670,17 +684,22 @@ PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${move
 [[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
 # Components are the package's libraries: one it lacks is not found, and
 # fails the package where it is required.
-# required | optional | what the package says
+# Xerces-C's CMake files are needed by the components that expose it alone.
+# required | optional | the user's options | what the package says
+no_xerces=-DCMAKE_DISABLE_FIND_PACKAGE_XercesC=ON
 components=(
-  "pyl;zemhf||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
-  "pyl;nosuch||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
-  "pyl;nosuch||not found: Quvo has no library nosuch."
-  "pyl|nosuch;zemhf|Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
+  "pyl;zemhf|||Quvo_FOUND=1 pyl=TRUE zemhf=TRUE"
+  "pyl;nosuch|||Quvo_FOUND=0 pyl=TRUE nosuch=FALSE"
+  "pyl;nosuch|||not found: Quvo has no library nosuch."
+  "pyl|nosuch;zemhf||Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
+  "pyl;pylo;pylldc||$no_xerces|Quvo_FOUND=1 pyl=TRUE pylo=TRUE pylldc=TRUE"
+  "pyl;zemhf||$no_xerces|not found: Quvo could not be found because dependency XercesC could not be found."
 )
 for entry in "${components[@]}"; do
-  IFS='|' read -r required optional said <<<"$entry"
+  IFS='|' read -r required optional options said <<<"$entry"
+  read -ra options <<<"$options"
   out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$moved" \
-    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" 2>&1) ||
+    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" "${options[@]}" 2>&1) ||
     fail "the components project over the moved prefix: $out"
   [[ $out == *"-- $said"* ]] || fail "find_package(Quvo COMPONENTS $required OPTIONAL_COMPONENTS $optional) said: $out"
   rm -rf "$root/components"
