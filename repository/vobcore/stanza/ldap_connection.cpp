@@ -1,10 +1,13 @@
 // Connection side of the LDAP directory adapter: connect, reconnect after a
 // lost connection, the one-time switch to the backup LDIF file, idle
 // time-out and host queries.
+#include <cstring>
+
 #include "connect_failure_text.h"
 #include "core_check.h"
 #include "ldap_adapter_support.h"
 #include "ldapcore/ldif_location.h"
+#include "oslayer/ascii_text.h"
 #include "vobcore/stanza/ldap_dir_interface_adapter.h"
 #include "vobcore/stanza/stanza_error_msg.h"
 #include "vobutil/trace_stream.h"
@@ -52,6 +55,7 @@ void VobLDAPDirInterfaceAdapter::doConnect() {
   else
     m_conn.connect(m_host.c_str(), m_port, m_login.c_str(), m_passwd.c_str(), ex.out());
   if (tryBackup(ex.slot(), true)) return;
+  refuseOtherFile(m_host, "LDIF");
   vobLdapAdapterLog("Connected to LDAP: PYLDIR URL(" + m_host + ")");
   applyIdleTmo();
   m_isConnected = m_conn.isConnected() ? 1 : 0;
@@ -75,21 +79,26 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
   *ex = nullptr;
   m_conn.connect(backup.c_str(), 0, ex);
   checkLdapError(*ex, vobConnectFailureContext(backup));
-  // The LDIF store is one per process: when it already serves another
-  // file, this backup is not available, and the other file must not be
-  // served in its place.
-  const char* served = m_conn.getHost();
-  if (served == nullptr || ldapcore::ldifUrlPath(backup) != ldapcore::ldifUrlPath(served)) {
-    VobLdapErrorSlot ignored(m_conn);
-    m_conn.disconnect(ignored.out());
-    VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE, "Backup LDIF not available: (" + backup +
-                                                "), the process serves (" +
-                                                std::string(served ? served : "") + ")");
-  }
+  refuseOtherFile(backup, "Backup LDIF");
   vobLdapAdapterLog("Switched to backup LDIF: " + backup);
   m_backupUsed = true;
   m_isConnected = 1;
   return true;
+}
+
+void VobLDAPDirInterfaceAdapter::refuseOtherFile(const std::string& url, const char* what) {
+  const size_t length = std::strlen(kBackupScheme);
+  if (url.size() < length || osl::asciiCaseCompareN(url.c_str(), kBackupScheme, length) != 0)
+    return;
+  // When the store already serves another file, that file must not be
+  // served, nor written, in the place of the one asked for.
+  const char* served = m_conn.getHost();
+  if (served != nullptr && ldapcore::ldifUrlPath(url) == ldapcore::ldifUrlPath(served)) return;
+  VobLdapErrorSlot ignored(m_conn);
+  m_conn.disconnect(ignored.out());
+  VOB_LDAP_RAISE(PYLRC_LDAP_OPEN_FAILURE,
+                 std::string(what) + " not available: (" + url + "), the process serves (" +
+                     std::string(served ? served : "") + ")" + vobConnectFailureContext(url));
 }
 
 void VobLDAPDirInterfaceAdapter::checkConnect() {

@@ -1,9 +1,12 @@
 #include "vobtool/tool_messages.h"
 
+#include "tool_support.h"
+
 #include <iostream>
 
 #include "vobcore/id.h"
 #include "vobcore/stanza/stanza.h"
+#include "vobtool/utility_helper.h"
 #include "vobtool_check.h"
 #include "vobutil/insert.h"
 
@@ -46,6 +49,15 @@ std::string VobUtilityErrorMsg::namespaceNotExists(const VobId& id) {
 }
 std::string VobUtilityErrorMsg::rootNotExists(const std::string& rootDn) {
   return fill("The repository root '%s' does not exist", rootDn);
+}
+std::string VobUtilityErrorMsg::emptyName(const VobId& id) {
+  std::u16string typeName;
+  std::u16string entryName;
+  VobUtilityHelper::makeEntryName(id, typeName, entryName);
+  std::string dn = vobtool::mbcs(id.entryDn());
+  if (!dn.empty() && dn.back() == ',') dn.pop_back();
+  return "Empty name, found in: " + vobtool::mbcs(typeName) + " '" + vobtool::mbcs(entryName) +
+         "' (" + dn + ")";
 }
 std::string VobUtilityErrorMsg::descriptorAlreadyExists(const VobStanza* stanza) {
   const VobFreeForm* form = stanza ? stanza->getFreeForm() : nullptr;

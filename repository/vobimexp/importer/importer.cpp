@@ -71,6 +71,16 @@ void warnIfNotLoadable(const VobStanza& stanza) {
   }
 }
 
+// An empty name would give the entry the DN of the container above it, an
+// entry nothing reads back; refused before anything is written.
+void refuseEmptyNames(const std::vector<VobStanza*>& stanzas) {
+  for (const VobStanza* stanza : stanzas)
+    for (VobId id = stanza->id(); !id.isSystem(); id = id.scope())
+      if (id.name().empty())
+        VobImpError::error(VOBRC_INVALID_IDSTR, "VOBRC_INVALID_IDSTR",
+                           VobUtilityErrorMsg::emptyName(stanza->id()), VobImpError::Error);
+}
+
 }  // namespace
 
 using vobtool::mbcs;
@@ -130,6 +140,7 @@ const VobStanzaDir& VobImporter::dir() const {
 
 void VobImporter::addToLdap() {
   VOB_TRACE_ENTRY(<< "stanzas(" << m_stanzaList.size() << ") ");
+  refuseEmptyNames(m_stanzaList);
   for (VobStanza* stanza : m_stanzaList) {
     const VobId id = stanza->id();
     if (trc.on(VOB_TRACE_FLOW)) trc.os(__LINE__) << "Flow - id " << id.print() << std::flush;

@@ -1,4 +1,5 @@
 import com.orvane.vela.vob.VobEntry;
+import com.orvane.vela.vob.VobException;
 import com.orvane.vela.vob.VobRepository;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -27,6 +28,7 @@ public final class RepositoryTest {
   private static final int INVALID_IDSTR = 21014;
   private static final int UNEXPECTED_ROOT = 23202;
   private static final int ALREADY_EXISTS = 23208;
+  private static final int LDAP_OPEN_FAILURE = 81;
 
   private static void roundTrip(VobRepository repository) {
     Checks.check(repository.store(":jt", VobRepository.FORMAT, "s", "<String format=\"text\"/>", false),
@@ -104,6 +106,10 @@ public final class RepositoryTest {
     Checks.refused("a text that is no XML", INVALID_XML, () -> repository.importXml("<Vela", true));
     Checks.refused("a text that is no export file", UNEXPECTED_ROOT,
         () -> repository.importXml("<String format=\"text\"/>", true));
+    Checks.refused("an export text with an empty name", INVALID_IDSTR,
+        () -> repository.importXml("<VelaDirectory><Namespace name=\"jt\"><MessageFormats>"
+            + "<String name=\"\" format=\"text\"/></MessageFormats></Namespace></VelaDirectory>",
+            true));
   }
 
   private static void refusals(VobRepository repository) {
@@ -150,6 +156,15 @@ public final class RepositoryTest {
       again.close();
       Checks.refused("a closed repository", BAD_PARAM, () -> again.list(":jt"));
       Checks.refused("no store", BAD_PARAM, () -> VobRepository.openLdif(null, CONTEXT));
+      // The open itself fails, naming the file and why.
+      try {
+        VobRepository.openLdif(folder.resolve("no/store.ldif").toString(), CONTEXT).close();
+        Checks.check(false, "a store in a missing folder is opened");
+      } catch (VobException e) {
+        Checks.check(e.getReturnCode() == LDAP_OPEN_FAILURE
+                && e.getMessage().contains("no/store.ldif is missing"),
+            "a store in a missing folder: " + e.getReturnCode() + " (" + e.getMessage() + ")");
+      }
     } finally {
       try (Stream<Path> paths = Files.walk(folder)) {
         paths.sorted(Comparator.reverseOrder()).forEach(path -> path.toFile().delete());

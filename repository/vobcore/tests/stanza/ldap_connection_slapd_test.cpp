@@ -2,6 +2,7 @@
 // back, and against a backup LDIF file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -145,6 +146,32 @@ TEST(LdapConnectionTest, DownServerWithoutBackupRaisesOpenFailure) {
   VobLDAPDirInterfaceAdapter other;
   other.connect(kBackupUrl, 0);
   EXPECT_EQ(raisedBy([&] { adapter.connect(missing, 0); }).code, 81u);
+}
+
+// While the process serves one LDIF file, another asked for directly is
+// refused, named with why, not served by the file already held.
+TEST(LdapConnectionTest, AnotherFileIsRefusedWhileTheProcessServesOne) {
+  VobLDAPDirInterfaceAdapter serving;
+  serving.connect(kBackupUrl, 0);
+  const std::string other = ::testing::TempDir() + "other.ldif";
+  std::ofstream(other) << "dn: dc=test\nobjectclass: domain\ndc: test\n";
+  const struct {
+    std::string url;
+    std::string why;
+  } cases[] = {{"file:///nonexistent/store.ldif/dc=test", "/nonexistent/store.ldif is missing"},
+               {"file://" + other, "other.ldif is there and readable"}};
+  for (const auto& c : cases) {
+    VobLDAPDirInterfaceAdapter adapter;
+    const Raised raised = raisedBy([&] { adapter.connect(c.url, 0); });
+    EXPECT_EQ(raised.code, 81u) << c.url;
+    EXPECT_NE(raised.detail.find("the process serves (" + kBackupUrl + ")"), std::string::npos)
+        << raised.detail;
+    EXPECT_NE(raised.detail.find(c.why), std::string::npos) << raised.detail;
+  }
+  // The file served, named again, is still taken.
+  VobLDAPDirInterfaceAdapter same;
+  EXPECT_FALSE(raisedBy([&] { same.connect(kBackupUrl + "/dc=test", 0); }).raised);
+  std::remove(other.c_str());
 }
 
 // The process already serves the backup's file, named another way: the

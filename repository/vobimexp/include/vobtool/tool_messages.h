@@ -22,6 +22,9 @@ class VOBTOOL_EXPORT VobUtilityErrorMsg {
   // The directory holds no entry at the repository's root DN (no context
   // record reached it, or the store is not the repository's).
   static std::string rootNotExists(const std::string& rootDn);
+  // An entry whose name, or that of an enclosing namespace, is empty:
+  // named by its kind, its text form and its DN.
+  static std::string emptyName(const VobId& id);
   static std::string descriptorAlreadyExists(const VobStanza* stanza);
   static std::string eofReached();
   static std::string unexpectedException();

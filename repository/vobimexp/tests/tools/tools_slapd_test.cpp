@@ -221,21 +221,40 @@ TEST_F(ToolsTest, DeleteCountsLeafFirstAndKeepsTheRoot) {
   EXPECT_NE(rest.out.find("     0 entries retrieved\n"), std::string::npos);
 }
 
-// A file that breaks after good entries stores none of them.
+// A file that breaks after good entries stores none of them: an unknown
+// element, or a definition or namespace whose empty name would make an
+// entry of the container's own DN.
 TEST_F(ToolsTest, FailedImportLeavesNothingBehind) {
-  const std::string text = folder + "/bad.xml";
-  std::ofstream(text) << "<VelaDirectory><Namespace name=\"h\"><MessageFormats>"
-                         "<String name=\"s\" format=\"text\"/></MessageFormats></Namespace>"
-                         "<Unknown/></VelaDirectory>";
-  harness::Result bad = run("vobimp", emptyLdif({"-f", text}));
-  EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.out.find("ERROR: "), std::string::npos) << bad.out;
-  EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
-            std::string::npos)
-      << bad.out;
-  harness::Result after = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
-  EXPECT_EQ(after.code, 1);
-  EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
+  struct Case {
+    const char* body;
+    const char* error;
+  };
+  const char* good = "<MessageFormats><String name=\"s\" format=\"text\"/></MessageFormats>";
+  const Case cases[] = {
+      {"<Unknown/>", "Unexpected [Element]:Unknown"},
+      {"<MessageFormats><String name=\"\" format=\"text\"/></MessageFormats>",
+       "VOBRC_INVALID_IDSTR  Pos(0) ErrorType(ERROR),\nEmpty name, found in: message format 'h:' "
+       "(cn=,dc=MessageFormat,dc=Metadata,cn=h,dc=Namespace)\n"},
+      {"<Namespace name=\"\"><MessageFormats><String name=\"t\" format=\"text\"/>"
+       "</MessageFormats></Namespace>",
+       "Empty name, found in: namespace 'h.' (cn=,cn=h,dc=Namespace)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string text = folder + "/bad.xml";
+    std::ofstream(text) << "<VelaDirectory><Namespace name=\"h\">" << good << c.body
+                        << "</Namespace></VelaDirectory>";
+    harness::Result bad = run("vobimp", emptyLdif({"-f", text}));
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.out.find("ERROR: "), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find(c.error), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Import has finished with error\n     0 entries added\n"),
+              std::string::npos)
+        << bad.out;
+    harness::Result after = run("vobexp", emptyLdif({"-ns", "h", "-q"}));
+    EXPECT_EQ(after.code, 1);
+    EXPECT_NE(after.out.find("Namespace ':h' does not exist"), std::string::npos) << after.out;
+  }
 }
 
 // A code page no converter knows, or a multibyte one the record engine

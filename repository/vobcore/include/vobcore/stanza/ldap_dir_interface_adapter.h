@@ -68,6 +68,9 @@ class VOBCORE_EXPORT VobLDAPDirInterfaceAdapter : public VobDirInterfaceAdapter 
   // URL names one and it was not used yet. On connect, errors it does not
   // cure are raised. True when it switched.
   bool tryBackup(DException** ex, bool onConnect);
+  // The LDIF store is one per process: a file URL the store does not serve
+  // (it holds another file already) is disconnected and refused.
+  void refuseOtherFile(const std::string& url, const char* what);
   void applyIdleTmo();
   // Reads the entry, repeating the read while tryBackup switches.
   void readWithBackup(const std::string& dn, VobLdapOwned<DEntry>& entry,
