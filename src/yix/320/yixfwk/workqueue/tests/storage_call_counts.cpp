@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -13,23 +12,31 @@
 
 namespace {
 thread_local yix_test::StorageCalls counted;
-std::atomic<int> everyCommit{0};
 
-// The services each connection put requests for since its last commit,
-// and per service the commits that carried one.
-std::mutex requestsMutex;
-std::map<HPYL, std::set<std::string>> uncommitted;
-std::map<std::string, int> carried;
+// What each connection put since its last commit: the services of its
+// requests, and whether it put a response.
+struct Uncommitted {
+  std::set<std::string> services;
+  bool response = false;
+};
+
+std::mutex putsMutex;
+std::map<HPYL, Uncommitted> uncommitted;
+std::map<std::string, int> requestsCarried;
+int responsesCarried = 0;
 }  // namespace
 
 yix_test::StorageCalls yix_test::storageCalls() { return counted; }
 
-int yix_test::everyThreadsCommits() { return everyCommit.load(); }
-
 int yix_test::requestCommits(const std::string& service) {
-  std::lock_guard<std::mutex> lock(requestsMutex);
-  const auto found = carried.find(service);
-  return found == carried.end() ? 0 : found->second;
+  std::lock_guard<std::mutex> lock(putsMutex);
+  const auto found = requestsCarried.find(service);
+  return found == requestsCarried.end() ? 0 : found->second;
+}
+
+int yix_test::responseCommits() {
+  std::lock_guard<std::mutex> lock(putsMutex);
+  return responsesCarried;
 }
 
 extern "C" int32_t __real_pylGetFromStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLGETOPT*, PYLSYNC*,
@@ -38,16 +45,17 @@ extern "C" int32_t __real_pylPutToStorageQueue(HPYL, HSTOREQ, PYLMSG*, PYLPUTOPT
                                                HTHEME*);
 
 extern "C" int32_t __real_pylPutRequest(HPYL, PYLSERVICE*, PYLMSG*, PYLPUTOPT*, PYLSYNC*, HTHEME*);
+extern "C" int32_t __real_pylPutResponse(HPYL, PYLMSG*, PYLPUTOPT*, PYLSYNC*, HTHEME*);
 extern "C" int32_t __real_pylCommit(HPYL, PYLSYNC*);
 
 extern "C" int32_t __wrap_pylCommit(HPYL hpyl, PYLSYNC* sync) {
   ++counted.commits;
-  ++everyCommit;
   {
-    std::lock_guard<std::mutex> lock(requestsMutex);
+    std::lock_guard<std::mutex> lock(putsMutex);
     const auto found = uncommitted.find(hpyl);
     if (found != uncommitted.end()) {
-      for (const std::string& service : found->second) ++carried[service];
+      for (const std::string& service : found->second.services) ++requestsCarried[service];
+      if (found->second.response) ++responsesCarried;
       uncommitted.erase(found);
     }
   }
@@ -62,10 +70,19 @@ extern "C" __attribute__((visibility("default"))) int32_t __wrap_pylPutRequest(
     // Bounded as the record's own field is: no terminator is relied on.
     const std::string name(service->ServiceName,
                            strnlen(service->ServiceName, sizeof service->ServiceName));
-    std::lock_guard<std::mutex> lock(requestsMutex);
-    uncommitted[hpyl].insert(name);
+    std::lock_guard<std::mutex> lock(putsMutex);
+    uncommitted[hpyl].services.insert(name);
   }
   return __real_pylPutRequest(hpyl, service, message, options, sync, theme);
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t __wrap_pylPutResponse(
+    HPYL hpyl, PYLMSG* message, PYLPUTOPT* options, PYLSYNC* sync, HTHEME* theme) {
+  {
+    std::lock_guard<std::mutex> lock(putsMutex);
+    uncommitted[hpyl].response = true;
+  }
+  return __real_pylPutResponse(hpyl, message, options, sync, theme);
 }
 
 extern "C" int32_t __wrap_pylGetFromStorageQueue(HPYL hpyl, HSTOREQ queue, PYLMSG* message,
