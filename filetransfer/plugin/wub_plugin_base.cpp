@@ -486,8 +486,17 @@ bool WUB_PluginBase::lookedUpLength(const uint8_t* tid, uint32_t key, uint32_t* 
   return reason == kNoSuchRecord || reason == kNoSuchTransaction;
 }
 
+WUB_Status WUB_PluginBase::readFailed(const char* function, int line, int answer) {
+  return setError(WUB_GetUserDataError, __FILE__, function, line, answer,
+                  static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "getUserData");
+}
+
 WUB_Status WUB_PluginBase::queryTransactionData(const uint8_t* tid, uint32_t key) {
-  return transactionDataLength(tid, key) == 0 ? WUB_UserDataNotFound : WUB_Success;
+  uint32_t length = 0;
+  int looked = 0;
+  if (!lookedUpLength(tid, key, &length, &looked))
+    return readFailed("queryTransactionData", __LINE__, looked);
+  return length == 0 ? WUB_UserDataNotFound : WUB_Success;
 }
 
 WUB_Status WUB_PluginBase::storedOutbound(const uint8_t* tid, uint32_t* count) {
@@ -515,8 +524,7 @@ WUB_Status WUB_PluginBase::getTransactionData(const uint8_t* tid, uint32_t key,
   uint32_t size = 0;
   int looked = 0;
   if (!lookedUpLength(tid, key, &size, &looked))
-    return setError(WUB_GetUserDataError, __FILE__, "getTransactionData", __LINE__, looked,
-                    static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "getUserData");
+    return readFailed("getTransactionData", __LINE__, looked);
   if (size == 0) return WUB_UserDataNotFound;
   if (length != nullptr) *length = size;
   if (buffer == nullptr) return WUB_Success;
@@ -526,9 +534,7 @@ WUB_Status WUB_PluginBase::getTransactionData(const uint8_t* tid, uint32_t key,
   unsigned int room = size;
   const int answer =
       shell_->getUserData(copy.bytes, &room, data.get(), key + WUB_USERDATA_KEY_BASE);
-  if (answer != 0 || room != size)
-    return setError(WUB_GetUserDataError, __FILE__, "getTransactionData", __LINE__, answer,
-                    static_cast<int32_t>(shell_->getStatus()), nullptr, nullptr, "getUserData");
+  if (answer != 0 || room != size) return readFailed("getTransactionData", __LINE__, answer);
   *buffer = std::move(data);
   return WUB_Success;
 }

@@ -188,7 +188,8 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   WUB_Status setTransactionDataWithCommit(const uint8_t* commitTid,
                                           const std::vector<TransactionData>& records,
                                           bool flushLater = false);
-  // WUB_UserDataNotFound when nothing is kept under the key.
+  // WUB_UserDataNotFound when nothing is kept under the key,
+  // WUB_GetUserDataError when the shell refused to look.
   WUB_Status queryTransactionData(const uint8_t* tid, uint32_t key);
   // The requests and datagrams of the outbound transaction the work queue
   // holds still to be delivered; WUB_RecoveryFileError when it cannot tell.
@@ -251,6 +252,8 @@ class WUB_PluginBase : public yixPlugIn, public WUB_Translate {
   // stops, is suspended, its work queue failed): that says nothing of
   // whether a record is kept. *answer is the shell's.
   bool lookedUpLength(const uint8_t* tid, uint32_t key, uint32_t* length, int* answer);
+  // A read or look the shell refused or cut short, recorded as the last error.
+  WUB_Status readFailed(const char* function, int line, int answer);
 
   WUB_LDAPParameters* parameters_;
   WUB_Status pluginStatus_ = WUB_Incomplete;

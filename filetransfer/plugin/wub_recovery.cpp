@@ -178,8 +178,17 @@ WUB_Status WUB_Recovery::processRestart(XactDescTag* entry, bool transactional) 
     plugin_->processTID(entry->TID, WUB_SEND_COMPLETE);
     return WUB_TraceExit(&trace, __LINE__, WUB_Success);
   }
-  return WUB_TraceExit(&trace, __LINE__,
-                       dispatchRecord(*entry, record.get(), length, transactional));
+  damaged_ = false;
+  restarting_ = true;
+  const WUB_Status rebuilt = dispatchRecord(*entry, record.get(), length, transactional);
+  restarting_ = false;
+  if (damaged_) {
+    consoleMessage("Damaged Recovery Record of TID \"%.24s\", Ignored\n",
+                   reinterpret_cast<const char*>(entry->TID));
+    plugin_->processTID(entry->TID, WUB_SEND_COMPLETE);
+    return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+  }
+  return WUB_TraceExit(&trace, __LINE__, rebuilt);
 }
 
 WUB_Status WUB_Recovery::dispatchRecord(const XactDescTag& entry, const uint8_t* record,

@@ -173,6 +173,10 @@ class WUB_Recovery : public WUB_Base {
   WUB_Status processRestartTIDList(bool purge, bool transactional);
   WUB_Status processRestart(XactDescTag* entry, bool transactional);
   WUB_Status processRequestRestart(const uint8_t* record, uint32_t length);
+  // Told by a restart handler whose record passed the head's checks but
+  // does not decode: the restart ends the record's transaction, as it does
+  // an untrusted record's, instead of failing on it at every restart.
+  void recordDamaged() { damaged_ = restarting_; }
   WUB_Status processTransactionRestart(const uint8_t* record, uint32_t length);
   WUB_Status processTransferRestart(const uint8_t* record, uint32_t length);
 
@@ -332,6 +336,9 @@ class WUB_Recovery : public WUB_Base {
   // A restored request's file list could not be read or walked whole:
   // which files' transactions are owned is not known.
   bool filesUnknown_ = false;
+  // A handler is rebuilding an owner; it found the record damaged.
+  bool restarting_ = false;
+  bool damaged_ = false;
   int32_t restartCount_ = 0;
   XactDescTag* restartList_ = nullptr;
   RestartHandlers handlers_;

@@ -355,6 +355,8 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
   std::string text;
   WUB_Status status = WUB_LoadRequestState(record, size, &loaded, &text);
   if (status != WUB_Success) {
+    // Nothing in it can be trusted, not even the requester to answer.
+    if (WUB_Recovery* recovery = plugin_->recovery()) recovery->recordDamaged();
     return WUB_TraceExit(&trace, __LINE__,
                          setError(status, __FILE__, __func__, __LINE__, 0, 0, "Request record"));
   }

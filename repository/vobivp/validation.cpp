@@ -13,7 +13,6 @@
 #include "vobtool/utility_helper.h"
 #include "vobutil/error.h"
 #include "vobutil/return_codes.h"
-#include "vobutil/shared_lib.h"
 #include "vobutil/trace_stream.h"
 
 RAS1_DEFINE_UNIT("VOBCMDUT");
@@ -45,13 +44,7 @@ VobChecker::~VobChecker() = default;
 
 void VobChecker::loadValidators() {
   VOB_TRACE_ENTRY();
-  // Both build process-wide caches and registries while they validate:
-  // they stay loaded, so nothing of theirs is left pointing into unmapped
-  // code when the run ends.
-  m_mdrLib = std::make_unique<VobSharedLib>("zemmdr", true, true);
-  m_convLib = std::make_unique<VobSharedLib>("zemconv", true, true);
-  m_validateDef = reinterpret_cast<VobValidateFunc>(m_mdrLib->getFuncAddress("zemValidateDef"));
-  m_validateMap = reinterpret_cast<VobValidateFunc>(m_convLib->getFuncAddress("zemValidateMap"));
+  m_validators.load();
 }
 
 void VobChecker::validateNamespace(VobNamespace& nameSpace, bool withSubNamespaces, int depth) {
@@ -78,9 +71,10 @@ void VobChecker::validateDefinition(VobDomainScope& scope, const std::u16string&
   printValidating(scope.parentId(), name, scope.domain());
   try {
     VobCountRef<VobObject> object = scope.get(name);
-    const VobValidateFunc validate = scope.domainType() == VOB_DOMAIN_MESSAGE_FORMAT ? m_validateDef
-                                     : scope.domainType() == VOB_DOMAIN_MESSAGE_MAP  ? m_validateMap
-                                                                                     : nullptr;
+    const VobValidateFunc validate =
+        scope.domainType() == VOB_DOMAIN_MESSAGE_FORMAT ? m_validators.formatEntry()
+        : scope.domainType() == VOB_DOMAIN_MESSAGE_MAP  ? m_validators.mapEntry()
+                                                        : nullptr;
     if (validate) {
       std::list<std::string> messages;
       object->pin();

@@ -7,22 +7,13 @@
 
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <ostream>
 #include <string>
 
+#include "vobtool/validators.h"
+
 class VobDomainScope;
 class VobNamespace;
-class VobObject;
-class VobRepInterface;
-class VobSharedLib;
-
-// The entries "zemValidateDef" and "zemValidateMap": one text appended per
-// problem, none for a valid definition.
-extern "C" {
-typedef void (*VobValidateFunc)(VobRepInterface* repository, const VobObject* object,
-                                std::list<std::string>* messages);
-}
 
 class VobChecker {
  public:
@@ -42,10 +33,7 @@ class VobChecker {
   void validateScope(VobDomainScope& scope);
   void validateDefinition(VobDomainScope& scope, const std::u16string& name);
 
-  std::unique_ptr<VobSharedLib> m_mdrLib;
-  std::unique_ptr<VobSharedLib> m_convLib;
-  VobValidateFunc m_validateDef = nullptr;
-  VobValidateFunc m_validateMap = nullptr;
+  VobValidators m_validators;
   int32_t m_valid = 0;
   int32_t m_invalid = 0;
 };

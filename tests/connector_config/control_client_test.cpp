@@ -179,7 +179,9 @@ TEST_F(ControlClient, StatusAnswersThatFailTheCheck) {
                                       element("Error_Text", "x") + element("Node", "h"));
   const Case cases[] = {
       {statusOf("YixCon2", ""), 104,
-       "Operational error: Received wrong connector name. Expected YixCon1 got YixCon2\n"},
+       "Operational error: Received wrong connector name. Expected YixCon1 got YixCon2. Connector "
+       "YixCon2 answered the request sent through control service ControlService: two connectors "
+       "read one control element.\n"},
       {missingType, 103, "Vela XML: Problem getting connectors Type."},
       {element("Connector_Status", element("State", "Run")), 103,
        "Vela XML: Problem getting connector name."},
@@ -213,7 +215,16 @@ TEST_F(ControlClient, AcknowledgementsAreCheckedForNameAndWord) {
                element("Name", "YixCon9") + element("Response", "ACTION_ACKNOWLEDGED")),
        false,
        "Vela XML: Wrong connector name in status response message. Expected YixCon1 got "
-       "YixCon9\n"},
+       "YixCon9. Connector YixCon9 answered the request sent through control service "
+       "ControlService: two connectors read one control element.\n"},
+      // Refused by another connector: its reason too.
+      {element("Connector_Response", element("Name", "YixCon9") +
+                                         element("Response", "ACTION_REFUSED") +
+                                         element("Error_Text", "Invalid connector name.")),
+       false,
+       "Vela XML: Wrong connector name in status response message. Expected YixCon1 got "
+       "YixCon9 (Invalid connector name.). Connector YixCon9 answered the request sent through "
+       "control service ControlService: two connectors read one control element.\n"},
       {element("Connector_Response",
                element("Name", "YixCon1") + element("Response", "action_acknowledged")),
        false, "Vela XML: Bad response code in status response message.\n"},

@@ -307,10 +307,21 @@ TEST(LoadersUnreachable, ListNothingWithBothMessagesLocationFirst) {
   ::setenv("PYLDIR", settings.c_str(), 1);
   ConfigurationData config;
   EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
-  EXPECT_STREQ(config.GetErrorText(),
-               "Failed connecting to Vela directory. Refer to previous Vela error"
-               "Unable to get Connector Config Names as Connect to LDAP failed");
+  const std::string listed =
+      "Failed connecting to Vela directory. Refer to previous Vela error. "
+      "Unable to get Connector Config Names as Connect to LDAP failed. "
+      "The directory said: Open has failed (directory URL " +
+      settings + ").";
+  EXPECT_EQ(config.GetErrorText(), listed);
   EXPECT_FALSE(config.GetConnectorConfigName(0, nullptr));
+  // A look-up in a directory that could not be read says so, not that the
+  // configuration is missing.
+  EXPECT_EQ(config.SetUp("YixConSales"), nullptr);
+  const std::string said = config.GetErrorText();
+  const std::string prefix =
+      "Connector configuration 'YixConSales' could not be looked up: the directory could not be "
+      "read. ";
+  EXPECT_EQ(said, prefix + listed);
 }
 
 }  // namespace
@@ -333,8 +344,12 @@ TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
     ConfigurationData config;
     EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
     EXPECT_STREQ(config.GetErrorText(),
-                 "No Vela Connector Types in the directory"
+                 "No Vela Connector Types in the directory. "
                  "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing");
+    // Read, the directory lacks the configuration.
+    EXPECT_EQ(config.SetUp("YixConSales"), nullptr);
+    EXPECT_STREQ(config.GetErrorText(),
+                 "Connector configuration 'YixConSales' missing in directory");
   }
   std::filesystem::remove_all(folder);
 }

@@ -300,20 +300,27 @@ TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
   ASSERT_TRUE(config->getDispatcherConfig(1, &d2));
   EXPECT_EQ(d2->getNumServers(), 0);
 
-  // Requests the connector refuses or ignores get no answer.
-  const std::pair<std::string, const char*> unanswered[] = {
+  // Requests the connector ignores or cannot read get no answer; one for
+  // another connector (two share the control element) is refused with
+  // both names.
+  const struct {
+    std::string text;
+    const char* line;
+    bool answered;
+  } taken[] = {
       {request("YixCon2", ""),
        "code 51 error 104\nOperational error: Invalid connector name sent expected YixCon1 got "
-       "YixCon2.\n"},
-      {request("YixCon1", "stop_dispatcher"), "code 0 error 0\n"},
-      {request("YixCon1", "XDISPATCHER"), "code 0 error 103\n"},
+       "YixCon2.\n",
+       true},
+      {request("YixCon1", "stop_dispatcher"), "code 0 error 0\n", false},
+      {request("YixCon1", "XDISPATCHER"), "code 0 error 103\n", false},
   };
-  for (const auto& [text, line] : unanswered) {
+  for (const auto& c : taken) {
     RawClient raw;
-    ASSERT_TRUE(raw.put(text));
-    EXPECT_TRUE(peers_->waitForOutput(connector, "connector", line, std::chrono::seconds(30)))
+    ASSERT_TRUE(raw.put(c.text));
+    EXPECT_TRUE(peers_->waitForOutput(connector, "connector", c.line, std::chrono::seconds(30)))
         << peers_->output("connector");
-    EXPECT_FALSE(raw.answered()) << text;
+    EXPECT_EQ(raw.answered(), c.answered) << c.text;
   }
 
   // A dispatcher or component the connector does not have is refused

@@ -210,6 +210,30 @@ TEST_F(ControlTools, AConfigurationTheClientCannotTakeIsNamedWithTheLoadersWords
   }
 }
 
+// A directory that cannot be read is named as such, with what the
+// directory said, never as one that lacks the configuration.
+TEST_F(ControlTools, ADirectoryThatCannotBeReadIsSaidToBeUnreadWithItsError) {
+  std::ofstream(folder_ + "/damaged.ldif") << "not an entry\n";
+  const struct {
+    const char* file;
+    const char* said;
+  } cases[] = {{"/none.ldif", "LDIF Open has failed (Filename not found)."},
+               {"/damaged.ldif", "LDIF Open has failed."}};
+  for (const auto& c : cases) {
+    setenv("PYLDIR", ("file://" + folder_ + c.file + "/cn=ctx,dc=none").c_str(), 1);
+    const ToolRun run = tool("yixctrl", {"-n", "TestCon", "-r", "D", "-a", "Pause"});
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_EQ(
+        run.out,
+        std::string("Error: Problem accessing connector.\n Configuration error: Failed to "
+                    "setup connector object\n  Connector configuration 'YixConTestCon' could "
+                    "not be looked up: the directory could not be read. Failed connecting "
+                    "to Vela directory. Refer to previous Vela error. Unable to get "
+                    "Connector Config Names as Connect to LDAP failed. The directory said: ") +
+            c.said + "\n");
+  }
+}
+
 // The start tool copied into a folder of its own, beside a recorder named
 // yix and the command file of fixconnectors.
 class StartTool : public ControlTools {

@@ -427,6 +427,55 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
   stopConnector(first, "yix");
 }
 
+#ifndef PROCESS_OVER_BROKER
+// Two connectors configured on one control element take each other's
+// requests: the one that takes another's answers with both names, and
+// says so in its log, instead of leaving the tool to wait out its time.
+// (Over the broker each request was seen to reach its own connector, so
+// no request for the other can be had there.)
+TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
+  const pid_t first = startConnector();
+  const pid_t second = peers_->start("second", {toolPath("yixstart"), "-n", "MemoryCon"});
+  ASSERT_TRUE(within(kPatience, [&] {
+    return peers_->output("second").find("The Connector has started.") != std::string::npos;
+  })) << peers_->output("second");
+  yix_test::ToolRun run;
+  std::string asked;
+  EXPECT_TRUE(within(kPatience, [&] {
+    for (const char* id : {"TestCon", "MemoryCon"}) {
+      run = tool("yixstats", {"-n", id});
+      EXPECT_EQ(run.out.find("does not appear to be running"), std::string::npos) << run.out;
+      if (run.status != 0) asked = id;
+      if (run.status != 0) return true;
+    }
+    return false;
+  }));
+  ASSERT_FALSE(asked.empty());
+  const std::string other = asked == "TestCon" ? "MemoryCon" : "TestCon";
+  EXPECT_EQ(run.out,
+            "Error: Connector status invalid.\n Operational error: Received wrong "
+            "connector name. Expected YixCon" +
+                asked + " got YixCon" + other + " (Invalid connector name sent expected YixCon" +
+                other + " got YixCon" + asked + ".). Connector YixCon" + other +
+                " answered the request sent through control service ControlService: two "
+                "connectors read one control element.\n");
+  const char* log = other == "TestCon" ? "start" : "second";
+  EXPECT_TRUE(within(kPatience, [&] {
+    return peers_->output(log).find("WARNING: A control request for connector YixCon" + asked +
+                                    " reached connector YixCon" + other +
+                                    " on its control element CTLSERVER") != std::string::npos;
+  })) << peers_->output(log);
+  // Each stop is asked until its own connector takes it.
+  for (const char* id : {"TestCon", "MemoryCon"})
+    EXPECT_TRUE(within(kPatience, [&] { return tool("yixstop", {"-n", id}).status == 0; })) << id;
+  stopped_ = true;
+  for (const pid_t pid : {first, second}) {
+    const int status = peers_->finish(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pid;
+  }
+}
+#endif
+
 // A run lock that cannot be used (a folder, say, where its file goes) is a
 // failed start-up: neither yix nor yixstart takes it for a running run.
 TEST_F(ConnectorProcess, ARunLockThatCannotBeUsedIsAFailedStartNotARunningConnector) {
@@ -834,10 +883,30 @@ TEST_F(ConnectorProcess, TheDirectorRefusesABadCommandLineAndAnUnknownId) {
   EXPECT_EQ(option.status, 37);
   EXPECT_NE(option.err.find("unknown option '--bogus'"), std::string::npos) << option.err;
   EXPECT_EQ(option.err.find("cannot access"), std::string::npos) << option.err;
-  const yix_test::ToolRun unknown = tool("yix", {"Nobody"});
-  EXPECT_EQ(unknown.status, 38);
-  EXPECT_NE(unknown.err.find("ERROR: "), std::string::npos) << unknown.err;
-  EXPECT_NE(unknown.err.find("Nobody"), std::string::npos) << unknown.err;
+  // An id the directory lacks, or a directory that cannot be read: the
+  // look-up's own words follow the event.
+  const struct {
+    const char* id;
+    std::string directory;
+    const char* said;
+  } unknowns[] = {
+      {"Nobody", directory_->settings(),
+       "ERROR: The Connector Framework cannot access Configuration ID Nobody.\n"
+       "Connector configuration 'YixConNobody' missing in directory\n"},
+      {"TestCon", "file://" + folder_ + "/none.ldif/cn=ctx,dc=none",
+       "ERROR: The Connector Framework cannot access Configuration ID TestCon.\n"
+       "Connector configuration 'YixConTestCon' could not be looked up: the directory could not "
+       "be read. Failed connecting to Vela directory. Refer to previous Vela error. Unable to get "
+       "Connector Config Names as Connect to LDAP failed. The directory said: LDIF Open has "
+       "failed (Filename not found).\n"},
+  };
+  for (const auto& c : unknowns) {
+    setenv("PYLDIR", c.directory.c_str(), 1);
+    const yix_test::ToolRun unknown = tool("yix", {c.id});
+    EXPECT_EQ(unknown.status, 38);
+    EXPECT_NE(unknown.err.find(c.said), std::string::npos) << unknown.err;
+  }
+  setenv("PYLDIR", directory_->settings().c_str(), 1);
 }
 
 // Start-ups that fail: the process's exit status and what standard error

@@ -159,7 +159,7 @@ for f in bin/vobimp bin/zemtest bin/juqapipe bin/wubxfer bin/yix bin/pwhashtool 
          lib/pkgconfig/pyl.pc lib/pkgconfig/zemhf.pc lib/cmake/Quvo/QuvoConfig.cmake \
          lib/cmake/Quvo/QuvoConfigVersion.cmake include/quvo/pyl/pyl.h \
          include/quvo/zemhf/zemhf.h include/quvo/zemhf_export.h share/java/pyljni.jar \
-         lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
+         share/java/vobjni.jar lib/systemd/system/juqapipe.service lib/systemd/system/nyfadir.service \
          share/quvo/samples/convert_own_records.sh share/quvo/samples/filetransfer/move_files.sh \
          share/quvo/scripts/help.sh share/quvo/directory/messaging.schema share/doc/quvo/README.md; do
   [[ -e $prefix/$f ]] || fail "$f was not installed"
@@ -990,6 +990,16 @@ else
     -cp "$root/java:$moved/share/java/pyljni.jar" UserPyl 2>&1) ||
     fail "the user's Java messaging program said '$out'"
   [[ $out == "java messaging done" ]] || fail "the user's Java messaging program said '$out'"
+  echo "$out"
+  # The repository classes in a copy of the store, the validation libraries
+  # found by name in the moved prefix.
+  javac -Xlint:all -Werror -cp "$moved/share/java/vobjni.jar" -d "$root/java" "$here/UserVob.java" ||
+    fail "the user's Java repository program did not build"
+  cp "$moved/work/store.ldif" "$root/vob.ldif"
+  out=$(cd / && env -i PATH=/usr/bin:/bin "${java_env[@]}" PYLNODENAME=none timeout 240 \
+    java -Xcheck:jni -Djava.library.path="$moved/lib" -cp "$root/java:$moved/share/java/vobjni.jar" \
+    UserVob "$root/vob.ldif" 2>&1) || fail "the user's Java repository program said '$out'"
+  [[ $out == "java repository done" ]] || fail "the user's Java repository program said '$out'"
   echo "$out"
 fi
 echo "installed and used from $prefix"

@@ -53,6 +53,11 @@
 #   for byte, vobfcbl lengthening the record after the item; records that are
 #   one field (01 without fields, level 77) byte for byte, the XML holding
 #   their values.
+# defaults: texts left out of the XML, in IBM-037, ISO-8859-1 and
+#   windows-1252 records, written back with their defaults: HIGH-VALUES,
+#   LOW-VALUES and hexadecimal literals (a byte windows-1252 lacks among
+#   them) the bytes a GnuCOBOL program writes for those VALUE clauses,
+#   characters and pads those of the page.
 # bytes: binary fields of every usage (COMP, BINARY, COMP-4, COMP-5,
 #   POINTER, INDEX) at odd offsets, the 8-byte ones at the ends of their
 #   native range (-fnotrunc), then holding all 0x00, all 0xFF, every byte
@@ -1475,6 +1480,62 @@ ROW
       python3 "$here/readback_values.py" check "$given.read" "${#rows[@]}" "${rows[@]}" "${texts[@]}" ||
         fail "the program read other values than the XML gave ($order)"
     done
+    ;;
+  defaults)
+    # Texts the XML leaves out take their defaults on the way back: bytes
+    # (HIGH-VALUES, LOW-VALUES, X'..') the very bytes GnuCOBOL writes for
+    # those VALUE clauses in every code page, characters and pads those of
+    # the record's page. Each row: the code page, as the recipe and as
+    # Python name it.
+    "${COBC:-cobc}" -x -I "$records" -o "$work/write_defaults" "$records/write_defaults.cbl"
+    "$work/write_defaults" "$work/defaults_cobol.dat"
+    wrong=0
+    for row in "IBM-037|cp037" "ISO-8859-1|latin-1" "windows-1252|cp1252"; do
+      IFS='|' read -r page codec <<<"$row"
+      name=defaults_$page
+      python3 -c 'import sys; open(sys.argv[1], "wb").write("K1HHHLLXXEOSSSTTTTTT".encode(sys.argv[2]))' \
+        "$work/$name.dat" "$codec"
+      recipe "$name" --codepage "$page" "$bin" "$records/defaults.cpy" "$work/$name.dat" "$work/$name"
+      ((status == 0)) || { cat "$work/$name.log" >&2; fail "the recipe failed on $page records ($status)"; }
+      expect_in_log "$name" "all 1 records came back unchanged"
+      sed -E '/&lt;D-KEY&gt;/!{/&lt;D-[A-Z]+&gt;/d}' "$work/$name/xml.xml" >"$work/$name.xml"
+      mkdir "$work/$name.back"
+      if ! (cd "$work/$name" && PYLDIR="file://$PWD/repository.ldif/cn=context,o=records" \
+        "$bin/zemtest" -q -ns demo -i "$work/$name.xml" -m DEFAULTS_fromXml -o "$work/$name.back/back.xml") \
+        >"$work/$name.back.log" 2>&1; then
+        cat "$work/$name.back.log" >&2
+        echo "the defaults did not convert back in $page" >&2
+        wrong=1
+        continue
+      fi
+      python3 - "$work/defaults_cobol.dat" "$work/$name.back/back_0.dat" "$codec" "$page" <<'PY' || wrong=1
+import sys
+# The record's parts in order: bytes as GnuCOBOL wrote them, or characters
+# (the copybook's UTF-8 as GnuCOBOL copied it) padded with blanks and
+# converted to the page.
+parts = [("D-KEY", "text", 2), ("D-HIGH", "bytes", 3), ("D-LOW", "bytes", 2), ("D-HEX", "bytes", 2),
+         ("D-EIGHTY", "bytes", 1), ("D-HOLE", "bytes", 1), ("D-SHORT", "bytes", 1),
+         ("D-SHORT", "text", 2), ("D-TEXT", "text", 6)]
+cobol = open(sys.argv[1], "rb").read()
+back = open(sys.argv[2], "rb").read()
+codec, page = sys.argv[3], sys.argv[4]
+at = 0
+bad = 0
+for field, kind, width in parts:
+    given = cobol[at:at + width]
+    want = given if kind == "bytes" else given.decode("utf-8").ljust(width).encode(codec)
+    got = back[at:at + width]
+    if got != want:
+        print(f"{page} {field}: written {got.hex()}, GnuCOBOL's {want.hex()}")
+        bad += 1
+    at += width
+if len(back) != at:
+    print(f"{page}: the record has {len(back)} bytes, not {at}")
+    bad += 1
+sys.exit(1 if bad else 0)
+PY
+    done
+    ((wrong == 0)) || fail "defaults were not written as GnuCOBOL writes them"
     ;;
   *)
     fail "unknown case $case_name"

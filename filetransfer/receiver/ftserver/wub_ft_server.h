@@ -248,8 +248,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // such a file is never placed under its name.
   bool bytesDifferFromSenders() const;
   // After a restart: what was written plus what is kept, when the stored
-  // count missed a datagram kept just before the stop.
-  void recountKeptDatagrams();
+  // count missed a datagram kept just before the stop. False when the
+  // shell refused a look: nothing is changed and the count is due again.
+  bool recountKeptDatagrams();
   // lastOfDatagram: the caller checkpoints the datagram right after.
   WUB_Status processRecord(const WUB_Hdr* hdr, uint16_t index, const WUB_DataDescriptor& dd,
                            const WUB_DataRecord& dr, const uint8_t* data, bool lastOfDatagram);
@@ -441,6 +442,8 @@ class WUB_VelaFTServer : public WUB_Translate {
   // rename of its own, a later failure of the set does not remove it: the
   // restart cannot tell whether the requester heard of it.
   bool placedBeforeStop_ = false;
+  // A recount the shell refused to finish, made with the next datagram.
+  bool recountDue_ = false;
   // Found by its mark (verifyFile): its transfer log line was written
   // when it was placed, and is not written a second time.
   bool placedByMark_ = false;

@@ -92,6 +92,10 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   const uint32_t last = transfer().lastCompletedMsgNumber;
   const bool cancelled = announced == WUB_CANCELLED_DATAGRAMS;
   bool completionFollows = false;
+  // A look at the kept datagrams the shell refused (it stops, its work
+  // queue failed) tells nothing: the datagram is neither counted nor
+  // taken, and comes again with the restart.
+  bool unread = false;
   if (cancelled) {
     // The marker carries no data of its own.
   } else if (n == last + 1 && !holdsUntilRequest()) {
@@ -110,9 +114,11 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     if (!completionFollows) checkpointTransfer();
   } else if (n > last) {
     status = saveOutOfSequenceDatagram(hdr, data, size);
-    if (status == WUB_DuplicateDatagramKey) {
+    if (status == WUB_GetUserDataError) {
+      unread = true;
+    } else if (status == WUB_DuplicateDatagramKey) {
       consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
-      if (restarted()) recountKeptDatagrams();
+      if (restarted() && !recountKeptDatagrams()) unread = true;
     } else {
       ++transfer().totalDataMessagesReceived;
       setServerStatus(status);
@@ -121,7 +127,11 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
   } else {
     consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
   }
-  if (countFirstHeard) recountKeptDatagrams();
+  if ((countFirstHeard || recountDue_) && !recountKeptDatagrams()) unread = true;
+  if (unread) {
+    consoleMessage("Datagram #%d left for the restart: the kept datagrams could not be read\n",
+                   static_cast<int>(n));
+  }
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer().totalDataMessagesReceived));
@@ -132,7 +142,7 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     if (held) return WUB_TraceExit(&trace, __LINE__, result);
   }
   // Left for the restart, the datagram comes again then.
-  if (!answerLeft_) plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
+  if (!answerLeft_ && !unread) plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
   return WUB_TraceExit(&trace, __LINE__, result);
 }
 
@@ -263,9 +273,12 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
   if (!keepsDatagrams()) {
     const WUB_Status made = createDatagramStorageTID();
     if (made != WUB_Success) return WUB_TraceExit(&trace, __LINE__, made);
-  } else if (plugin_->queryTransactionData(transfer().datagramStorageTID, n) !=
-             WUB_UserDataNotFound) {
-    return WUB_TraceExit(&trace, __LINE__, WUB_DuplicateDatagramKey);
+  } else {
+    const WUB_Status looked = plugin_->queryTransactionData(transfer().datagramStorageTID, n);
+    if (looked != WUB_UserDataNotFound) {
+      return WUB_TraceExit(&trace, __LINE__,
+                           looked == WUB_Success ? WUB_DuplicateDatagramKey : looked);
+    }
   }
   WUB_Status status = plugin_->setTransactionData(transfer().datagramStorageTID, n, message,
                                                   static_cast<uint32_t>(size));
@@ -274,21 +287,23 @@ WUB_Status WUB_VelaFTServer::saveOutOfSequenceDatagram(const WUB_Hdr*, uint8_t* 
   return WUB_TraceExit(&trace, __LINE__, status);
 }
 
-void WUB_VelaFTServer::recountKeptDatagrams() {
+bool WUB_VelaFTServer::recountKeptDatagrams() {
   if (transfer().totalDatagrams == 0 || transfer().totalDatagrams == WUB_CANCELLED_DATAGRAMS)
-    return;
-  if (!keepsDatagrams()) return;
+    return true;
+  if (!keepsDatagrams()) return true;
   uint32_t kept = 0;
   for (uint32_t n = transfer().lastCompletedMsgNumber + 1; n <= transfer().totalDatagrams; ++n) {
-    if (plugin_->queryTransactionData(transfer().datagramStorageTID, n) != WUB_UserDataNotFound) {
-      ++kept;
-    }
+    const WUB_Status looked = plugin_->queryTransactionData(transfer().datagramStorageTID, n);
+    recountDue_ = looked != WUB_Success && looked != WUB_UserDataNotFound;
+    if (recountDue_) return false;
+    if (looked == WUB_Success) ++kept;
   }
   const uint32_t exact = transfer().lastCompletedMsgNumber + kept;
   if (exact > transfer().totalDataMessagesReceived) {
     transfer().totalDataMessagesReceived = exact;
     checkpointTransfer();
   }
+  return true;
 }
 
 WUB_Status WUB_VelaFTServer::processOutOfSequenceDatagrams() { return writeKeptDatagrams(true); }

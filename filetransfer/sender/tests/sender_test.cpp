@@ -977,6 +977,48 @@ TEST_F(SenderFlow, ARestartWhoseFileListIsDamagedAnswersTheRequesterWithTheFailu
   EXPECT_TRUE(receiver_->files().empty());
 }
 
+// A stored request block that passes the record head's checks but does
+// not decode (its text runs past the record) names no requester to answer:
+// the restart ends its transaction, naming it, and the pass goes on, so it
+// does not come back failing at every restart.
+TEST_F(SenderFlow, ARestartWhoseRequestBlockIsDamagedEndsItsTransactionNamingIt) {
+  startInFolder();
+  std::atomic<bool> restarted{false};
+  std::atomic<WUB_Status> status{WUB_Incomplete};
+  std::string requestTid;
+  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+    requestTid.assign(reinterpret_cast<const char*>(tid), 24);
+    WUB_RequestState state;
+    state.version = 103;
+    state.recordType = WUB_RCVY_REQUEST;
+    std::memcpy(state.requestTID, tid, 24);
+    std::vector<uint8_t> block = WUB_StoreRequestState(state, "");
+    std::memset(block.data() + WUB_RS_TEXT_LENGTH, 0x7f, 4);
+    WUB_Recovery* recovery = plugin.recovery();
+    if (recovery != nullptr &&
+        plugin.setTransactionData(tid, block.data(), static_cast<uint32_t>(block.size())) ==
+            WUB_Success) {
+      const WUB_Recovery::RestartHandlers kept = recovery->handlers();
+      recovery->setHandlers({&WUB_FTClient::processRequestRestart});
+      XactDescTag entry{};
+      std::memcpy(entry.TID, tid, sizeof entry.TID);
+      entry.Direction = WUB_RESTART_INBOUND;
+      entry.Status = 1;
+      recovery->storeRestartList(1, &entry);
+      status = recovery->processRestartTIDList(false, false);
+      recovery->storeRestartList(0, nullptr);
+      recovery->setHandlers(kept);
+    }
+    restarted = true;
+  });
+  send("restart");
+  ASSERT_TRUE(pollUntil([&] { return restarted.load(); }));
+  EXPECT_EQ(status.load(), WUB_Success);
+  EXPECT_TRUE(trace_->has("Damaged Recovery Record of TID \"" + requestTid + "\", Ignored"));
+  EXPECT_TRUE(pollUntil([&] { return trace_->has("completeTransaction TID: \"" + requestTid); }));
+  EXPECT_EQ(WUB_FTClient::registeredCount(), 0u);
+}
+
 // The synchronizer stops (as the shell stops it when its work queue
 // fails) just before the restart reads the request's file list, at the
 // look for its length or at the read itself: the request and its records

@@ -55,13 +55,14 @@ bool VobCmdConnectionInterpreter::interpret(VobCmdLine& line) {
   return any;
 }
 
+std::optional<std::string> vobStoredPassword() { return osl::settingDefault(kVobPasswordSetting); }
+
 void VobCmdConnectionInterpreter::check() {
   VOB_TRACE_ENTRY();
   VobConnData& data = m_connData;
   // A user without -w binds with the password of the settings file.
   if (!data.userId.empty() && !m_password.hit()) {
-    if (std::optional<std::string> stored = osl::settingDefault(kVobPasswordSetting))
-      data.password = std::move(*stored);
+    if (std::optional<std::string> stored = vobStoredPassword()) data.password = std::move(*stored);
   }
   if (!data.ldif.empty()) {
     if (!data.host.empty() || !data.port.empty())

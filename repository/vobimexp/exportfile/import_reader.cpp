@@ -23,12 +23,14 @@
 #include "vobmf/def_domains.h"
 #include "vobmf/mf_factory.h"
 #include "vobtool/export_file.h"
+#include "vobtool/import_text.h"
 #include "vobtool/stanza_dir_ex.h"
 #include "vobtool/tool_messages.h"
 #include "vobtool/tool_uni.h"
 #include "vobtool/utility_helper.h"
 #include "vobutil/error.h"
 #include "vobutil/output_stream.h"
+#include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/trace_stream.h"
 
@@ -147,15 +149,29 @@ VobStanza& VobImportFile::prepare(std::unique_ptr<VobStanza> stanza) {
   return *m_owned.back();
 }
 
+namespace {
+// The file's text is stored: nothing outside it may be read into it.
+constexpr uint32_t kParseOptions =
+    VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY | VOB_PARSE_NO_EXTERNAL;
+}  // namespace
+
 void VobImportFile::read(const std::string& fileName) {
   VOB_TRACE_ENTRY(<< "file(" << fileName << ") ");
-  // The file's text is stored: nothing outside it may be read into it.
-  const uint32_t options =
-      VOB_PARSE_TRIM_WHITESPACE | VOB_PARSE_EMPTY_MISSING_ENTITY | VOB_PARSE_NO_EXTERNAL;
   const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(
-      fileName.empty() ? vobParseDoc(options, nullptr)
-                       : vobParseDocFromFile(fileName.c_str(), options, nullptr));
+      fileName.empty() ? vobParseDoc(kParseOptions, nullptr)
+                       : vobParseDocFromFile(fileName.c_str(), kParseOptions, nullptr));
   read(*doc, fileName);
+}
+
+void VobImportFile::readText(const std::string& utf8, const std::string& source) {
+  VOB_TRACE_ENTRY(<< "bytes(" << utf8.size() << ") ");
+  if (utf8.size() > kVobImportMaxFileSize)
+    vobRaise(VOB_RC(VOBRC_INVALID_VALUE), 1, VobError::ERROR,
+             {"VobImportFile::readText", __LINE__, __FILE__, "1.0"},
+             source + " is larger than " + std::to_string(kVobImportMaxFileSize) + " bytes");
+  const std::unique_ptr<xercesc::DOMDocument, vobtool::ReleaseDoc> doc(
+      vobParseDoc(utf8.data(), static_cast<uint32_t>(utf8.size()), kParseOptions, "UTF-8"));
+  read(*doc, source);
 }
 
 void VobImportFile::read(xercesc::DOMDocument& doc, const std::string& source) {

@@ -1,5 +1,6 @@
 #include "vobmf/primitive_def.h"
 
+#include "digit_value.h"
 #include "mf_raise.h"
 #include "vobmf/def_refs.h"
 
@@ -15,13 +16,6 @@ VOB_RTTI_DEFINE(VobDateTimeDef, VobPrimitiveDef)
 namespace {
 
 constexpr uint32_t kInvalidValue = 21034;
-
-int hexDigit(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  return -1;
-}
 
 char16_t characterPad(VobRc& rc, const std::u16string& text) {
   if (text.size() == 1) return text[0];
@@ -41,7 +35,7 @@ char16_t binaryPad(VobRc& rc, const std::u16string& text) {
   }
   int value = 0;
   for (const char16_t unit : text) {
-    int digit = hexDigit(unit);
+    int digit = vobHexDigitValue(unit);
     if (digit < 0) {
       const std::u16string symbol(1, unit);
       rc.setRc(kInvalidValue, "HEX-encoded pad contains an invalid symbol: `" +

@@ -1,21 +1,16 @@
 #include "vobmf/data_def.h"
+
+#include "digit_value.h"
 #include "vobutil/return_codes.h"
 
 namespace {
-
-int digitValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'z') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'Z') return unit - u'A' + 10;
-  return -1;
-}
 
 // Reads up to maxDigits digits of the base from `at`, stopping before a
 // digit that would pass 65535; `at` is left on the first unread unit.
 char16_t readNumber(const std::u16string& text, size_t& at, int base, int maxDigits) {
   uint32_t value = 0;
   for (int count = 0; count < maxDigits && at < text.size(); ++count) {
-    const int digit = digitValue(text[at]);
+    const int digit = vobDigitValue(text[at]);
     if (digit < 0 || digit >= base) break;
     const uint32_t next = value * base + digit;
     if (next > 0xFFFF) break;

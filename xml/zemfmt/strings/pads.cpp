@@ -20,13 +20,15 @@ void ZemTextHelper::justifyText(VobUniString& text, uint32_t width, int32_t just
   ZEM_CHECK(justification >= LEFT && justification <= RIGHT, kFile);
   if (text.length() >= width) return;
   const uint32_t missing = width - text.length();
-  const uint32_t before = justification == LEFT    ? 0
-                          : justification == RIGHT ? missing
-                                                   : missing / 2;
+  const uint32_t before = padsBefore(missing, justification);
   std::u16string padded(before, pad);
   padded.append(text.begin(), text.end());
   padded.append(missing - before, pad);
   text = VobUniString(padded);
+}
+
+uint32_t ZemTextHelper::padsBefore(uint32_t missing, int32_t justification) {
+  return justification == LEFT ? 0 : justification == RIGHT ? missing : missing / 2;
 }
 
 char16_t ZemTextHelper::getPadChar(const VobTypeHolder<VobSyntaxObject>& pad) {

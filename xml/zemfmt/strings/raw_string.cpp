@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "vobmf/byte_image.h"
 #include "vobutil/return_codes.h"
 #include "zemdata/string_value.h"
 #include "zemfmt/actor.h"
@@ -61,7 +62,27 @@ uint32_t ZemRawString::parseByRestrictions(ZemActor& actor) {
            read.length());
 }
 
+bool ZemRawString::formatByteDefault(ZemActor& actor) {
+  const auto& fallback = defImpl().defaultValue();
+  if (getContainer()->hasActualValue() || !fallback.hasValue()) return false;
+  const std::optional<std::string> bytes = vobByteImage(fallback.value());
+  if (!bytes) return false;
+  ZemWriter& writer = zemWriterOf(actor);
+  const int32_t lower = defImpl().width().value().lbound();
+  const std::optional<char16_t> pad = padChar();
+  const uint32_t missing = pad && lower > 0 && static_cast<uint32_t>(lower) > bytes->size()
+                               ? static_cast<uint32_t>(lower) - static_cast<uint32_t>(bytes->size())
+                               : 0;
+  const uint32_t before = ZemTextHelper::padsBefore(missing, defImpl().justify().value());
+  // The pads are characters of the record's page, the default's bytes not.
+  if (before != 0) writer.writeString(VobUniString(std::u16string(before, *pad)));
+  writer.writeBin(*bytes);
+  if (missing != before) writer.writeString(VobUniString(std::u16string(missing - before, *pad)));
+  return true;
+}
+
 bool ZemRawString::formatTextValue(ZemActor& actor) {
+  if (formatByteDefault(actor)) return true;
   VobUniString text = textOf(valueToWrite(actor));
   const int32_t lower = defImpl().width().value().lbound();
   if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)

@@ -98,6 +98,19 @@ class ReceiverFlow : public ReceiverTest {
     });
     return stored;
   }
+  // The stored record once it counts count datagrams (empty when it never
+  // came to).
+  std::vector<uint8_t> storedCounting(const TransferMessages& t, uint32_t count) {
+    std::vector<uint8_t> stored;
+    const bool counts = pollUntil([&] {
+      stored = storedRecord(t);
+      WUB_TransferRecord record{};
+      return WUB_DecodeTransferRecord(stored.data(), stored.size(), &record) == WUB_Success &&
+             record.totalDataMessagesReceived == count;
+    });
+    if (!counts) stored.clear();
+    return stored;
+  }
   // What the transaction holds under key 0 (empty: nothing).
   static std::vector<uint8_t> keyZeroOf(ReceiverTestPlugIn& p, const uint8_t* tid) {
     std::vector<uint8_t> stored;

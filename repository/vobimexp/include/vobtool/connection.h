@@ -9,6 +9,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -32,6 +33,9 @@ VOBTOOL_EXPORT std::ostream& operator<<(std::ostream& os, const VobConnData& dat
 
 // The settings-file value that holds the bind password.
 inline constexpr const char* kVobPasswordSetting = "VOBDIRPASSWORD";
+
+// The bind password the settings file holds, if any.
+VOBTOOL_EXPORT std::optional<std::string> vobStoredPassword();
 
 // The longest bind password "-w -" takes from standard input.
 inline constexpr size_t kVobMaxPasswordLine = 4096;

@@ -74,6 +74,10 @@ class VOBTOOL_EXPORT VobImportFile : public VobImporter {
   // Parses the named file, or standard input for an empty name, and
   // prepares its entries.
   void read(const std::string& fileName);
+  // Parses the file's text, in UTF-8 whatever its declaration says, and
+  // prepares its entries; `source` names it in errors. Text over
+  // kVobImportMaxFileSize bytes raises VOBRC_INVALID_VALUE.
+  void readText(const std::string& utf8, const std::string& source);
   // Prepares the entries of a parsed document (the caller keeps it).
   void read(xercesc::DOMDocument& doc, const std::string& source);
   // Stores the prepared entries, then the descriptors that do not exist.

@@ -87,14 +87,19 @@ void yixDirector::destroyManager(yixManager* manager) {
 }
 
 yixManager* yixDirector::start() {
+  // The look-up's own words (a directory that could not be read, or one
+  // that lacks the configuration) follow the event on a line of their own.
+  KString notFound;
   {
     ConfigurationData list;
     list.LoadandGetNumConnectorConfigs(true);
     const KString name = KString("YixCon") + configId_;
     loaded_ = list.SetUp(text(name));
+    if (!loaded_) notFound = list.GetErrorText();
   }
   if (!loaded_) {
     startUpError(true, 0x80000025, text(configId_));
+    if (!notFound.IsEmpty()) std::fprintf(stderr, "%s\n", text(notFound));
     return nullptr;
   }
   if (!loaded_->Load(false)) {

@@ -16,6 +16,9 @@ class ZEMMDR_EXPORT ZemRawString : public ZemRawPrimitive {
   void parseTextValue(ZemActor& actor) override;
 
  private:
+  // Writes a default given as bytes as those bytes; false for a field
+  // with a value or a default of characters.
+  bool formatByteDefault(ZemActor& actor);
   // The characters the matched value took.
   uint32_t parseByRestrictions(ZemActor& actor);
 };

@@ -23,6 +23,8 @@ struct ZEMMDR_EXPORT ZemTextHelper {
   // Pads a text shorter than the width: at the end for left, in front for
   // right, half (rounded down) in front and the rest behind for centre.
   static void justifyText(VobUniString& text, uint32_t width, int32_t justification, char16_t pad);
+  // How many of the `missing` pads go in front of the text.
+  static uint32_t padsBefore(uint32_t missing, int32_t justification);
   // The one character of a pad syntax object: a character (or an escape
   // of one) or two hex digits of a byte value.
   static char16_t getPadChar(const VobTypeHolder<VobSyntaxObject>& pad);

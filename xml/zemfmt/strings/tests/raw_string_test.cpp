@@ -41,6 +41,46 @@ TEST(RawString, PadsAreAppliedAndStrippedByJustification) {
   }
 }
 
+TEST(RawString, DefaultOfBytesKeepsItsBytesInEveryCodePage) {
+  const struct {
+    const char16_t* page;
+    const char16_t* fallback;
+    int32_t width;
+    VobPrimitiveDefScope::Justify justify;
+    std::string record;
+  } cases[] = {
+      {u"IBM-037", u"\\hFF\\hFF", 2, VobPrimitiveDefScope::LEFT, "\xFF\xFF"},
+      {u"IBM-037", u"\\h00\\hFF", 2, VobPrimitiveDefScope::LEFT, std::string("\0\xFF", 2)},
+      {u"IBM-037", u"\\h80", 1, VobPrimitiveDefScope::LEFT, "\x80"},
+      // Pads are characters of the page.
+      {u"IBM-037", u"\\hC1", 3, VobPrimitiveDefScope::LEFT, "\xC1\x40\x40"},
+      {u"IBM-037", u"\\hC1", 3, VobPrimitiveDefScope::RIGHT, "\x40\x40\xC1"},
+      {u"IBM-037", u"\\hC1", 4, VobPrimitiveDefScope::CENTER, "\x40\xC1\x40\x40"},
+      {u"windows-1252", u"\\h80\\h81", 2, VobPrimitiveDefScope::LEFT, "\x80\x81"},
+      {u"ISO-8859-1", u"\\h00\\hFF", 2, VobPrimitiveDefScope::LEFT, std::string("\0\xFF", 2)},
+      // Characters are converted to the page.
+      {u"IBM-037", u"\u00C7a \u00E9", 6, VobPrimitiveDefScope::LEFT, "\x68\x81\x40\x51\x40\x40"},
+      {u"IBM-037", u"\\\\hFF", 4, VobPrimitiveDefScope::LEFT, "\xE0\x88\xC6\xC6"},
+      {u"windows-1252", u"\u00E9\u20AC", 2, VobPrimitiveDefScope::LEFT, "\xE9\x80"},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(row);
+    Defs defs;
+    auto& def = defs.string(VobRange(c.width));
+    def.setPad(literal(u" "));
+    def.setJustify(c.justify);
+    def.setFormat(VobPrimitiveDefScope::TEXT);
+    def.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(c.page))));
+    def.setDefaultValue(VobTypeHolder<std::u16string>(c.fallback));
+    const ZemDcRef<ZemDcRawField> tree(
+        ZemDcRawField::create(Defs::handle(def), VobFastHeapRef(), false, false));
+    std::string record;
+    EXPECT_EQ(errorOf([&] { record = format(tree); }), "");
+    EXPECT_EQ(record, c.record);
+  }
+}
+
 TEST(RawString, OpenWidthFieldIsReadByItsListedValuesInOrder) {
   Defs defs;
   auto& longFirst = defs.string(VobRange(1, 10));

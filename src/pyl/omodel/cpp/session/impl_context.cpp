@@ -209,6 +209,14 @@ bool VelaImplContext::disconnect() {
   return record(result);
 }
 
+void VelaImplContext::keepDataPastTheThread() {
+  // Only the connecting thread can read the layer's data, and only while
+  // the connection lasts; the connection itself stays for its holders.
+  if (m_handle == 0 || std::this_thread::get_id() != m_connector || !connectionExists()) return;
+  keepHoldersData();
+  keepIlsData();
+}
+
 bool VelaImplContext::keepIlsData() {
   // The layer lists the block for the connecting thread only, and ends the
   // connection on no other.

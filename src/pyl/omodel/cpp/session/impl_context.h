@@ -76,6 +76,10 @@ class VelaImplContext : public VelaImplConnectionOwner {
   bool closeStorageQueue(uint32_t queue);
   // The storable's marshal hook, then pylPutToStorageQueue.
   bool storeStorable(uint32_t queue, VelaStorable& storable, const VelaStoreOptions& options);
+  // The public session goes while messages, data objects or queues still
+  // hold this implementation: the end of the connecting thread would free
+  // the layer's data under them, so they take copies now.
+  void keepDataPastTheThread();
   // Whether the messaging layer still knows the connection.
   bool connectionValid() const;
   // Whether the layer still has the connection, asked from any thread: it

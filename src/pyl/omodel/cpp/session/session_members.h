@@ -17,6 +17,7 @@
   Class::~Class() {                                                                               \
     PYLO_TRACE(#Class "::~" #Class);                                                              \
     PYLO_TRACE_THIS();                                                                            \
+    if (m_impl && m_impl->count() > 1) m_impl->keepDataPastTheThread();                           \
     VelaImplShareable::release(m_impl);                                                           \
   }                                                                                               \
   bool Class::disconnect() { PYLO_SESSION_CALL(m_impl->disconnect(), true); }                     \

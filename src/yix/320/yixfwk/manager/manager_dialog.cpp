@@ -367,6 +367,11 @@ int yixManager::dialogue(bool* stopRequest, std::optional<Clock::time_point> res
         takeRequest(connection_, connector_, &retryWait);
         continue;
       }
+      const KString misdirected = server->MisdirectionNote();
+      if (!misdirected.IsEmpty()) {
+        std::printf("%s\n", static_cast<const char*>(misdirected));
+        std::fflush(stdout);
+      }
       takeRequest(connection_, connector_, &retryWait);
       if (code != YIXC_CONFIGURATION_ERROR) continue;
     } else {

@@ -80,7 +80,8 @@ int yixDispatcher::event(yixTriggerEvent* event, bool priority) {
   // A write waiting for room on the work queue's disk (on this thread or a
   // component's) would hold the stop up for as long as the disk is full.
   if ((event->type == kStop || event->type == kForcedStop) && descriptor_) descriptor_->stopWaits();
-  if (!priority && !thread().isOwnThread() && (replyDirectly(event) || forwardDirectly(event)))
+  if (!priority && !thread().isOwnThread() &&
+      (replyDirectly(event) || forwardDirectly(event) || offerDirectly(event)))
     return 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -245,7 +246,7 @@ int yixDispatcher::initComponents(yixDispatcherConfig::URDOPMODE mode) {
       failed = true;
       continue;
     }
-    client->setClient(new yixClient(client, mode, this, descriptor_.get(), parts_.roles));
+    placeClient(*client, new yixClient(client, mode, this, descriptor_.get(), parts_.roles));
   }
   if (config_->getNumSynchronizers() == 0) {
     reportInserts(0x8000003A, {text(name())});
@@ -381,7 +382,7 @@ void yixDispatcher::destroyComponents(bool onlyIdle) {
   });
   yixfwk::forEachClient(*config_, [this, onlyIdle](yixClientConfig& config, yixClient& client) {
     if (onlyIdle && client.running()) return;
-    config.setClient(nullptr);
+    placeClient(config, nullptr);
     destroyNoted("Client", config.getName(), &client);
   });
 }

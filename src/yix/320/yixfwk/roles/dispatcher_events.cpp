@@ -411,7 +411,7 @@ class yixDispatcher::Routing {
       });
       if (!config) return kFailed;
       auto* gone = static_cast<yixClientConfig*>(config)->getClient();
-      static_cast<yixClientConfig*>(config)->setClient(nullptr);
+      d_.placeClient(*static_cast<yixClientConfig*>(config), nullptr);
       delete gone;
     }
     reportEnded(server ? "Server" : "Client", 0x46, *config);
@@ -489,7 +489,7 @@ class yixDispatcher::Routing {
     } else if (which == 1) {
       yixClientConfig* c = yixfwk::clientConfig(config_, name);
       if (!c || c->getClient()) return invalid(0x8000003C, words[which], name, labels[which]);
-      c->setClient(new yixClient(c, d_.mode_, &d_, d_.descriptor_.get(), d_.parts_.roles));
+      d_.placeClient(*c, new yixClient(c, d_.mode_, &d_, d_.descriptor_.get(), d_.parts_.roles));
       sendStart(*c->getClient());
     } else {
       yixSynchronizerConfig* c = yixfwk::synchronizerConfig(config_, name);

@@ -44,7 +44,7 @@ bool ClientConnector::CheckStatus(const PYLMSG* answer, const char* expectedName
     KString message;
     message.Printf("Received wrong connector name. Expected %s got %s", expectedName,
                    static_cast<const char*>(name));
-    ProcessError(message, YIXC_OPERATIONAL_ERROR);
+    ProcessError(answeredByAnother(message, document.value, name), YIXC_OPERATIONAL_ERROR);
     return false;
   }
   displayName_ = static_cast<size_t>(name.GetLength()) > kPrefixLength
@@ -147,6 +147,24 @@ bool ClientConnector::readComponents(ZEMHANDLE dispatcherGroup, yixDispatcherCon
   }
 }
 
+KString ClientConnector::answeredByAnother(const KString& text, ZEMHANDLE document,
+                                           const char* answerer) {
+  KString shared;
+  shared.Printf(
+      ". Connector %s answered the request sent through control service %s: two "
+      "connectors read one control element.",
+      answerer, static_cast<const char*>(controlService_));
+  // A refusal carries that connector's reason; a status its own state.
+  KString response;
+  KString said;
+  KString* read = &response;
+  if (!XMLGetString(document, "Response", &read) || response != kActionRefused)
+    return text + shared;
+  read = &said;
+  if (!XMLGetString(document, "Error_Text", &read) || said.IsEmpty()) return text + shared;
+  return text + " (" + said + ")" + shared;
+}
+
 bool ClientConnector::CheckResponse(const PYLMSG* answer, const char* expectedName) {
   if (!answer) return false;
   yixDocumentHandle document;
@@ -165,7 +183,7 @@ bool ClientConnector::CheckResponse(const PYLMSG* answer, const char* expectedNa
     KString message;
     message.Printf("Wrong connector name in status response message. Expected %s got %s",
                    expectedName, static_cast<const char*>(text));
-    ProcessError(message, YIXC_XML_ERROR);
+    ProcessError(answeredByAnother(message, document.value, text), YIXC_XML_ERROR);
     return false;
   }
   if (!XMLGetString(document.value, "Response", &value)) {

@@ -13,7 +13,10 @@ bool ServerConnector::CheckAction() {
     message.Printf("Invalid connector name sent expected %s got %s.",
                    static_cast<const char*>(config_->getName()),
                    static_cast<const char*>(*action_.connectorName));
-    ProcessError(message, YIXC_OPERATIONAL_ERROR);
+    // Another connector's tools reach this control element: answered, so
+    // that they learn who took their request instead of waiting it out.
+    refuse(message);
+    misdirected_ = true;
     return false;
   }
   const int32_t code = action_.actionCode;
@@ -119,6 +122,18 @@ bool ServerConnector::checkComponent(const yixDispatcherConfig& dispatcher) {
   message.Printf("Invalid component name [%s] requested", name);
   refuse(message);
   return false;
+}
+
+KString ServerConnector::MisdirectionNote() const {
+  KString note;
+  if (!misdirected_ || !config_ || !action_.connectorName) return note;
+  note.Printf(
+      "WARNING: A control request for connector %s reached connector %s on its control "
+      "element %s: two connectors read one control element, and each takes the other's "
+      "requests. Give each connector a control element of its own.",
+      static_cast<const char*>(*action_.connectorName),
+      static_cast<const char*>(config_->getName()), static_cast<const char*>(elementName_));
+  return note;
 }
 
 void ServerConnector::refuse(const KString& reason) {

@@ -68,6 +68,7 @@ void ServerConnector::clearAction() {
   delete action_.actionText;
   action_ = ActionRequest{};
   refused_ = false;
+  misdirected_ = false;
 }
 
 void ServerConnector::ControlFinish() {

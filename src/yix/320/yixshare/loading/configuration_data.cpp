@@ -1,8 +1,34 @@
 #include "yixshr/configuration_data.h"
 
+#include <cstring>
+#include <string>
+
 #include "common/yix_trace.h"
 #include "loading/dd_configuration_data.h"
+#include "loading/directory_error_text.h"
 #include "loading/ls_configuration_data.h"
+
+namespace {
+
+// Appends a text as a sentence of its own, so one loader's words do not
+// run into the next one's.
+void appendSentence(KString* to, const char* text) {
+  if (!text || !*text) return;
+  const int length = to->GetLength();
+  if (length > 0) *to += std::strchr(".!?", static_cast<const char*>(*to)[length - 1]) ? " " : ". ";
+  *to += text;
+}
+
+// What the directory itself said of the failure that stopped the listing.
+std::string directoryError() {
+  std::string said = yixLastDirectoryErrorText();
+  while (!said.empty() && said.back() == ' ') said.pop_back();
+  if (said.empty()) return said;
+  const std::string where = yixLastDirectoryErrorWhere();
+  return "The directory said: " + said + (where.empty() ? "" : " (" + where + ")") + ".";
+}
+
+}  // namespace
 
 ConfigurationData::ConfigurationData()
     : dictionaryLoader_(std::make_unique<DDConfigurationData>()),
@@ -14,13 +40,17 @@ int ConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   names_.RemoveAll();
   types_.RemoveAll();
   name_.Empty();
+  listingText_.Empty();
+  unread_ = false;
+  yixForgetDirectoryError();
   if (locationLoader_) {
     locationLoader_->LoadandGetNumConnectorConfigs(skipFixConnector);
     for (int i = 0; i < locationLoader_->names_.GetSize(); ++i) {
       names_.Append(locationLoader_->names_.GetAt(i));
       types_.Append(locationLoader_->types_.GetAt(i));
     }
-    errorText_ += locationLoader_->errorText_;
+    appendSentence(&listingText_, locationLoader_->errorText_);
+    unread_ = unread_ || locationLoader_->unread_;
     locationLoader_->names_.RemoveAll();
     locationLoader_->types_.RemoveAll();
   }
@@ -30,9 +60,12 @@ int ConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
       names_.Append(dictionaryLoader_->names_.GetAt(i));
       types_.Append(KString());
     }
-    errorText_ += dictionaryLoader_->errorText_;
+    appendSentence(&listingText_, dictionaryLoader_->errorText_);
+    unread_ = unread_ || dictionaryLoader_->unread_;
     dictionaryLoader_->names_.RemoveAll();
   }
+  if (unread_) appendSentence(&listingText_, directoryError().c_str());
+  appendSentence(&errorText_, listingText_);
   return names_.GetSize();
 }
 
@@ -72,6 +105,13 @@ ExtConfigurationData* ConfigurationData::SetUp(const char* name) {
     yixTrace("old style DD config [%s]", static_cast<const char*>(listed));
     return dictionaryLoader_.release();
   }
-  errorText_.Printf("Connector configuration '%s' missing in directory", name);
+  // A directory that could not be read is not one that lacks the entry.
+  if (unread_)
+    errorText_.Printf(
+        "Connector configuration '%s' could not be looked up: the directory could "
+        "not be read. %s",
+        name, static_cast<const char*>(listingText_));
+  else
+    errorText_.Printf("Connector configuration '%s' missing in directory", name);
   return nullptr;
 }

@@ -56,7 +56,8 @@ DDConfigurationData::Pairs DDConfigurationData::pairs() const {
 
 int DDConfigurationData::LoadandGetNumConnectorConfigs() {
   names_.RemoveAll();
-  if (!Connect()) {
+  unread_ = !Connect();
+  if (unread_) {
     errorText_ = kNotConnected;
     return 0;
   }

@@ -12,6 +12,9 @@ namespace {
 
 constexpr size_t kTextSize = 200;
 thread_local char errorText[kTextSize];
+thread_local char errorWhere[kTextSize];
+thread_local uint32_t whereOperation = 0;
+thread_local uint32_t whereKind = 0;
 
 struct CodeText {
   uint32_t code;
@@ -119,6 +122,15 @@ void append(const char* text) {
 void recordError(uint32_t operation, uint32_t kind, uint32_t result, int32_t, uint32_t, int32_t,
                  const char*, const char*, const char*, const char* where) {
   std::memset(errorText, 0, kTextSize);
+  // A failure passed up again without a place keeps the place (or reason)
+  // the directory gave it first.
+  const bool again = operation == whereOperation && kind == whereKind;
+  if (where && *where)
+    std::snprintf(errorWhere, kTextSize, "%s", where);
+  else if (!again)
+    errorWhere[0] = '\0';
+  whereOperation = operation;
+  whereKind = kind;
   append(kind == PYLOPTYPE_LDIF ? "LDIF " : kind == PYLOPTYPE_LDAP ? "LDAP " : "");
   append(lookUp(kOperations, operation, "Unknown Error ! "));
   if (kind == PYLOPTYPE_LDAP) append(lookUp(kLdapResults, result, "Unknown LDAP error code"));
@@ -134,6 +146,8 @@ template <uint32_t Slot>
 uintptr_t unavailable() {
   std::snprintf(errorText, kTextSize, "Core service %u is not available to the loader ",
                 static_cast<unsigned>(Slot));
+  errorWhere[0] = '\0';
+  whereOperation = whereKind = 0;
   return 0;
 }
 
@@ -152,3 +166,11 @@ const PYLCORESERVICE* yixLoaderCoreServices() {
 }
 
 const char* yixLastDirectoryErrorText() { return errorText; }
+
+const char* yixLastDirectoryErrorWhere() { return errorWhere; }
+
+void yixForgetDirectoryError() {
+  errorText[0] = '\0';
+  errorWhere[0] = '\0';
+  whereOperation = whereKind = 0;
+}

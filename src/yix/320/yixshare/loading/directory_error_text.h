@@ -10,3 +10,11 @@ const PYLCORESERVICE* yixLoaderCoreServices();
 
 // The calling thread's last directory error text ("" before the first).
 const char* yixLastDirectoryErrorText();
+
+// What the directory named with that error (a file, a file's line, the
+// reason it gave), or "".
+const char* yixLastDirectoryErrorWhere();
+
+// Forgets the calling thread's last error, so that one operation's report
+// holds nothing of an earlier one's.
+void yixForgetDirectoryError();

@@ -98,14 +98,18 @@ int LSConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   types_.RemoveAll();
   name_.Empty();
   searchBase_ = kTypeRoot;
+  unread_ = false;
   if (!Connect()) {
     errorText_ = "Failed connecting to Vela directory. Refer to previous Vela error";
+    unread_ = true;
     return 0;
   }
   int count = 0;
   std::vector<Entry> typeEntries = search(kTypeRoot, "objectclass=domain", &count);
-  if (count < 0)
+  if (count < 0) {
     errorText_ = "Failed reading Vela Connector Types in directory. Refer to previous Vela error";
+    unread_ = true;
+  }
   if (count == 0) errorText_ = "No Vela Connector Types in the directory";
   std::vector<std::string> types;
   for (const Entry& entry : typeEntries) {
@@ -120,8 +124,10 @@ int LSConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   for (const std::string& type : types) {
     std::vector<Entry> connectors =
         search("dc=" + pylDnValue(type) + "," + kTypeRoot, "objectclass=Connector", &count);
-    if (count < 0)
+    if (count < 0) {
       errorText_ = "Failed reading Connectors in directory. Refer to previous Vela error";
+      unread_ = true;
+    }
     if (count == 0) errorText_.Printf("No Vela %s Connectors in the directory", type.c_str());
     for (const Entry& entry : connectors) {
       const std::string* cn = namingValue(entry, "cn", "No common name on Vela Connector [%s]",

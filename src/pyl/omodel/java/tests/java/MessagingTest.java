@@ -98,6 +98,29 @@ public final class MessagingTest {
     return s.lp[2];
   }
 
+  // A get (4 a request, 6 a response) of any theme into new arrays.
+  static Slots anyGet(int code, long handle, int waitMillis) {
+    Slots s = new Slots(code);
+    s.lp[0] = handle;
+    s.ip[4] = WAIT | ANY_THEME;
+    s.ip[8] = waitMillis;
+    s.ip[33] = -1;
+    s.ip[36] = -1;
+    return s;
+  }
+
+  // The answer to a request got: "re:" and its data on its theme, committed;
+  // null, or the failure.
+  static String answer(long server, Slots request) {
+    byte[] data = request.op[5] == null ? new byte[0] : (byte[]) request.op[5];
+    Slots put = new Slots(5);
+    put.lp[0] = server;
+    put.lp[2] = request.lp[2];
+    message(put, echo(data));
+    if (put.run() != 0) return put.error();
+    return commit(server) == 0 ? null : "commit";
+  }
+
   // Persistent, so it waits in the queue manager's database.
   static long putPersistent(long client, byte[] data) {
     Slots s = new Slots(3);
@@ -467,13 +490,8 @@ public final class MessagingTest {
       // The first request (the theme test's, whose answer nobody reads) is
       // got and interpreted in one operation (23).
       boolean interpret = i == 0;
-      Slots get = new Slots(interpret ? 23 : 4);
+      Slots get = anyGet(interpret ? 23 : 4, server, 20_000);
       get.ip[56] = 1; // a theme from the trailers
-      get.lp[0] = server;
-      get.ip[4] = WAIT | ANY_THEME;
-      get.ip[8] = 20_000;
-      get.ip[33] = -1;
-      get.ip[36] = -1;
       if (get.run() != 0) {
         failure.set("get request " + i + ": " + get.error());
         return;
@@ -482,13 +500,9 @@ public final class MessagingTest {
         if (!interpreted(get, failure)) return;
         continue;
       }
-      Slots put = new Slots(5);
-      put.lp[0] = server;
-      put.lp[2] = get.lp[2];
-      put.ip[4] = 0;
-      message(put, echo((byte[]) get.op[5]));
-      if (put.run() != 0 || commit(server) != 0) {
-        failure.set("put response " + i + ": " + put.error());
+      String refused = answer(server, get);
+      if (refused != null) {
+        failure.set("put response " + i + ": " + refused);
         return;
       }
     }

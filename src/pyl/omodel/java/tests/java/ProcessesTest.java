@@ -139,23 +139,14 @@ public final class ProcessesTest {
     long server = MessagingTest.init(1, "OmServer", null);
     if (server == 0) return 2;
     for (int i = 0; i < count; i++) {
-      Slots get = new Slots(4);
-      get.lp[0] = server;
-      get.ip[4] = WAIT | ANY_THEME;
-      get.ip[8] = 60_000;
-      get.ip[33] = -1;
-      get.ip[36] = -1;
+      Slots get = MessagingTest.anyGet(4, server, 60_000);
       if (get.run() != 0) {
         System.out.println("FAILED: get request " + i + ": " + get.error());
         return 1;
       }
-      Slots put = new Slots(5);
-      put.lp[0] = server;
-      put.lp[2] = get.lp[2];
-      put.ip[4] = 0;
-      MessagingTest.message(put, MessagingTest.echo((byte[]) get.op[5]));
-      if (put.run() != 0 || MessagingTest.commit(server) != 0) {
-        System.out.println("FAILED: put response " + i + ": " + put.error());
+      String refused = MessagingTest.answer(server, get);
+      if (refused != null) {
+        System.out.println("FAILED: put response " + i + ": " + refused);
         return 1;
       }
     }

@@ -71,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"prefix_10", "ABCDEFGHIJ*@@SUB1@MQSeries", PYLROUTE_CLIENT_OWN_NAME, 0},
         NameCase{"prefix_11", "ABCDEFGHIJK*@@SUB1@MQSeries", PYLROUTE_CLIENT_OWN_NAME, 8},
         NameCase{"star_inside", "AB*CD@@SUB1@MQSeries", PYLROUTE_CLIENT_OWN_NAME, 7},
-        NameCase{"dynamic_not_client", "ABCDEFGHIJ*@QM1@SUB1@MQSeries", 0, 6}),
+        NameCase{"dynamic_not_client", "ABCDEFGHIJ*@QM1@SUB1@MQSeries", 0, 6},
+        // No character is refused for being beyond ASCII; the limits count
+        // the bytes of the UTF-8 text, as a storage queue's do.
+        NameCase{"beyond_ascii", "D\xc3\x89MO.REQU\xc3\x8aTES@QM1@SUB1@MQSeries", 0, 0},
+        NameCase{"beyond_ascii_49_bytes",
+                 routeName({std::string(47, 'Q') + "\xc3\x89", "QM1", "SUB1", "MQSeries"}), 0, 5}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class RouteNameLocalTest : public LoopbackTest {};

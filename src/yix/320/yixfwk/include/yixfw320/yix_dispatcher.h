@@ -166,16 +166,25 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   // routing reports what cannot be delivered.
   bool replyDirectly(yixTriggerEvent* event);
   // In the Synchronous mode a synchronizer's user data (15) and commit (20)
-  // of an inbound transaction handed on its thread to the server it named
-  // as target, whose importer holds the request; false leaves it to the
-  // queue and the owner the work queue names.
+  // handed on its thread to the component it named as target: the server
+  // whose importer holds the request, or for a response the client whose
+  // responder holds it; false leaves it to the queue and the owner the
+  // work queue names.
   bool forwardDirectly(yixTriggerEvent* event);
+  // In the Synchronous mode a component's request (1, 2) or response (3)
+  // handed on its thread to the first synchronizer that takes it; false
+  // leaves it to the queue, whose routing defers what none takes.
+  bool offerDirectly(yixTriggerEvent* event);
+  // The server, or for a response the client, that the work names as
+  // target; null for any other. Under lifeMutex_.
+  yixVelaComponent* holderNamed(const yixTransactionEvent& work);
   // Accepting, with nothing queued and nothing being routed; under mutex_.
   bool idle() const;
-  // Set or clear a synchronizer or server of the configuration under
-  // lifeMutex_, which a direct hand-over holds: none goes meanwhile.
+  // Set or clear a synchronizer, server or client of the configuration
+  // under lifeMutex_, which a direct hand-over holds: none goes meanwhile.
   void placeSynchronizer(yixSynchronizerConfig& config, yixSynchronizer* synchronizer);
   void placeServer(yixServerConfig& config, yixServer* server);
+  void placeClient(yixClientConfig& config, yixClient* client);
 
   yixDispatcherConfig* config_;
   yixManager* manager_;
@@ -193,7 +202,8 @@ class YIXFW320_EXPORT yixDispatcher : public yixRecoverable {
   std::mutex mutex_;
   int dispatchState_ = 0;
   bool accepting_ = false;
-  // The Synchronous mode's direct hand-over of commits (forwardDirectly).
+  // The Synchronous mode's direct hand-over of commits and announced work
+  // (forwardDirectly, offerDirectly).
   bool routesDirectly_ = false;
   // The thread is routing an event it took off the queue. A direct
   // hand-over waits for an empty queue and no routing, so it never

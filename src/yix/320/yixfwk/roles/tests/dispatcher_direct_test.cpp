@@ -1,6 +1,7 @@
 // A component's reply reaches the synchronizer that waits for it on the
 // replying thread, and in the Synchronous mode a synchronizer's commit and
-// user data reach the server it names, when the dispatcher has nothing
+// user data reach the server it names, or the client whose response they
+// end, when the dispatcher has nothing
 // queued or in hand; everything else goes the dispatcher's way as before,
 // and a stop meanwhile leaves nothing with a synchronizer that is gone.
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ class DirectTest : public DispatcherTest {
       mine_->getServerConfig("S", &found);
       return &found->getName();
     }
+    if (std::strcmp(which, "C") == 0) {
+      yixClientConfig* found = nullptr;
+      mine_->getClientConfig("C", &found);
+      return &found->getName();
+    }
     if (std::strcmp(which, "P") == 0) {
       yixSynchronizerConfig* found = nullptr;
       mine_->getSynchronizerConfig("P", &found);
@@ -67,12 +73,12 @@ class DirectTest : public DispatcherTest {
     return tids;
   }
 
-  // Holds the dispatcher thread inside its hand-over of an inbound request
-  // to P until release(); set up before start().
-  void holdDispatcherOnRequest() {
+  // Holds the dispatcher thread inside its hand-over of a jettison's
+  // record to P until release(); set up before start().
+  void holdDispatcherOnRecord() {
     configureSynchronizer = [this](TestSynchronizer& sync) {
       sync.refuses = [this](const yixTriggerEvent& event) {
-        if (event.type != 1) return false;
+        if (event.type != 62) return false;
         std::unique_lock<std::mutex> lock(holdMutex_);
         held_ = true;
         holdChanged_.notify_all();
@@ -82,9 +88,7 @@ class DirectTest : public DispatcherTest {
     };
   }
   bool dispatcherHeld() {
-    auto* request = made(1, "S", "P", "T-request");
-    static_cast<yixMessageEvent*>(request)->message = &message_;
-    post(request);
+    post(made(62, "C", "Nobody", "T-record"));
     std::unique_lock<std::mutex> lock(holdMutex_);
     return holdChanged_.wait_for(lock, std::chrono::seconds(60), [this] { return held_; });
   }
@@ -135,7 +139,7 @@ TEST_F(DirectTest, AReplyIsHandedOverOnTheReplyingThread) {
 // each arrives once.
 TEST_F(DirectTest, WhileTheDispatcherRoutesHandOversWaitInItsQueue) {
   useMode("Synchronous");
-  holdDispatcherOnRequest();
+  holdDispatcherOnRecord();
   start();
   uint8_t tid[24] = {};
   std::memcpy(tid, "T-held", 6);
@@ -147,46 +151,56 @@ TEST_F(DirectTest, WhileTheDispatcherRoutesHandOversWaitInItsQueue) {
   post(commit);
   EXPECT_EQ(given(yixRole::Importer, 20).size(), 0u);
   release();
-  ASSERT_TRUE(pollUntil([&] { return syncCount(22) == 1 && syncCount(1) == 1; }));
+  ASSERT_TRUE(pollUntil([&] { return syncCount(22) == 1 && syncCount(62) == 1; }));
   ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, 20).size() == 1; }));
   EXPECT_NE(given(yixRole::Importer, 20)[0].by, std::this_thread::get_id());
   EXPECT_EQ(tidsSeen(22), std::vector<std::string>{"T-held"});
 }
 
-// A synchronizer's commit or user data of an inbound transaction, sent to
-// the server that gave it the request: in the Synchronous mode the
-// poster's thread hands it to the importer; in the Asynchronous mode the
-// dispatcher thread does, after finding the owner in the work queue.
-// Either way the importer gets it once.
+// A synchronizer's commit or user data sent to the component that gave it
+// the work: the server whose importer holds the request, or the client
+// whose responder holds the response. In the Synchronous mode the poster's
+// thread hands it over; in the Asynchronous mode, and for a client's
+// request, the dispatcher thread does, after finding the owner in the work
+// queue. Either way the role gets it once.
 struct ForwardCase {
   const char* mode;
   int kind;
+  const char* to;
+  uint32_t status;  // the stored transaction's
+  int32_t code;     // the message kind the work carries
+  yixRole role;
   bool direct;
 };
 
-class ForwardTest : public DirectTest, public ::testing::WithParamInterface<ForwardCase> {
+// A table's case runs in the dispatcher of its mode.
+template <class Case>
+class InModeTest : public DirectTest, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     DirectTest::SetUp();
-    useMode(GetParam().mode);
+    useMode(this->GetParam().mode);
   }
 };
 
-TEST_P(ForwardTest, ReachesTheImporterOnceOnThePostersThreadOnlyWhenSynchronous) {
+using ForwardTest = InModeTest<ForwardCase>;
+
+TEST_P(ForwardTest, ReachesItsRoleOnceOnThePostersThreadOnlyWhenSynchronous) {
   const ForwardCase c = GetParam();
   start();
   uint8_t tid[24] = {};
   std::memcpy(tid, "T-forward", 9);
-  storeTransaction(tid, yixInbound, "S", 2);
-  yixTransactionEvent* work = made(c.kind, "P", "S", "T-forward");
-  work->code = 1;
+  const bool server = std::strcmp(c.to, "S") == 0;
+  storeTransaction(tid, server ? yixInbound : yixOutbound, c.to, c.status);
+  yixTransactionEvent* work = made(c.kind, "P", c.to, "T-forward");
+  work->code = c.code;
   if (c.kind == YIX_USER_DATA) {
     auto* data = new yixUserDataEvent;
     data->type = c.kind;
     data->origin = work->origin;
     data->target = work->target;
     std::memcpy(data->tid, work->tid, sizeof data->tid);
-    data->code = 1;
+    data->code = work->code;
     data->tag = 7;
     data->length = 1;
     data->data = new uint8_t[1]{42};
@@ -194,20 +208,83 @@ TEST_P(ForwardTest, ReachesTheImporterOnceOnThePostersThreadOnlyWhenSynchronous)
     work = data;
   }
   post(work);
-  ASSERT_TRUE(pollUntil([&] { return given(yixRole::Importer, c.kind).size() == 1; }));
-  const Seen seen = given(yixRole::Importer, c.kind)[0];
+  ASSERT_TRUE(pollUntil([&] { return given(c.role, c.kind).size() == 1; }));
+  const Seen seen = given(c.role, c.kind)[0];
   EXPECT_EQ(seen.by == std::this_thread::get_id(), c.direct);
   EXPECT_EQ(seen.tid, "T-forward");
-  EXPECT_EQ(seen.target, "S");
+  EXPECT_EQ(seen.target, c.to);
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
-  EXPECT_EQ(given(yixRole::Importer, c.kind).size(), 1u);
+  EXPECT_EQ(given(c.role, c.kind).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForwardTest,
-                         ::testing::Values(ForwardCase{"Synchronous", 20, true},
-                                           ForwardCase{"Synchronous", YIX_USER_DATA, true},
-                                           ForwardCase{"Asynchronous", 20, false},
-                                           ForwardCase{"Asynchronous", YIX_USER_DATA, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ForwardTest,
+    ::testing::Values(
+        ForwardCase{"Synchronous", 20, "S", 2, 1, yixRole::Importer, true},
+        ForwardCase{"Synchronous", YIX_USER_DATA, "S", 2, 1, yixRole::Importer, true},
+        ForwardCase{"Asynchronous", 20, "S", 2, 1, yixRole::Importer, false},
+        ForwardCase{"Asynchronous", YIX_USER_DATA, "S", 2, 1, yixRole::Importer, false},
+        ForwardCase{"Synchronous", 20, "C", 3, 3, yixRole::Responder, true},
+        ForwardCase{"Synchronous", YIX_USER_DATA, "C", 3, 3, yixRole::Responder, true},
+        ForwardCase{"Asynchronous", 20, "C", 3, 3, yixRole::Responder, false},
+        ForwardCase{"Synchronous", 20, "C", 1, 1, yixRole::Exporter, false}));
+
+// A request a server announces, or a response a client announces: in the
+// Synchronous mode the poster's thread hands it to a synchronizer free to
+// take it; in the Asynchronous mode the dispatcher thread does. One that no
+// synchronizer takes waits in the deferred list until one asks for it.
+struct OfferCase {
+  const char* mode;
+  int kind;
+  const char* from;
+  bool taking;
+  bool direct;
+};
+
+using OfferTest = InModeTest<OfferCase>;
+
+TEST_P(OfferTest, ReachesASynchronizerOnceOnThePostersThreadOnlyWhenSynchronousAndFree) {
+  const OfferCase c = GetParam();
+  std::mutex mutex;
+  std::vector<std::thread::id> by;
+  configureSynchronizer = [&](TestSynchronizer& sync) {
+    sync.taking = c.taking;
+    sync.refuses = [&mutex, &by, kind = c.kind](const yixTriggerEvent& event) {
+      if (event.type != kind) return false;
+      std::lock_guard<std::mutex> lock(mutex);
+      by.push_back(std::this_thread::get_id());
+      return false;
+    };
+  };
+  start();
+  auto* work = made(c.kind, c.from, "Nobody", "T-offer");
+  work->code = c.kind == YIX_CLIENT_RESPONSE ? 3 : 1;
+  static_cast<yixMessageEvent*>(work)->message = &message_;
+  post(work);
+  if (!c.taking) {
+    // Something after it has been handled: the work is deferred by then.
+    post(named(55, "P"));
+    ASSERT_TRUE(pollUntil([&] { return syncCount(55) == 1; }));
+    EXPECT_EQ(syncCount(c.kind), 0u);
+    sync().taking = true;
+    post(named(59, "P"));
+  }
+  ASSERT_TRUE(pollUntil([&] { return syncCount(c.kind) == 1; }));
+  EXPECT_EQ(tidsSeen(c.kind), std::vector<std::string>{"T-offer"});
+  std::lock_guard<std::mutex> lock(mutex);
+  const bool byPoster = by == std::vector<std::thread::id>{std::this_thread::get_id()};
+  EXPECT_EQ(byPoster, c.direct);
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OfferTest,
+    ::testing::Values(OfferCase{"Synchronous", 1, "S", true, true},
+                      OfferCase{"Synchronous", YIX_CLIENT_RESPONSE, "C", true, true},
+                      OfferCase{"Asynchronous", 1, "S", true, false},
+                      OfferCase{"Asynchronous", YIX_CLIENT_RESPONSE, "C", true, false},
+                      OfferCase{"Synchronous", 1, "S", false, false},
+                      OfferCase{"Synchronous", YIX_CLIENT_RESPONSE, "C", false, false}));
 
 // A commit that names no server, or comes from a component rather than a
 // synchronizer, goes the dispatcher's way: to the owner the work queue
@@ -263,23 +340,35 @@ TEST_P(UndeliveredReplyTest, IsReportedAndEndsTheDispatcher) {
 INSTANTIATE_TEST_SUITE_P(ToNobodyOrRefused, UndeliveredReplyTest, ::testing::Bool());
 
 // Replies and commits keep coming from another thread while the
-// dispatcher stops and destroys its synchronizer and its server: each
-// reaches its target or is refused, none after the target is gone.
+// dispatcher stops and destroys its synchronizer, its server and its
+// client: each reaches its target or is refused, none after the target is
+// gone.
 TEST_F(DirectTest, HandOversDuringAStopReachNothingThatIsGone) {
   useMode("Synchronous");
   start();
   uint8_t tid[24] = {};
   std::memcpy(tid, "T-stop", 6);
   storeTransaction(tid, yixInbound, "S", 2);
+  uint8_t outbound[24] = {};
+  std::memcpy(outbound, "T-stop-out", 10);
+  storeTransaction(outbound, yixOutbound, "C", 3);
+  // A reply to P, a commit to S's importer, a commit to C's responder.
+  const struct {
+    int kind;
+    const char* from;
+    const char* to;
+    const char* tid;
+    int32_t code;
+  } kinds[] = {
+      {22, "S", "P", "T-stop", 1}, {20, "P", "S", "T-stop", 1}, {20, "P", "C", "T-stop-out", 3}};
   std::atomic<int> accepted{0};
   std::atomic<bool> go{false};
   std::thread sender([&] {
     while (!go) std::this_thread::yield();
-    for (int i = 0; i < 100000; ++i) {
-      const bool reply = i % 2 == 0;
-      yixTransactionEvent* event =
-          made(reply ? 22 : 20, reply ? "S" : "P", reply ? "P" : "S", "T-stop");
-      event->code = 1;
+    for (int i = 0; i < 150000; ++i) {
+      const auto& k = kinds[i % 3];
+      yixTransactionEvent* event = made(k.kind, k.from, k.to, k.tid);
+      event->code = k.code;
       if (dispatcher_->event(event, false) != 0) {
         delete event;
         break;
@@ -288,10 +377,11 @@ TEST_F(DirectTest, HandOversDuringAStopReachNothingThatIsGone) {
     }
   });
   go = true;
-  // The stop falls among hand-overs of both kinds: on a loaded machine the
-  // first replies may still wait in the queue when 200 are accepted.
+  // The stop falls among hand-overs of every kind: on a loaded machine the
+  // first replies may still wait in the queue when 300 are accepted.
   ASSERT_TRUE(pollUntil([&] {
-    return accepted.load() > 200 && syncCount(22) > 0 && !given(yixRole::Importer, 20).empty();
+    return accepted.load() > 300 && syncCount(22) > 0 && !given(yixRole::Importer, 20).empty() &&
+           !given(yixRole::Responder, 20).empty();
   }));
   auto* stop = new yixTriggerEvent;
   stop->type = 48;
@@ -300,8 +390,10 @@ TEST_F(DirectTest, HandOversDuringAStopReachNothingThatIsGone) {
   sender.join();
   EXPECT_GT(syncCount(22), 0u);
   EXPECT_GT(given(yixRole::Importer, 20).size(), 0u);
-  EXPECT_LE(syncCount(22) + given(yixRole::Importer, 20).size(),
-            static_cast<size_t>(accepted.load()));
+  EXPECT_GT(given(yixRole::Responder, 20).size(), 0u);
+  EXPECT_LE(
+      syncCount(22) + given(yixRole::Importer, 20).size() + given(yixRole::Responder, 20).size(),
+      static_cast<size_t>(accepted.load()));
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ class YIXSHR_EXPORT BaseConfigurationData {
   KString errorText_;
   KStringArray names_;
   KStringArray types_;
+  // The last listing could not read the directory (not open, a search
+  // failed), as against a directory that holds no connectors.
+  bool unread_ = false;
 };
 
 class YIXSHR_EXPORT ExtConfigurationData : public BaseConfigurationData {
@@ -98,4 +101,6 @@ class YIXSHR_EXPORT ConfigurationData : public BaseConfigurationData {
   std::unique_ptr<DDConfigurationData> dictionaryLoader_;
   std::unique_ptr<LSConfigurationData> locationLoader_;
   KString currentType_;
+  // The last listing's own texts, for a SetUp that then finds nothing.
+  KString listingText_;
 };

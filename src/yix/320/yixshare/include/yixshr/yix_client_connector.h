@@ -55,6 +55,10 @@ class YIXSHR_EXPORT ClientConnector : public BaseConnector {
   bool AddXMLDispatcher(const char* name, const char* action, ZEMHANDLE document);
   bool AddXMLComponent(const char* name, const char* action, ZEMHANDLE document);
   bool readDispatchers(ZEMHANDLE document);
+  // The text of an answer given by another connector than the one asked:
+  // text, then what that connector said, then that both read one control
+  // element.
+  KString answeredByAnother(const KString& text, ZEMHANDLE document, const char* answerer);
   bool readComponents(ZEMHANDLE dispatcherGroup, yixDispatcherConfig& dispatcher, int kind);
   // Gives up once waitMs have passed (a broker's alarm holds a put).
   bool putRequest(PYLMSG* request, HTHEME* theme, int32_t waitMs);

@@ -64,6 +64,10 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
     const char* note;
   };
   MessageData* GetMessage() { return &message_; }
+  // When the last request named another connector, what the connector's
+  // log should say of it (two connectors read one control element); empty
+  // otherwise. The request was refused with the names in its answer.
+  KString MisdirectionNote() const;
 
  protected:
   // Reads the request that GetMessage() holds into the action and answers
@@ -103,4 +107,5 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   ActionRequest action_;
   KString refusal_;
   bool refused_ = false;
+  bool misdirected_ = false;
 };

@@ -9,9 +9,9 @@
 
 namespace {
 
-void record(uint32_t operation, uint32_t kind, uint32_t result) {
+void record(uint32_t operation, uint32_t kind, uint32_t result, const char* where = "text") {
   auto hook = reinterpret_cast<PYLCS_RECORDERROR>(yixLoaderCoreServices()[PYLCS_RECORD_ERROR]);
-  hook(operation, kind, result, 0, 4, 0, nullptr, nullptr, "test", "text");
+  hook(operation, kind, result, 0, 4, 0, nullptr, nullptr, "test", where);
 }
 
 TEST(DirectoryErrorText, ComposesPrefixOperationAndResultName) {
@@ -44,6 +44,30 @@ TEST(DirectoryErrorText, EachThreadHasItsOwnText) {
   }).join();
   EXPECT_EQ(other, "LDIF Add failed ");
   EXPECT_STREQ(yixLastDirectoryErrorText(), "LDAP Search failed LDAP_NO_SUCH_OBJECT");
+}
+
+// What the directory named stays with a failure passed up again without
+// one, and goes with another failure or when forgotten.
+TEST(DirectoryErrorText, ThePlaceNamedStaysWithItsFailureOnly) {
+  const struct {
+    uint32_t operation;
+    const char* where;
+    bool forget;
+    const char* kept;
+  } steps[] = {
+      {121, "Filename not found", false, "Filename not found"},
+      {121, nullptr, false, "Filename not found"},
+      {121, "", false, "Filename not found"},
+      {83, nullptr, false, ""},
+      {121, "broken.ldif:4", false, "broken.ldif:4"},
+      {121, nullptr, true, ""},
+  };
+  for (const auto& step : steps) {
+    record(step.operation, PYLOPTYPE_LDIF, 0, step.where);
+    if (step.forget) yixForgetDirectoryError();
+    EXPECT_STREQ(yixLastDirectoryErrorWhere(), step.kept) << step.operation;
+  }
+  EXPECT_STREQ(yixLastDirectoryErrorText(), "");
 }
 
 // No slot is null: the others answer failure and note the call.

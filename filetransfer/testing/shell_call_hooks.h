@@ -1,6 +1,7 @@
 // Work a test does on the plug-in's thread just before one of the shell's
-// createTID or getUserData calls, and the TIDs the createTID calls made;
-// the sender's test program is linked with --wrap on both.
+// createTID or getUserData calls (or around a look for a record's length),
+// and the TIDs the createTID calls made; the program is linked with --wrap
+// on both.
 #pragma once
 
 #include <array>
@@ -25,5 +26,10 @@ std::vector<MadeTID> createdTIDs();
 // Runs hook once, on the calling thread, before the nth getUserData from
 // now on (1 the next).
 void beforeGetUserData(int nth, ShellHook hook);
+
+// Runs before, then after, once on the calling thread, around the next
+// getUserData that only looks for the length kept under the plug-in's key
+// (no buffer given); either may be empty.
+void aroundLengthLook(uint32_t key, ShellHook before, ShellHook after);
 
 }  // namespace wub_test

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "wub_plugin_base.h"
 #include "yixfw320/yix_shell.h"
 
 namespace {
@@ -29,6 +30,21 @@ struct DueHook {
 DueHook createHook;
 DueHook readHook;
 
+// Armed for one look under one shell id.
+struct LookHook {
+  unsigned long id = 0;
+  wub_test::ShellHook before;
+  wub_test::ShellHook after;
+  bool armed = false;
+};
+LookHook lookHook;
+
+LookHook takeLook(unsigned long id, const void* buffer) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!lookHook.armed || buffer != nullptr || id != lookHook.id) return {};
+  return std::exchange(lookHook, {});
+}
+
 wub_test::ShellHook takeDue(DueHook& hook) {
   std::lock_guard<std::mutex> lock(mutex);
   return hook.take();
@@ -50,6 +66,11 @@ std::vector<wub_test::MadeTID> wub_test::createdTIDs() {
 void wub_test::beforeGetUserData(int nth, ShellHook hook) {
   std::lock_guard<std::mutex> lock(mutex);
   readHook.arm(nth, std::move(hook));
+}
+
+void wub_test::aroundLengthLook(uint32_t key, ShellHook before, ShellHook after) {
+  std::lock_guard<std::mutex> lock(mutex);
+  lookHook = {key + WUB_USERDATA_KEY_BASE, std::move(before), std::move(after), true};
 }
 
 // yixShell::createTID(unsigned char*, bool, yixFlush), this first.
@@ -78,5 +99,9 @@ extern "C" int __wrap__ZN8yixShell11getUserDataEPhPjPvm(yixShell* shell, unsigne
                                                         unsigned int* length, void* buffer,
                                                         unsigned long id) {
   if (auto hook = takeDue(readHook)) hook(*shell);
-  return __real__ZN8yixShell11getUserDataEPhPjPvm(shell, tid, length, buffer, id);
+  const LookHook look = takeLook(id, buffer);
+  if (look.before) look.before(*shell);
+  const int rc = __real__ZN8yixShell11getUserDataEPhPjPvm(shell, tid, length, buffer, id);
+  if (look.after) look.after(*shell);
+  return rc;
 }
