@@ -80,9 +80,12 @@ class ConnectorProcess : public testing::Test {
     if (hpyl_) pylTerminate(&hpyl_);
     // A connector the test left running is stopped, not orphaned, and ends
     // as a stop ends it: a crash or an error on its way out fails the test.
-    if (!running_.empty()) tool("yixstop", {"-n", id_, "-w", "5000"});
-    for (const auto& [pid, tag] : std::map<pid_t, std::string>(running_)) {
+    std::set<std::string> ids;
+    for (const auto& [pid, launched] : running_)
+      if (ids.insert(launched.id).second) tool("yixstop", {"-n", launched.id, "-w", "5000"});
+    for (const auto& [pid, launched] : std::map<pid_t, Launched>(running_)) {
       int status = 0;
+      const std::string& tag = launched.tag;
       if (!ended(pid, status))
         ADD_FAILURE() << tag << " did not end after its stop\n" << peers_->output(tag);
       else
@@ -92,12 +95,13 @@ class ConnectorProcess : public testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  // A connector process (yix, or yixstart that runs it) as the peer `tag`;
-  // how it ended is looked at by the test, or else after the stop of the
-  // fixture's end.
+  // A connector process (yix, or yixstart that runs it) as the peer `tag`,
+  // its id the last argument; how it ended is looked at by the test, or
+  // else after the stop of the fixture's end.
   pid_t launch(const std::string& tag, std::vector<std::string> argv) {
+    std::string id = argv.back();
     const pid_t pid = peers_->start(tag, std::move(argv));
-    running_[pid] = tag;
+    running_[pid] = {tag, std::move(id)};
     return pid;
   }
   // The wait status of a connector launched, once it ended within
@@ -223,8 +227,12 @@ class ConnectorProcess : public testing::Test {
   PYLSYNC sync_{};
 
  private:
+  struct Launched {
+    std::string tag;
+    std::string id;
+  };
   // The connectors launched whose end no one looked at yet, by pid.
-  std::map<pid_t, std::string> running_;
+  std::map<pid_t, Launched> running_;
 };
 
 TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
@@ -435,7 +443,7 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
 // no request for the other can be had there.)
 TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
   const pid_t first = startConnector();
-  const pid_t second = peers_->start("second", {toolPath("yixstart"), "-n", "MemoryCon"});
+  const pid_t second = launch("second", {toolPath("yixstart"), "-n", "MemoryCon"});
   ASSERT_TRUE(within(kPatience, [&] {
     return peers_->output("second").find("The Connector has started.") != std::string::npos;
   })) << peers_->output("second");
@@ -468,10 +476,10 @@ TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
   // Each stop is asked until its own connector takes it.
   for (const char* id : {"TestCon", "MemoryCon"})
     EXPECT_TRUE(within(kPatience, [&] { return tool("yixstop", {"-n", id}).status == 0; })) << id;
-  stopped_ = true;
-  for (const pid_t pid : {first, second}) {
-    const int status = peers_->finish(pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pid;
+  for (const auto& [pid, tag] : {std::pair{first, "start"}, std::pair{second, "second"}}) {
+    int status = 0;
+    ASSERT_TRUE(ended(pid, status)) << peers_->output(tag);
+    EXPECT_TRUE(vela_test::exitedWith(status, 0)) << peers_->output(tag);
   }
 }
 #endif
