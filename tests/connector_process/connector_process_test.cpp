@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -77,10 +78,38 @@ class ConnectorProcess : public testing::Test {
   }
   void TearDown() override {
     if (hpyl_) pylTerminate(&hpyl_);
-    // A connector left running by a failed test is stopped, not orphaned.
-    if (started_ && !stopped_) tool("yixstop", {"-n", id_, "-w", "5000"});
+    // A connector the test left running is stopped, not orphaned, and ends
+    // as a stop ends it: a crash or an error on its way out fails the test.
+    std::set<std::string> ids;
+    for (const auto& [pid, launched] : running_)
+      if (ids.insert(launched.id).second) tool("yixstop", {"-n", launched.id, "-w", "5000"});
+    for (const auto& [pid, launched] : std::map<pid_t, Launched>(running_)) {
+      int status = 0;
+      const std::string& tag = launched.tag;
+      if (!ended(pid, status))
+        ADD_FAILURE() << tag << " did not end after its stop\n" << peers_->output(tag);
+      else
+        EXPECT_TRUE(vela_test::exitedWith(status, 0)) << tag << "\n" << peers_->output(tag);
+    }
     peers_.reset();
     std::filesystem::remove_all(folder_);
+  }
+
+  // A connector process (yix, or yixstart that runs it) as the peer `tag`,
+  // its id the last argument; how it ended is looked at by the test, or
+  // else after the stop of the fixture's end.
+  pid_t launch(const std::string& tag, std::vector<std::string> argv) {
+    std::string id = argv.back();
+    const pid_t pid = peers_->start(tag, std::move(argv));
+    running_[pid] = {tag, std::move(id)};
+    return pid;
+  }
+  // The wait status of a connector launched, once it ended within
+  // `patience`; false when it still runs.
+  bool ended(pid_t pid, int& status, std::chrono::milliseconds patience = kPatience) {
+    if (!peers_->finishWithin(pid, patience, status)) return false;
+    running_.erase(pid);
+    return true;
   }
 
   yix_test::ToolRun tool(const std::string& name, std::vector<std::string> args) {
@@ -109,9 +138,8 @@ class ConnectorProcess : public testing::Test {
   // "yix"); returns once it answers.
   pid_t startConnector(bool byItself = false) {
     const char* peer = byItself ? "yix" : "start";
-    const pid_t pid = byItself ? peers_->start(peer, {toolPath("yix"), id_})
-                               : peers_->start(peer, {toolPath("yixstart"), "-n", id_});
-    started_ = true;
+    const pid_t pid = byItself ? launch(peer, {toolPath("yix"), id_})
+                               : launch(peer, {toolPath("yixstart"), "-n", id_});
     EXPECT_TRUE(within(kPatience, [this] {
       return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
     })) << peers_->output(peer);
@@ -148,9 +176,9 @@ class ConnectorProcess : public testing::Test {
   void stopConnector(pid_t pid, const char* peer) {
     const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "5000"});
     EXPECT_EQ(stopped.status, 0) << stopped.err;
-    stopped_ = stopped.status == 0;
-    const int status = peers_->finish(pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(peer);
+    int status = 0;
+    ASSERT_TRUE(ended(pid, status)) << peers_->output(peer);
+    EXPECT_TRUE(vela_test::exitedWith(status, 0)) << peers_->output(peer);
   }
   void connectClient() {
     PYLAPPDEF def{};
@@ -197,8 +225,14 @@ class ConnectorProcess : public testing::Test {
   std::optional<vela_test::PeerProcesses> peers_;
   HPYL hpyl_ = 0;
   PYLSYNC sync_{};
-  bool started_ = false;
-  bool stopped_ = false;
+
+ private:
+  struct Launched {
+    std::string tag;
+    std::string id;
+  };
+  // The connectors launched whose end no one looked at yet, by pid.
+  std::map<pid_t, Launched> running_;
 };
 
 TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
@@ -254,8 +288,7 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
 // A connector whose last dispatcher ended by itself says so and restarts
 // rather than idle: the next request is answered.
 TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
-  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
-  started_ = true;
+  const pid_t yix = launch("yix", {toolPath("yix"), id_});
   connectClient();
   send("end:1");
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:end:1"}) << peers_->output("yix");
@@ -272,14 +305,16 @@ TEST_F(ConnectorProcess, AConnectorWhoseLastDispatcherEndedRestarts) {
 namespace fs = std::filesystem;
 
 // The run-lock file of the connector id that holds pid, found by its
-// contents.
+// contents. Another test may put a folder where a lock goes: only files are
+// read.
 std::string runLockOf(const std::string& connector, pid_t pid) {
   const std::string id = std::to_string(pid) + "\n";
   for (const char* folder : {"/dev/shm", "/tmp"}) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
       const std::string name = entry.path().filename().string();
-      if (name.rfind("yix-run-" + connector + "-", 0) == 0 &&
+      std::error_code kind;
+      if (name.rfind("yix-run-" + connector + "-", 0) == 0 && entry.is_regular_file(kind) &&
           vela_test::fileContents(entry.path().string()) == id)
         return entry.path().string();
     }
@@ -299,8 +334,7 @@ TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
     if (run > 0) {
       EXPECT_NE(tool("yixstats", {"-n", id_, "-w", "100"}).status, 0);
     }
-    const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
-    started_ = true;
+    const pid_t yix = launch("yix", {toolPath("yix"), id_});
     EXPECT_TRUE(within(kPatience,
                        [this] {
                          return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
@@ -311,11 +345,11 @@ TEST_F(ConnectorProcess, AConnectorStartedAgainRunsAndLeavesNoControlRequest) {
     EXPECT_EQ(stopped.status, 0) << "run " << run << stopped.err << peers_->output("yix");
     // Gone by itself after the stop, or killed while it went.
     kill(yix, SIGKILL);
-    const int status = peers_->finish(yix);
+    int status = 0;
+    ASSERT_TRUE(ended(yix, status)) << "run " << run << peers_->output("yix");
     EXPECT_TRUE(vela_test::killedBy(status, SIGKILL) || vela_test::exitedWith(status, 0))
         << "run " << run << ": " << vela_test::endText(status) << "\n"
         << peers_->output("yix");
-    started_ = false;
     if (HasFailure()) break;
   }
   const HPYL control = vela_test::startFarServer("CTLSERVER");
@@ -409,7 +443,7 @@ TEST_F(ConnectorProcess, ASecondRunOfOneConfigurationIsRefusedAndNamesTheFirst) 
 // no request for the other can be had there.)
 TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
   const pid_t first = startConnector();
-  const pid_t second = peers_->start("second", {toolPath("yixstart"), "-n", "MemoryCon"});
+  const pid_t second = launch("second", {toolPath("yixstart"), "-n", "MemoryCon"});
   ASSERT_TRUE(within(kPatience, [&] {
     return peers_->output("second").find("The Connector has started.") != std::string::npos;
   })) << peers_->output("second");
@@ -442,10 +476,10 @@ TEST_F(ConnectorProcess, TwoConnectorsOnOneControlElementSayWhoTookARequest) {
   // Each stop is asked until its own connector takes it.
   for (const char* id : {"TestCon", "MemoryCon"})
     EXPECT_TRUE(within(kPatience, [&] { return tool("yixstop", {"-n", id}).status == 0; })) << id;
-  stopped_ = true;
-  for (const pid_t pid : {first, second}) {
-    const int status = peers_->finish(pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pid;
+  for (const auto& [pid, tag] : {std::pair{first, "start"}, std::pair{second, "second"}}) {
+    int status = 0;
+    ASSERT_TRUE(ended(pid, status)) << peers_->output(tag);
+    EXPECT_TRUE(vela_test::exitedWith(status, 0)) << peers_->output(tag);
   }
 }
 #endif
@@ -519,8 +553,7 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
   constexpr int kRequests = 200;
   // Each run kills the connector its previous run restarted; the last one
   // is stopped at the end (a stop waits for the connector's receive waits).
-  pid_t running = peers_->start("yix", {toolPath("yix"), id_});
-  started_ = true;
+  pid_t running = launch("yix", {toolPath("yix"), id_});
   for (int run = 0; run < 5; ++run) {
     const std::string tag = "k" + std::to_string(run) + "-";
     const std::multiset<std::string> expected = sendNumbered(tag, kRequests);
@@ -529,8 +562,10 @@ TEST_P(KilledByMode, AKilledConnectorAnswersEveryRequestExactlyOnceAfterItsResta
     std::multiset<std::string> got = answers(before);
     ASSERT_EQ(static_cast<int>(got.size()), before) << peers_->output("yix");
     ASSERT_EQ(kill(running, SIGKILL), 0);
-    EXPECT_TRUE(vela_test::killedBy(peers_->finish(running), SIGKILL)) << peers_->output("yix");
-    running = peers_->start("yix", {toolPath("yix"), id_});
+    int status = 0;
+    ASSERT_TRUE(ended(running, status)) << peers_->output("yix");
+    EXPECT_TRUE(vela_test::killedBy(status, SIGKILL)) << peers_->output("yix");
+    running = launch("yix", {toolPath("yix"), id_});
     for (const std::string& one : answers(kRequests - before)) got.insert(one);
     EXPECT_EQ(got, expected) << "run " << run;
     // Nothing is answered twice: no answer is left over.
@@ -561,9 +596,8 @@ TEST_P(PlugInFaults, AreReportedAndNoRequestIsLostOrAnsweredTwice) {
   id_ = "FaultyCon";
   setenv("YIXTESTFAULTY_MARKS", folder_.c_str(), 1);
   if (c.create) setenv("YIXTESTFAULTY_CREATE", c.create, 1);
-  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
+  const pid_t yix = launch("yix", {toolPath("yix"), id_});
   unsetenv("YIXTESTFAULTY_CREATE");
-  started_ = true;
   connectClient();
   send(c.request);
   EXPECT_EQ(answers(1), std::multiset<std::string>{std::string("re:") + c.request})
@@ -1010,8 +1044,7 @@ TEST_F(ConnectorProcess, APartitionedWorkQueueOverTheBrokerIsRefusedAloud) {
 // never comes.
 TEST_F(ConnectorProcess, AStopDuringAFailedRestartsPauseEndsTheConnector) {
   id_ = "FaultyCon";
-  const pid_t yix = peers_->start("yix", {toolPath("yix"), id_});
-  started_ = true;
+  const pid_t yix = launch("yix", {toolPath("yix"), id_});
   ASSERT_TRUE(within(kPatience, [this] {
     return tool("yixstats", {"-n", id_, "-w", "2000"}).status == 0;
   })) << peers_->output("yix");
@@ -1028,9 +1061,8 @@ TEST_F(ConnectorProcess, AStopDuringAFailedRestartsPauseEndsTheConnector) {
   const yix_test::ToolRun stopped = tool("yixstop", {"-n", id_, "-w", "10000"});
   EXPECT_EQ(stopped.status, 0) << stopped.out << stopped.err;
   int status = 0;
-  ASSERT_TRUE(peers_->finishWithin(yix, kPatience, status)) << peers_->output("yix");
-  stopped_ = true;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output("yix");
+  ASSERT_TRUE(ended(yix, status)) << peers_->output("yix");
+  EXPECT_TRUE(vela_test::exitedWith(status, 0)) << peers_->output("yix");
 }
 
 // A plug-in whose start never returns cannot be joined: a stop of the
@@ -1047,9 +1079,8 @@ TEST_F(ConnectorProcess, AStopEndsTheConnectorWhoseStartOfAPlugInNeverReturns) {
   EXPECT_EQ(answers(1), std::multiset<std::string>{"re:hang:1"}) << peers_->output("yix");
   ASSERT_EQ(kill(yix, SIGTERM), 0);
   int status = 0;
-  ASSERT_TRUE(peers_->finishWithin(yix, kPatience, status)) << peers_->output("yix");
-  stopped_ = true;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << peers_->output("yix");
+  ASSERT_TRUE(ended(yix, status)) << peers_->output("yix");
+  EXPECT_TRUE(vela_test::exitedWith(status, 1)) << peers_->output("yix");
   EXPECT_NE(peers_->output("yix").find(
                 "Dispatcher D did not end within 25 s of its stop: Shell/PlugIn P did not end"),
             std::string::npos)
@@ -1086,9 +1117,8 @@ TEST_F(ConnectorProcess, APauseOrContinueOfAPlugInStillStoppingByNameIsRefused) 
   EXPECT_NE(continued.out.find(said), std::string::npos) << continued.out;
   ASSERT_EQ(kill(yix, SIGTERM), 0);
   int status = 0;
-  ASSERT_TRUE(peers_->finishWithin(yix, kPatience, status)) << peers_->output("yix");
-  stopped_ = true;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << peers_->output("yix");
+  ASSERT_TRUE(ended(yix, status)) << peers_->output("yix");
+  EXPECT_TRUE(vela_test::exitedWith(status, 1)) << peers_->output("yix");
 }
 
 // A service manager's stop (SIGTERM), Ctrl-C (SIGINT) and a closed terminal
@@ -1102,17 +1132,14 @@ constexpr auto kStopBound = std::chrono::seconds(5);
 
 TEST_P(StopSignals, EndTheConnectorNormallyAndItStartsAgain) {
   for (const char* run : {"yix", "again"}) {
-    const pid_t yix = peers_->start(run, {toolPath("yix"), "TestCon"});
-    started_ = true;
-    stopped_ = false;
+    const pid_t yix = launch(run, {toolPath("yix"), "TestCon"});
     ASSERT_TRUE(within(kPatience, [this] {
       return tool("yixstats", {"-n", "TestCon", "-w", "2000"}).status == 0;
     })) << peers_->output(run);
     ASSERT_EQ(kill(yix, GetParam()), 0);
     int status = 0;
-    ASSERT_TRUE(peers_->finishWithin(yix, kStopBound, status)) << peers_->output(run);
-    stopped_ = true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers_->output(run);
+    ASSERT_TRUE(ended(yix, status, kStopBound)) << peers_->output(run);
+    EXPECT_TRUE(vela_test::exitedWith(status, 0)) << peers_->output(run);
   }
 }
 

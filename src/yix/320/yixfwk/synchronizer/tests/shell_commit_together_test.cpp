@@ -64,15 +64,15 @@ class CommitTogether : public PlugInSynchronizerTest,
     shell.sendResponse(tid.data(), &response);
   }
   // The commit together of three TIDs from first; notes the results and
-  // keeps the commits every thread made meanwhile.
+  // keeps the commits that carried its responses.
   void commitThree(yixShell& shell, std::vector<Tid>& tids, size_t first = 0) {
     std::vector<unsigned char> all;
     for (size_t i = first; i < first + 3; ++i)
       all.insert(all.end(), tids[i].begin(), tids[i].end());
     int results[3] = {9, 9, 9};
-    const int before = everyThreadsCommits();
+    const int before = responseCommits();
     const int rc = shell.commitTogether(all.data(), 3, yixFlush::Wait, results);
-    together_ = everyThreadsCommits() - before;
+    together_ = responseCommits() - before;
     note("together " + std::to_string(rc) + " " + std::to_string(results[0]) + " " +
          std::to_string(results[1]) + " " + std::to_string(results[2]));
   }
@@ -99,19 +99,19 @@ class CommitTogether : public PlugInSynchronizerTest,
 TEST_P(CommitTogether, ResponsesOfSeveralTransactionsGoInOneCommitOfTheServer) {
   run(
       [this](yixShell& shell, std::vector<Tid>& tids) {
-        const int before = everyThreadsCommits();
+        const int before = responseCommits();
         for (size_t i = 0; i < 3; ++i) {
           respond(shell, tids[i], "a" + std::to_string(i + 1));
           shell.commit(tids[i].data());
         }
-        alone_ = everyThreadsCommits() - before;
+        alone_ = responseCommits() - before;
         for (size_t i = 3; i < 6; ++i) respond(shell, tids[i], "a" + std::to_string(i + 1));
         commitThree(shell, tids, 3);
         for (Tid& tid : tids) shell.complete(tid.data());
         note("completed");
       },
       6);
-  // Read once the plug-in is done: the far client's takes commit too.
+  // Read once the plug-in is done.
   ASSERT_TRUE(noted(9)) << testing::PrintToString(notes());
   EXPECT_EQ(answersUntil("a6"), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "a6"}));
   EXPECT_EQ(notes()[7], "together 0 0 0 0");

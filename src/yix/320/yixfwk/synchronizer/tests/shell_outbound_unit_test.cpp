@@ -46,16 +46,16 @@ class OutboundUnit : public PlugInSynchronizerTest,
     return shell.sendRequest(tid.data(), &message);
   }
   // commitInOneUnit of the TIDs, the last one completing; noted with what
-  // completed and the commits every thread made for it.
+  // completed, and the commits that carried its messages kept.
   void commitUnit(yixShell& shell, const std::vector<UnitTid>& tids) {
     std::vector<unsigned char> all;
     for (const UnitTid& tid : tids) all.insert(all.end(), tid.begin(), tid.end());
     bool completing[2] = {false, true};
     bool completed[2] = {true, false};
-    const int before = everyThreadsCommits();
+    const int before = requestCommits(kUnitService);
     const int rc =
         shell.commitInOneUnit(all.data(), tids.size(), yixFlush::Wait, completing, completed);
-    commits_ = everyThreadsCommits() - before;
+    commits_ = requestCommits(kUnitService) - before;
     note("unit " + std::to_string(rc) + " " + std::to_string(completed[0]) + " " +
          std::to_string(completed[1]));
   }
@@ -73,12 +73,12 @@ TEST_P(OutboundUnit, ARequestAndADatagramGoInOneCommitOfTheClient) {
   script.atStart = [this](yixShell& shell) {
     UnitTid request = sendNew(shell, yixPlugInRequest, "q1");
     UnitTid datagram = sendNew(shell, yixPlugInDatagram, "d1");
-    const int before = everyThreadsCommits();
+    const int before = requestCommits(kUnitService);
     bool completed = false;
     const auto requestCommit = shell.commit(request.data());
     const auto datagramCommit = shell.commitCompleting(datagram.data(), yixFlush::Wait, &completed);
     note("alone " + std::to_string(requestCommit) + " " + std::to_string(datagramCommit));
-    alone_ = everyThreadsCommits() - before;
+    alone_ = requestCommits(kUnitService) - before;
     commitUnit(shell, {sendNew(shell, yixPlugInRequest, "q2"),
                        datagram = sendNew(shell, yixPlugInDatagram, "d2")});
     const int again = shell.complete(datagram.data());
@@ -89,14 +89,14 @@ TEST_P(OutboundUnit, ARequestAndADatagramGoInOneCommitOfTheClient) {
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; })) << testing::PrintToString(notes());
   EXPECT_EQ(notes(),
             (std::vector<std::string>{"alone 0 0", "unit 1 0 1", "complete again -1 gone"}));
-  // Started once the commits are counted, as its own takes commit too: the
-  // messages wait on its queue.
+  // Started once the unit went: the messages wait on its queue.
   EchoServer far("YIXRLPEERSERVER");
   EXPECT_TRUE(pollUntil([&] { return far.data().size() == 4; })) << far.data().size();
   std::vector<std::string> taken = far.data();
   std::sort(taken.begin(), taken.end());
   EXPECT_EQ(taken, (std::vector<std::string>{"d1", "d2", "q1", "q2"}));
   EXPECT_LT(commits_.load(), alone_.load());
+  EXPECT_EQ(commits_.load(), 1);
 }
 
 // A transaction whose first message went before is no first message: the

@@ -1,8 +1,11 @@
 // The storage-queue gets and puts and the commits the calling thread made
-// through the messaging core; the test programs are linked with
-// --wrap=pylGetFromStorageQueue, --wrap=pylPutToStorageQueue and
-// --wrap=pylCommit.
+// through the messaging core, and the commits of any thread that carried
+// requests for a service or responses; the test programs are linked with
+// --wrap=pylGetFromStorageQueue, --wrap=pylPutToStorageQueue,
+// --wrap=pylPutRequest, --wrap=pylPutResponse and --wrap=pylCommit.
 #pragma once
+
+#include <string>
 
 namespace yix_test {
 
@@ -16,7 +19,11 @@ struct StorageCalls {
 
 // This thread's calls so far.
 StorageCalls storageCalls();
-// The commits of every thread so far.
-int everyThreadsCommits();
+// The commits so far that carried a request for the service: each one
+// whose connection put such a request since its commit before. A role's
+// empty receive waits or a far peer's takes are not among them.
+int requestCommits(const std::string& service);
+// The same for the commits that carried a response.
+int responseCommits();
 
 }  // namespace yix_test
