@@ -128,7 +128,8 @@ class FileDirectory : public ConnectorDirectory {
 class SlapdDirectory : public ConnectorDirectory {
  public:
   explicit SlapdDirectory(const ConfigurationSettings& settings) {
-    const slapd_test::SlapdSettings& server = slapd_test::SlapdServer::shared();
+    const slapd_test::SlapdSettings& server =
+        settings.server ? *settings.server : slapd_test::SlapdServer::shared();
     // The shared server outlives test processes and keeps their entries: the
     // start time keeps a later process with the same id from meeting them.
     static const std::string run =

@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace slapd_test {
+struct SlapdSettings;
+}
+
 namespace yix_test {
 
 enum class Backend { File, Slapd };
@@ -21,6 +25,8 @@ struct ConfigurationSettings {
   std::string salesCn = "Sales";
   // The LDIF text to load, by path; empty is connectors.ldif.
   std::string ldifFile;
+  // The slapd to hold it; none is the fixture's shared server.
+  const slapd_test::SlapdSettings* server = nullptr;
 };
 
 // The folder of the prompt scripts.

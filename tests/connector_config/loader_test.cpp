@@ -358,6 +358,64 @@ TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
 
 namespace {
 
+// Over a server of its own, the list entry of the dictionary layout is
+// said to be missing only when the server has no such entry; a server
+// that can no longer answer is said to be unread, with what the
+// directory said.
+TEST(LoadersServerAnswers, TheListEntryIsMissingOnlyWhenTheServerLacksIt) {
+  const struct {
+    bool stop;
+    const char* dictionary;
+  } cases[] = {
+      {false, "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing"},
+      {true,
+       "Vela Connectors Dictionary Entry 'YixVelaConnectors' could not be read. The "
+       "directory said: "},
+  };
+  char folder[] = "/tmp/yixanswersXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/dictionary.ldif";
+  std::ofstream(file) << "dn: @ROOT@\nobjectclass: domain\ndc: @RDN@\n\n"
+                         "dn: cn=ctx,@ROOT@\nobjectclass: context\ncn: ctx\ncommonroot: @ROOT@\n\n"
+                         "dn: dc=Vela,@ROOT@\nobjectclass: domain\ndc: Vela\n\n"
+                         "dn: dc=ConnectorType,dc=Vela,@ROOT@\nobjectclass: domain\n"
+                         "dc: ConnectorType\n\n"
+                         "dn: dc=Dictionary,dc=Vela,@ROOT@\nobjectclass: domain\ndc: Dictionary\n\n"
+                         "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela,@ROOT@\n"
+                         "objectclass: Dictionary\ncn: YixVelaConnectors\n"
+                         "entry: Connector1=YixCon1\n";
+  for (const auto& c : cases) {
+    slapd_test::SlapdServer server;
+    yix_test::ConfigurationSettings settings;
+    settings.server = &server.settings();
+    settings.ldifFile = file;
+    const auto directory = yix_test::makeConnectorDirectory(Backend::Slapd, settings);
+    const std::string& url = directory->settings();
+    const std::string root = url.substr(url.find("/cn=ctx,") + 8);
+    ConfigurationData config;
+    ASSERT_GT(config.LoadandGetNumConnectorConfigs(true), 0) << config.GetErrorText();
+    if (c.stop) {
+      server.stop();
+    } else {
+      ASSERT_EQ(slapd_test::ldapModify(server.settings(),
+                                       "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela," + root +
+                                           "\nchangetype: delete\n"),
+                0);
+    }
+    config.LoadandGetNumConnectorConfigs(true);
+    const std::string listed = config.GetErrorText();
+    EXPECT_NE(listed.find(c.dictionary), std::string::npos) << listed;
+    if (c.stop) {
+      EXPECT_EQ(listed.find("is missing"), std::string::npos) << listed;
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
 // A line the LDIF file store cannot take is left out; the trace names its
 // file and line, so the connector that lacks it can be mended. A line too
 // long for the store is named too.

@@ -324,16 +324,29 @@ TEST_F(ControlExchange, TheTestConnectorAnswersAndActsOnEveryLevel) {
   }
 
   // A dispatcher or component the connector does not have is refused
-  // with an answer that says why: the tool's wait does not run out.
+  // with an answer that says why, and that the configuration is read at
+  // start (one added since is not yet known): the tool's wait does not
+  // run out.
   constexpr int32_t kLongWait = 120000;
-  EXPECT_FALSE(client.Command(YIXC_PAUSE_DISPATCHER, kLongWait, "D9", nullptr));
-  EXPECT_EQ(client.GetErrorCode(), YIXC_OPERATIONAL_ERROR);
-  EXPECT_STREQ(client.GetStatusErrorText(),
-               "Operational error: Invalid Dispatcher [D9] requested.\n");
-  EXPECT_FALSE(client.Command(YIXC_PAUSE_COMPONENT, kLongWait, "D1", "S9"));
-  EXPECT_EQ(client.GetErrorCode(), YIXC_OPERATIONAL_ERROR);
-  EXPECT_STREQ(client.GetStatusErrorText(),
-               "Operational error: Invalid component name [S9] requested\n");
+  const std::string readAtStart =
+      " The connector reads its configuration when it starts: one added to the directory since "
+      "is known after the connector is restarted.\n";
+  const struct {
+    int32_t command;
+    const char* dispatcher;
+    const char* component;
+    std::string said;
+  } unknown[] = {
+      {YIXC_PAUSE_DISPATCHER, "D9", nullptr,
+       "Operational error: Invalid Dispatcher [D9] requested." + readAtStart},
+      {YIXC_PAUSE_COMPONENT, "D1", "S9",
+       "Operational error: Invalid component name [S9] requested." + readAtStart},
+  };
+  for (const auto& c : unknown) {
+    EXPECT_FALSE(client.Command(c.command, kLongWait, c.dispatcher, c.component));
+    EXPECT_EQ(client.GetErrorCode(), YIXC_OPERATIONAL_ERROR);
+    EXPECT_EQ(client.GetStatusErrorText(), c.said);
+  }
 
   EXPECT_TRUE(client.Command(YIXC_PAUSE_COMPONENT, kWaitMillis, "D1", "S1"))
       << client.GetStatusErrorText();

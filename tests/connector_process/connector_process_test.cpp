@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "connector_directory.h"
 #include "pyl/pyl.h"
@@ -255,22 +256,33 @@ TEST_F(ConnectorProcess, EchoesRequestsIsSteeredByTheToolsAndStops) {
   EXPECT_NE(stats.out.find("Name           : TestCon"), std::string::npos) << stats.out;
   EXPECT_NE(stats.out.find("State          : Run"), std::string::npos) << stats.out;
 
-  // A component the connector does not have, or an empty name the request
-  // cannot carry: the tool says why at once.
+  // A dispatcher or component the connector does not have (it reads its
+  // configuration at start), or an empty name the request cannot carry:
+  // the tool says why at once.
+  const std::string readAtStart =
+      " The connector reads its configuration when it starts: one added to the directory since "
+      "is known after the connector is restarted.\n";
   const struct {
-    const char* component;
-    const char* said;
-  } refusals[] = {{"S9",
+    std::vector<std::string> target;
+    std::string said;
+  } refusals[] = {{{"-r", "D9"},
                    "Error: The connector refused the request.\n Operational error: "
-                   "Invalid component name [S9] requested\n"},
-                  {"",
+                   "Invalid Dispatcher [D9] requested." +
+                       readAtStart},
+                  {{"-r", "D", "-v", "S9"},
+                   "Error: The connector refused the request.\n Operational error: "
+                   "Invalid component name [S9] requested." +
+                       readAtStart},
+                  {{"-r", "D", "-v", ""},
                    "Error: The request was not sent.\n Operational error: "
                    "Incorrect mixture of arguments.\n"}};
   for (const auto& c : refusals) {
-    const yix_test::ToolRun refused = tool(
-        "yixctrl", {"-n", "TestCon", "-r", "D", "-v", c.component, "-a", "Stop", "-w", "120000"});
+    std::vector<std::string> arguments{"-n", "TestCon"};
+    arguments.insert(arguments.end(), c.target.begin(), c.target.end());
+    arguments.insert(arguments.end(), {"-a", "Stop", "-w", "120000"});
+    const yix_test::ToolRun refused = tool("yixctrl", arguments);
     EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
-    EXPECT_NE(refused.out.find(c.said), std::string::npos) << c.component << refused.out;
+    EXPECT_NE(refused.out.find(c.said), std::string::npos) << c.target.back() << refused.out;
   }
 
   // A paused dispatcher holds the request back until it continues.

@@ -22,9 +22,6 @@ PYL_TRACE_UNIT("PYLPIPE");
 namespace pyl {
 namespace {
 
-// The longest storage-queue name: a NUL must come within 50 characters.
-inline constexpr size_t PYL_STORAGE_QUEUE_MAX = 49;
-
 // Top-level calls name the queue they work on in the call record, so that
 // error reports can.
 void noteQueueName(std::string_view name) {
@@ -36,16 +33,24 @@ void noteQueueName(std::string_view name) {
 }
 
 bool storageQueueNameAccepted(const char (&queue)[PYLXPORT_NAME + 1]) {
-  size_t length = strnlen(queue, PYL_STORAGE_QUEUE_MAX + 1);
-  if (length <= PYL_STORAGE_QUEUE_MAX && !std::memchr(queue, '@', length)) return true;
+  // The queue part of a route name: a longer one no transport would open.
+  size_t length = strnlen(queue, PYL_QUEUE_NAME_MAX + 1);
+  if (length <= PYL_QUEUE_NAME_MAX && !std::memchr(queue, '@', length)) return true;
   std::string text(queue, strnlen(queue, PYLXPORT_NAME));
   PYL_RECORD_CORE_ERROR(PYLRC_INVALID_QNAME, 1, PYLETYPE_ERROR, text.c_str());
   return false;
 }
 
-void copyRouteField(char (&field)[PYLQROUTE_NAME], std::string_view text) {
+// A name longer than the field is refused: cut, it would name another
+// queue.
+bool copyRouteField(char (&field)[PYLQROUTE_NAME], std::string_view text) {
+  if (text.size() > sizeof field) {
+    PYL_RECORD_CORE_ERROR(PYLRC_INVALID_QNAME, 2, PYLETYPE_ERROR, std::string(text).c_str());
+    return false;
+  }
   std::memset(field, 0, sizeof field);
-  std::memcpy(field, text.data(), std::min(text.size(), sizeof field));
+  std::memcpy(field, text.data(), text.size());
+  return true;
 }
 
 // The name a route is opened under: its own, or the queue of the bridge
@@ -95,11 +100,12 @@ int32_t pylQueueOpen(HPYL handle, const PYLROUTEDEF* definition, HSTOREQ* queue)
   PYLQROUTEDEF route{};
   route.Signature = PYLQROUTEDEF_SIGNATURE;
   route.Options = definition->Options;
-  copyRouteField(route.RouteName, routeName);
-  if (definition->Version >= 2)
-    copyRouteField(
-        route.ModelQueue,
-        std::string_view(definition->ModelQueue, strnlen(definition->ModelQueue, PYLQROUTE_NAME)));
+  if (!copyRouteField(route.RouteName, routeName)) PYL_RETURN(0);
+  if (definition->Version >= 2 &&
+      !copyRouteField(route.ModelQueue,
+                      std::string_view(definition->ModelQueue,
+                                       strnlen(definition->ModelQueue, PYLQROUTE_NAME))))
+    PYL_RETURN(0);
   PYL_RETURN(pylQueueAccess(handle, &route, queue));
 }
 

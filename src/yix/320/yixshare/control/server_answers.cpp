@@ -52,7 +52,15 @@ void ServerConnector::SendRefusal() {
   // The refusal's own reason is the error text; a failed put only traces.
   const KString reason = refusal_;
   const int32_t code = GetErrorCode();
-  if (!putResponse(kActionRefused, reason)) yixTraceError("ERROR: Problem answering a refusal.");
+  KString answer = reason;
+  // The hint follows as a sentence of its own, whether or not the reason
+  // ends with a full stop.
+  if (!refusalHint_.IsEmpty()) {
+    const int length = reason.GetLength();
+    answer += length > 0 && static_cast<const char*>(reason)[length - 1] == '.' ? " " : ". ";
+    answer += refusalHint_;
+  }
+  if (!putResponse(kActionRefused, answer)) yixTraceError("ERROR: Problem answering a refusal.");
   ProcessError(reason, code);
 }
 

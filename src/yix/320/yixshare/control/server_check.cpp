@@ -3,6 +3,16 @@
 #include "common/yix_trace.h"
 #include "yixshr/yix_server_connector.h"
 
+namespace {
+
+// A name the configuration lacks may be one added to the directory while
+// the connector runs: it is read once, at start.
+constexpr const char* kReadAtStart =
+    "The connector reads its configuration when it starts: one added to the directory since is "
+    "known after the connector is restarted.";
+
+}  // namespace
+
 bool ServerConnector::CheckAction() {
   if (!action_.connectorName) {
     ProcessError("No connector name sent.", YIXC_INTERNAL_ERROR);
@@ -44,7 +54,7 @@ bool ServerConnector::CheckAction() {
     message.Printf("Invalid Dispatcher [%s] requested.",
                    static_cast<const char*>(*action_.dispatcherName));
     yixTraceError("ERROR: %s", static_cast<const char*>(message));
-    refuse(message);
+    refuse(message, kReadAtStart);
     return false;
   }
   if (code >= YIXS_STOP_DISPATCHER && code <= YIXS_START_DISPATCHER) {
@@ -120,7 +130,7 @@ bool ServerConnector::checkComponent(const yixDispatcherConfig& dispatcher) {
   }
   KString message;
   message.Printf("Invalid component name [%s] requested", name);
-  refuse(message);
+  refuse(message, kReadAtStart);
   return false;
 }
 
@@ -136,8 +146,9 @@ KString ServerConnector::MisdirectionNote() const {
   return note;
 }
 
-void ServerConnector::refuse(const KString& reason) {
+void ServerConnector::refuse(const KString& reason, const char* hint) {
   ProcessError(reason, YIXC_OPERATIONAL_ERROR);
   refusal_ = reason;
+  refusalHint_ = hint ? hint : "";
   refused_ = true;
 }

@@ -68,6 +68,7 @@ void ServerConnector::clearAction() {
   delete action_.actionText;
   action_ = ActionRequest{};
   refused_ = false;
+  refusalHint_.Empty();
   misdirected_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/yix_trace.h"
+#include "loading/directory_error_text.h"
 #include "model/yix_config_builder.h"
 #include "pylldc/pyl_dictionary.h"
 #include "pylldc/pyl_dir_interface.h"
@@ -61,8 +62,14 @@ int DDConfigurationData::LoadandGetNumConnectorConfigs() {
     errorText_ = kNotConnected;
     return 0;
   }
+  const unsigned errorsBefore = yixDirectoryErrorCount();
   if (!Read(kConnectorList)) {
-    errorText_.Printf("Vela Connectors Dictionary Entry '%s' is missing", kConnectorList);
+    // An entry the directory failed to give is not one it lacks.
+    unread_ = yixDirectoryErrorCount() != errorsBefore && !yixLastDirectoryErrorIsAbsence();
+    if (unread_)
+      errorText_.Printf("Vela Connectors Dictionary Entry '%s' could not be read", kConnectorList);
+    else
+      errorText_.Printf("Vela Connectors Dictionary Entry '%s' is missing", kConnectorList);
     return 0;
   }
   for (const auto& [name, value] : pairs().items) {

@@ -15,6 +15,9 @@ thread_local char errorText[kTextSize];
 thread_local char errorWhere[kTextSize];
 thread_local uint32_t whereOperation = 0;
 thread_local uint32_t whereKind = 0;
+thread_local unsigned errorCount = 0;
+thread_local bool lastIsAbsence = false;
+constexpr uint32_t kLdapNoSuchObject = 32;
 
 struct CodeText {
   uint32_t code;
@@ -122,6 +125,9 @@ void append(const char* text) {
 void recordError(uint32_t operation, uint32_t kind, uint32_t result, int32_t, uint32_t, int32_t,
                  const char*, const char*, const char*, const char* where) {
   std::memset(errorText, 0, kTextSize);
+  ++errorCount;
+  lastIsAbsence = operation == PYLRC_LDIF_GET_FAILURE ||
+                  (kind == PYLOPTYPE_LDAP && result == kLdapNoSuchObject);
   // A failure passed up again without a place keeps the place (or reason)
   // the directory gave it first.
   const bool again = operation == whereOperation && kind == whereKind;
@@ -148,6 +154,8 @@ uintptr_t unavailable() {
                 static_cast<unsigned>(Slot));
   errorWhere[0] = '\0';
   whereOperation = whereKind = 0;
+  ++errorCount;
+  lastIsAbsence = false;
   return 0;
 }
 
@@ -169,8 +177,13 @@ const char* yixLastDirectoryErrorText() { return errorText; }
 
 const char* yixLastDirectoryErrorWhere() { return errorWhere; }
 
+unsigned yixDirectoryErrorCount() { return errorCount; }
+
+bool yixLastDirectoryErrorIsAbsence() { return lastIsAbsence; }
+
 void yixForgetDirectoryError() {
   errorText[0] = '\0';
   errorWhere[0] = '\0';
   whereOperation = whereKind = 0;
+  lastIsAbsence = false;
 }

@@ -15,6 +15,14 @@ const char* yixLastDirectoryErrorText();
 // reason it gave), or "".
 const char* yixLastDirectoryErrorWhere();
 
+// How many errors the directory has recorded on the calling thread, so
+// that a caller can tell whether one operation failed with one.
+unsigned yixDirectoryErrorCount();
+
+// Whether the last error says only that the entry asked for is not there
+// (no such entry in the file store, no such object on the server).
+bool yixLastDirectoryErrorIsAbsence();
+
 // Forgets the calling thread's last error, so that one operation's report
 // holds nothing of an earlier one's.
 void yixForgetDirectoryError();

@@ -19,25 +19,36 @@ class QueueLayerTest : public LoopbackTest {
 struct StorageNameCase {
   std::string name;
   bool accepted;
+  // The connection's queue manager, when not the fixture's.
+  std::string queueManager = {};
+  int position = 1;
 };
 
 class StorageQueueNameTest : public QueueLayerTest,
                              public ::testing::WithParamInterface<StorageNameCase> {};
 
 TEST_P(StorageQueueNameTest, IsCheckedBeforeAnythingOpens) {
+  const StorageNameCase& c = GetParam();
+  if (!c.queueManager.empty())
+    copyField(resolveConnection(handle_)->exits.details.InputQueue,
+              ("IN.Q@" + c.queueManager + "@NET1@MQSeries").c_str());
   PYLROUTEDEF definition{};
   definition.Options = 0;
-  copyField(definition.QueueName, GetParam().name.c_str());
+  copyField(definition.QueueName, c.name.c_str());
   HSTOREQ queue = 0;
-  EXPECT_EQ(pylQueueOpen(handle_, &definition, &queue), GetParam().accepted ? 1 : 0);
-  if (!GetParam().accepted) EXPECT_RECORDED(PYLRC_INVALID_QNAME, 1);
+  EXPECT_EQ(pylQueueOpen(handle_, &definition, &queue), c.accepted ? 1 : 0);
+  if (!c.accepted) EXPECT_RECORDED(PYLRC_INVALID_QNAME, c.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StorageQueueNameTest,
-                         ::testing::Values(StorageNameCase{std::string(49, 'Q'), true},
-                                           StorageNameCase{std::string(50, 'Q'), false},
-                                           StorageNameCase{"A@B", false},
-                                           StorageNameCase{"", true}));
+// A queue is at most 48 characters, as every transport takes it; a route
+// name that would not fit its field is refused, never cut.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StorageQueueNameTest,
+    ::testing::Values(StorageNameCase{std::string(48, 'Q'), true},
+                      StorageNameCase{std::string(49, 'Q'), false}, StorageNameCase{"A@B", false},
+                      StorageNameCase{"", true},
+                      StorageNameCase{std::string(48, 'Q'), true, std::string(69, 'M')},
+                      StorageNameCase{std::string(48, 'Q'), false, std::string(70, 'M'), 2}));
 
 TEST_F(QueueLayerTest, StorageQueueRouteNameUsesTheConnectionsQueueManagerAndTransport) {
   resolveConnection(handle_)->transportType = PYLXPORT_MSMQ;

@@ -89,8 +89,9 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   bool SendResponse();
   void SendRefusal();
   bool putResponse(const char* response, const char* reason);
-  // Records why a request was refused; its answer says so.
-  void refuse(const KString& reason);
+  // Records why a request was refused; its answer says so, followed by
+  // the hint when one is given (the connector's own text stays the reason).
+  void refuse(const KString& reason, const char* hint = nullptr);
   bool putAnswer(ZEMHANDLE document, const char* extractTrace, const char* extractText);
   ZEMHANDLE buildStatus(const StatusShape& shape, bool* ok);
   // Whether the document as it would travel reads back with the control
@@ -106,6 +107,7 @@ class YIXSHR_EXPORT ServerConnector : public BaseConnector {
   MessageData message_;
   ActionRequest action_;
   KString refusal_;
+  KString refusalHint_;
   bool refused_ = false;
   bool misdirected_ = false;
 };
