@@ -22,6 +22,9 @@ PYL_TRACE_UNIT("PYLPIPE");
 namespace pyl {
 namespace {
 
+// The longest storage-queue name: a NUL must come within 50 characters.
+inline constexpr size_t PYL_STORAGE_QUEUE_MAX = 49;
+
 // Top-level calls name the queue they work on in the call record, so that
 // error reports can.
 void noteQueueName(std::string_view name) {
@@ -33,9 +36,8 @@ void noteQueueName(std::string_view name) {
 }
 
 bool storageQueueNameAccepted(const char (&queue)[PYLXPORT_NAME + 1]) {
-  // The queue part of a route name: a longer one no transport would open.
-  size_t length = strnlen(queue, PYL_QUEUE_NAME_MAX + 1);
-  if (length <= PYL_QUEUE_NAME_MAX && !std::memchr(queue, '@', length)) return true;
+  size_t length = strnlen(queue, PYL_STORAGE_QUEUE_MAX + 1);
+  if (length <= PYL_STORAGE_QUEUE_MAX && !std::memchr(queue, '@', length)) return true;
   std::string text(queue, strnlen(queue, PYLXPORT_NAME));
   PYL_RECORD_CORE_ERROR(PYLRC_INVALID_QNAME, 1, PYLETYPE_ERROR, text.c_str());
   return false;

@@ -40,12 +40,12 @@ TEST_P(StorageQueueNameTest, IsCheckedBeforeAnythingOpens) {
   if (!c.accepted) EXPECT_RECORDED(PYLRC_INVALID_QNAME, c.position);
 }
 
-// A queue is at most 48 characters, as every transport takes it; a route
-// name that would not fit its field is refused, never cut.
+// A NUL must come within 50 characters; a route name that would not fit
+// its field is refused, never cut.
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorageQueueNameTest,
-    ::testing::Values(StorageNameCase{std::string(48, 'Q'), true},
-                      StorageNameCase{std::string(49, 'Q'), false}, StorageNameCase{"A@B", false},
+    ::testing::Values(StorageNameCase{std::string(49, 'Q'), true},
+                      StorageNameCase{std::string(50, 'Q'), false}, StorageNameCase{"A@B", false},
                       StorageNameCase{"", true},
                       StorageNameCase{std::string(48, 'Q'), true, std::string(69, 'M')},
                       StorageNameCase{std::string(48, 'Q'), false, std::string(70, 'M'), 2}));
