@@ -1329,14 +1329,6 @@ TEST_F(ServerTransactionTest, ARestoredFileIsSyncedAgainBeforeItsSetPlacesIt) {
   const Case cases[] = {{"T-SYNCS-RESTORED", 0}, {"T-SYNCS-RESTORED-APPEND", WUB_FD_APPEND}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
-    TransferMessages set(c.tid, 2);
-    set.requestFlags = kTransactional;
-    const WUB_FileDescriptor first = set.descriptor("a.dat", "", c.flags);
-    sendRequest(set.request(0, first));
-    sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
-    std::vector<std::vector<uint8_t>> tids;
-    std::vector<std::vector<uint8_t>> records;
-    ASSERT_TRUE(firstFileStored(set, &tids, &records));
     std::mutex mutex;
     std::vector<std::thread::id> synced;
     const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
@@ -1345,6 +1337,25 @@ TEST_F(ServerTransactionTest, ARestoredFileIsSyncedAgainBeforeItsSetPlacesIt) {
       synced.push_back(std::this_thread::get_id());
       return 0;
     });
+    const auto syncs = [&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return synced.size();
+    };
+    TransferMessages set(c.tid, 2);
+    set.requestFlags = kTransactional;
+    const WUB_FileDescriptor first = set.descriptor("a.dat", "", c.flags);
+    sendRequest(set.request(0, first));
+    sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
+    std::vector<std::vector<uint8_t>> tids;
+    std::vector<std::vector<uint8_t>> records;
+    ASSERT_TRUE(firstFileStored(set, &tids, &records));
+    // The sync started as the file ended runs on a thread of its own and
+    // may come after the stop: only those after the restart count.
+    ASSERT_TRUE(pollUntil([&] { return syncs() == 1; }));
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      synced.clear();
+    }
     std::thread::id receiver;
     restartSet(tids, records, &receiver);
     sendFile(set, 1, "b.dat", "second file");
