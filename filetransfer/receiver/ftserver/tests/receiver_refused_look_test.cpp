@@ -1,6 +1,7 @@
 // A datagram taken while the shell refuses to look at the kept ones (its
 // synchronizer stops just then): it is neither counted, answered as a
-// duplicate nor taken, so the copy the restart brings goes the usual way.
+// duplicate nor taken, so the copy the restart brings goes the usual way;
+// one that completes the count leaves the file to end whole with that copy.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -16,6 +17,53 @@ namespace {
 
 class RefusedLook : public ReceiverFlow {
  protected:
+  // The takes (commits and completions done) from its making until stop.
+  class Takes {
+   public:
+    Takes()
+        : commits_(ShellCall::commit, [this](const unsigned char*, bool done) { note(done); }),
+          completions_(ShellCall::complete,
+                       [this](const unsigned char*, bool done) { note(done); }) {}
+    int count() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return count_;
+    }
+    void restart() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      count_ = 0;
+    }
+    void stop() {
+      commits_.reset();
+      completions_.reset();
+    }
+
+   private:
+    void note(bool done) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (done) ++count_;
+    }
+    std::mutex mutex_;
+    int count_ = 0;
+    ScopedShellHook commits_;
+    ScopedShellHook completions_;
+  };
+  // The synchronizer stops just for the next look for the length kept
+  // under key, made on the plug-in's thread; refused is set after it.
+  // Armed there, behind every message before, where takes start afresh.
+  void refuseLook(uint32_t key, std::atomic<bool>* refused, Takes* takes) {
+    yixSynchronizer* synchronizer = element_->getSynchronizer();
+    ASSERT_NE(synchronizer, nullptr);
+    ASSERT_TRUE(plugIn().run([=](ReceiverTestPlugIn&) {
+      takes->restart();
+      const int running = synchronizer->trigger_status();
+      aroundLengthLook(
+          key, [=](yixShell&) { synchronizer->set_trigger_status(true, 3); },
+          [=](yixShell&) {
+            synchronizer->set_trigger_status(true, running);
+            *refused = true;
+          });
+    }));
+  }
   uint32_t counted(const TransferMessages& t) {
     uint32_t seen = 0;
     plugIn().run([&](ReceiverTestPlugIn& p) {
@@ -28,8 +76,6 @@ class RefusedLook : public ReceiverFlow {
 
 TEST_F(RefusedLook, TheDatagramIsNotCountedNorTakenAndItsCopyEndsTheFileWhole) {
   startDispatcher();
-  yixSynchronizer* synchronizer = element_->getSynchronizer();
-  ASSERT_NE(synchronizer, nullptr);
   struct Case {
     const char* tid;
     // Sent before the stop; with restartFrom, the receiver is rebuilt from
@@ -64,42 +110,53 @@ TEST_F(RefusedLook, TheDatagramIsNotCountedNorTakenAndItsCopyEndsTheFileWhole) {
       sendDatagrams(t, fd, f, {c.before[i]});
       ASSERT_TRUE(received(t, static_cast<uint32_t>(i + 1)));
     }
-    std::mutex mutex;
-    int takes = 0;
-    const auto note = [&](const unsigned char*, bool done) {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (done) ++takes;
-    };
     std::atomic<bool> looked{false};
-    // Armed on the plug-in's thread, behind every datagram before.
-    ScopedShellHook commits(ShellCall::commit, note);
-    ScopedShellHook completions(ShellCall::complete, note);
-    int running = 0;
-    ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn&) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        takes = 0;
-      }
-      running = synchronizer->trigger_status();
-      aroundLengthLook(
-          c.looked, [&](yixShell&) { synchronizer->set_trigger_status(true, 3); },
-          [&](yixShell&) {
-            synchronizer->set_trigger_status(true, running);
-            looked = true;
-          });
-    }));
+    Takes takes;
+    refuseLook(c.looked, &looked, &takes);
     sendDatagrams(t, fd, f, {4});
     ASSERT_TRUE(pollUntil([&] { return looked.load(); }));
     EXPECT_EQ(counted(t), c.countedBefore);
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      EXPECT_EQ(takes, 0);
-    }
-    commits.reset();
-    completions.reset();
+    EXPECT_EQ(takes.count(), 0);
+    takes.stop();
     sendDatagrams(t, fd, f, c.after);
     expectCompletion(WUB_Success);
     expectBytes(path(name), f.bytes());
+  }
+}
+
+TEST_F(RefusedLook, AReplayWhoseReadIsRefusedLeavesItsDatagramAndTheRestartEndsTheFileWhole) {
+  startDispatcher();
+  // 1, 3 and 4 come first; 2 completes the count and the kept ones are
+  // replayed. The read of refusedAt is refused, after those before it went.
+  struct Case {
+    const char* tid;
+    uint32_t refusedAt;
+  } const cases[] = {{"T-REPLAY-FIRST", 3}, {"T-REPLAY-LAST", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string name = std::string(c.tid) + ".dat";
+    TransferMessages t(c.tid, 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
+    const File f = file(4, 2);
+    sendRequest(t.request(0, fd));
+    const std::vector<uint32_t> first = {1, 3, 4};
+    for (size_t i = 0; i < first.size(); ++i) {
+      sendDatagrams(t, fd, f, {first[i]});
+      ASSERT_TRUE(received(t, static_cast<uint32_t>(i + 1)));
+    }
+    std::atomic<bool> refused{false};
+    Takes takes;
+    refuseLook(c.refusedAt, &refused, &takes);
+    sendDatagrams(t, fd, f, {2});
+    ASSERT_TRUE(pollUntil([&] { return refused.load(); }));
+    // Behind datagram 2 on the plug-in's thread: its handling is over.
+    EXPECT_EQ(counted(t), 4u);
+    EXPECT_EQ(takes.count(), 0);
+    takes.stop();
+    const std::vector<uint8_t> stored = storedRecord(t);
+    ASSERT_FALSE(stored.empty());
+    restartFrom(t, stored);
+    finish(t, fd, f, {2}, name);
   }
 }
 
