@@ -64,6 +64,26 @@ class RefusedLook : public ReceiverFlow {
           });
     }));
   }
+  // A file of four datagrams of two records under tid.
+  struct FourDatagrams {
+    explicit FourDatagrams(const char* tid)
+        : name(std::string(tid) + ".dat"),
+          t(tid, 1),
+          fd(t.descriptor(name.c_str())),
+          f(file(4, 2)) {}
+    std::string name;
+    TransferMessages t;
+    WUB_FileDescriptor fd;
+    File f;
+  };
+  // Sends them one at a time, each once the one before is counted (count
+  // so far before the first).
+  void sendCounted(FourDatagrams& x, const std::vector<uint32_t>& order, uint32_t count) {
+    for (uint32_t n : order) {
+      sendDatagrams(x.t, x.fd, x.f, {n});
+      ASSERT_TRUE(received(x.t, ++count));
+    }
+  }
   uint32_t counted(const TransferMessages& t) {
     uint32_t seen = 0;
     plugIn().run([&](ReceiverTestPlugIn& p) {
@@ -94,33 +114,25 @@ TEST_F(RefusedLook, TheDatagramIsNotCountedNorTakenAndItsCopyEndsTheFileWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
-    const std::string name = std::string(c.tid) + ".dat";
-    TransferMessages t(c.tid, 1);
-    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
-    const File f = file(4, 2);
-    sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, {c.before.front()});
-    ASSERT_TRUE(received(t, 1));
+    FourDatagrams x(c.tid);
+    TransferMessages& t = x.t;
+    sendRequest(t.request(0, x.fd));
+    ASSERT_NO_FATAL_FAILURE(sendCounted(x, {c.before.front()}, 0));
     if (c.restart) {
       const std::vector<uint8_t> stored = storedCounting(t, 1);
       ASSERT_FALSE(stored.empty());
       restartFrom(t, stored);
     }
-    for (size_t i = 1; i < c.before.size(); ++i) {
-      sendDatagrams(t, fd, f, {c.before[i]});
-      ASSERT_TRUE(received(t, static_cast<uint32_t>(i + 1)));
-    }
+    ASSERT_NO_FATAL_FAILURE(sendCounted(x, {c.before.begin() + 1, c.before.end()}, 1));
     std::atomic<bool> looked{false};
     Takes takes;
     refuseLook(c.looked, &looked, &takes);
-    sendDatagrams(t, fd, f, {4});
+    sendDatagrams(t, x.fd, x.f, {4});
     ASSERT_TRUE(pollUntil([&] { return looked.load(); }));
     EXPECT_EQ(counted(t), c.countedBefore);
     EXPECT_EQ(takes.count(), 0);
     takes.stop();
-    sendDatagrams(t, fd, f, c.after);
-    expectCompletion(WUB_Success);
-    expectBytes(path(name), f.bytes());
+    finish(t, x.fd, x.f, c.after, x.name);
   }
 }
 
@@ -134,20 +146,14 @@ TEST_F(RefusedLook, AReplayWhoseReadIsRefusedLeavesItsDatagramAndTheRestartEndsT
   } const cases[] = {{"T-REPLAY-FIRST", 3}, {"T-REPLAY-LAST", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
-    const std::string name = std::string(c.tid) + ".dat";
-    TransferMessages t(c.tid, 1);
-    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
-    const File f = file(4, 2);
-    sendRequest(t.request(0, fd));
-    const std::vector<uint32_t> first = {1, 3, 4};
-    for (size_t i = 0; i < first.size(); ++i) {
-      sendDatagrams(t, fd, f, {first[i]});
-      ASSERT_TRUE(received(t, static_cast<uint32_t>(i + 1)));
-    }
+    FourDatagrams x(c.tid);
+    TransferMessages& t = x.t;
+    sendRequest(t.request(0, x.fd));
+    ASSERT_NO_FATAL_FAILURE(sendCounted(x, {1, 3, 4}, 0));
     std::atomic<bool> refused{false};
     Takes takes;
     refuseLook(c.refusedAt, &refused, &takes);
-    sendDatagrams(t, fd, f, {2});
+    sendDatagrams(t, x.fd, x.f, {2});
     ASSERT_TRUE(pollUntil([&] { return refused.load(); }));
     // Behind datagram 2 on the plug-in's thread: its handling is over.
     EXPECT_EQ(counted(t), 4u);
@@ -156,7 +162,7 @@ TEST_F(RefusedLook, AReplayWhoseReadIsRefusedLeavesItsDatagramAndTheRestartEndsT
     const std::vector<uint8_t> stored = storedRecord(t);
     ASSERT_FALSE(stored.empty());
     restartFrom(t, stored);
-    finish(t, fd, f, {2}, name);
+    finish(t, x.fd, x.f, {2}, x.name);
   }
 }
 

@@ -1789,6 +1789,7 @@ TEST_F(ServerTransactionTest, ADamagedRestoredRecordIsEndedNamingItAndThePassGoe
   std::memset(damagedFile.data() + sizeof(WUB_RecoveryHeader), 'x',
               damagedFile.size() - sizeof(WUB_RecoveryHeader));
   const std::vector<uint8_t>* cases[] = {&damagedSet, &damagedFile};
+  std::vector<std::string> tids;
   for (const std::vector<uint8_t>* bytes : cases) {
     std::mutex mutex;
     std::vector<std::string> completed;
@@ -1815,12 +1816,17 @@ TEST_F(ServerTransactionTest, ADamagedRestoredRecordIsEndedNamingItAndThePassGoe
       std::lock_guard<std::mutex> lock(mutex);
       EXPECT_EQ(std::count(completed.begin(), completed.end(), tid), 1);
     }
-    const std::vector<std::string> lines = trace->lines();
+    EXPECT_EQ(transactions(), 0u);
+    tids.push_back(tid);
+  }
+  // The lines are read once no thread writes them any more.
+  stopDispatcher();
+  const std::vector<std::string>& lines = trace->lines();
+  for (const std::string& tid : tids) {
     const std::string named = "Damaged Recovery Record of TID \"" + tid + "\", Ignored";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
       return line.find(named) != std::string::npos;
-    }));
-    EXPECT_EQ(transactions(), 0u);
+    })) << named;
   }
 }
 
