@@ -238,8 +238,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool allDatagramsIn(bool cancelled) const;
   // The file's end once its datagrams are in: the kept ones written, the
   // bytes on the disk, the output closed and the file completed. held: the
-  // file waits for its set's end, which stores its checkpoint.
-  WUB_Status endOfDatagrams(bool completionFollows, bool* held);
+  // file waits for its set's end, which stores its checkpoint. refused
+  // (when given): the shell refused to read a kept one, and the file is
+  // left as it stands for the restart.
+  WUB_Status endOfDatagrams(bool completionFollows, bool* held, bool* refused = nullptr);
   // The request of a file some of whose datagrams came first.
   WUB_Status requestAfterDatagrams();
   // Notes the byte count a file's last datagram carries.

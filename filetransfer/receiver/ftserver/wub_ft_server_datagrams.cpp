@@ -128,18 +128,22 @@ WUB_Status WUB_VelaFTServer::processDatagram(const WUB_Hdr* hdr, yixVelaMessage*
     consoleMessage("Datagram #%d is a duplicate\n", static_cast<int>(n));
   }
   if ((countFirstHeard || recountDue_) && !recountKeptDatagrams()) unread = true;
-  if (unread) {
+  const auto leaveForRestart = [&] {
     consoleMessage("Datagram #%d left for the restart: the kept datagrams could not be read\n",
                    static_cast<int>(n));
-  }
+  };
+  if (unread) leaveForRestart();
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "totalDataMessagesReceived = %d",
                 static_cast<int>(transfer().totalDataMessagesReceived));
   }
   if (allDatagramsIn(cancelled)) {
     bool held = false;
-    result = endOfDatagrams(completionFollows, &held);
+    bool refused = false;
+    result = endOfDatagrams(completionFollows, &held, &refused);
     if (held) return WUB_TraceExit(&trace, __LINE__, result);
+    if (refused && !unread) leaveForRestart();
+    unread = unread || refused;
   }
   // Left for the restart, the datagram comes again then.
   if (!answerLeft_ && !unread) plugin_->processTID(datagramTID, WUB_COMPLETE_RECEIVED);
@@ -158,10 +162,22 @@ bool WUB_VelaFTServer::allDatagramsIn(bool cancelled) const {
          !(t.serverFlags & WUB_SRV_COMPLETED) && !holdsUntilRequest();
 }
 
-WUB_Status WUB_VelaFTServer::endOfDatagrams(bool completionFollows, bool* held) {
+WUB_Status WUB_VelaFTServer::endOfDatagrams(bool completionFollows, bool* held, bool* refused) {
   const WUB_FileDescriptor& fd = transfer().fileDescriptor;
   transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
-  if (response_.status == WUB_Success) setServerStatus(processOutOfSequenceDatagrams());
+  if (response_.status == WUB_Success) {
+    const WUB_Status replayed = processOutOfSequenceDatagrams();
+    if (replayed == WUB_GetUserDataError && refused != nullptr) {
+      // A read the shell refused (it stops) tells nothing of the kept
+      // copies: the file stays as last checkpointed, and the datagram that
+      // completed the count, left untaken, ends it when the restart brings
+      // it again.
+      transfer().serverFlags &= ~WUB_SRV_ALL_DATAGRAMS;
+      *refused = true;
+      return WUB_Success;
+    }
+    setServerStatus(replayed);
+  }
   // A count that is complete while bytes are missing (datagrams lost with
   // a stop, a restart point past what was written) asks for the file again.
   if (response_.status == WUB_Success && bytesDifferFromSenders()) {

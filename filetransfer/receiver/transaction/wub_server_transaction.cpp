@@ -867,12 +867,22 @@ WUB_Status WUB_ServerTransaction::deleteExpiredTransactions(WUB_PluginBase* plug
   return WUB_Success;
 }
 
+WUB_Status WUB_ServerTransaction::damagedRecord(WUB_PluginBase* plugin, WUB_Status status) {
+  // Read whole and still not decoding, it fails the same way at every
+  // restart: the recovery ends it, naming it. A set that loses it leaves
+  // its files' records without their set, and they are discarded; a file
+  // that loses it is missing from its set, and a set placed all or none
+  // then places none.
+  if (WUB_Recovery* recovery = plugin->recovery()) recovery->recordDamaged();
+  return status;
+}
+
 WUB_Status WUB_ServerTransaction::createRestartTransaction(WUB_PluginBase* plugin,
                                                            const uint8_t* bytes, size_t length) {
   RAS1_DEFINE_FUNCTION(trace);
   WUB_TransactionRecord record;
   WUB_Status status = WUB_DecodeTransactionRecord(bytes, length, &record);
-  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, damagedRecord(plugin, status));
   consoleMessage("Restarting Transaction,  Posted: %d\n", record.filesPosted);
   WUB_ServerTransaction* t = nullptr;
   status = createTransaction(plugin, record, true, nullptr, nullptr, WUB_Success, nullptr, &t);
@@ -895,7 +905,7 @@ WUB_Status WUB_ServerTransaction::createRestartServer(WUB_PluginBase* plugin, co
   RAS1_DEFINE_FUNCTION(trace);
   WUB_TransferRecord record;
   WUB_Status status = WUB_DecodeTransferRecord(bytes, length, &record);
-  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, status);
+  if (status != WUB_Success) return WUB_TraceExit(&trace, __LINE__, damagedRecord(plugin, status));
   // Its datagram storage is this receiver's to end, not the pass's.
   WUB_Recovery* recovery = plugin->recovery();
   if (recovery != nullptr && !WUB_EmptyTID(record.datagramStorageTID))

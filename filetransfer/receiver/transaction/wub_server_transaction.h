@@ -158,6 +158,9 @@ class WUB_ServerTransaction : public WUB_FileList {
   // Ends the transaction when every file is posted: notification, receivers
   // (transactional deletes), then the object itself. True when it is gone.
   static bool deleteTransaction(WUB_ServerTransaction* transaction);
+  // A restored record that passed the head's checks but does not decode:
+  // the recovery is told, and status is given back.
+  static WUB_Status damagedRecord(WUB_PluginBase* plugin, WUB_Status status);
   WUB_Status deleteServers();
   // After a notification that could not go: the set's records stay for a
   // restart to tell of it again, up to WUB_NOTIFY_ATTEMPTS tries, after

@@ -1,6 +1,7 @@
 // A datagram taken while the shell refuses to look at the kept ones (its
 // synchronizer stops just then): it is neither counted, answered as a
-// duplicate nor taken, so the copy the restart brings goes the usual way.
+// duplicate nor taken, so the copy the restart brings goes the usual way;
+// one that completes the count leaves the file to end whole with that copy.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -16,6 +17,73 @@ namespace {
 
 class RefusedLook : public ReceiverFlow {
  protected:
+  // The takes (commits and completions done) from its making until stop.
+  class Takes {
+   public:
+    Takes()
+        : commits_(ShellCall::commit, [this](const unsigned char*, bool done) { note(done); }),
+          completions_(ShellCall::complete,
+                       [this](const unsigned char*, bool done) { note(done); }) {}
+    int count() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return count_;
+    }
+    void restart() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      count_ = 0;
+    }
+    void stop() {
+      commits_.reset();
+      completions_.reset();
+    }
+
+   private:
+    void note(bool done) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (done) ++count_;
+    }
+    std::mutex mutex_;
+    int count_ = 0;
+    ScopedShellHook commits_;
+    ScopedShellHook completions_;
+  };
+  // The synchronizer stops just for the next look for the length kept
+  // under key, made on the plug-in's thread; refused is set after it.
+  // Armed there, behind every message before, where takes start afresh.
+  void refuseLook(uint32_t key, std::atomic<bool>* refused, Takes* takes) {
+    yixSynchronizer* synchronizer = element_->getSynchronizer();
+    ASSERT_NE(synchronizer, nullptr);
+    ASSERT_TRUE(plugIn().run([=](ReceiverTestPlugIn&) {
+      takes->restart();
+      const int running = synchronizer->trigger_status();
+      aroundLengthLook(
+          key, [=](yixShell&) { synchronizer->set_trigger_status(true, 3); },
+          [=](yixShell&) {
+            synchronizer->set_trigger_status(true, running);
+            *refused = true;
+          });
+    }));
+  }
+  // A file of four datagrams of two records under tid.
+  struct FourDatagrams {
+    explicit FourDatagrams(const char* tid)
+        : name(std::string(tid) + ".dat"),
+          t(tid, 1),
+          fd(t.descriptor(name.c_str())),
+          f(file(4, 2)) {}
+    std::string name;
+    TransferMessages t;
+    WUB_FileDescriptor fd;
+    File f;
+  };
+  // Sends them one at a time, each once the one before is counted (count
+  // so far before the first).
+  void sendCounted(FourDatagrams& x, const std::vector<uint32_t>& order, uint32_t count) {
+    for (uint32_t n : order) {
+      sendDatagrams(x.t, x.fd, x.f, {n});
+      ASSERT_TRUE(received(x.t, ++count));
+    }
+  }
   uint32_t counted(const TransferMessages& t) {
     uint32_t seen = 0;
     plugIn().run([&](ReceiverTestPlugIn& p) {
@@ -28,8 +96,6 @@ class RefusedLook : public ReceiverFlow {
 
 TEST_F(RefusedLook, TheDatagramIsNotCountedNorTakenAndItsCopyEndsTheFileWhole) {
   startDispatcher();
-  yixSynchronizer* synchronizer = element_->getSynchronizer();
-  ASSERT_NE(synchronizer, nullptr);
   struct Case {
     const char* tid;
     // Sent before the stop; with restartFrom, the receiver is rebuilt from
@@ -48,58 +114,55 @@ TEST_F(RefusedLook, TheDatagramIsNotCountedNorTakenAndItsCopyEndsTheFileWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
-    const std::string name = std::string(c.tid) + ".dat";
-    TransferMessages t(c.tid, 1);
-    const WUB_FileDescriptor fd = t.descriptor(name.c_str());
-    const File f = file(4, 2);
-    sendRequest(t.request(0, fd));
-    sendDatagrams(t, fd, f, {c.before.front()});
-    ASSERT_TRUE(received(t, 1));
+    FourDatagrams x(c.tid);
+    TransferMessages& t = x.t;
+    sendRequest(t.request(0, x.fd));
+    ASSERT_NO_FATAL_FAILURE(sendCounted(x, {c.before.front()}, 0));
     if (c.restart) {
       const std::vector<uint8_t> stored = storedCounting(t, 1);
       ASSERT_FALSE(stored.empty());
       restartFrom(t, stored);
     }
-    for (size_t i = 1; i < c.before.size(); ++i) {
-      sendDatagrams(t, fd, f, {c.before[i]});
-      ASSERT_TRUE(received(t, static_cast<uint32_t>(i + 1)));
-    }
-    std::mutex mutex;
-    int takes = 0;
-    const auto note = [&](const unsigned char*, bool done) {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (done) ++takes;
-    };
+    ASSERT_NO_FATAL_FAILURE(sendCounted(x, {c.before.begin() + 1, c.before.end()}, 1));
     std::atomic<bool> looked{false};
-    // Armed on the plug-in's thread, behind every datagram before.
-    ScopedShellHook commits(ShellCall::commit, note);
-    ScopedShellHook completions(ShellCall::complete, note);
-    int running = 0;
-    ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn&) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        takes = 0;
-      }
-      running = synchronizer->trigger_status();
-      aroundLengthLook(
-          c.looked, [&](yixShell&) { synchronizer->set_trigger_status(true, 3); },
-          [&](yixShell&) {
-            synchronizer->set_trigger_status(true, running);
-            looked = true;
-          });
-    }));
-    sendDatagrams(t, fd, f, {4});
+    Takes takes;
+    refuseLook(c.looked, &looked, &takes);
+    sendDatagrams(t, x.fd, x.f, {4});
     ASSERT_TRUE(pollUntil([&] { return looked.load(); }));
     EXPECT_EQ(counted(t), c.countedBefore);
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      EXPECT_EQ(takes, 0);
-    }
-    commits.reset();
-    completions.reset();
-    sendDatagrams(t, fd, f, c.after);
-    expectCompletion(WUB_Success);
-    expectBytes(path(name), f.bytes());
+    EXPECT_EQ(takes.count(), 0);
+    takes.stop();
+    finish(t, x.fd, x.f, c.after, x.name);
+  }
+}
+
+TEST_F(RefusedLook, AReplayWhoseReadIsRefusedLeavesItsDatagramAndTheRestartEndsTheFileWhole) {
+  startDispatcher();
+  // 1, 3 and 4 come first; 2 completes the count and the kept ones are
+  // replayed. The read of refusedAt is refused, after those before it went.
+  struct Case {
+    const char* tid;
+    uint32_t refusedAt;
+  } const cases[] = {{"T-REPLAY-FIRST", 3}, {"T-REPLAY-LAST", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    FourDatagrams x(c.tid);
+    TransferMessages& t = x.t;
+    sendRequest(t.request(0, x.fd));
+    ASSERT_NO_FATAL_FAILURE(sendCounted(x, {1, 3, 4}, 0));
+    std::atomic<bool> refused{false};
+    Takes takes;
+    refuseLook(c.refusedAt, &refused, &takes);
+    sendDatagrams(t, x.fd, x.f, {2});
+    ASSERT_TRUE(pollUntil([&] { return refused.load(); }));
+    // Behind datagram 2 on the plug-in's thread: its handling is over.
+    EXPECT_EQ(counted(t), 4u);
+    EXPECT_EQ(takes.count(), 0);
+    takes.stop();
+    const std::vector<uint8_t> stored = storedRecord(t);
+    ASSERT_FALSE(stored.empty());
+    restartFrom(t, stored);
+    finish(t, x.fd, x.f, {2}, x.name);
   }
 }
 

@@ -569,6 +569,26 @@ TEST_F(ServerTransactionTest, ASetWhoseNotificationWasRefusedIsToldOfAfterTheRes
 // its storage leaves one), is ended by the restart; the storage a restored
 // receiver names stays, and its kept datagram ends the file when the rest
 // comes.
+// The recovery's restart over list with the receivers' handlers only.
+WUB_Status receiversRestart(ServerTestPlugIn& p, XactDescTag* list, int32_t count) {
+  WUB_Recovery* recovery = p.recovery();
+  const WUB_Recovery::RestartHandlers before = recovery->handlers();
+  recovery->setHandlers(
+      {nullptr,
+       [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+         return WUB_ServerTransaction::createRestartTransaction(plugin, record, length);
+       },
+       [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
+         return WUB_ServerTransaction::createRestartServer(plugin, record, length);
+       },
+       &WUB_ServerTransaction::endRestoredSets});
+  recovery->storeRestartList(count, list);
+  const WUB_Status status = recovery->processRestarts(false);
+  recovery->storeRestartList(0, nullptr);
+  recovery->setHandlers(before);
+  return status;
+}
+
 TEST_F(ServerTransactionTest, ARestartEndsTheDatagramStorageNoTransferNames) {
   start();
   TransferMessages set("SET-STORAGE-LEFT-001", 1);
@@ -612,21 +632,7 @@ TEST_F(ServerTransactionTest, ARestartEndsTheDatagramStorageNoTransferNames) {
       list[i].Direction = i == 3 ? WUB_RESTART_INBOUND : WUB_RESTART_OUTBOUND;
       list[i].Status = i == 3 ? 6 : 0;
     }
-    WUB_Recovery* recovery = p.recovery();
-    const WUB_Recovery::RestartHandlers before = recovery->handlers();
-    recovery->setHandlers(
-        {nullptr,
-         [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
-           return WUB_ServerTransaction::createRestartTransaction(plugin, record, length);
-         },
-         [](WUB_PluginBase* plugin, const uint8_t* record, uint32_t length) {
-           return WUB_ServerTransaction::createRestartServer(plugin, record, length);
-         },
-         &WUB_ServerTransaction::endRestoredSets});
-    recovery->storeRestartList(static_cast<int32_t>(std::size(list)), list);
-    EXPECT_EQ(recovery->processRestarts(false), WUB_Success);
-    recovery->storeRestartList(0, nullptr);
-    recovery->setHandlers(before);
+    EXPECT_EQ(receiversRestart(p, list, static_cast<int32_t>(std::size(list))), WUB_Success);
   }));
   hook.reset();
   {
@@ -1771,6 +1777,68 @@ std::vector<uint8_t> storedTransfer(const char* transactionTID, int16_t index, W
   std::vector<uint8_t> bytes(WUB_TRANSFER_RECORD_SIZE);
   WUB_EncodeTransferRecord(record, bytes.data());
   return bytes;
+}
+
+// A stored record of a set, or of one of its files, that passes the record
+// head's checks but does not decode: the restart ends its transaction,
+// naming it, and the pass goes on (the transactions' pass no longer holds
+// the receivers' back), so it does not fail again at every restart.
+TEST_F(ServerTransactionTest, ADamagedRestoredRecordIsEndedNamingItAndThePassGoesOn) {
+  std::optional<vela_test::TraceCapture> trace(std::in_place);
+  start();
+  WUB_TransactionRecord set;
+  set.version = WUB_RECOVERY_VERSION;
+  std::strcpy(set.transBusinessService, "SENDER");
+  std::memcpy(set.transTID, "TRANSACTION-DAMAGED-0001", 24);
+  set.fileCount = 2;
+  set.filesPosted = 3;
+  std::vector<uint8_t> damagedSet(WUB_TRANSACTION_RECORD_SIZE);
+  WUB_EncodeTransactionRecord(set, damagedSet.data());
+  // Every text past the head runs to the record's end.
+  std::vector<uint8_t> damagedFile =
+      storedTransfer("TRANSACTION-DAMAGED-0002", 0, WUB_FileTransferComplete);
+  std::memset(damagedFile.data() + sizeof(WUB_RecoveryHeader), 'x',
+              damagedFile.size() - sizeof(WUB_RecoveryHeader));
+  const std::vector<uint8_t>* cases[] = {&damagedSet, &damagedFile};
+  std::vector<std::string> tids;
+  for (const std::vector<uint8_t>* bytes : cases) {
+    std::mutex mutex;
+    std::vector<std::string> completed;
+    ScopedShellHook hook(ShellCall::complete, [&](const unsigned char* tid, bool done) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (done) completed.emplace_back(reinterpret_cast<const char*>(tid), 24);
+    });
+    std::string tid;
+    WUB_Status restarted = WUB_Incomplete;
+    ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+      XactDescTag entry{};
+      ASSERT_EQ(p.createOutboundTID(entry.TID), WUB_Success);
+      ASSERT_EQ(
+          p.setTransactionData(entry.TID, bytes->data(), static_cast<uint32_t>(bytes->size())),
+          WUB_Success);
+      tid.assign(reinterpret_cast<const char*>(entry.TID), 24);
+      entry.Direction = WUB_RESTART_OUTBOUND;
+      restarted = receiversRestart(p, &entry, 1);
+    }));
+    hook.reset();
+    SCOPED_TRACE(tid);
+    EXPECT_EQ(restarted, WUB_Success);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(std::count(completed.begin(), completed.end(), tid), 1);
+    }
+    EXPECT_EQ(transactions(), 0u);
+    tids.push_back(tid);
+  }
+  // The lines are read once no thread writes them any more.
+  stopDispatcher();
+  const std::vector<std::string>& lines = trace->lines();
+  for (const std::string& tid : tids) {
+    const std::string named = "Damaged Recovery Record of TID \"" + tid + "\", Ignored";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(named) != std::string::npos;
+    })) << named;
+  }
 }
 
 TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
