@@ -162,9 +162,11 @@ GetMode modeOf(uint32_t options) {
   return GetMode::Take;
 }
 
+// A negative wait length waits without limit, as over the broker: a put,
+// the queue's delete or a cancel of waits ends it.
 int64_t deadlineOf(const PYLGETOPT* options) {
-  // A negative wait length is no wait at all: nothing may block for ever.
-  if (!options || !(options->ReceiveOptions & PYLGOPT_WAIT) || options->WaitLen <= 0) return 0;
+  if (!options || !(options->ReceiveOptions & PYLGOPT_WAIT) || options->WaitLen == 0) return 0;
+  if (options->WaitLen < 0) return -1;
   return osl::wallClockMillis() + options->WaitLen;
 }
 

@@ -770,6 +770,7 @@ TEST_F(Sessions, InlineServiceDataMadeByAnObjectOutliveTheThreadsLastConnection)
         ASSERT_TRUE(client.isConnected()) << textOf(client.error());
         VelaGetOptions options;
         options.setILSData(data);
+        options.setWaitIndefinite(false);  // the defaults wait without limit; nothing comes
         std::unique_ptr<VelaClientResponse> none(client.get(options));
         EXPECT_EQ(none, nullptr);
         EXPECT_FALSE(client.anyError()) << textOf(client.error());

@@ -26,6 +26,7 @@ namespace {
 // The waiting get that watches for dead owners (owner_watch.h) looks this
 // often, and sees a clock moved by a test no later than this.
 constexpr int64_t kOwnerLookMillis = 250;
+constexpr int64_t kEndlessSliceMillis = 60 * 1000;
 
 // Expired messages are left out of every search; they are deleted at most
 // this often.
@@ -474,7 +475,9 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
     // it, so that the wait never grows by the step.
     if (lastReading && now < *lastReading && deadline > 0) deadline -= *lastReading - now;
     lastReading = now;
-    const int64_t left = deadline - now;
+    // A wait without limit sleeps in long slices: the futex takes a
+    // timeout, and a slice that runs out only looks again.
+    const int64_t left = deadline < 0 ? kEndlessSliceMillis : deadline - now;
     if (left <= 0) return Outcome::NoMessage;
     // A message held by a dead process comes back to the waiting gets too:
     // the death watch sees to it, else one of them looks for one; a

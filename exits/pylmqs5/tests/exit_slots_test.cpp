@@ -19,6 +19,9 @@
 #include "pyl/pyl_transport.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "tests/store_fixture.h"
+#include "vela_test/blocked_syscall.h"
+#include "vela_test/child_end.h"
+#include "vela_test/shell_command.h"
 #include "vela_test/wait_cancellers.h"
 
 extern "C" int32_t pylExitEntry(const PYLXIT** descriptor);
@@ -416,27 +419,67 @@ TEST_F(ExitSlotsTest, TheReplyKindBecomesTheMessageType) {
   }
 }
 
-// A negative wait length does not wait at all (it used to wait for ever);
-// the get runs in a child so that a hang fails the test instead of the run.
-TEST_F(ExitSlotsTest, ANegativeWaitLengthDoesNotWait) {
-  PYLXCTL ctl = control();
-  ASSERT_EQ(open(ctl, 101, "Q@QM1"), 1);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::string data;
-    const bool ok = get(ctl, data, PYLGOPT_WAIT, nullptr, 256, -1) == 0 &&
-                    recordedCode == PYLRC_NO_MSG_AVAILABLE;
-    _exit(ok ? 0 : 1);
+// A negative wait length waits without limit: only another process's put,
+// its delete of the queue or a stop (a signal that cancels waits) ends it.
+// The get runs in a child forked before this process opens the queue
+// manager, so each side has its own instance.
+TEST_F(ExitSlotsTest, AGetWithoutLimitWaitsUntilAnotherProcessEndsIt) {
+  enum class End { Put, Delete, Stop };
+  struct Case {
+    End by;
+    uint32_t bits;
+    int exitCode;  // 0: got the put message, else the code recorded
+  };
+  const Case cases[] = {
+      {End::Put, PYLGOPT_WAIT, 0},
+      {End::Put, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, 0},
+      {End::Delete, PYLGOPT_WAIT, static_cast<int>(PYLRC_Q_DELETED)},
+      {End::Stop, PYLGOPT_WAIT | PYLGOPT_CANCELWAIT, static_cast<int>(PYLRC_WAIT_CANCELLED)}};
+  int round = 0;
+  for (const Case& c : cases) {
+    ++round;
+    const std::string queue = "Q@QM" + std::to_string(round);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct sigaction action {};
+      action.sa_handler = [](int) { osl::cancelWaits(); };
+      sigemptyset(&action.sa_mask);
+      sigaction(SIGUSR2, &action, nullptr);
+      PYLXCTL ctl = control();
+      if (open(ctl, 101, queue.c_str(), 7 | 0x20) != 1) _exit(1);
+      std::string data;
+      if (get(ctl, data, c.bits, nullptr, 256, -1) == 1) _exit(data == "woken" ? 0 : 1);
+      _exit(static_cast<int>(recordedCode));
+    }
+    const auto sleeps = [&] {
+      const long call = vela_test::blockedSyscall(child);
+      return call == SYS_futex || call == SYS_futex_waitv;
+    };
+    const bool slept = vela_test::waitUntil(sleeps);
+    if (slept) {
+      PYLXCTL ctl = control();
+      if (c.by == End::Put) {
+        ASSERT_EQ(open(ctl, 201, queue.c_str(), 7 | 0x20), 1) << recordedText;
+        EXPECT_EQ(put(ctl, "woken"), 1) << recordedText;
+      } else if (c.by == End::Delete) {
+        EXPECT_EQ(slot<DeleteFn>(PYLXPORT_DELETE)(&ctl, queue.c_str()), 1) << recordedText;
+      } else {
+        kill(child, SIGUSR2);
+      }
+    }
+    int status = -1;
+    const bool ended =
+        vela_test::waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(slept) << "case " << round << ": the get ended before anything ended it, "
+                       << vela_test::endText(status);
+    EXPECT_TRUE(ended) << "case " << round << ": the get was not ended";
+    EXPECT_TRUE(vela_test::exitedWith(status, c.exitCode)) << "case " << round;
   }
-  int status = -1;
-  for (int polls = 0; polls < 3000 && waitpid(child, &status, WNOHANG) == 0; ++polls) usleep(10000);
-  if (waitpid(child, &status, WNOHANG) == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "a get with wait length -1 was still waiting after 30 seconds";
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(ExitSlotsTest, NamesThatCouldLeaveTheFolderAreRefused) {
