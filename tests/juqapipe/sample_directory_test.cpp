@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -24,7 +25,11 @@ namespace fs = std::filesystem;
 class SampleDirectory : public ::testing::TestWithParam<const char*> {
  public:
   void SetUp() override {
-    home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-sample-" + GetParam();
+    // A home a test: tests of one store may run at once.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    home = std::string(VELA_BINARY_DIR) + "/tests/juqapipe-sample-" + test;
     fs::remove_all(home);
     fs::create_directories(home);
     instance = "S" + std::to_string(getpid()) + GetParam();
