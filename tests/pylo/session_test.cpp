@@ -354,7 +354,8 @@ TEST_F(Sessions, ADisconnectRefusedOnAnotherThreadLeavesTheConnectionToItsOwn) {
 
 // The layer can end a session's connection behind it: the raw handle ended
 // by its caller, or the connecting thread gone while another holds the
-// session. The session's disconnect lets such a connection go, and the
+// session. The session's disconnect lets such a connection go (a thread's
+// end the session hears of, and counts as not connected from then), and the
 // session connects again.
 TEST_F(Sessions, AConnectionTheLayerEndedIsLetGoAndTheSessionConnectsAgain) {
   struct Road {
@@ -371,9 +372,10 @@ TEST_F(Sessions, AConnectionTheLayerEndedIsLetGoAndTheSessionConnectsAgain) {
       HPYL raw = static_cast<HPYL>(*client);
       ASSERT_EQ(pylTerminate(&raw), 1);
     }
-    ASSERT_TRUE(client->isConnected());
-    EXPECT_FALSE(client->disconnect());
-    EXPECT_EQ(client->error().returnCode(Vela::Primary), PYLRC_INVALID_CONTEXT);
+    ASSERT_EQ(client->isConnected(), !road.connectOnAnotherThread);
+    EXPECT_EQ(client->disconnect(), road.connectOnAnotherThread);
+    EXPECT_EQ(client->error().returnCode(Vela::Primary),
+              road.connectOnAnotherThread ? 0 : PYLRC_INVALID_CONTEXT);
     EXPECT_FALSE(client->isConnected());
     EXPECT_TRUE(client->connect("OmClient")) << textOf(client->error());
     EXPECT_TRUE(client->commitLocal()) << textOf(client->error());

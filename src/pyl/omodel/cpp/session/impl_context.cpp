@@ -11,6 +11,7 @@
 #include "messages/impl_incoming.h"
 #include "options/impl_options.h"
 #include "pyl/pyl_connection_state.h"
+#include "session/thread_sessions.h"
 #include "values/impl_dir_access.h"
 #include "values/impl_log_info.h"
 #include "values/impl_security.h"
@@ -55,6 +56,7 @@ PYLGETOPT newGetOptions() {
 }
 
 VelaImplContext::~VelaImplContext() {
+  pylo_threads::forget(*this);
   // A session that goes on another thread leaves its connection to the end
   // of the thread that made it: the layer would refuse to end it here and
   // overwrite this thread's last error. One the layer ended already has
@@ -168,7 +170,10 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   m_handle = result == 1 ? handle : 0;
   // A new connection starts with an empty unit of work.
   m_unitMayHold = false;
-  if (result == 1) m_connector = std::this_thread::get_id();
+  if (result == 1) {
+    m_connector = std::this_thread::get_id();
+    pylo_threads::watch(*this);
+  }
   m_ils = result == 1 ? def.hFromILS : 0;
   // The layer made that block for this connect alone: it is closed once
   // kept, or with the last data object made from it.
@@ -205,6 +210,7 @@ bool VelaImplContext::disconnect() {
     m_ils = 0;
     m_ilsKept = VelaSharedRef<VelaKeptILSData>();
     forgetHandedBack();
+    pylo_threads::forget(*this);
   }
   return record(result);
 }
@@ -215,6 +221,20 @@ void VelaImplContext::keepDataPastTheThread() {
   if (m_handle == 0 || std::this_thread::get_id() != m_connector || !connectionExists()) return;
   keepHoldersData();
   keepIlsData();
+}
+
+void VelaImplContext::connectionEndsWithItsThread() {
+  if (m_handle == 0) return;
+  // One the layer ended already is left to the disconnect, as it is on a
+  // thread that lives.
+  if (connectionExists()) {
+    keepHoldersData();
+    keepIlsData();
+    freeHandedBack();
+    m_ils = 0;
+    m_ilsKept = VelaSharedRef<VelaKeptILSData>();
+  }
+  m_handle = 0;
 }
 
 bool VelaImplContext::keepIlsData() {

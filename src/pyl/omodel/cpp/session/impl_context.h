@@ -80,6 +80,10 @@ class VelaImplContext : public VelaImplConnectionOwner {
   // hold this implementation: the end of the connecting thread would free
   // the layer's data under them, so they take copies now.
   void keepDataPastTheThread();
+  // The connecting thread is exiting, and the layer ends its connections
+  // next: the holders and the connect's data keep copies, and the session
+  // counts as not connected from here on.
+  void connectionEndsWithItsThread();
   // Whether the messaging layer still knows the connection.
   bool connectionValid() const;
   // Whether the layer still has the connection, asked from any thread: it
