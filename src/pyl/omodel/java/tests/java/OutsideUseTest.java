@@ -56,7 +56,7 @@ public final class OutsideUseTest {
 
   // Every operation on the ended connection fails alike: a raw put with
   // result 1 and the error in its slots, the theme natives by throwing it.
-  private static void ended(long client) {
+  static void ended(long client) {
     Slots put = new Slots(3);
     put.lp[0] = client;
     put.op[0] = "OmService";
