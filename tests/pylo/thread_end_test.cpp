@@ -5,6 +5,7 @@
 // left, then uses, disconnects and destroys the session.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,6 +142,32 @@ TEST_F(ThreadEnd, TheSessionAndItsMessagesOutliveTheThreadThatConnectedIt) {
     shared.request.reset();
     EXPECT_EQ(dataOf(*shared.sharing), data);
   }
+}
+
+// The application lets the worker's session and messages go on its own
+// thread as soon as the worker hands them over, while the worker's thread
+// may still be exiting: each round's request was taken and committed, so a
+// session of the application's finds none left.
+TEST_F(ThreadEnd, WhatAWorkerHandsOverMayGoWhileItsThreadExits) {
+  for (int round = 0; round < 20; ++round) {
+    send(sizeable("round " + std::to_string(round)));
+    auto shared = std::make_unique<Shared>();
+    std::atomic<bool> handedOver{false};
+    std::thread worker([&] {
+      work(*shared);
+      handedOver = true;
+    });
+    while (!handedOver) std::this_thread::yield();
+    EXPECT_TRUE(shared->failure.empty()) << shared->failure;
+    EXPECT_TRUE(shared->request && shared->sharing);
+    shared.reset();
+    worker.join();
+  }
+  VelaBusinessElement element("OmServer");
+  VelaGetOptions options;
+  options.setWaitInterval(0);
+  EXPECT_EQ(element.get(options), nullptr);
+  EXPECT_FALSE(element.anyError()) << textOf(element.error());
 }
 
 // A client worker keeps a storage queue beside the session: the queue is

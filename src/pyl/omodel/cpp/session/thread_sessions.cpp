@@ -32,15 +32,22 @@ struct ExitWatch {
   ~ExitWatch() {
     if (!armed) return;
     const std::thread::id self = std::this_thread::get_id();
-    // Held while the sessions keep their data: one going on another thread
-    // waits here before any of it goes.
-    std::lock_guard<std::mutex> hold(watchLock());
-    std::vector<Watched>& list = watched();
-    for (const Watched& entry : list)
-      if (entry.thread == self) entry.session->connectionEndsWithItsThread();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [self](const Watched& entry) { return entry.thread == self; }),
-               list.end());
+    std::vector<VelaImplContext*> held;
+    {
+      std::lock_guard<std::mutex> hold(watchLock());
+      std::vector<Watched>& list = watched();
+      // One whose last reference went on another thread is being destroyed
+      // there, and waits in forget for this list.
+      for (const Watched& entry : list)
+        if (entry.thread == self && entry.session->lockIfHeld()) held.push_back(entry.session);
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [self](const Watched& entry) { return entry.thread == self; }),
+                 list.end());
+    }
+    for (VelaImplContext* session : held) {
+      session->connectionEndsWithItsThread();
+      session->releaseInstance();
+    }
   }
 };
 thread_local ExitWatch exitWatch;
