@@ -11,7 +11,6 @@
 #include "messages/impl_incoming.h"
 #include "options/impl_options.h"
 #include "pyl/pyl_connection_state.h"
-#include "session/thread_sessions.h"
 #include "values/impl_dir_access.h"
 #include "values/impl_log_info.h"
 #include "values/impl_security.h"
@@ -56,7 +55,7 @@ PYLGETOPT newGetOptions() {
 }
 
 VelaImplContext::~VelaImplContext() {
-  pylo_threads::forget(*this);
+  pylo_threads::forget(m_threadWatch);
   // A session that goes on another thread leaves its connection to the end
   // of the thread that made it: the layer would refuse to end it here and
   // overwrite this thread's last error. One the layer ended already has
@@ -172,7 +171,7 @@ bool VelaImplContext::connect(uint32_t callType, const char* name, unsigned long
   m_unitMayHold = false;
   if (result == 1) {
     m_connector = std::this_thread::get_id();
-    pylo_threads::watch(*this);
+    pylo_threads::watch(m_threadWatch, *this);
   }
   m_ils = result == 1 ? def.hFromILS : 0;
   // The layer made that block for this connect alone: it is closed once
@@ -210,7 +209,7 @@ bool VelaImplContext::disconnect() {
     m_ils = 0;
     m_ilsKept = VelaSharedRef<VelaKeptILSData>();
     forgetHandedBack();
-    pylo_threads::forget(*this);
+    pylo_threads::forget(m_threadWatch);
   }
   return record(result);
 }

@@ -13,6 +13,7 @@
 #include "frame/impl_shareable.h"
 #include "pyl/pyl.h"
 #include "pylo/vela_sessions.h"
+#include "session/thread_sessions.h"
 #include "values/impl_ils_data.h"
 #include "values/kept_ils_data.h"
 
@@ -147,6 +148,8 @@ class VelaImplContext : public VelaImplConnectionOwner {
 
  private:
   VelaImplError& errorImpl();
+  // Listed while connected, for the end of the connecting thread.
+  pylo_threads::Watch m_threadWatch;
   // Before the connection ends, on its own thread: the data its connect
   // returned are kept (false when memory ran out).
   bool keepIlsData();

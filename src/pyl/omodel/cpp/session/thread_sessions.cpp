@@ -1,28 +1,29 @@
 #include "session/thread_sessions.h"
 
-#include <algorithm>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "session/impl_context.h"
 
 namespace pylo_threads {
 namespace {
 
-struct Watched {
-  std::thread::id thread;
-  VelaImplContext* session;
-};
-
 // Never destroyed: threads may still exit while the process ends.
 std::mutex& watchLock() {
   static auto* lock = new std::mutex;
   return *lock;
 }
-std::vector<Watched>& watched() {
-  static auto* list = new std::vector<Watched>;
-  return *list;
+// Under watchLock.
+Watch* firstWatched = nullptr;
+
+void unlink(Watch& place) {
+  if (!place.listed) return;
+  if (place.previous)
+    place.previous->next = place.next;
+  else
+    firstWatched = place.next;
+  if (place.next) place.next->previous = place.previous;
+  place.previous = place.next = nullptr;
+  place.listed = false;
 }
 
 // Made on a thread's first connect, after the layer's own exit hook of the
@@ -32,46 +33,53 @@ struct ExitWatch {
   ~ExitWatch() {
     if (!armed) return;
     const std::thread::id self = std::this_thread::get_id();
-    std::vector<VelaImplContext*> held;
+    Watch* told = nullptr;
     {
       std::lock_guard<std::mutex> hold(watchLock());
-      std::vector<Watched>& list = watched();
-      // One whose last reference went on another thread is being destroyed
-      // there, and waits in forget for this list.
-      for (const Watched& entry : list)
-        if (entry.thread == self && entry.session->lockIfHeld()) held.push_back(entry.session);
-      list.erase(std::remove_if(list.begin(), list.end(),
-                                [self](const Watched& entry) { return entry.thread == self; }),
-                 list.end());
+      for (Watch* place = firstWatched; place;) {
+        Watch* next = place->next;
+        if (place->thread == self) {
+          unlink(*place);
+          // One whose last reference went on another thread is being
+          // destroyed there, and waits in forget for this list.
+          if (place->session->lockIfHeld()) {
+            place->nextTold = told;
+            told = place;
+          }
+        }
+        place = next;
+      }
     }
-    for (VelaImplContext* session : held) {
+    while (told) {
+      Watch* next = told->nextTold;
+      told->nextTold = nullptr;
+      VelaImplContext* session = told->session;
       session->connectionEndsWithItsThread();
       session->releaseInstance();
+      told = next;
     }
   }
 };
 thread_local ExitWatch exitWatch;
 
-void forgetLocked(const VelaImplContext& session) {
-  std::vector<Watched>& list = watched();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&session](const Watched& entry) { return entry.session == &session; }),
-             list.end());
-}
-
 }  // namespace
 
-void watch(VelaImplContext& session) {
+void watch(Watch& place, VelaImplContext& session) {
   exitWatch.armed = true;
   std::lock_guard<std::mutex> hold(watchLock());
   // A connection ended behind the session may have left it listed.
-  forgetLocked(session);
-  watched().push_back({std::this_thread::get_id(), &session});
+  unlink(place);
+  place.session = &session;
+  place.thread = std::this_thread::get_id();
+  place.next = firstWatched;
+  if (firstWatched) firstWatched->previous = &place;
+  firstWatched = &place;
+  place.listed = true;
 }
 
-void forget(VelaImplContext& session) {
+void forget(Watch& place) {
   std::lock_guard<std::mutex> hold(watchLock());
-  forgetLocked(session);
+  unlink(place);
 }
 
 }  // namespace pylo_threads

@@ -4,13 +4,27 @@
 // sessions are told first, on that thread, while their connections last.
 #pragma once
 
+#include <thread>
+
 class VelaImplContext;
 
 namespace pylo_threads {
 
+// A session's place on the list, held by the session: listing allocates
+// nothing, so a connect never fails for it.
+struct Watch {
+  VelaImplContext* session = nullptr;
+  std::thread::id thread;
+  Watch* previous = nullptr;
+  Watch* next = nullptr;
+  bool listed = false;
+  // The chain of the sessions an exiting thread tells.
+  Watch* nextTold = nullptr;
+};
+
 // On the thread that just connected the session.
-void watch(VelaImplContext& session);
+void watch(Watch& place, VelaImplContext& session);
 // On any thread, once the session's connection ended or the session goes.
-void forget(VelaImplContext& session);
+void forget(Watch& place);
 
 }  // namespace pylo_threads
