@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "core_holds.h"
 #include "frame/impl_access.h"
@@ -313,6 +315,58 @@ TEST_F(InlineServiceData, WhatAPutReturnedGoesOnWithOtherRequests) {
     EXPECT_EQ(pylo_test::dataOf(*got), "next");
     EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
   }
+}
+
+// A worker connects a client with data for the exits to answer and an
+// element, takes a request carrying data and ends, its sessions and what
+// they gave kept by the application: the data read on another thread after
+// the thread's end, which ended both connections, are what came.
+TEST_F(InlineServiceData, TheyOutliveTheThreadThatConnectedTheirSessions) {
+  const std::string bytes = everyByteValue();
+  VelaClient sender("OmIlsClient");
+  ASSERT_TRUE(sender.isConnected()) << textOf(sender.error());
+  VelaClientRequest request("OmIlsService", "carried", 7);
+  ASSERT_TRUE(putWith(sender, request, bytes, 4, Vela::IlsUser)) << textOf(sender.error());
+  std::optional<VelaClient> client;
+  std::optional<VelaBusinessElement> element;
+  std::unique_ptr<VelaBeRequest> got;
+  std::unique_ptr<VelaILSData> answer;
+  std::unique_ptr<VelaILSData> carried;
+  std::thread([&] {
+    // The layer's data handles are the thread's.
+    VelaILSData given;
+    if (!given.setBuffer(const_cast<char*>("answered"), 8, 4, Vela::IlsUser)) return;
+    client.emplace("OmIlsClient", 0, VelaSecurityDef(), nullptr, given);
+    element.emplace("OmIlsServer");
+    answer.reset(client->getILSData());
+    got = received(*element, pylo_test::kWaitMillis);
+    if (got) carried.reset(got->getILSData());
+  }).join();
+  ASSERT_TRUE(client && element);
+  ASSERT_TRUE(got && answer && carried) << textOf(element->error()) << textOf(client->error());
+  EXPECT_FALSE(client->isConnected());
+  EXPECT_FALSE(element->isConnected());
+  const struct {
+    const char* name;
+    VelaILSData* data;
+    const char* expected;
+  } reads[] = {{"the connect's answer", answer.get(), "answered"},
+               {"a request's data got on the worker", carried.get(), bytes.c_str()}};
+  for (const auto& [name, data, expected] : reads) {
+    SCOPED_TRACE(name);
+    int length = 0;
+    const void* back = data->getBuffer(length, 4, Vela::IlsUser);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(back), static_cast<size_t>(length)),
+              std::string(expected, name == reads[1].name ? bytes.size() : 8));
+  }
+  EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
+  EXPECT_EQ(client->getILSData(), nullptr);
+  EXPECT_TRUE(client->disconnect()) << textOf(client->error());
+  EXPECT_TRUE(element->disconnect()) << textOf(element->error());
+  client.reset();
+  element.reset();
+  EXPECT_EQ(ilsDataOf(*got, 4, Vela::IlsUser), bytes);
 }
 
 }  // namespace
