@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "message_text.h"
 #include "messages/impl_incoming.h"
@@ -69,6 +71,39 @@ TEST(DisconnectOutOfMemory, AMessageThatCannotCopyItsDataKeepsThemAndTheConnecti
   EXPECT_TRUE(element.disconnect()) << textOf(element.error());
   EXPECT_FALSE(element.isConnected());
   EXPECT_EQ(dataOf(*request), data);
+}
+
+// A worker's thread ends while memory for the copies of a message it took
+// runs out: the thread's end frees the layer's data whatever, so the
+// message lets go of them, and the session, not connected from then, says
+// so to the thread that reads it next.
+TEST(ThreadEndOutOfMemory, AMessageThatCannotCopyItsDataLetsGoOfThem) {
+  pylo_test::SessionEnvironment environment;
+  VelaClient client("OmClient");
+  ASSERT_TRUE(client.isConnected()) << textOf(client.error());
+  // A size nothing else of the thread's end asks for.
+  const std::string data(4099, 'w');
+  VelaClientRequest sent("OmService", data.data(), static_cast<int>(data.size()));
+  sent.setFormatName(pylo_test::kFormat);
+  sent.setPersistence(Vela::NotPersistent);
+  ASSERT_TRUE(client.put(sent) && client.commitLocal()) << textOf(client.error());
+  std::optional<VelaBusinessElement> element;
+  std::unique_ptr<VelaBeRequest> request;
+  std::thread([&] {
+    // Made before the connection, so it ends after the thread's exit hooks.
+    thread_local std::optional<vela_test::FailAfter> noCopies;
+    element.emplace("OmServer");
+    VelaGetOptions waiting;
+    waiting.setWaitInterval(pylo_test::kWaitMillis);
+    request.reset(element->get(waiting));
+    if (request && element->commitLocal()) noCopies.emplace(data.size());
+  }).join();
+  ASSERT_NE(request, nullptr) << textOf(element->error());
+  EXPECT_FALSE(element->isConnected());
+  EXPECT_EQ(element->error().returnCode(Vela::Primary), PYLORC_BUFFER_ERROR);
+  EXPECT_EQ(request->msgBuffer(), nullptr);
+  EXPECT_EQ(request->msgDataLength(), 0);
+  EXPECT_TRUE(element->disconnect()) << textOf(element->error());
 }
 
 // The same for the inline-service data a received message holds: without

@@ -36,6 +36,12 @@ bool VelaImplConnectionOwner::keepHoldersData() {
   return allKept;
 }
 
+void VelaImplConnectionOwner::dropHoldersData() {
+  std::lock_guard<std::mutex> guard(m_holdersLock);
+  for (VelaImplConnectionData* holder = m_firstHolder; holder; holder = holder->m_nextHolder)
+    holder->m_drop(*holder);
+}
+
 void VelaImplConnectionOwner::handBack(uint32_t connection, const PYLBUFFER& buffer) {
   std::lock_guard<std::mutex> guard(m_holdersLock);
   handBackWhileKeeping(connection, buffer);

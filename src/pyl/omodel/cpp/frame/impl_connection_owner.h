@@ -22,7 +22,10 @@ class VelaImplConnectionData {
   // A keeper gives false when memory ran out: the holder then still holds
   // the library's data.
   using Keeper = bool (*)(VelaImplConnectionData& holder);
-  explicit VelaImplConnectionData(Keeper keep) : m_keep(keep) {}
+  // A dropper lets go of the library's data a keeper could not copy, when
+  // the connection ends whatever: they must not be read once freed.
+  using Dropper = void (*)(VelaImplConnectionData& holder);
+  VelaImplConnectionData(Keeper keep, Dropper drop) : m_keep(keep), m_drop(drop) {}
 
  protected:
   ~VelaImplConnectionData() = default;
@@ -30,6 +33,7 @@ class VelaImplConnectionData {
  private:
   friend class VelaImplConnectionOwner;
   const Keeper m_keep;
+  const Dropper m_drop;
   VelaImplConnectionData* m_previousHolder = nullptr;
   VelaImplConnectionData* m_nextHolder = nullptr;
   bool m_listed = false;
@@ -57,6 +61,9 @@ class VelaImplConnectionOwner : public VelaImplShareable {
   // Before the connection ends: every listed holder keeps copies. False
   // when one could not, whose data then live only while the connection does.
   bool keepHoldersData();
+  // The connection ends although a holder could not keep copies: each lets
+  // go of the library's data it still holds.
+  void dropHoldersData();
 
   // On the connection's own thread: frees what was handed back on it.
   void freeHandedBack();

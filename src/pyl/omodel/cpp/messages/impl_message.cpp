@@ -29,14 +29,14 @@ void freeLibraryBuffers(PYLMSG& record) {
 }
 
 VelaImplMessage::VelaImplMessage()
-    : VelaImplConnectionData(&keepCopiesOf),
+    : VelaImplConnectionData(&keepCopiesOf, &dropLibraryDataOf),
       m_msg(newMessageRecord()),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)) {}
 
 VelaImplMessage::VelaImplMessage(const PYLMSG& record, uint32_t ilsHandle,
                                  VelaImplConnectionOwner* context)
-    : VelaImplConnectionData(&keepCopiesOf),
+    : VelaImplConnectionData(&keepCopiesOf, &dropLibraryDataOf),
       m_msg(record),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)),
@@ -53,7 +53,7 @@ void VelaImplMessage::setIlsHandle(uint32_t handle, bool madeForIt) {
 
 VelaImplMessage::VelaImplMessage(const VelaImplMessage& other)
     : VelaImplShareable(),
-      VelaImplConnectionData(&keepCopiesOf),
+      VelaImplConnectionData(&keepCopiesOf, &dropLibraryDataOf),
       m_msg(newMessageRecord()),
       m_msgId(bindId(0, m_msg.MsgId)),
       m_correlId(bindId(1, m_msg.CorrelId)) {
@@ -198,6 +198,19 @@ bool VelaImplMessage::keepOwnCopy(PYLBUFFER& buffer, int32_t& dataLength, bool& 
   dataLength = copied;
   owned = copyOwned;
   return true;
+}
+
+void VelaImplMessage::dropLibraryData(PYLBUFFER& buffer, int32_t& dataLength, bool owned) {
+  if (owned || !(buffer.Status & PYLBUFFER_LIBRARY)) return;
+  letGoOfLibrary(buffer, true);
+  buffer = PYLBUFFER{};
+  dataLength = 0;
+}
+
+void VelaImplMessage::dropLibraryDataOf(VelaImplConnectionData& holder) {
+  auto& message = static_cast<VelaImplMessage&>(holder);
+  message.dropLibraryData(message.m_msg.MsgBuffer, message.m_msg.MsgLen, message.m_msgCopy);
+  message.dropLibraryData(message.m_msg.TagBuffer, message.m_msg.TagLen, message.m_tagCopy);
 }
 
 bool VelaImplMessage::keepCopiesOf(VelaImplConnectionData& holder) {

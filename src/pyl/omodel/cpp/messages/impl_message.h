@@ -101,6 +101,10 @@ class VelaImplMessage : public VelaImplShareable, public VelaImplConnectionData 
   void unbindIds();
   void copyFrom(const VelaImplMessage& other);
   static bool keepCopiesOf(VelaImplConnectionData& holder);
+  // Forgets a library buffer not copied (freed on the message's thread
+  // while its connection lasts): the message then has no data there.
+  void dropLibraryData(PYLBUFFER& buffer, int32_t& dataLength, bool owned);
+  static void dropLibraryDataOf(VelaImplConnectionData& holder);
 
   PYLMSG m_msg{};
   // The bound ids, detached when the record goes.

@@ -227,7 +227,15 @@ void VelaImplContext::connectionEndsWithItsThread() {
   // One the layer ended already is left to the disconnect, as it is on a
   // thread that lives.
   if (connectionExists()) {
-    keepHoldersData();
+    if (!keepHoldersData()) {
+      // The thread's end frees what could not be copied, whatever: the
+      // messages let go of it, and the session says so.
+      dropHoldersData();
+      setCppError(PYLORC_BUFFER_ERROR, 0, PYLETYPE_ERROR,
+                  "Out of memory for copies of received message data; they went with the "
+                  "connecting thread's end",
+                  __LINE__, __FILE__, "VelaImplContext::connectionEndsWithItsThread");
+    }
     keepIlsData();
     freeHandedBack();
     m_ils = 0;
