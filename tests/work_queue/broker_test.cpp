@@ -119,33 +119,6 @@ TEST_F(OwnElementWorkQueue, RollsBackAWriteAndARead) {
   yix_test::expectRolledBackReadPutsTheRecordBack(storage, hpyl_);
 }
 
-// The records committed alone stand through the rollback of the unit they
-// were written in; a work queue without a connection of its own commits
-// nothing so, and its rollback still undoes the write.
-TEST_F(OwnElementWorkQueue, RecordsCommittedAloneStandThroughTheUnitsRollback) {
-  const auto own = descriptor();
-  yixStorageDescriptor memory("YIXBRMEM", false, 0, 0);
-  struct Case {
-    yixStorageDescriptor* descriptor;
-    int committed;
-    int foundAfterRollback;
-  };
-  for (const Case& c : {Case{own.get(), 0, 0}, Case{&memory, -3, 257}}) {
-    yixStorage storage(c.descriptor);
-    ASSERT_EQ(0, storage.open(hpyl_));
-    PYLSYNC sync = yix_test::unitOfWork();
-    yixPlugInData written(yix_test::tidBytes("OWN-AHEAD").data(), 41);
-    written.setUserData(5, "ahead");
-    ASSERT_EQ(0, storage.write(hpyl_, &written, &sync, yixFlush::Later));
-    EXPECT_EQ(c.committed, storage.commitRecords(&sync)) << c.descriptor->name();
-    ASSERT_EQ(0, storage.rollback(hpyl_, &sync));
-    yixPlugInData found(yix_test::tidBytes("OWN-AHEAD").data(), 41);
-    EXPECT_EQ(c.foundAfterRollback, storage.read(false, hpyl_, &found, kYixSelectTid, nullptr))
-        << c.descriptor->name();
-    ASSERT_EQ(0, storage.close(hpyl_));
-  }
-}
-
 TEST_F(OwnElementWorkQueue, AnElementThatCannotConnectFailsTheOpening) {
   yixStorageDescriptor unknown("YIXOWNWQ", true, 2, 512000);
   unknown.setElement("NOSUCHELEMENT");

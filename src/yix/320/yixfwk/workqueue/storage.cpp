@@ -240,11 +240,16 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
   // durable before the messages' unit: a message got is then kept when
   // the process dies between the two commits, and one got again is known
   // by its stored identifier.
-  int rc = commitRecordsOn(on(hpyl), sync);
+  int rc = elements_[0]->commit(on(hpyl), sync);
   if (rc != kStorageDone) {
     if (own_) pylRollback(hpyl, sync);
     return rc;
   }
+  for (const auto& element : elements_) element->buffer().commit();
+  unitTouched_ = false;
+  released_.clear();
+  registered_.clear();
+  forgetUpdate();
   // The records stand whatever the messages' commit gives: the registry
   // keeps them, and a later rollback has nothing of theirs to undo.
   if (own_ && !pylCommit(hpyl, sync)) {
@@ -254,34 +259,6 @@ int yixStorage::commit(HPYL hpyl, PYLSYNC* sync) {
     pylRollback(hpyl, sync);
   }
   return rc;
-}
-
-int yixStorage::commitRecordsOn(HPYL connection, PYLSYNC* sync) {
-  const int rc = elements_[0]->commit(connection, sync);
-  if (rc != kStorageDone) return rc;
-  for (const auto& element : elements_) element->buffer().commit();
-  unitTouched_ = false;
-  released_.clear();
-  registered_.clear();
-  forgetUpdate();
-  return rc;
-}
-
-int yixStorage::commitRecords(PYLSYNC* sync) {
-  unroutedOnly_ = false;
-  if (!own_ || elements_.empty()) return kStorageUnusable;
-  // A failed commit on the records' connection leaves nothing of theirs for
-  // a later commit to carry by surprise.
-  const int rc = commitRecordsOn(own_, sync);
-  if (rc != kStorageDone) rollbackRecords(sync);
-  return rc;
-}
-
-void yixStorage::rollbackRecords(PYLSYNC* sync) {
-  if (elements_[0]->rollback(own_, sync) != kStorageDone) return;
-  for (const auto& element : elements_) element->buffer().rollback();
-  rollbackSync();
-  unitTouched_ = false;
 }
 
 int yixStorage::rollback(HPYL hpyl, PYLSYNC* sync) {

@@ -134,10 +134,6 @@ class YIXFW320_EXPORT yixStorage {
   int read_peeked(bool update, HPYL hpyl, yixStorable* storable, PYLSYNC* sync);
   int read(bool update, HPYL hpyl, yixStorable* storable, int flags, PYLSYNC* sync);
   int commit(HPYL hpyl, PYLSYNC* sync);
-  // Commits only the records, on a connection of their own, and leaves the
-  // messages' unit open; without such a connection nothing is committed
-  // (-3). A failure rolls the records back.
-  int commitRecords(PYLSYNC* sync);
   int rollback(HPYL hpyl, PYLSYNC* sync);
   int close(HPYL hpyl);
 
@@ -164,8 +160,6 @@ class YIXFW320_EXPORT yixStorage {
   int find(const uint8_t* tid, const uint8_t* cid) const;
   void addSync(std::vector<SyncItem>& list, const uint8_t* tid, int partition);
   void rollbackSync();
-  int commitRecordsOn(HPYL connection, PYLSYNC* sync);
-  void rollbackRecords(PYLSYNC* sync);
   void forgetUpdate();
   void rememberUpdate(const uint8_t* tid, const uint8_t* cid, int partition);
   void resetPeek();

@@ -55,11 +55,6 @@ ReceivedIds idsOf(const PYLMSG_3& message) {
   return ids;
 }
 
-// A transaction's status once its response arrived.
-uint32_t respondedStatus(uint32_t status) {
-  return status == yixXactRequest || status == yixXactReqResp ? yixXactReqResp : yixXactResponse;
-}
-
 std::string tidText(const uint8_t* tid) {
   return std::string(reinterpret_cast<const char*>(tid), kYixIdLength);
 }
@@ -154,7 +149,7 @@ int yixResponder::getVela(yixVelaComponent& client) {
   if (result.Status & PYLBUFFER_LIBRARY) pylFreeBuffer(hpyl_, &result);
   if (!found) return jettisonUnmatched(client, "RspdQueryTheme");
   transaction_ = std::make_unique<yixTransaction>(tid);
-  if (dispatcherLooksUp(opMode_) && !looksUpItself()) {
+  if (dispatcherLooksUp(opMode_)) {
     auto* stored = new yixTransactionEvent;
     stored->type = kUpdateResponse;
     stored->origin = client.identity();
@@ -174,29 +169,12 @@ int yixResponder::getVela(yixVelaComponent& client) {
     if (lookup == YIX_SKIP && storage_->write(hpyl_, transaction_.get(), &sync_) != YIX_DONE)
       lookup = YIX_ABORT;
   }
-  if (lookup == YIX_DONE && dispatcherLooksUp(opMode_)) lookup = storeStatusAhead();
   if (lookup != YIX_DONE && lookup != YIX_SKIP && lookup != YIX_NOTHING) {
     closeTheme("RspdCloseHandle");
     releaseResponse();
     return YIX_ABORT;
   }
   return dispResponse(client, lookup);
-}
-
-bool yixResponder::looksUpItself() const {
-  return opMode_ == kSynchronous && storage_->ownConnection();
-}
-
-int yixResponder::storeStatusAhead() {
-  // The status stands before the plug-in sees the response, which stays in
-  // this unit until the commit that takes it: that durable commit, or one
-  // a later durable commit carries, makes the status durable too. A
-  // response whose status a machine stop lost comes again.
-  transaction_->setStatus(respondedStatus(transaction_->getStatus()));
-  if (storage_->write(hpyl_, transaction_.get(), &sync_, yixFlush::Later) != YIX_DONE ||
-      storage_->commitRecords(&sync_) != YIX_DONE)
-    return YIX_ABORT;
-  return YIX_DONE;
 }
 
 int yixResponder::jettisonMisdirected(yixVelaComponent& client, int lookup) {
@@ -248,7 +226,9 @@ int yixResponder::dispResponse(yixVelaComponent& client, int lookup) {
   // The dispatcher has stored the status already where it looked the
   // transaction up; here only a record read out is written back.
   if (rc == YIX_DONE && !dispatcherLooksUp(opMode_)) {
-    transaction_->setStatus(respondedStatus(transaction_->getStatus()));
+    const uint32_t status = transaction_->getStatus();
+    transaction_->setStatus(status == yixXactRequest || status == yixXactReqResp ? yixXactReqResp
+                                                                                 : yixXactResponse);
     rc = storage_->write(hpyl_, transaction_.get(), &sync_);
   }
   if (rc == YIX_DONE && stores) rc = storage_->commit(hpyl_, &sync_);

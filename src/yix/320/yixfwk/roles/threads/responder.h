@@ -36,13 +36,6 @@ class yixResponder : public yixRecoverable {
 
  private:
   void start(const yixTriggerEvent& event) override;
-  // In the Synchronous mode with the records on a connection of their own
-  // the responder looks the transaction up there, not through the
-  // dispatcher, whose thread would take two more switches an answer.
-  bool looksUpItself() const;
-  // Stores the found transaction's status with the records alone
-  // committed, as the dispatcher's look-up did; 0 or -3.
-  int storeStatusAhead();
   int jettisonMisdirected(yixVelaComponent& client, int lookup);
   int jettisonUnmatched(yixVelaComponent& client, const char* label);
   int jettisonInProgress(yixTriggerEvent& event, yixVelaComponent& client);
