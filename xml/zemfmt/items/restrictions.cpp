@@ -7,6 +7,7 @@
 #include "zemdata/compare_params.h"
 #include "zemfmt/actor.h"
 #include "zemfmt/def_text.h"
+#include "zemfmt/raw_context.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_primitive_item.h"
 #include "zemfmt/text_helper.h"
@@ -96,7 +97,7 @@ bool ZemRawPrimitive::checkRestrictions(ZemActor& actor, const ValueRef& value) 
   ZemDcCompareParams params;
   if (impl_.pad().hasValue())
     params.setJustifyAndPad(static_cast<VobUniString::Justify>(impl_.justify().value()),
-                            ZemTextHelper::getPadChar(impl_.pad()));
+                            ZemTextHelper::getPadChar(impl_.pad(), actor.getRawContext().getNls()));
   for (const ValueRef& candidate : allowed) {
     ZEM_CHECK(candidate.get() != nullptr, kFile);
     auto* comparable = static_cast<ZemDcComparable*>(candidate->cast(ZEMDC_COMPARABLE));

@@ -78,8 +78,9 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // Reads the value's text between those bounds, pads stripped by the
   // justification, and keeps the characters read as the item's length.
   uint32_t readValueText(ZemActor& actor, VobUniString& text);
-  // The definition's pad character, when it has a pad.
-  std::optional<char16_t> padChar() const;
+  // The definition's pad character in the run's code page, when it has a
+  // pad.
+  std::optional<char16_t> padChar(ZemActor& actor) const;
   // Runs a read of what comes next and puts the reader back where it was,
   // also when the read fails.
   template <typename Read>

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../../groups/tests/group_fixture.h"
 #include "../../items/tests/record_fixture.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/validator.h"
@@ -38,6 +39,42 @@ TEST(RawString, PadsAreAppliedAndStrippedByJustification) {
     def.setJustify(c.justify);
     EXPECT_EQ(format(treeWith(Defs::handle(def), c.value)), c.record) << c.record;
     EXPECT_EQ(stringOf(parse(Defs::handle(def), c.record)), c.value) << c.record;
+  }
+}
+
+// A pad given as a byte is that byte in the record whatever its code page,
+// alone or in a flat record, and is stripped again on reading.
+TEST(RawString, PadGivenAsByteIsThatByteInEveryCodePage) {
+  const struct {
+    const char* page;
+    const char16_t* pad;
+    VobPrimitiveDefScope::Justify justify;
+    std::string record;
+  } cases[] = {
+      {"IBM-037", u"FF", VobPrimitiveDefScope::LEFT, "\xC1\xC2\xFF\xFF"},
+      {"IBM-037", u"00", VobPrimitiveDefScope::RIGHT, std::string("\0\0\xC1\xC2", 4)},
+      {"IBM-037", u"40", VobPrimitiveDefScope::CENTER, "\x40\xC1\xC2\x40"},
+      {"IBM-037", u"5B", VobPrimitiveDefScope::LEFT, "\xC1\xC2\x5B\x5B"},
+      {"ISO-8859-1", u"FF", VobPrimitiveDefScope::LEFT, "AB\xFF\xFF"},
+      {"windows-1252", u"80", VobPrimitiveDefScope::RIGHT,
+       "\x80\x80"
+       "AB"},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(row);
+    GroupDefs defs;
+    auto& def = defs.text(u":fmt:Padded", VobRange(4));
+    def.setPad(VobSyntaxObject(VobSyntaxObjectImpl(c.pad, VobSyntaxObjectScope::BINARY)));
+    def.setJustify(c.justify);
+    auto& record = defs.group(u":fmt:Flat", VobGroupDefScope::FIXED_WIDTH);
+    GroupDefs::add(record, def, u"padded");
+    const ZemEncoding page(c.page);
+    EXPECT_EQ(format(treeWith(Defs::handle(def), u"AB"), page), c.record);
+    EXPECT_EQ(stringOf(parse(Defs::handle(def), c.record, page)), u"AB");
+    const ZemDcRef<ZemDcRawField> flat = parse(Defs::handle(record), c.record, page);
+    EXPECT_EQ(textOf(child(flat, 0)), u"AB");
+    EXPECT_EQ(format(flat, page), c.record);
   }
 }
 
