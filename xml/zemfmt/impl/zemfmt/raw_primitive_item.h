@@ -63,6 +63,11 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The definition's default text as a value; "Invalid default value. ..."
   // when it does not read or does not fit the width.
   ValueRef createDefaultValue(ZemActor& actor);
+  // A value stored with the definition (a default, a listed or required
+  // value) as the field holds it: a text's bytes (\\hFF\\hFF) as the
+  // characters the run's code page reads from them, else the stored text
+  // with its escapes.
+  ValueRef storedValue(VobRc& rc, ZemActor& actor, const std::u16string& stored) const;
 
  protected:
   virtual bool formatBinValue(ZemActor& actor);

@@ -118,6 +118,47 @@ TEST(RawString, DefaultOfBytesKeepsItsBytesInEveryCodePage) {
   }
 }
 
+// Listed values, defaults and a referred suffix's value given as bytes (as
+// the copybook importer writes HIGH-VALUES and X'..') are the characters the
+// record's code page reads from those bytes.
+TEST(RawString, StoredValuesGivenAsBytesReadInTheRecordsCodePage) {
+  const struct {
+    const char16_t* page;
+    std::vector<const char16_t*> listed;
+    const char16_t* fallback;
+    std::string record;
+  } cases[] = {
+      {u"IBM-037", {u"\\hFF", u"A"}, u"\\hFF", "\xFF"},
+      {u"IBM-037", {u"\\hFF", u"A"}, u"A", "\xC1"},
+      {u"IBM-037", {u"A", u"\\h00"}, u"\\hC1", std::string(1, '\0')},
+      {u"IBM-037", {u"\\hC1\\hC2"}, u"\\hC1\\hC2", "\xC1\xC2"},
+      {u"ISO-8859-1", {u"\\hFF"}, u"\\hFF", "\xFF"},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(row);
+    Defs defs;
+    auto& def = defs.string(VobRange(1, 2));
+    VobRestriction listed;
+    for (const char16_t* value : c.listed) listed.addValue(value);
+    def.setRestriction(listed);
+    def.setDefaultValue(VobTypeHolder<std::u16string>(c.fallback));
+    def.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(c.page))));
+    EXPECT_EQ(errorOf([&] { ZemFormatHandling::validate(Defs::handle(def)); }), "");
+    std::string written;
+    EXPECT_EQ(errorOf([&] { written = format(parse(Defs::handle(def), c.record)); }), "");
+    EXPECT_EQ(written, c.record);
+  }
+  Defs defs;
+  auto& separator = defs.string(VobRange(1), u":fmt:Sep");
+  separator.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(u"IBM-037"))));
+  auto& field = defs.string(VobRange(1, 10));
+  field.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(u"IBM-037"))));
+  field.setSuffix(VobSyntaxObject(VobSyntaxObjectImpl(VobPrimitiveDefRef(&separator), u"\\h5E")));
+  EXPECT_EQ(stringOf(parse(Defs::handle(field), "\x81\xF1\x5E")), u"a1");
+  EXPECT_EQ(format(treeWith(Defs::handle(field), u"a1")), "\x81\xF1\x5E");
+}
+
 TEST(RawString, OpenWidthFieldIsReadByItsListedValuesInOrder) {
   Defs defs;
   auto& longFirst = defs.string(VobRange(1, 10));
