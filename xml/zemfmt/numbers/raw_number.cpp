@@ -51,7 +51,7 @@ void ZemRawNumber::parseTextValue(ZemActor& actor) {
   ZemReader& reader = zemReaderOf(actor);
   const uint32_t start = reader.getPosition();
   const uint32_t read = readValueText(actor, text);
-  converter.parse(rc, text, *getContainer());
+  converter.parse(rc, text, padChar(actor), *getContainer());
   if (rc.isOk()) return;
   // A number of open width is written in its own length, and undelimited
   // data may follow it ("0?" for 0 and "?"): it ends where its text stops
@@ -74,7 +74,7 @@ bool ZemRawNumber::parseShorterRun(ZemActor& actor, const ZemNumberConverter& co
     const uint32_t read =
         reader.readString(text, minimum, run, defImpl().justify().value(), padChar(actor));
     VobRc rc;
-    converter.parse(rc, text, *getContainer());
+    converter.parse(rc, text, padChar(actor), *getContainer());
     if (rc.isOk()) {
       setLength(static_cast<int32_t>(read));
       return true;
