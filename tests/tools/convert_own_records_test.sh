@@ -1481,6 +1481,19 @@ ROW
         fail "the program read other values than the XML gave ($order)"
     done
     ;;
+  corners)
+    # Right-justified texts, blank-when-zero numbers, separate signs,
+    # floats at their ends, texts of all-bits bytes a binary redefines and
+    # edited pictures, for zeros, negatives and maxima: byte for byte, the
+    # XML holding the values GnuCOBOL wrote.
+    cobol_road corners corners.cpy 4 83
+    xml_holds "$work/corners/xml.xml" "&lt;K-JUST&gt;A B&lt;" "&lt;K-JUST&gt;AB  &lt;" \
+      "&lt;K-BWZ&gt;0&lt;" "&lt;K-BWZ-EDIT&gt;999.99&lt;" "&lt;K-SEP-L&gt;-9999&lt;" \
+      "&lt;K-SEP-T&gt;-0.001&lt;" "&lt;K-FLOAT&gt;3.4028235E38&lt;" "&lt;K-FLOAT&gt;1.1754944E-38&lt;" \
+      "&lt;K-DOUBLE&gt;-2.2250738585072014E-308&lt;" "&lt;K-DOUBLE&gt;1.7976931348623155E308&lt;" \
+      "&lt;K-CREDIT&gt;-9999.99&lt;" "&lt;K-DEBIT&gt;-999&lt;" "&lt;K-PLUS&gt;-1&lt;" \
+      "&lt;K-PAIR-B&gt;99&lt;"
+    ;;
   defaults)
     # Texts the XML leaves out take their defaults on the way back: bytes
     # (HIGH-VALUES, LOW-VALUES, X'..') the very bytes GnuCOBOL writes for

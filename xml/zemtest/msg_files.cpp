@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "msg_record.h"
 #include "test_error.h"
@@ -16,6 +17,7 @@
 #include "vobutil/output_stream.h"
 #include "vobutil/text_conversion.h"
 #include "vobutil/uni_string.h"
+#include "vobutil/utf8_character.h"
 #include "vobutil/whole_file.h"
 
 namespace {
@@ -111,6 +113,21 @@ size_t unwritableAt(const char* bytes, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return i;
+  }
+  return std::string::npos;
+}
+
+// The offset of the first byte inline data cannot carry as it stands: a
+// control byte, or a byte of no well-formed UTF-8 sequence (read leniently,
+// it would come back as other bytes).
+size_t unwritableInlineAt(const char* bytes, size_t length) {
+  const auto* start = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned char* end = start + length;
+  for (const unsigned char* at = start; at != end;) {
+    const unsigned char* here = at;
+    const std::optional<uint32_t> c = vobNextUtf8(at, end);
+    if (!c || (*c < 0x20 && *c != '\t' && *c != '\n' && *c != '\r'))
+      return static_cast<size_t>(here - start);
   }
   return std::string::npos;
 }
@@ -272,7 +289,7 @@ void ZemMsgListSink::write(PYLMSG_3& message) {
   if (!path_) {
     // Inline data is text: a byte XML cannot carry would make the list
     // unreadable, and a NUL would end the text there.
-    if (const size_t bad = unwritableAt(data, length); bad != std::string::npos)
+    if (const size_t bad = unwritableInlineAt(data, length); bad != std::string::npos)
       failOn("Write error", outputName(path_),
              where + "the data holds the byte " + hexByte(static_cast<unsigned char>(data[bad])) +
                  " at offset " + std::to_string(bad) + ", which a message list cannot hold" +

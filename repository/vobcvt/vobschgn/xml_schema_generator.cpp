@@ -10,6 +10,7 @@
 #include "vobdom/dom_writer.h"
 #include "vobdom/raw_names.h"
 #include "vobdom/xml_checks.h"
+#include "vobmf/byte_image.h"
 #include "vobmf/data_def.h"
 #include "vobmf/group_def.h"
 #include "vobmf/primitive_def.h"
@@ -189,7 +190,15 @@ void VobXmlSchemaGenerator::addItemElement(xercesc::DOMElement* parent, const Vo
   if (!inlineDef) element->setAttribute(u"type", qualify(m_typeNames.typeName(def)).c_str());
   if (def.isPrimitiveDef()) {
     const auto& primitive = static_cast<const VobPrimitiveDef&>(def);
-    if (primitive.defaultValue().hasValue()) {
+    if (primitive.defaultValue().hasValue() && vobByteImage(primitive.defaultValue().value())) {
+      // Bytes (HIGH-VALUES, X'..') are characters only in the code page a
+      // record is read in, which a schema does not know.
+      VobUtilityErrorMsg::warning(
+          ("The default value of " + vobToMbcs(item.itemName().c_str(), VOB_NUL_TERMINATED, false) +
+           " is given as bytes, whose characters depend on the record's code page: no "
+           "default written.")
+              .c_str());
+    } else if (primitive.defaultValue().hasValue()) {
       VobRc rc;
       VobUniString text;
       VobDataDef::scanString(rc, primitive.defaultValue().value(), text);

@@ -20,7 +20,11 @@ namespace {
 // Thrown by a handler to end the parse at once; the refusal says why.
 struct Refused {};
 
-constexpr char kStubDocument[] = "<!DOCTYPE STUB_DTD SYSTEM \".\"><STUB_DTD/>";
+// The DTD is read as an external parameter entity, which takes what an
+// external subset takes: read as the subset itself, the parser loses a
+// record of it every time.
+constexpr char kStubDocument[] =
+    "<!DOCTYPE STUB_DTD [<!ENTITY % STUB_DTD_TEXT SYSTEM \".\"> %STUB_DTD_TEXT;]><STUB_DTD/>";
 constexpr char16_t kSoapEnvelope[] = u"http://schemas.xmlsoap.org/soap/envelope/";
 constexpr char16_t kSoapEncoding[] = u"http://schemas.xmlsoap.org/soap/encoding/";
 

@@ -206,10 +206,12 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
                                                    uint32_t options) {
   const bool wide = type == ZEMDC_INT64 || type == ZEMDC_UINT64;
   VobUniString digits;
+  bool fraction = false;
   // As text, a 64-bit integer the double would round is the integer, so
-  // that its text and its integer read agree.
+  // that its text and its integer read agree, whatever form it is written in.
   if (type == ZEMDC_STRING) {
-    if (integerText(text, digits) && !doubleHolds(digits))
+    if ((integerText(text, digits) || (writtenInteger(text, digits, fraction) && !fraction)) &&
+        !doubleHolds(digits))
       return ZemDcObjectRef(zemDcCreate<ZemDcString>(valueHeap(field), digits));
     ZemDcObjectRef number = ZemDcXmlValueTypeHandler::fromText(rc, field, text, type, options);
     return number ? number->getObjectOfType(rc, ZEMDC_STRING, options, valueHeap(field)) : number;
@@ -228,7 +230,6 @@ ZemDcObjectRef ZemDcXmlDoubleTypeHandler::fromText(VobRc& rc, ZemDcXmlTypeHandle
   if (hasFraction(*number)) return noFit(rc, zemDcTraceForm(*number), wideName(type));
   // A text with a point or in exponent form is the integer it writes, as
   // one without; a fraction the double rounded away is refused all the same.
-  bool fraction = false;
   if (writtenInteger(text, digits, fraction)) {
     if (fraction) return noFit(rc, text.trimWs().toString(), wideName(type));
     if (ZemDcObjectRef exact = wideValue(type, valueHeap(field), digits)) return exact;

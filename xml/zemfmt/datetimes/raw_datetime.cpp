@@ -106,7 +106,7 @@ const VobUniString& ZemRawDateTime::formatTextDateTimeToStr(ZemActor& actor,
   if (rc.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", rc.getMsg() ? rc.getMsg() : "");
   std::u16string padded = text.toUString();
   const int32_t lower = defImpl().width().value().lbound();
-  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0) {
+  if (const std::optional<char16_t> pad = padChar(actor); pad && lower > 0) {
     VobUniString justified(padded);
     ZemTextHelper::justifyText(justified, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);

@@ -116,7 +116,7 @@ bool ZemRawBinary::formatTextValue(ZemActor& actor) {
   if (err.isError()) raise(actor, ZEMRC_FORMAT_ERROR, "(20000+6)", err.getString());
   VobUniString text(encoded);
   const int32_t lower = defImpl().width().value().lbound();
-  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
+  if (const std::optional<char16_t> pad = padChar(actor); pad && lower > 0)
     ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
   zemWriterOf(actor).writeString(text);

@@ -5,6 +5,7 @@
 #include "zemfmt/actor.h"
 #include "zemfmt/parser.h"
 #include "zemfmt/raw_binary.h"
+#include "zemfmt/raw_context.h"
 #include "zemfmt/raw_datetime.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_io.h"
@@ -139,15 +140,15 @@ uint32_t ZemRawPrimitive::readValueText(ZemActor& actor, VobUniString& text) {
   uint32_t minimum = 0;
   uint32_t maximum = 0;
   lengthBounds(minimum, maximum);
-  const uint32_t read =
-      zemReaderOf(actor).readString(text, minimum, maximum, impl_.justify().value(), padChar());
+  const uint32_t read = zemReaderOf(actor).readString(text, minimum, maximum,
+                                                      impl_.justify().value(), padChar(actor));
   setLength(static_cast<int32_t>(read));
   return read;
 }
 
-std::optional<char16_t> ZemRawPrimitive::padChar() const {
+std::optional<char16_t> ZemRawPrimitive::padChar(ZemActor& actor) const {
   if (!impl_.pad().hasValue()) return std::nullopt;
-  return ZemTextHelper::getPadChar(impl_.pad());
+  return ZemTextHelper::getPadChar(impl_.pad(), actor.getRawContext().getNls());
 }
 
 ZemRawPrimitive::ValueRef ZemRawPrimitive::valueToWrite(ZemActor&) const {

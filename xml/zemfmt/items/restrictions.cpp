@@ -1,12 +1,14 @@
 // The allowed values of a primitive, the value a syntax object requires of
 // it, its default value, and the check of a value against them. Values are
 // made per raw primitive, so their counts stay on the thread of the run.
+#include "vobmf/byte_image.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
 #include "vobutil/text_conversion.h"
 #include "zemdata/compare_params.h"
 #include "zemfmt/actor.h"
 #include "zemfmt/def_text.h"
+#include "zemfmt/raw_context.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_primitive_item.h"
 #include "zemfmt/text_helper.h"
@@ -65,7 +67,7 @@ void ZemRawPrimitive::createRestrictions(ZemActor& actor) {
   for (const VobRestrictionItem& item : list) {
     failedText = item.data();
     try {
-      const ValueRef value = container_->createValueFromLDAP(rc, item.data(), 0);
+      const ValueRef value = storedValue(rc, actor, item.data());
       if (rc.isError()) break;
       setRestrictionItem(rc, actor, restrictionValues_[index], value);
       if (rc.isError()) break;
@@ -96,7 +98,7 @@ bool ZemRawPrimitive::checkRestrictions(ZemActor& actor, const ValueRef& value) 
   ZemDcCompareParams params;
   if (impl_.pad().hasValue())
     params.setJustifyAndPad(static_cast<VobUniString::Justify>(impl_.justify().value()),
-                            ZemTextHelper::getPadChar(impl_.pad()));
+                            ZemTextHelper::getPadChar(impl_.pad(), actor.getRawContext().getNls()));
   for (const ValueRef& candidate : allowed) {
     ZEM_CHECK(candidate.get() != nullptr, kFile);
     auto* comparable = static_cast<ZemDcComparable*>(candidate->cast(ZEMDC_COMPARABLE));
@@ -122,12 +124,29 @@ void ZemRawPrimitive::setExternalRestriction(ZemActor& actor, const ValueRef& va
   if (!validating) hasExternalRestriction_ = true;
 }
 
+ZemRawPrimitive::ValueRef ZemRawPrimitive::storedValue(VobRc& rc, ZemActor& actor,
+                                                       const std::u16string& stored) const {
+  ZEM_CHECK(container_.get() != nullptr, kFile);
+  if (impl_.type() == VobPrimitiveDefScope::TYPE_STRING) {
+    if (const std::optional<std::string> bytes = vobByteImage(stored)) {
+      std::u16string text;
+      if (actor.getRawContext()
+                  .getNls()
+                  .toUnicode(text, bytes->data(), static_cast<int32_t>(bytes->size()))
+                  .isError() == 0 &&
+          text.size() == bytes->size())
+        return container_->createValue(rc, VobUniString(text), 0);
+    }
+  }
+  return container_->createValueFromLDAP(rc, stored, 0);
+}
+
 ZemRawPrimitive::ValueRef ZemRawPrimitive::createDefaultValue(ZemActor& actor) {
   ZEM_CHECK(container_.get() != nullptr, kFile);
   VobRc rc;
   ValueRef value;
   try {
-    value = container_->createValueFromLDAP(rc, impl_.defaultValue().value(), 0);
+    value = storedValue(rc, actor, impl_.defaultValue().value());
     if (rc.isOk()) {
       const int32_t length = getOutLength(actor, value);
       if (!impl_.width().value().includes(length)) outsideWidth(rc, static_cast<uint32_t>(length));

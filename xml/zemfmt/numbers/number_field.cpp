@@ -4,7 +4,6 @@
 #include "zemdata/number_values.h"
 #include "zemfmt/raw_number.h"
 #include "zemfmt/raw_primitive.h"
-#include "zemfmt/text_helper.h"
 #include "zempatt/number_converter.h"
 #include "zemutil/error_raise.h"
 
@@ -13,21 +12,16 @@ namespace {
 constexpr const char* kFile = "zempatt/zemnumcv";
 using N = VobNumberDefScope;
 
-bool isPadText(std::u16string_view text, const VobNumberDef& def) {
-  if (!def.pad().hasValue()) return false;
-  const char16_t pad = ZemTextHelper::getPadChar(def.pad());
-  return text.find_first_not_of(pad) == std::u16string_view::npos;
+bool isPadText(std::u16string_view text, std::optional<char16_t> pad) {
+  return pad && text.find_first_not_of(*pad) == std::u16string_view::npos;
 }
 
 // The positive part's prefix when pad characters alone make it: the blank
 // a floating minus (" ###0") leaves before a value that is not negative,
 // which went with the pad the text was read without.
-std::u16string_view padPrefix(const ZemNumberPattern& pattern, const VobNumberDef& def) {
-  if (!def.pad().hasValue()) return {};
+std::u16string_view padPrefix(const ZemNumberPattern& pattern, std::optional<char16_t> pad) {
   const std::u16string_view prefix = pattern.view(pattern.positive.prefix);
-  return prefix.find_first_not_of(ZemTextHelper::getPadChar(def.pad())) == std::u16string_view::npos
-             ? prefix
-             : std::u16string_view();
+  return isPadText(prefix, pad) ? prefix : std::u16string_view();
 }
 
 }  // namespace
@@ -37,7 +31,7 @@ std::optional<ZemCblDecimal> ZemNumberConverter::createCblDecimal(const VobNumbe
   return zemCreateCblDecimal(def, ebcdic);
 }
 
-void ZemNumberConverter::parse(VobRc& rc, const VobUniString& text,
+void ZemNumberConverter::parse(VobRc& rc, const VobUniString& text, std::optional<char16_t> pad,
                                ZemDcRawPrimitive& field) const {
   if (rc.isError()) return;
   ZEM_CHECK(&field.getDataDef() == static_cast<const VobDataDef*>(&def_), kFile);
@@ -50,13 +44,13 @@ void ZemNumberConverter::parse(VobRc& rc, const VobUniString& text,
   }
   const ZemNumberPattern& p = pattern_;
   if (p.hasZeroText && (view == p.view(p.zeroText) ||
-                        (view.empty() && p.noFill && isPadText(p.view(p.zeroText), def_)))) {
+                        (view.empty() && p.noFill && isPadText(p.view(p.zeroText), pad)))) {
     field.setInt(rc, 0);
     return;
   }
   std::u16string number;
   parseText(rc, view, number);
-  const std::u16string_view prefix = padPrefix(p, def_);
+  const std::u16string_view prefix = padPrefix(p, pad);
   if (rc.isError() && !prefix.empty()) {
     VobRc again;
     parseText(again, std::u16string(prefix).append(view), number);

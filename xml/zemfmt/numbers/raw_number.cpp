@@ -51,7 +51,7 @@ void ZemRawNumber::parseTextValue(ZemActor& actor) {
   ZemReader& reader = zemReaderOf(actor);
   const uint32_t start = reader.getPosition();
   const uint32_t read = readValueText(actor, text);
-  converter.parse(rc, text, *getContainer());
+  converter.parse(rc, text, padChar(actor), *getContainer());
   if (rc.isOk()) return;
   // A number of open width is written in its own length, and undelimited
   // data may follow it ("0?" for 0 and "?"): it ends where its text stops
@@ -72,9 +72,9 @@ bool ZemRawNumber::parseShorterRun(ZemActor& actor, const ZemNumberConverter& co
     reader.setPosition(start);
     VobUniString text;
     const uint32_t read =
-        reader.readString(text, minimum, run, defImpl().justify().value(), padChar());
+        reader.readString(text, minimum, run, defImpl().justify().value(), padChar(actor));
     VobRc rc;
-    converter.parse(rc, text, *getContainer());
+    converter.parse(rc, text, padChar(actor), *getContainer());
     if (rc.isOk()) {
       setLength(static_cast<int32_t>(read));
       return true;
@@ -109,7 +109,7 @@ uint32_t ZemRawNumber::getTextValueLength(ZemActor& actor, const ValueRef& value
   return formatTextNumberToStr(actor, value).length();
 }
 
-VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& value) {
+VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor& actor, const ValueRef& value) {
   VOB_TRACE_ENTRY(<< "def(" << zemDefText(getDef()) << ") ");
   if (cachedValue_ && value.get() == cachedValue_.get()) return textCache_;
   VobRc rc;
@@ -121,7 +121,7 @@ VobUniString ZemRawNumber::formatTextNumberToStr(ZemActor&, const ValueRef& valu
     conversionFailed(rc.getMsg() ? rc.getMsg() : "", "ZemRawNumber::formatTextNumberToStr");
   cachedValue_ = value;
   const int32_t lower = defImpl().width().value().lbound();
-  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
+  if (const std::optional<char16_t> pad = padChar(actor); pad && lower > 0)
     ZemTextHelper::justifyText(textCache_, static_cast<uint32_t>(lower),
                                defImpl().justify().value(), *pad);
   return textCache_;

@@ -163,6 +163,8 @@ std::optional<ZemRecordPlan::Step> ZemRecordPlan::stepOf(const VobDataDef& def) 
   Step step;
   // Restricted values are checked by the general visit.
   if (!impl.restriction().list().empty()) return step;
+  // A pad given as a byte is a character only in the run's code page.
+  if (ZemTextHelper::isBytePad(impl.pad())) return step;
   const VobRange& width = impl.width().value();
   const bool binary = ZemRawPrimitive::isBinaryFormat(impl);
   switch (impl.type()) {

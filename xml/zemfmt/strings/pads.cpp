@@ -1,4 +1,5 @@
 #include "vobmf/data_def.h"
+#include "zemfmt/nls.h"
 #include "zemfmt/text_helper.h"
 #include "zemutil/error_raise.h"
 
@@ -52,4 +53,17 @@ char16_t ZemTextHelper::getPadChar(const VobTypeHolder<VobSyntaxObject>& pad) {
     default:
       zemThrowCheck("0", __LINE__, kFile);
   }
+}
+
+bool ZemTextHelper::isBytePad(const VobTypeHolder<VobSyntaxObject>& pad) {
+  return pad.hasValue() && pad.value().type() == VobSyntaxObjectScope::BINARY;
+}
+
+char16_t ZemTextHelper::getPadChar(const VobTypeHolder<VobSyntaxObject>& pad, const ZemNls& nls) {
+  const char16_t unit = getPadChar(pad);
+  if (!isBytePad(pad)) return unit;
+  const char byte = static_cast<char>(unit);
+  std::u16string read;
+  if (nls.toUnicode(read, &byte, 1).isError() || read.size() != 1) return unit;
+  return read[0];
 }

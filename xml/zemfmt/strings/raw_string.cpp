@@ -69,7 +69,7 @@ bool ZemRawString::formatByteDefault(ZemActor& actor) {
   if (!bytes) return false;
   ZemWriter& writer = zemWriterOf(actor);
   const int32_t lower = defImpl().width().value().lbound();
-  const std::optional<char16_t> pad = padChar();
+  const std::optional<char16_t> pad = padChar(actor);
   const uint32_t missing = pad && lower > 0 && static_cast<uint32_t>(lower) > bytes->size()
                                ? static_cast<uint32_t>(lower) - static_cast<uint32_t>(bytes->size())
                                : 0;
@@ -85,7 +85,7 @@ bool ZemRawString::formatTextValue(ZemActor& actor) {
   if (formatByteDefault(actor)) return true;
   VobUniString text = textOf(valueToWrite(actor));
   const int32_t lower = defImpl().width().value().lbound();
-  if (const std::optional<char16_t> pad = padChar(); pad && lower > 0)
+  if (const std::optional<char16_t> pad = padChar(actor); pad && lower > 0)
     ZemTextHelper::justifyText(text, static_cast<uint32_t>(lower), defImpl().justify().value(),
                                *pad);
   zemWriterOf(actor).writeString(text);

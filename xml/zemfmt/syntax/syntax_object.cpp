@@ -104,8 +104,7 @@ void ZemRawSyntaxObject::createPrimitiveActionObj(ZemActor& actor) {
   }
   if (!soDef_.value().hasValue()) return;
   VobRc rc;
-  const ZemRawPrimitive::ValueRef value =
-      created->getContainer()->createValueFromLDAP(rc, soDef_.value().value(), 0);
+  const ZemRawPrimitive::ValueRef value = created->storedValue(rc, actor, soDef_.value().value());
   if (rc.isError() || !value) {
     const std::string message = rc.getMsg() ? rc.getMsg() : "";
     zemThrow(VOBRC_INVALID_OBJECT, "VOBRC_INVALID_OBJECT", ZEMOP_CONVERSION, "ZEMOP_CONVERSION",

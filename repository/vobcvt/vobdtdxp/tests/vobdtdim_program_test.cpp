@@ -53,6 +53,28 @@ TEST_F(VobdtdimTest, DtdsBecomeXmlEntitiesOfTheDestination) {
             "\nImport has finished successfully\n     1 entries skipped\n     1 entries added\n");
 }
 
+// DTDs of one declaration, with or without a line end, and ones whose
+// scan ends early import alike and end with code 0.
+TEST_F(VobdtdimTest, ShortDtdsImportCleanly) {
+  const std::vector<std::string> dtds = {
+      "<!ELEMENT a (#PCDATA)>",
+      "<!ELEMENT a (#PCDATA)>\n",
+      "<!ELEMENT a (b*)><!ELEMENT b EMPTY>",
+      "<!ATTLIST a x CDATA \"1\">",
+      "<!ENTITY e \"v\">",
+      "",
+  };
+  for (size_t i = 0; i < dtds.size(); ++i) {
+    const std::string file = folder + "/in/short" + std::to_string(i) + ".dtd";
+    std::ofstream(file, std::ios::binary) << dtds[i];
+    const harness::Result imported = run("vobdtdim", ldif({"-q", file}));
+    EXPECT_EQ(imported.code, 0) << dtds[i] << "\n" << imported.out;
+    EXPECT_NE(imported.out.find("Import has finished successfully"), std::string::npos)
+        << dtds[i] << "\n"
+        << imported.out;
+  }
+}
+
 TEST_F(VobdtdimTest, RerunsRefuseOrReplace) {
   ASSERT_EQ(run("vobdtdim", ldif({"-q", folder + "/in/memo.dtd"})).code, 0);
   const harness::Result again = run("vobdtdim", ldif({folder + "/in/memo.dtd"}));

@@ -187,14 +187,22 @@ TEST_F(VobschgnTest, DefaultsNoXmlTextHoldsAreLeftOutNamed) {
     const char* item;
     const char* stored;   // the default as the formats file keeps it
     const char* written;  // the element's default attribute; null: none
-    const char* reason;   // the warning's reason, for none
+    const char* warning;  // the warning after the item's name, for none
   };
+  const std::string noXml = " holds a character an XML Schema cannot hold (";
+  const std::string bytes =
+      " is given as bytes, whose characters depend on the record's code page: no default "
+      "written.";
   const std::vector<Case> cases = {
       {"LOW", "\\h0000\\h0000\\h0000", nullptr, "Invalid character 0x0 at pos 0."},
       {"MID", "A\\h0001B", nullptr, "Invalid character 0x1 at pos 1."},
       {"NULEND", "AB\\h0000", nullptr, "Invalid character 0x0 at pos 2."},
       {"ENDS", "\\h0009A\\h000D", "&#9;A&#13;", nullptr},
       {"HIGH", "\\h00FF\\h00FF\\h00FF", "\xc3\xbf\xc3\xbf\xc3\xbf", nullptr},
+      // As the copybook importer writes HIGH-VALUES, LOW-VALUES and X'00FF'.
+      {"HIGHBYTES", "\\hFF\\hFF\\hFF", nullptr, nullptr},
+      {"LOWBYTES", "\\h00\\h00\\h00", nullptr, nullptr},
+      {"HEXBYTES", "\\h00\\hFF", nullptr, nullptr},
   };
   std::string items;
   for (const Case& c : cases)
@@ -222,9 +230,8 @@ TEST_F(VobschgnTest, DefaultsNoXmlTextHoldsAreLeftOutNamed) {
       continue;
     }
     EXPECT_NE(text.find("<xs:element " + element), std::string::npos) << c.item << "\n" << text;
-    EXPECT_NE(made.out.find(std::string("WARNING: The default value of ") + c.item +
-                            " holds a character an XML Schema cannot hold (" + c.reason +
-                            "): no default written."),
+    const std::string warning = c.warning ? noXml + c.warning + "): no default written." : bytes;
+    EXPECT_NE(made.out.find(std::string("WARNING: The default value of ") + c.item + warning),
               std::string::npos)
         << c.item << "\n"
         << made.out;

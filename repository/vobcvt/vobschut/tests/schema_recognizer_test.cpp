@@ -68,6 +68,11 @@ TEST_F(SchemaRecognizerTest, DtdPassReadsDtdsWithoutTheirExternalEntities) {
   } cases[] = {
       {"<!ELEMENT a (#PCDATA)>", kTrue},
       {"<!ENTITY % part SYSTEM \"part.ent\">\n%part;\n<!ELEMENT a EMPTY>", kTrue},
+      // What only an external subset may hold.
+      {"<!ENTITY % kind \"CDATA\">\n<!ELEMENT a EMPTY><!ATTLIST a x %kind; #IMPLIED>", kTrue},
+      {"<![INCLUDE[<!ELEMENT a EMPTY>]]><![IGNORE[<!ELEMENT b EMPTY>]]>", kTrue},
+      {"<![INCLUDE[<!ENTITY % out SYSTEM \"../out.ent\">]]>", kRefused},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!ELEMENT a EMPTY>", kTrue},
       {"<!ENTITY % up SYSTEM \"../up.ent\">\n%up;", kRefused},
       {"<!ENTITY % abs SYSTEM \"/etc/passwd\">", kRefused},
       {"<!ENTITY g SYSTEM \"http://example.com/x\">", kRefused},

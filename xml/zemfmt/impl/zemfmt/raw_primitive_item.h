@@ -63,6 +63,11 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // The definition's default text as a value; "Invalid default value. ..."
   // when it does not read or does not fit the width.
   ValueRef createDefaultValue(ZemActor& actor);
+  // A value stored with the definition (a default, a listed or required
+  // value) as the field holds it: a text's bytes (\\hFF\\hFF) as the
+  // characters the run's code page reads from them, else the stored text
+  // with its escapes.
+  ValueRef storedValue(VobRc& rc, ZemActor& actor, const std::u16string& stored) const;
 
  protected:
   virtual bool formatBinValue(ZemActor& actor);
@@ -78,8 +83,9 @@ class ZEMMDR_EXPORT ZemRawPrimitive : public ZemRawItem {
   // Reads the value's text between those bounds, pads stripped by the
   // justification, and keeps the characters read as the item's length.
   uint32_t readValueText(ZemActor& actor, VobUniString& text);
-  // The definition's pad character, when it has a pad.
-  std::optional<char16_t> padChar() const;
+  // The definition's pad character in the run's code page, when it has a
+  // pad.
+  std::optional<char16_t> padChar(ZemActor& actor) const;
   // Runs a read of what comes next and puts the reader back where it was,
   // also when the read fails.
   template <typename Read>

@@ -8,6 +8,8 @@
 #include "vobutil/uni_string.h"
 #include "zemmdr_export.h"
 
+class ZemNls;
+
 struct ZEMMDR_EXPORT ZemTextHelper {
   // Justification of a field's text inside its width.
   enum Justification : int32_t { LEFT = 0, CENTRE = 1, RIGHT = 2 };
@@ -28,4 +30,10 @@ struct ZEMMDR_EXPORT ZemTextHelper {
   // The one character of a pad syntax object: a character (or an escape
   // of one) or two hex digits of a byte value.
   static char16_t getPadChar(const VobTypeHolder<VobSyntaxObject>& pad);
+  // The pad as the record's code page has it: a pad given as a byte is
+  // that byte in the record, so its character is the one the page reads
+  // from it (the byte's own value where the page has none).
+  static char16_t getPadChar(const VobTypeHolder<VobSyntaxObject>& pad, const ZemNls& nls);
+  // The pad is given as a byte, not a character.
+  static bool isBytePad(const VobTypeHolder<VobSyntaxObject>& pad);
 };

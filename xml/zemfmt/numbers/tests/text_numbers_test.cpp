@@ -29,6 +29,43 @@ TEST(TextNumbers, PaddedFieldsRoundTrip) {
   EXPECT_EQ(format(tree), "****-12.00");
 }
 
+// A pad given as a byte is that byte in the record's code page, also where
+// a text of pads alone stands for zero.
+TEST(TextNumbers, APadGivenAsByteIsThatByteInTheRecordsCodePage) {
+  const struct {
+    const char* page;
+    const char16_t* pad;
+    const char16_t* value;
+    std::string record;
+  } cases[] = {
+      {"IBM-037", u"F0", u"42", "\xF0\xF0\xF4\xF2"},
+      {"IBM-037", u"40", u"42", "\x40\x40\xF4\xF2"},
+      {"IBM-037", u"40", u"0", "\x40\x40\x40\x40"},
+      {"IBM-037", u"40", u"-7", "\x40\x40\x60\xF7"},
+      {"ISO-8859-1", u"FF", u"42",
+       "\xFF\xFF"
+       "42"},
+      {"ISO-8859-1", u"20", u"0", "    "},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(row);
+    Defs defs;
+    auto& impl = textNumber(defs, N::INTEGER, VobRange(4));
+    impl.setTextPattern(u"#0;-#0;    ");
+    impl.setPad(VobSyntaxObject(VobSyntaxObjectImpl(c.pad, VobSyntaxObjectScope::BINARY)));
+    impl.setJustify(VobPrimitiveDefScope::RIGHT);
+    const VobDataDef& def = Defs::handle(impl);
+    const ZemEncoding page(c.page);
+    std::string written;
+    EXPECT_EQ(errorOf([&] { written = format(treeWith(def, c.value), page); }), "");
+    EXPECT_EQ(written, c.record);
+    std::string read;
+    EXPECT_EQ(errorOf([&] { read = numberOf(parse(def, c.record, page)); }), "");
+    EXPECT_EQ(VobUniString(read.c_str()).toUString(), c.value);
+  }
+}
+
 TEST(TextNumbers, ImplicitPointReadsFromTheRight) {
   Defs defs;
   auto& impl = textNumber(defs, N::DECIMAL_IMPLICIT, VobRange(5));

@@ -82,6 +82,39 @@ TEST_F(RawXmlAssignmentTest, AnAttributeIntoAnArrayIsRefused) {
       << rc.getMsg();
 }
 
+// A value a record field cannot take is refused naming the value and the
+// field by its path, the occurrences of repeated groups among it.
+TEST_F(RawXmlAssignmentTest, AValueTheFieldRefusesNamesTheFieldByItsPath) {
+  const struct {
+    const char16_t* xmlFormat;
+    const char16_t* recordFormat;
+    std::string xml;
+    const char* field;
+    const char* value;
+  } cases[] = {
+      {u"nrecxml", u"NREC", "<NREC><a>x</a><q>12z</q></NREC>", "q", "12z"},
+      {u"nrecxml", u"NREC", "<NREC><q>1</q><q>two</q></NREC>", "q", "two"},
+      {u"outerxml", u"OUTER", "<OUTER><h>x</h><n><q>1z</q></n></OUTER>", "n[0].q", "1z"},
+      {u"outerxml", u"OUTER", "<OUTER><n><a>y</a></n><n><q>9</q><q>x</q></n></OUTER>", "n[1].q",
+       "x"},
+  };
+  for (const auto& c : cases) {
+    ZemDcObjectRef root = parseRoot(c.xmlFormat, c.xml);
+    ASSERT_TRUE(root) << c.xml;
+    ZemDcObjectRef record = create(c.recordFormat);
+    VobRc rc;
+    ZemDcAssignment::createAndAssign(rc, record, root, 0);
+    ASSERT_TRUE(rc.isError()) << c.xml;
+    const std::string message = rc.getMsg() ? rc.getMsg() : "";
+    EXPECT_NE(message.find(std::string("invalid number: ") + c.value + "."), std::string::npos)
+        << c.xml << "\n"
+        << message;
+    EXPECT_NE(message.find(std::string("Target field: ") + c.field + " ."), std::string::npos)
+        << c.xml << "\n"
+        << message;
+  }
+}
+
 TEST_F(RawXmlAssignmentTest, RepeatingItemsAndEscapedNames) {
   // "1st" cannot be an XML name: only its escaped name matches.
   const std::string escaped = vobRawToXmlName(VobUniString(u"1st")).toString();

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../../groups/tests/group_fixture.h"
 #include "../../items/tests/record_fixture.h"
 #include "zemfmt/raw_string.h"
 #include "zemfmt/validator.h"
@@ -38,6 +39,42 @@ TEST(RawString, PadsAreAppliedAndStrippedByJustification) {
     def.setJustify(c.justify);
     EXPECT_EQ(format(treeWith(Defs::handle(def), c.value)), c.record) << c.record;
     EXPECT_EQ(stringOf(parse(Defs::handle(def), c.record)), c.value) << c.record;
+  }
+}
+
+// A pad given as a byte is that byte in the record whatever its code page,
+// alone or in a flat record, and is stripped again on reading.
+TEST(RawString, PadGivenAsByteIsThatByteInEveryCodePage) {
+  const struct {
+    const char* page;
+    const char16_t* pad;
+    VobPrimitiveDefScope::Justify justify;
+    std::string record;
+  } cases[] = {
+      {"IBM-037", u"FF", VobPrimitiveDefScope::LEFT, "\xC1\xC2\xFF\xFF"},
+      {"IBM-037", u"00", VobPrimitiveDefScope::RIGHT, std::string("\0\0\xC1\xC2", 4)},
+      {"IBM-037", u"40", VobPrimitiveDefScope::CENTER, "\x40\xC1\xC2\x40"},
+      {"IBM-037", u"5B", VobPrimitiveDefScope::LEFT, "\xC1\xC2\x5B\x5B"},
+      {"ISO-8859-1", u"FF", VobPrimitiveDefScope::LEFT, "AB\xFF\xFF"},
+      {"windows-1252", u"80", VobPrimitiveDefScope::RIGHT,
+       "\x80\x80"
+       "AB"},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(row);
+    GroupDefs defs;
+    auto& def = defs.text(u":fmt:Padded", VobRange(4));
+    def.setPad(VobSyntaxObject(VobSyntaxObjectImpl(c.pad, VobSyntaxObjectScope::BINARY)));
+    def.setJustify(c.justify);
+    auto& record = defs.group(u":fmt:Flat", VobGroupDefScope::FIXED_WIDTH);
+    GroupDefs::add(record, def, u"padded");
+    const ZemEncoding page(c.page);
+    EXPECT_EQ(format(treeWith(Defs::handle(def), u"AB"), page), c.record);
+    EXPECT_EQ(stringOf(parse(Defs::handle(def), c.record, page)), u"AB");
+    const ZemDcRef<ZemDcRawField> flat = parse(Defs::handle(record), c.record, page);
+    EXPECT_EQ(textOf(child(flat, 0)), u"AB");
+    EXPECT_EQ(format(flat, page), c.record);
   }
 }
 
@@ -79,6 +116,47 @@ TEST(RawString, DefaultOfBytesKeepsItsBytesInEveryCodePage) {
     EXPECT_EQ(errorOf([&] { record = format(tree); }), "");
     EXPECT_EQ(record, c.record);
   }
+}
+
+// Listed values, defaults and a referred suffix's value given as bytes (as
+// the copybook importer writes HIGH-VALUES and X'..') are the characters the
+// record's code page reads from those bytes.
+TEST(RawString, StoredValuesGivenAsBytesReadInTheRecordsCodePage) {
+  const struct {
+    const char16_t* page;
+    std::vector<const char16_t*> listed;
+    const char16_t* fallback;
+    std::string record;
+  } cases[] = {
+      {u"IBM-037", {u"\\hFF", u"A"}, u"\\hFF", "\xFF"},
+      {u"IBM-037", {u"\\hFF", u"A"}, u"A", "\xC1"},
+      {u"IBM-037", {u"A", u"\\h00"}, u"\\hC1", std::string(1, '\0')},
+      {u"IBM-037", {u"\\hC1\\hC2"}, u"\\hC1\\hC2", "\xC1\xC2"},
+      {u"ISO-8859-1", {u"\\hFF"}, u"\\hFF", "\xFF"},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(row);
+    Defs defs;
+    auto& def = defs.string(VobRange(1, 2));
+    VobRestriction listed;
+    for (const char16_t* value : c.listed) listed.addValue(value);
+    def.setRestriction(listed);
+    def.setDefaultValue(VobTypeHolder<std::u16string>(c.fallback));
+    def.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(c.page))));
+    EXPECT_EQ(errorOf([&] { ZemFormatHandling::validate(Defs::handle(def)); }), "");
+    std::string written;
+    EXPECT_EQ(errorOf([&] { written = format(parse(Defs::handle(def), c.record)); }), "");
+    EXPECT_EQ(written, c.record);
+  }
+  Defs defs;
+  auto& separator = defs.string(VobRange(1), u":fmt:Sep");
+  separator.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(u"IBM-037"))));
+  auto& field = defs.string(VobRange(1, 10));
+  field.setCodepage(VobTypeHolder<VobCodepage>(VobCodepage(std::u16string(u"IBM-037"))));
+  field.setSuffix(VobSyntaxObject(VobSyntaxObjectImpl(VobPrimitiveDefRef(&separator), u"\\h5E")));
+  EXPECT_EQ(stringOf(parse(Defs::handle(field), "\x81\xF1\x5E")), u"a1");
+  EXPECT_EQ(format(treeWith(Defs::handle(field), u"a1")), "\x81\xF1\x5E");
 }
 
 TEST(RawString, OpenWidthFieldIsReadByItsListedValuesInOrder) {

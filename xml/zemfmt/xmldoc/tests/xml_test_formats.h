@@ -36,6 +36,17 @@ inline StoredFormats xmlFormats() {
        u"<occurs min=\"0\" max=\"3\"/></item><item name=\"1st\" definition=\":xs:F4\"/>"
        u"</items></Group>"},
       {u"recaxml", u"<XmlDocument docName=\"RECA\"/>"},
+      {u"NREC",
+       u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
+       u"<item name=\"q\" definition=\":xs:Z5\"><occurs min=\"0\" max=\"2\"/></item>"
+       u"</items></Group>"},
+      {u"Z5", u"<Number format=\"text\" presentation=\"zonedDecimal\" numberOfDigits=\"5\"/>"},
+      {u"nrecxml", u"<XmlDocument docName=\"NREC\"/>"},
+      {u"OUTER",
+       u"<Group type=\"implied\"><items><item name=\"h\" definition=\":xs:F4\"/>"
+       u"<item name=\"n\" definition=\":xs:NREC\"><occurs min=\"0\" max=\"2\"/></item>"
+       u"</items></Group>"},
+      {u"outerxml", u"<XmlDocument docName=\"OUTER\"/>"},
       {u"ADBC",
        u"<Group type=\"implied\"><items><item name=\"a\" definition=\":xs:F4\"/>"
        u"<item name=\"b\" definition=\":xs:F4\"/><item name=\"c\" definition=\":xs:F4\"/>"

@@ -33,8 +33,11 @@ class ZEMMDR_EXPORT ZemNumberConverter {
   // below are the record engine's side (xml/zemfmt/numbers/number_field.cpp).
   static std::optional<ZemCblDecimal> createCblDecimal(const VobNumberDef& def, bool ebcdic);
 
-  // Reads the text into the field's value; nothing when rc holds an error.
-  void parse(VobRc& rc, const VobUniString& text, ZemDcRawPrimitive& field) const;
+  // Reads the text, read without the pad (the field's pad character as
+  // the record's code page has it), into the field's value; nothing when
+  // rc holds an error.
+  void parse(VobRc& rc, const VobUniString& text, std::optional<char16_t> pad,
+             ZemDcRawPrimitive& field) const;
   // The text of the field's value.
   void formatField(VobRc& rc, const ZemDcRawPrimitive& field, VobUniString& out) const;
   // The text of a number value of the definition's value type.

@@ -83,16 +83,16 @@ TEST(NumberParse, FieldsTakeTheValueOfTheirType) {
   const ZemDcRef<ZemDcRawPrimitive> field = fieldOf(def);
   VobRc rc;
   const ZemNumberConverter converter(rc, def, false);
-  converter.parse(rc, VobUniString(u"none"), *field);
+  converter.parse(rc, VobUniString(u"none"), std::nullopt, *field);
   EXPECT_TRUE(rc.isOk());
   EXPECT_EQ(valueOf(*field), "0");
-  converter.parse(rc, VobUniString(u"-1.25"), *field);
+  converter.parse(rc, VobUniString(u"-1.25"), std::nullopt, *field);
   EXPECT_EQ(field->getValue()->getClassId(), ZEMDC_DECIMAL);
   EXPECT_EQ(valueOf(*field), "-1.25");
   VobUniString out;
   converter.formatField(rc, *field, out);
   EXPECT_EQ(out.toString(), "-1.25");
-  converter.parse(rc, VobUniString(u"x"), *field);
+  converter.parse(rc, VobUniString(u"x"), std::nullopt, *field);
   EXPECT_EQ(std::string(rc.getMsg()), "Illegal character in number.");
   EXPECT_EQ(valueOf(*field), "-1.25");
 }
@@ -103,12 +103,12 @@ TEST(NumberParse, ScientificTextsReadAsDoubles) {
   const ZemDcRef<ZemDcRawPrimitive> field = fieldOf(def);
   VobRc rc;
   const ZemNumberConverter converter(rc, def, false);
-  converter.parse(rc, VobUniString(u"1.5e-5"), *field);
+  converter.parse(rc, VobUniString(u"1.5e-5"), std::nullopt, *field);
   ASSERT_TRUE(rc.isOk());
   EXPECT_EQ(static_cast<ZemDcDouble*>(field->getValue()->cast(ZEMDC_DOUBLE))->get(), 1.5e-5);
   for (const char16_t* bad : {u"1.5x", u" 1", u"abc"}) {
     VobRc refused;
-    converter.parse(refused, VobUniString(bad), *field);
+    converter.parse(refused, VobUniString(bad), std::nullopt, *field);
     EXPECT_THAT(std::string(refused.getMsg() ? refused.getMsg() : ""),
                 ::testing::StartsWith("Invalid number: '"));
   }
