@@ -157,10 +157,10 @@ bool pylLdapConnection::openHandle(PYLXCTL* ctl) {
                 : ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
   // The error names the directory the user configured, so that a server
   // that is not there or does not answer is found without a trace.
-  const std::string about =
-      (m_szDsName ? "directory URL " + traceable(m_szDsName->c_str())
-                  : "directory of DNS name " + dnsName_.value_or("(default)") + defaultWhy()) +
-      (tls_.startTls ? " with StartTLS" : "");
+  const std::string about = (m_szDsName ? "directory URL " + traceable(m_szDsName->c_str())
+                                        : "directory of DNS name " +
+                                              (dnsName_ ? *dnsName_ : "(default)" + defaultWhy())) +
+                            (tls_.startTls ? " with StartTLS" : "");
   if (!m_pLdap) {
     reportLdapError(ctl, PYLRC_LDAP_OPEN_FAILURE, PYLOPTYPE_PYL, PYLRC_LDAP_OPEN_FAILURE, 1,
                     about.c_str(), __LINE__);
