@@ -107,21 +107,21 @@ TEST_P(SampleDirectory, TheAgentsDirectoryReadsLogNoError) {
 TEST_P(SampleDirectory, CommandsOnTheServerSayWhatHappenedOnce) {
   pid_t agent = -1;
   startOverSample(*this, agent);
+  const char* noMaster =
+      "no master server is known to the agent: the directory names none to write to (result "
+      "101)\n";
   const struct {
     std::vector<std::string> words;
     const char* answer;
     const char* logged;
   } cases[] = {
+      // The demo starts the server itself: its entry names this platform
+      // but no program (beside the demo's own server the start gives 95).
       {{"-start", "-n", "DEMOSERVER"},
-       "the element's environmentstyle is missing or names another platform: none of its "
-       "processes is started here (result 83)\n",
-       "HOZRC_CMD_AUTOSTART_WRONG_ENV DEMOSERVER, found , should be linux"},
-      {{"-cost", "-n", "DEMOSERVER", "-i"},
-       "the agent has no open directory or knows no master server to write to (result 101)\n",
-       "HOZRC_CMD_LDAP_NOTAVAIL"},
-      {{"-unavail", "-n", "DEMOSERVER"},
-       "the agent has no open directory or knows no master server to write to (result 101)\n",
-       "HOZRC_FAILED_LDAPCONNECT"},
+       "the element's process could not be started (result 84)\n",
+       "HOZRC_CMD_AUTOSTART_FAILED DEMOSERVER"},
+      {{"-cost", "-n", "DEMOSERVER", "-i"}, noMaster, "HOZRC_CMD_LDAP_NOTAVAIL"},
+      {{"-unavail", "-n", "DEMOSERVER"}, noMaster, "HOZRC_FAILED_LDAPCONNECT"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -135,6 +135,7 @@ TEST_P(SampleDirectory, CommandsOnTheServerSayWhatHappenedOnce) {
         << log("HOZXCERR");
     EXPECT_EQ(timesInLog(c.logged), 1) << log("HOZXCERR");
   }
+  EXPECT_EQ(timesInLog("HOZRC_CMD_AUTOSTART_WRONG_ENV"), 0) << log("HOZXCERR");
   shutDown(*this, agent);
 }
 

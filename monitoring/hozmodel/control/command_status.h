@@ -19,6 +19,9 @@ inline constexpr int kStatusNoSubsystem = 85;
 // The caller's own request, not an agent fault: never reported; its number
 // is one no other monitoring code uses.
 inline constexpr int kStatusAtMinimum = 94;
+// A start that finds the element at its maximum: nothing starts. Never
+// reported either, for the same reason.
+inline constexpr int kStatusAtMaximum = 95;
 inline constexpr int kStatusNotServer = 100;
 
 // Sets status and reports it with its name and the detail, when the

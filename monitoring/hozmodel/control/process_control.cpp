@@ -110,6 +110,8 @@ int StatBEItem::StartProcess(int32_t maxInstances, const char* environmentStyle,
   if (static_cast<int64_t>(Potential()) >= maxInstances) {
     HOZ_NOTE("%s: Potential (%d) greater than max (%d)", Name, static_cast<int>(Potential()),
              static_cast<int>(maxInstances));
+    // A start that starts nothing must not read as done to whoever asked.
+    HOZ_STATUS(status, kStatusAtMaximum, Name);
     return 0;
   }
   if (TerminatePending != 0) {

@@ -11,6 +11,7 @@
 #include "hozmodel/model_hooks.h"
 #include "hozmodel/model_intake.h"
 #include "hozmodel/stat_ref.h"
+#include "oslayer/utf8_sequence.h"
 #include "performance/pending_index.h"
 #include "watch/watched_refs.h"
 
@@ -59,8 +60,8 @@ StatBEItem::StatBEItem(const char* name, int kind, uint32_t number)
   std::snprintf(Name, sizeof Name, "%s", name ? name : "");
   const std::string host = subnodeHost();
   const size_t room = 24 - host.size();
-  const size_t blank = std::strcspn(Name, " ");
-  const std::string prefix(Name, blank < room ? blank : room);
+  // Cut where no character is left in halves: the name is shown as text.
+  const std::string prefix(Name, osl::utf8CutLength({Name, std::strcspn(Name, " ")}, room));
   std::snprintf(subnodeName, sizeof subnodeName, "%s%04u:%.*s%s", prefix.c_str(), number,
                 static_cast<int>(host.size()), host.c_str(), ":UQ");
 }
@@ -106,8 +107,10 @@ int StatBEItem::MatchSubnode(const char* text) const {
 int StatBEItem::MatchSubnodeString(const char* name) const {
   const size_t host = subnodeHost().size();
   const size_t width = 24 - host;
+  // Cut as the subnode name's prefix is, at the first blank too: a name
+  // with a blank inside would match no element, its own included.
   std::string given(name ? name : "");
-  given.resize(width < given.size() ? width : given.size());
+  given.resize(osl::utf8CutLength({given.data(), std::strcspn(given.c_str(), " ")}, width));
   given.resize(width, ' ');
   const size_t length = std::strlen(subnodeName);
   std::string mine(subnodeName, length > host + 8 ? length - (host + 8) : 0);

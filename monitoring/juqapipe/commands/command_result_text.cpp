@@ -1,5 +1,7 @@
 #include "commands/command_result_text.h"
 
+#include "directory/hoz_init.h"
+
 namespace juq {
 namespace {
 
@@ -10,6 +12,8 @@ struct ResultText {
 
 constexpr ResultText kTexts[] = {
     {0, "done"},
+    // The directory-server agent's answer to every command.
+    {1, "the directory-server agent carries out no commands"},
     {3, "the agent is ending"},
     {10, "not enough resources to carry out the command"},
     {20, "no command: -start, -stop, -cost, -avail, -unavail or -trace was expected"},
@@ -30,8 +34,8 @@ constexpr ResultText kTexts[] = {
     {84, "the element's process could not be started"},
     {85, "the element's subsystem is not attached"},
     {94, "nothing stops: the element runs no process above its minimum"},
+    {95, "nothing starts: the element runs its maximum of processes"},
     {100, "the element is not a server"},
-    {101, "the agent has no open directory or knows no master server to write to"},
     {102, "the master server cannot be reached"},
     {103, "the master server refuses the agent's directory user"},
     {104, "the element's entry could not be read from the directory"},
@@ -41,6 +45,11 @@ constexpr ResultText kTexts[] = {
 }  // namespace
 
 const char* CommandResultText(int result) {
+  // One number, two causes: the operator is told the one the update met.
+  if (result == 101)
+    return HozInit::LastUnavailableHadDirectory()
+               ? "no master server is known to the agent: the directory names none to write to"
+               : "the agent's directory is not open";
   for (const ResultText& known : kTexts)
     if (known.result == result) return known.text;
   return "the command failed with a result the agent does not describe";

@@ -29,6 +29,10 @@ void fail(int* reason, int code, const char* function, const std::string& detail
                 "", "hozapdir", detail.c_str());
 }
 
+// Read by the command's answer on the same thread, so that 101 says which
+// of its two causes it met.
+thread_local bool unavailableHadDirectory = false;
+
 // Sets the attribute to the single value, adding it when it was absent.
 bool put(pylFreeForm& entry, const char* name, const std::string& value, bool add) {
   const char* values[] = {value.c_str(), nullptr};
@@ -36,6 +40,8 @@ bool put(pylFreeForm& entry, const char* name, const std::string& value, bool ad
 }
 
 }  // namespace
+
+bool HozInit::LastUnavailableHadDirectory() { return unavailableHadDirectory; }
 
 // Steps 1 to 5 of both updates: on success DirectoryLock is held and the
 // master interface and its entry are handed out.
@@ -46,7 +52,9 @@ int HozInit::openMaster(const char* function, int kind, int* reason, pylDirInter
     fail(reason, kNotServer, function, "HOZRC_CMD_NOT_SERVER");
     return 0;
   }
-  if (IsLdapConnect() != 1 || !masterFound) {
+  const bool open = IsLdapConnect() == 1;
+  if (!open || !masterFound) {
+    unavailableHadDirectory = open;
     if (cost)
       fail(reason, kNotAvailable, function, "HOZRC_CMD_LDAP_NOTAVAIL");
     else

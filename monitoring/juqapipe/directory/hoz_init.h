@@ -93,6 +93,9 @@ class HozInit {
   // so), 0 otherwise with *reason set (100 to 105).
   int UpdateCost(const char* name, int kind, int operation, int value, int* reason);
   int UpdateAvailability(const char* name, int kind, int operation, int* reason);
+  // Of the last update on this thread that gave 101: whether the
+  // directory was open and only the master unknown.
+  static bool LastUnavailableHadDirectory();
 
   // This node's entry, the master server, the proxy list.
   int GetThisNode(pylFreeForm& entry);

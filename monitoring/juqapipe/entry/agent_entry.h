@@ -26,12 +26,11 @@ int hoz_main(int argc, char** argv);
 void NoteEndpointFailure();
 bool FolderHeldByAnotherAgent();
 int avo_processCommand(int argc, char** argv);
-// The command handler of the agent this process runs, and its result in words.
+// The command handler of the agent this process runs.
 int RunAgentCommand(int argc, char** argv);
 // A forwarding start's look at its line before anything else: false, with
 // the reason in words, for a line that agent's handler cannot take.
 bool CheckAgentCommand(int argc, char** argv, std::string* why);
-const char* AgentCommandResultText(int result);
 void ArgNotify();
 // Wakes this process's own argument handler, which then ends (mainEnded set).
 void StopArgHandler();
@@ -67,8 +66,6 @@ void SetAgentParts(const AgentParts& parts);
 struct AgentRoutines {
   int (*main)(int argc, char** argv) = nullptr;
   int (*command)(int argc, char** argv) = nullptr;
-  // A command result in words for the forwarding program.
-  const char* (*resultText)(int result) = nullptr;
   // The forwarding start's check of a command line (CheckAgentCommand).
   bool (*checkCommand)(int argc, char** argv, std::string* why) = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "agentfw/avo.h"
 #include "commands/agent_commands.h"
 #include "commands/command_options.h"
-#include "commands/command_result_text.h"
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
 #include "hozbase/hoz_error.h"
@@ -44,10 +43,6 @@ int RunAgentCommand(int argc, char** argv) {
 bool CheckAgentCommand(int argc, char** argv, std::string* why) {
   return routines.checkCommand ? routines.checkCommand(argc, argv, why)
                                : CheckCommandOptions(argc, argv, why);
-}
-
-const char* AgentCommandResultText(int result) {
-  return routines.resultText ? routines.resultText(result) : CommandResultText(result);
 }
 
 int ShutdownDelay() {

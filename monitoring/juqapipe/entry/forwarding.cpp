@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/agent_commands.h"
+#include "commands/command_result_text.h"
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
 #include "entry/forward_answer.h"
@@ -409,7 +410,7 @@ int ArgHandler(void*) {
     const int argc = static_cast<int>(args.size());
     const int result = processCommand(argc, argv.data());
     writeAnswer(question, result,
-                argc > 1 && endsAgent(argv[1]) ? "the agent ends" : AgentCommandResultText(result));
+                argc > 1 && endsAgent(argv[1]) ? "the agent ends" : CommandResultText(result));
   }
   return 0;
 }

@@ -4,7 +4,6 @@
 #include "entry/service_form.h"
 
 int main(int argc, char** argv) {
-  juq::SetAgentRoutines(
-      {nyf::hoz_main, nyf::AgentCommandHandler, nyf::CommandResultText, nyf::CheckCommand});
+  juq::SetAgentRoutines({nyf::hoz_main, nyf::AgentCommandHandler, nyf::CheckCommand});
   return juq::RunProgram(argc, argv);
 }

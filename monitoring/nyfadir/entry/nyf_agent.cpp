@@ -8,6 +8,7 @@
 
 #include "agentfw/automation_capsule.h"
 #include "agentfw/avo.h"
+#include "commands/command_result_text.h"
 #include "entry/agent_entry.h"
 #include "entry/agent_state.h"
 #include "hozbase/hoz_error.h"
@@ -86,12 +87,8 @@ void Terminate() {
 
 int AgentCommandHandler(int, char**) { return 1; }
 
-const char* CommandResultText(int result) {
-  return result == 0 ? "done" : "the directory-server agent carries out no commands";
-}
-
-bool CheckCommand(int, char**, std::string* why) {
-  *why = CommandResultText(1);
+bool CheckCommand(int argc, char** argv, std::string* why) {
+  *why = juq::CommandResultText(AgentCommandHandler(argc, argv));
   return false;
 }
 
@@ -110,7 +107,7 @@ long YFCommandCallback(TavoAutomationCapsule* capsule) {
     HOZ_ERROR_NOTE("No memory for the command copy");
   }
   capsule->SetResults(result);
-  capsule->SetResultText(CommandResultText(result));
+  capsule->SetResultText(juq::CommandResultText(result));
   if (tavo* request = capsule->Request()) request->FinishedAutomationCommand(capsule);
   return 0;
 }

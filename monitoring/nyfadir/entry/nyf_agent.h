@@ -14,8 +14,6 @@ int Initialization(void* unused);
 void Terminate();
 // Takes no action: every command line gets 1.
 int AgentCommandHandler(int argc, char** argv);
-// The handler's result in words: it carries out no command.
-const char* CommandResultText(int result);
 // A forwarding start's check: no command line is one this agent takes.
 bool CheckCommand(int argc, char** argv, std::string* why);
 long YFCommandCallback(TavoAutomationCapsule* capsule);

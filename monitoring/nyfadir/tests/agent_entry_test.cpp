@@ -3,6 +3,7 @@
 #include <string>
 
 #include "agentfw/automation_capsule.h"
+#include "commands/command_result_text.h"
 #include "entry/nyf_agent.h"
 
 namespace nyf {
@@ -29,6 +30,8 @@ TEST(NyfEntry, TheFrameworkHostNameIsUpperCaseAndCutAtTheDot) {
   EXPECT_EQ(out, std::string(63, 'A'));
 }
 
+// Said in the words of the messaging agent's table, which both agents'
+// answers take theirs from.
 TEST(NyfEntry, EveryAutomationCommandGetsResultOne) {
   for (const char* command : {"YF -start -n X", "YF", "",
                               "YF "
@@ -36,7 +39,10 @@ TEST(NyfEntry, EveryAutomationCommandGetsResultOne) {
     TavoAutomationCapsule capsule(command, nullptr, 0);
     EXPECT_EQ(YFCommandCallback(&capsule), 0);
     EXPECT_EQ(capsule.Results(), 1) << command;
+    EXPECT_EQ(capsule.ResultText(), "the directory-server agent carries out no commands");
+    EXPECT_STREQ(juq::CommandResultText(1), capsule.ResultText().c_str());
   }
+  EXPECT_STREQ(juq::CommandResultText(10), "not enough resources to carry out the command");
   std::string many = "YF";
   for (int i = 0; i < 400; ++i) many += " w";
   TavoAutomationCapsule capsule(many, nullptr, 0);

@@ -153,6 +153,28 @@ TEST_F(EmsProcess, UnknownElementFailsToInitialise) {
       << output_;
 }
 
+// With no directory named the main error itself says so: its line is the
+// one an operator reads first.
+TEST_F(EmsProcess, NoDirectoryFailsToInitialiseSayingWhy) {
+  const struct {
+    const char* pyldir;  // null: unset
+    const char* why;
+  } cases[] = {{nullptr, "PYLDIR is not set)"}, {"", "(PYLDIR is empty)"}};
+  setenv("ORVANE_QUVO_SETTINGS", (folder_ + "/no-settings.conf").c_str(), 1);
+  for (const auto& c : cases) {
+    if (c.pyldir)
+      setenv("PYLDIR", c.pyldir, 1);
+    else
+      unsetenv("PYLDIR");
+    ASSERT_EQ(ems({}), 1) << output_;
+    const std::string head = "\nFailed to initialize Server - \n ";
+    ASSERT_EQ(output_.find(head), 0u) << output_;
+    const std::string mainError = output_.substr(head.size(), output_.find('\n', head.size()));
+    EXPECT_NE(mainError.find(c.why), std::string::npos) << output_;
+  }
+  unsetenv("ORVANE_QUVO_SETTINGS");
+}
+
 TEST_F(EmsProcess, NoQueueManagerFailsToInitialise) {
   // A queue-manager folder that is a plain file: no queue manager there.
   const std::string file = folder_ + "/not-a-folder";

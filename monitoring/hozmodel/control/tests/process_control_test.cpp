@@ -58,9 +58,11 @@ TEST_F(ProcessControl, AStartGroupBringsTheMinimumACommandOneMoreThenTheMaximumH
   EXPECT_EQ(e.AutoStartDone, 1);
   EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 0);
   EXPECT_EQ(e.PendingProcesses, 3u);
-  EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 0);
+  // Nothing is left to start: the command says so instead of done.
+  EXPECT_EQ(list.StartSubnodebyName("PAYROLL"), 95);
   EXPECT_EQ(e.PendingProcesses, 3u);
   EXPECT_TRUE(trace.saw("PAYROLL: Potential (3) greater than max (3)"));
+  EXPECT_FALSE(logged(10095));
   EXPECT_EQ(activeStarted(e), 3);
 }
 

@@ -29,11 +29,19 @@ const std::vector<std::vector<SubnodeCase>> kSubnodeSequences = {
      {"hostA", "PAYROLL2", "PAYROLL20001:hostA:UQ"},
      {"hostA", "PAYROLL", "PAYROLL0001:hostA:UQ"}},
     // The prefix ends at the name's first blank.
-    {{"hostA", "PAY ROLL", "PAY0001:hostA:UQ"}},
+    {{"hostA", "PAY ROLL", "PAY0001:hostA:UQ"}, {"hostA", "PAY SLIP", "PAY0002:hostA:UQ"}},
     // 24 characters of host leave no prefix: numbers tell them apart.
     {{"h23456789012345678901234", "ALPHA", "0001:h23456789012345678901234:UQ"},
      {"h23456789012345678901234", "BETA", "0002:h23456789012345678901234:UQ"},
      {"h23456789012345678901234", "ALPHA", "0001:h23456789012345678901234:UQ"}},
+    // The prefix is cut where no character is left in halves: 19 bytes
+    // would split the i with diaeresis.
+    {{"hostA", "KL\u00cfENT-\u6f22\u5b57-\u00dcn\u00efc\u00f8d\u00e9",
+      "KL\u00cfENT-\u6f22\u5b57-\u00dcn0001:hostA:UQ"},
+     {"hostA", "KL\u00cfENT-\u6f22\u5b57-\u00dcn\u00ef2",
+      "KL\u00cfENT-\u6f22\u5b57-\u00dcn0002:hostA:UQ"},
+     {"hostA", "KL\u00cfENT-\u6f22\u5b57-\u00dcn\u00efc\u00f8d\u00e9",
+      "KL\u00cfENT-\u6f22\u5b57-\u00dcn0001:hostA:UQ"}},
     // A longer host counts as its first 24 characters.
     {{"h2345678901234567890123456789", "GAMMA", "0001:h23456789012345678901234:UQ"}}};
 
@@ -47,6 +55,7 @@ TEST(Elements, SubnodeNamesFollowThePrefixAndItsNumber) {
       StatBEItem* element = list.AddSubnode(c.name, kKindBusiness);
       ASSERT_NE(element, nullptr);
       EXPECT_STREQ(element->SubnodeName(), c.subnode);
+      EXPECT_EQ(list.AddSubnode(c.name, kKindBusiness), element) << "one element a name";
     }
   }
 }

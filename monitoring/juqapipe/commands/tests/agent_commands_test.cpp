@@ -131,8 +131,8 @@ TEST_F(AgentCommands, ModelResultsPassThroughTheCapsule) {
 TEST(CommandResultText, EveryResultOfTheCommandsIsSaidInWords) {
   const std::string unknown = juq::CommandResultText(-12345);
   EXPECT_EQ(std::string(juq::CommandResultText(0)), "done");
-  for (int result : {10, 20, 21, 40, 50, 51,  52,  53,  62,  63,  80, 81,
-                     82, 83, 84, 85, 94, 100, 101, 102, 103, 104, 105})
+  for (int result : {10, 20, 21, 40, 50, 51, 52,  53,  62,  63,  80,  81,
+                     82, 83, 84, 85, 94, 95, 100, 101, 102, 103, 104, 105})
     EXPECT_NE(juq::CommandResultText(result), unknown) << result;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_result_text.h"
 #include "hozbase/hoz_error.h"
 #include "pylldc/pyl_dir_interface.h"
 #include "pylldc/pyl_free_form.h"
@@ -244,6 +245,8 @@ TEST_F(HozInitStore, NoDirectoryGivesDefaults) {
   EXPECT_EQ(reason, 100);
   EXPECT_EQ(init.UpdateCost("A", 1, 1, 0, &reason), 0);
   EXPECT_EQ(reason, 101);
+  EXPECT_FALSE(juq::HozInit::LastUnavailableHadDirectory());
+  EXPECT_STREQ(juq::CommandResultText(101), "the agent's directory is not open");
 }
 
 // The master entry of element A on a private slapd: the cost and

@@ -34,4 +34,18 @@ inline size_t utf8SequenceLength(std::string_view text, size_t at) {
   return length;
 }
 
+// The length of text's longest start of at most room bytes that ends
+// where a sequence ends: a cut to a byte count that leaves no character
+// in halves. Stray bytes count as one each.
+inline size_t utf8CutLength(std::string_view text, size_t room) {
+  size_t cut = 0;
+  while (cut < text.size()) {
+    const size_t length = utf8SequenceLength(text, cut);
+    const size_t next = cut + (length ? length : 1);
+    if (next > room) break;
+    cut = next;
+  }
+  return cut;
+}
+
 }  // namespace osl

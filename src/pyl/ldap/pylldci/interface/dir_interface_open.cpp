@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "connection/file_store_state.h"
 #include "interface_report.h"
+#include "oslayer/setting_default.h"
 #include "pylldci/connection/pyl_file_connection.h"
 #include "pylldci/flat_file/flat_file_db.h"
 #include "pylldci/flat_file/pyl_lock.h"
@@ -63,6 +66,14 @@ void releaseFileStore() {
   fileStoreState() = FileStoreState{};
 }
 
+// What the refused settings were, without their text (a URL may carry a
+// password).
+const char* unknownSettingsText(const char* settings) {
+  if (settings) return *settings ? "the settings name no directory" : "the settings are empty";
+  const std::optional<std::string> pyldir = osl::environmentOrSettingDefault("PYLDIR");
+  return pyldir && pyldir->empty() ? "PYLDIR is empty" : "PYLDIR names no directory";
+}
+
 }  // namespace
 
 uint32_t pylDirInterfaceImpl::objectCount() {
@@ -87,7 +98,8 @@ pylDirInterfaceImpl* pylDirInterfaceImpl::makeInterface(PYLXCTL* ctl, const char
   DirSettings parsed;
   DirConnectionType type = settings ? parseDirSettings(settings, parsed) : readDirSettings(parsed);
   if (type == kConnectUnknown) {
-    reportInterfaceError(ctl, PYLRC_INVALID_SERVERNAME, settings ? 2 : 1, nullptr, __LINE__);
+    reportInterfaceError(ctl, PYLRC_INVALID_SERVERNAME, settings ? 2 : 1,
+                         unknownSettingsText(settings), __LINE__);
     return failureTrace.exit(static_cast<pylDirInterfaceImpl*>(nullptr));
   }
   if (type == kConnectLdap && dnsName && *dnsName) parsed.dnsName = dnsName;

@@ -2,11 +2,13 @@
 // modification count.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "ldap_report.h"
 #include "oslayer/ascii_text.h"
 #include "oslayer/clock.h"
+#include "oslayer/setting_default.h"
 #include "pylldci/ldap_backend/pyl_ldap_connection.h"
 #include "pylxtra/pyl_error_codes.h"
 #include "pylxtra/pyl_trace.h"
@@ -33,6 +35,14 @@ std::optional<int32_t> numericSetting(const char* name) {
   if (number > INT32_MAX) number = INT32_MAX;
   if (number < INT32_MIN) number = INT32_MIN;
   return static_cast<int32_t>(number);
+}
+
+// Why the DNS default was tried: nothing named a directory. Said with
+// the failure itself, not only beneath it.
+std::string defaultWhy() {
+  const std::optional<std::string> named = osl::environmentOrSettingDefault("PYLDIR");
+  if (!named) return "; PYLDIR is not set";
+  return named->empty() ? "; PYLDIR is empty" : "";
 }
 
 // The server list as traces may show it: URL extensions (which may carry
@@ -147,10 +157,10 @@ bool pylLdapConnection::openHandle(PYLXCTL* ctl) {
                 : ldap_cext_open(textOf(m_szDsName), 0, LDAP_CEXT_FAILOVER);
   // The error names the directory the user configured, so that a server
   // that is not there or does not answer is found without a trace.
-  const std::string about =
-      (m_szDsName ? "directory URL " + traceable(m_szDsName->c_str())
-                  : "directory of DNS name " + dnsName_.value_or("(default)")) +
-      (tls_.startTls ? " with StartTLS" : "");
+  const std::string about = (m_szDsName ? "directory URL " + traceable(m_szDsName->c_str())
+                                        : "directory of DNS name " +
+                                              (dnsName_ ? *dnsName_ : "(default)" + defaultWhy())) +
+                            (tls_.startTls ? " with StartTLS" : "");
   if (!m_pLdap) {
     reportLdapError(ctl, PYLRC_LDAP_OPEN_FAILURE, PYLOPTYPE_PYL, PYLRC_LDAP_OPEN_FAILURE, 1,
                     about.c_str(), __LINE__);

@@ -89,8 +89,12 @@ TEST_F(DirInterface, UnrecognisedSettingsGiveNullWithError71) {
     const char* settings;
     const char* pyldir;
     int32_t position;
+    const char* text;
   };
-  const Case cases[] = {{"ldap:/x", nullptr, 2}, {"", nullptr, 2}, {nullptr, "bogus", 1}};
+  const Case cases[] = {{"ldap:/x", nullptr, 2, "the settings name no directory"},
+                        {"", nullptr, 2, "the settings are empty"},
+                        {nullptr, "bogus", 1, "PYLDIR names no directory"},
+                        {nullptr, "", 1, "PYLDIR is empty"}};
   for (const Case& c : cases) {
     RecordingControlBlock block;
     if (c.pyldir) ::setenv("PYLDIR", c.pyldir, 1);
@@ -99,6 +103,7 @@ TEST_F(DirInterface, UnrecognisedSettingsGiveNullWithError71) {
     ASSERT_EQ(block.errors.size(), 1u);
     EXPECT_EQ(block.errors[0].returnCode, PYLRC_INVALID_SERVERNAME);
     EXPECT_EQ(block.errors[0].position, c.position);
+    EXPECT_EQ(block.errors[0].text, c.text);
   }
 }
 
