@@ -455,23 +455,38 @@ function(_vela_package_dependencies libraries out)
       continue()
     endif()
     set(package ${VELA_PACKAGE_OF_${outside}})
+    # Asked for by optional components alone, a package not found leaves
+    # those components not found rather than the whole package.
     string(APPEND lines
       "set(_quvo_needs \"${needing}\")\n"
       "set(_quvo_wants TRUE)\n"
+      "set(_quvo_must TRUE)\n"
       "if(Quvo_FIND_COMPONENTS)\n"
       "  set(_quvo_wants FALSE)\n"
+      "  set(_quvo_must FALSE)\n"
       "  foreach(_quvo_component IN LISTS Quvo_FIND_COMPONENTS)\n"
       "    if(_quvo_component IN_LIST _quvo_needs)\n"
       "      set(_quvo_wants TRUE)\n"
+      "      if(Quvo_FIND_REQUIRED_\${_quvo_component})\n"
+      "        set(_quvo_must TRUE)\n"
+      "      endif()\n"
       "    endif()\n"
       "  endforeach()\n"
       "endif()\n"
-      "unset(_quvo_needs)\n"
-      "if(_quvo_wants)\n"
+      "if(_quvo_must)\n"
+      "  unset(_quvo_needs)\n"
       "  unset(_quvo_wants)\n"
+      "  unset(_quvo_must)\n"
       "  find_dependency(${package})\n"
+      "elseif(_quvo_wants)\n"
+      "  find_package(${package} QUIET)\n"
+      "  if(NOT ${package}_FOUND)\n"
+      "    list(APPEND _quvo_unmet \${_quvo_needs})\n"
+      "  endif()\n"
       "endif()\n"
-      "unset(_quvo_wants)\n")
+      "unset(_quvo_needs)\n"
+      "unset(_quvo_wants)\n"
+      "unset(_quvo_must)\n")
   endforeach()
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
@@ -483,6 +498,7 @@ function(_vela_write_package targets dependencies)
   file(WRITE ${dir}/QuvoConfig.cmake
     "# The installed Quvo libraries as imported targets Quvo::<library>.\n"
     "include(CMakeFindDependencyMacro)\n"
+    "set(_quvo_unmet)\n"
     "${dependencies}"
     "get_filename_component(_quvo_folder \"\${CMAKE_CURRENT_LIST_FILE}\" REALPATH)\n"
     "get_filename_component(_quvo_folder \"\${_quvo_folder}\" DIRECTORY)\n"
@@ -493,7 +509,7 @@ function(_vela_write_package targets dependencies)
     "# Each component is a library: one the package lacks fails a find that\n"
     "# requires it, where otherwise it would pass without its target.\n"
     "foreach(_quvo_component IN LISTS Quvo_FIND_COMPONENTS)\n"
-    "  if(TARGET Quvo::\${_quvo_component})\n"
+    "  if(TARGET Quvo::\${_quvo_component} AND NOT _quvo_component IN_LIST _quvo_unmet)\n"
     "    set(Quvo_\${_quvo_component}_FOUND TRUE)\n"
     "  else()\n"
     "    set(Quvo_\${_quvo_component}_FOUND FALSE)\n"
@@ -504,6 +520,7 @@ function(_vela_write_package targets dependencies)
     "  endif()\n"
     "endforeach()\n"
     "unset(_quvo_component)\n"
+    "unset(_quvo_unmet)\n"
     "unset(_quvo_folder)\n"
     "unset(_quvo_prefix)\n")
   include(CMakePackageConfigHelpers)

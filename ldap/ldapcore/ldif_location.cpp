@@ -24,9 +24,13 @@ bool hasDriveLetter(std::string_view path) {
          path[1] == ':';
 }
 
-bool isRegularFile(const std::string& path) {
+enum class Kind { kNone, kFile, kFolder };
+
+Kind kindOf(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (stat(path.c_str(), &info) != 0) return Kind::kNone;
+  if (S_ISREG(info.st_mode)) return Kind::kFile;
+  return S_ISDIR(info.st_mode) ? Kind::kFolder : Kind::kNone;
 }
 
 LdifLocation splitAt(std::string_view location, std::size_t separator) {
@@ -37,25 +41,36 @@ LdifLocation splitAt(std::string_view location, std::size_t separator) {
 
 LdifLocation splitLdifLocation(std::string_view location) {
   const LdifLocation whole{std::string(location), std::nullopt};
-  const std::size_t equals = location.find('=');
-  if (equals == std::string_view::npos || location.size() > kMaxLdifLocation ||
-      location.find('\0') != std::string_view::npos || isRegularFile(whole.path))
+  if (location.find('=') == std::string_view::npos || location.size() > kMaxLdifLocation ||
+      location.find('\0') != std::string_view::npos || kindOf(whole.path) == Kind::kFile)
     return whole;
+  // Where the leading folders that exist end: an '=' in their names is the
+  // user's path, not a DN.
+  std::size_t folders = 0;
   for (std::size_t at = location.find_first_of(kSeparators); at != std::string_view::npos;
        at = location.find_first_of(kSeparators, at + 1)) {
-    if (at > 0 && isRegularFile(std::string(location.substr(0, at)))) return splitAt(location, at);
+    if (at == 0) continue;
+    const Kind kind = kindOf(std::string(location.substr(0, at)));
+    if (kind == Kind::kFile) return splitAt(location, at);
+    if (kind == Kind::kFolder) folders = at;
   }
+  const std::size_t equals = location.find('=', folders);
+  if (equals == std::string_view::npos) return whole;
   const std::size_t separator = location.find_last_of(kSeparators, equals);
   return separator == std::string_view::npos ? whole : splitAt(location, separator);
 }
 
-std::string ldifUrlPath(std::string_view url) {
-  if (!hasScheme(url)) return splitLdifLocation(url).path;
+bool isLdifUrl(std::string_view url) { return hasScheme(url); }
+
+LdifLocation splitLdifUrl(std::string_view url) {
+  if (!hasScheme(url)) return splitLdifLocation(url);
   const std::string_view rest = url.substr(kScheme.size());
   // A caller that pastes an absolute path after the scheme names that path,
   // not one that begins with two slashes.
   const bool rooted = hasDriveLetter(rest) || (!rest.empty() && rest.front() == '/');
-  return splitLdifLocation(rooted ? std::string(rest) : "/" + std::string(rest)).path;
+  return splitLdifLocation(rooted ? std::string(rest) : "/" + std::string(rest));
 }
+
+std::string ldifUrlPath(std::string_view url) { return splitLdifUrl(url).path; }
 
 }  // namespace ldapcore

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ldapcore/ldif_location.h"
 #include "oslayer/ascii_text.h"
 #include "oslayer/setting_default.h"
 #include "vobutil/error.h"
@@ -34,6 +35,19 @@ std::string rootedLdifPath(const std::string& path) {
   return error ? path : absolute.string();
 }
 
+// Where a URL's context DN begins; npos when it has none. An LDIF file's
+// path is the user's, whatever its characters: its DN begins after the file.
+size_t contextDnStart(const std::string& url) {
+  if (ldapcore::isLdifUrl(url)) {
+    const ldapcore::LdifLocation location = ldapcore::splitLdifUrl(url);
+    return location.contextDn ? url.size() - location.contextDn->size() : std::string::npos;
+  }
+  const size_t equals = url.find('=');
+  if (equals == std::string::npos) return std::string::npos;
+  const size_t slash = url.rfind('/', equals);
+  return slash == std::string::npos ? std::string::npos : slash + 1;
+}
+
 }  // namespace
 
 std::string VobLdapUtil::getDefaultUrl() {
@@ -42,11 +56,9 @@ std::string VobLdapUtil::getDefaultUrl() {
 }
 
 std::string VobLdapUtil::extractContextDn(const std::string& url) {
-  const size_t equals = url.find('=');
-  if (equals == std::string::npos) return {};
-  const size_t slash = url.rfind('/', equals);
-  if (slash == std::string::npos) return {};
-  std::string dn = url.substr(slash + 1);
+  const size_t start = contextDnStart(url);
+  if (start == std::string::npos) return {};
+  std::string dn = url.substr(start);
   const size_t semicolon = dn.find(';');
   if (semicolon != std::string::npos) dn.resize(semicolon);
   return dn;
@@ -57,11 +69,8 @@ std::string VobLdapUtil::makeUrl(const std::string& ldifPath, const std::string&
   if (ldifPath.empty() && host.empty() && port.empty()) {
     std::string url = getDefaultUrl();
     if (contextDn.empty()) return url;
-    const size_t equals = url.find('=');
-    if (equals != std::string::npos) {
-      const size_t slash = url.rfind('/', equals);
-      if (slash != std::string::npos) url.resize(slash);
-    }
+    const size_t start = contextDnStart(url);
+    if (start != std::string::npos) url.resize(start - 1);
     return url + "/" + contextDn;
   }
   const std::string dn = contextDn.empty() ? extractContextDn(getDefaultUrl()) : contextDn;

@@ -684,7 +684,9 @@ PKG_CONFIG_PATH=$linked/lib/pkgconfig pkg_words --define-variable=prefix="${move
 [[ ${words[0]} -ef $moved/lib ]] || fail "pkg-config names ${words[0]} for a linked pyl.pc"
 # Components are the package's libraries: one it lacks is not found, and
 # fails the package where it is required.
-# Xerces-C's CMake files are needed by the components that expose it alone.
+# Xerces-C's CMake files are needed by the components that expose it alone;
+# without them such a component asked for as optional is not found, and
+# the others link.
 # required | optional | the user's options | what the package says
 no_xerces=-DCMAKE_DISABLE_FIND_PACKAGE_XercesC=ON
 components=(
@@ -694,13 +696,14 @@ components=(
   "pyl|nosuch;zemhf||Quvo_FOUND=1 pyl=TRUE nosuch=FALSE zemhf=TRUE"
   "pyl;pylo;pylldc||$no_xerces|Quvo_FOUND=1 pyl=TRUE pylo=TRUE pylldc=TRUE"
   "pyl;zemhf||$no_xerces|not found: Quvo could not be found because dependency XercesC could not be found."
+  "pyl;pylldc|zemhf;pylo|$no_xerces|Quvo_FOUND=1 pyl=TRUE pylldc=TRUE zemhf=FALSE pylo=TRUE"
 )
 for entry in "${components[@]}"; do
   IFS='|' read -r required optional options said <<<"$entry"
   read -ra options <<<"$options"
   out=$(cmake -S "$here/package_components" -B "$root/components" -DCMAKE_PREFIX_PATH="$moved" \
-    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" "${options[@]}" 2>&1) ||
-    fail "the components project over the moved prefix: $out"
+    -DREQUIRED_COMPONENTS="$required" -DOPTIONAL_COMPONENTS="$optional" "${options[@]}" 2>&1 &&
+    cmake --build "$root/components" 2>&1) || fail "the components project over the moved prefix: $out"
   [[ $out == *"-- $said"* ]] || fail "find_package(Quvo COMPONENTS $required OPTIONAL_COMPONENTS $optional) said: $out"
   rm -rf "$root/components"
 done

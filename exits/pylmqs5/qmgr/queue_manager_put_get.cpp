@@ -490,8 +490,9 @@ Outcome QueueManager::get(const GetRequest& request, MessageRecord& found) {
         if (recoverDeadOwners() > 0) continue;
       }
     }
-    waiting->sleep(watcher ? std::min(kOwnerLookMillis, left) : left,
-                   request.pace ? *request.pace : WaiterTable::paceOfGets());
+    const int64_t slice = watcher ? std::min(kOwnerLookMillis, left) : left;
+    waiting->sleep(slice, request.pace ? *request.pace : WaiterTable::paceOfGets(),
+                   deadline >= 0 && slice >= left);
   }
 }
 

@@ -150,9 +150,9 @@ void QueueWait::nudge() {
     state_.signalSlot(SharedState::slotOf(queue_));
 }
 
-bool QueueWait::sleep(int64_t millis, osl::AnswerPace& pace) {
+bool QueueWait::sleep(int64_t millis, osl::AnswerPace& pace, bool endsWait) {
   SharedState::Layout& layout = *state_.layout_;
-  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, pace, cancellable_);
+  if (entry_ >= 0) return layout.table.sleep(entry_, armed_, millis, pace, cancellable_, endsWait);
   const uint32_t slot = SharedState::slotOf(queue_);
   if (millis > 0 && !(cancellable_ && osl::waitsCancelled())) {
     __atomic_add_fetch(&layout.waiters[slot], 1, __ATOMIC_SEQ_CST);

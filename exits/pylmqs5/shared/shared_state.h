@@ -118,8 +118,10 @@ class QueueWait {
   bool inTable() const { return entry_ >= 0; }
   // At most `millis`; true when woken by a change rather than the time.
   // An entry of the table first looks as `pace` plans (waiter_table.h);
-  // the slot's word, shared with other queues, does not.
-  bool sleep(int64_t millis, osl::AnswerPace& pace = WaiterTable::paceOfGets());
+  // the slot's word, shared with other queues, does not. `endsWait` false:
+  // one slice of a longer wait (waiter_table.h).
+  bool sleep(int64_t millis, osl::AnswerPace& pace = WaiterTable::paceOfGets(),
+             bool endsWait = true);
   // Wakes this get alone (with the queue's slot word, every get of the
   // slot), as a change of its queue would.
   void nudge();

@@ -124,7 +124,7 @@ bool armedAgain(uint32_t& word, uint32_t armed) {
 }  // namespace
 
 bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace,
-                        bool cancellable) {
+                        bool cancellable, bool endsWait) {
   uint32_t& word = entries_[entry].word;
   if (millis <= 0 || stateOf(load(word)) == kWoken) return stateOf(load(word)) == kWoken;
   // A cancel teaches the pace nothing.
@@ -136,11 +136,12 @@ bool WaiterTable::sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPa
   if (plan.sleepMicros >= limit) plan = {};
   const int64_t start = monotonicMicros();
   // Woken, or the time ran out: a short run-out teaches as an answer would.
+  // A slice of a wait that goes on says nothing of when answers come.
   const auto answered = [&] {
     const bool woken = stateOf(load(word)) == kWoken;
     if (woken)
       pace.answered(monotonicMicros() - start);
-    else
+    else if (endsWait)
       pace.ranOut(limit, monotonicMicros() - start);
     return woken;
   };

@@ -53,8 +53,10 @@ class WaiterTable {
   // sleeping while `pace` says the wake is due (oslayer/answer_pace.h);
   // true when woken.
   // A cancellable sleep also ends at the process's cancel of waits.
+  // `endsWait` false: a run-out is one slice of a longer wait, which
+  // teaches the pace nothing.
   bool sleep(int entry, uint32_t armed, int64_t millis, osl::AnswerPace& pace = paceOfGets(),
-             bool cancellable = false);
+             bool cancellable = false, bool endsWait = true);
   // The pace of gets that have none of their own (one for the process).
   static osl::AnswerPace& paceOfGets();
   // Frees the entry; true when it held a wake of a plain get, which the

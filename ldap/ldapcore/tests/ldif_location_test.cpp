@@ -42,6 +42,9 @@ TEST_F(LdifLocationTest, TheFilePathEndsWhereTheFileEndsEvenWithSlashesAndEquals
       {"/x.ldif/cn=a\\/b/c,o=x", "/x.ldif", "cn=a\\/b/c,o=x"},
       {"/d=1/s.ldif", "/d=1/s.ldif", nullptr},
       {"/d=1/s.ldif/o=a/b", "/d=1/s.ldif", "o=a/b"},
+      // A folder that exists is the path's, whatever its name holds.
+      {"/d=1/none.ldif", "/d=1/none.ldif", nullptr},
+      {"/d=1/none.ldif/o=a", "/d=1/none.ldif", "o=a"},
       // Without a file on the disk: after the last separator before the first '='.
       {"/none.ldif/o=a/b", "/none.ldif", "o=a/b"},
       {"c:\\data\\none.ldif\\o=a", "c:\\data\\none.ldif", "o=a"},

@@ -50,6 +50,7 @@ FFConnection::~FFConnection() {
   auto guard = lockStore();
   if (dirty) FFStore::instance().save();
   FFStore::instance().releaseIfSaved();
+  letGoOfTree();
   freeTagged(bindDn);
   freeTagged(bindPassword);
   clearPendingResults();
@@ -85,16 +86,33 @@ void FFConnection::connect(const char* url, int32_t /*port*/, DException** error
     return;
   }
   auto guard = lockStore();
+  FFStore& store = FFStore::instance();
   {
     SharedAllocScope shared;
-    if (!FFStore::instance().loaded()) {
-      loadFile(url, error);
-      FFStore::instance().noteLoaded();
+    // A file changed by another process since the tree was read would be
+    // served stale; a tree with changes not yet saved is kept instead.
+    if (!store.loaded() || (!store.unsaved() && store.changedOnDisk())) {
+      const std::string named = store.loaded() ? store.url() : std::string(url);
+      loadFile(named.c_str(), error);
+      store.noteLoaded();
     }
   }
-  if (!FFStore::instance().loaded()) return;
+  if (!store.loaded()) return;
+  holdTree();
   modsCompleted = lastSeenMods = 0;
   authenticated = dirty = false;
+}
+
+void FFConnection::holdTree() {
+  if (holdsTree) return;
+  holdsTree = true;
+  FFStore::instance().hold();
+}
+
+void FFConnection::letGoOfTree() {
+  if (!holdsTree) return;
+  holdsTree = false;
+  FFStore::instance().letGo();
 }
 
 void FFConnection::loadFile(const char* url, DException** error) {
@@ -209,6 +227,7 @@ void FFConnection::disconnect(DException** error) {
   ErrorSlot(error).clear();
   saveIfDirty(error);
   FFStore::instance().releaseIfSaved();
+  letGoOfTree();
   clearPendingResults();
   authenticated = dirty = false;
   modsCompleted = lastSeenMods = 0;

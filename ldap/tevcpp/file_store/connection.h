@@ -30,7 +30,8 @@ class FFConnection {
   FFConnection(const FFConnection&) = delete;
   FFConnection& operator=(const FFConnection&) = delete;
 
-  // Loads the file the URL names, or shares the tree already loaded.
+  // Loads the file the URL names, or shares the tree already loaded (read
+  // again first when the file changed and the tree holds nothing unsaved).
   void connect(const char* url, int32_t port, DException** error);
   // Saves when this connection changed the tree.
   void disconnect(DException** error);
@@ -110,8 +111,13 @@ class FFConnection {
   int32_t queue(int type, DException** error, DException* localError, DEntry* entry = nullptr,
                 SearchResults* results = nullptr);
 
+  // Puts the connection's hold on the tree, or lets go of it.
+  void holdTree();
+  void letGoOfTree();
+
   bool dirty = false;
   bool authenticated = false;
+  bool holdsTree = false;
   int32_t port = 0;
   char* bindDn = nullptr;
   char* bindPassword = nullptr;

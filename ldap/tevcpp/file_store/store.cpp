@@ -82,6 +82,11 @@ void FFStore::discard() {
   unsaved_ = false;
 }
 
+void FFStore::letGo() {
+  if (holders_ > 0) --holders_;
+  if (holders_ == 0 && !unsaved_) discard();
+}
+
 bool FFStore::save() {
   if (path_.empty() || root_ == nullptr) return false;
   // The file as it was stays behind as the backup, kept just before the

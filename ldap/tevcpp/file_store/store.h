@@ -59,6 +59,12 @@ class FFStore {
   void releaseIfSaved() {
     if (!unsaved_) releaseWriteLock();
   }
+  bool unsaved() const { return unsaved_; }
+  // Connections that work on the tree. When the last one lets go, a tree
+  // with nothing unsaved is dropped: the next connection reads its own
+  // file as it is then, and a process that opened many files holds none.
+  void hold() { ++holders_; }
+  void letGo();
   // Remembers the open file fd as the one the tree holds. Taken from the
   // file read or written, not from its name: another process may put a new
   // file under the name before the stamp is taken.
@@ -87,6 +93,7 @@ class FFStore {
   static Stamp stampOf(const struct stat& info);
   Stamp stamp_;
   int lockFd_ = -1;
+  int holders_ = 0;
   bool unsaved_ = false;
   std::string saveFailure_;
 };

@@ -54,6 +54,34 @@ TEST_F(LdapUtil, SettingsDefault) {
   EXPECT_FALSE(vobIsNT());
 }
 
+// An LDIF file's path is the user's, '=' in its folders' names and all:
+// the context DN is what follows the file, there or not yet.
+TEST_F(LdapUtil, AnLdifPathWithEqualsInItsFoldersKeepsThemAll) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vobldap-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string folder = pattern + "/o=files";
+  std::filesystem::create_directory(folder);
+  const std::string store = folder + "/s.ldif";
+  std::ofstream(store) << "\n";
+  const struct {
+    std::string url;
+    const char* contextDn;
+  } cases[] = {
+      {VobLdapUtil::makeUrl(store, "", "", "dc=Vela"), "dc=Vela"},
+      {VobLdapUtil::makeUrl(store, "", "", ""), ""},
+      {VobLdapUtil::makeUrl(folder + "/none.ldif", "", "", "dc=Vela"), "dc=Vela"},
+      {VobLdapUtil::makeUrl(folder + "/none.ldif", "", "", ""), ""},
+      {"FILE:///" + store + "/dc=Vela;x", "dc=Vela"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VobLdapUtil::extractContextDn(c.url), c.contextDn) << c.url;
+  setenv("PYLDIR", ("file:///" + store + "/dc=Old").c_str(), 1);
+  EXPECT_EQ(VobLdapUtil::makeUrl("", "", "", "dc=Vela"), "file:///" + store + "/dc=Vela");
+  EXPECT_EQ(VobLdapUtil::makeUrl(store, "", "", ""), "file:///" + store + "/dc=Old");
+  setenv("PYLDIR", ("file:///" + store).c_str(), 1);
+  EXPECT_EQ(VobLdapUtil::makeUrl("", "", "", "dc=Vela"), "file:///" + store + "/dc=Vela");
+  std::filesystem::remove_all(pattern);
+}
+
 TEST_F(LdapUtil, ContextDnAndEscapes) {
   EXPECT_EQ(VobLdapUtil::extractContextDn("ldap://h:389"), "");
   EXPECT_EQ(VobLdapUtil::extractContextDn("ldap://h:389/o=a,c=b;ldap://g:389/o=a"), "o=a,c=b");

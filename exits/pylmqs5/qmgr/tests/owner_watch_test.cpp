@@ -15,8 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "oslayer/answer_pace.h"
 #include "oslayer/clock.h"
+#include "oslayer/wait_cancel.h"
 #include "qmgr/queue_manager.h"
+#include "shared/waiter_table.h"
 #include "tests/held_by_child.h"
 #include "tests/store_fixture.h"
 #include "vela_test/poll_within.h"
@@ -126,6 +129,46 @@ TEST_F(QmgrOwnerWatchTest, NoWaitingGetWakesWhileNothingComes) {
   for (size_t i = 0; i < gets.size(); ++i)
     EXPECT_LE(woken[i], 2) << "the get of " << queues[i] << " woke while nothing came";
   EXPECT_LE(watchWoken, 2) << "the watch of the table of lives woke while nothing came";
+}
+
+// A get without limit in a process the death watch does not cover (a child
+// of the one that made the queue manager) sleeps in slices between its
+// looks for dead owners: a slice that runs out is no end of the get and
+// leaves what the get's pace learnt, until a cancel ends the get.
+TEST_F(QmgrOwnerWatchTest, TheSlicesOfAnEndlessGetKeepWhatItsPaceLearnt) {
+  ASSERT_TRUE(qm_->defineQueue("IDLE", ""));
+  const pid_t child = fork();
+  if (child == 0) {
+    osl::waitCancelDescriptor();
+    signal(SIGUSR1, [](int) { osl::cancelWaits(); });
+    osl::AnswerPace pace(mqs::WaiterTable::kMostLookMicros);
+    for (int i = 0; i < 16; ++i) pace.answered(20);
+    GetRequest request;
+    char buffer[16];
+    request.queue = "IDLE";
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    request.deadlineMillis = -1;
+    request.cancellable = true;
+    request.pace = &pace;
+    MessageRecord found;
+    const Outcome outcome = qm_->get(request, found);
+    _exit(outcome == Outcome::Cancelled && pace.typicalMicros() == 20 ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  // Asleep, then woken at a slice's end and asleep again.
+  const auto sleeps = [child] { return vela_test::threadSleeps(child, child); };
+  const bool slept = vela_test::waitUntil(sleeps);
+  const int64_t before = vela_test::threadWakeups(child, child);
+  const bool sliced = slept && vela_test::waitUntil([&] {
+                        return vela_test::threadWakeups(child, child) > before && sleeps();
+                      });
+  kill(child, sliced ? SIGUSR1 : SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(sliced) << "no slice of the get ran out";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the get was not cancelled or its pace forgot";
 }
 
 // A get that waits long gets the message of a process that ends holding

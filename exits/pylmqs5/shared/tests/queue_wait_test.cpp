@@ -206,6 +206,25 @@ TEST_F(QueueWaitTest, WaitsThatRunOutSleepOncePerStep) {
   EXPECT_LE(woken, kSteps + kSteps / 8);
 }
 
+// A run-out that ends the wait teaches the pace that answers are not due
+// (an idle queue: it learns afresh); a slice of a wait that goes on, as an
+// endless get sleeps in, keeps what the pace learnt.
+TEST_F(QueueWaitTest, OnlyTheRunOutThatEndsTheWaitTeachesThePace) {
+  const struct {
+    bool endsWait;
+    bool keepsLearnt;
+  } cases[] = {{true, false}, {false, true}};
+  for (const auto& c : cases) {
+    osl::AnswerPace pace(mqs::WaiterTable::kMostLookMicros);
+    for (int i = 0; i < 16; ++i) pace.answered(20);
+    QueueWait wait(*state_, "IDLE", false);
+    ASSERT_TRUE(wait.inTable());
+    wait.arm();
+    EXPECT_FALSE(wait.sleep(20, pace, c.endsWait));
+    EXPECT_EQ(pace.typicalMicros() == 20, c.keepsLearnt) << "ends the wait: " << c.endsWait;
+  }
+}
+
 // Two processes pass a turn back and forth, each waiting for its own as a
 // get does (arm, look, sleep), so wakes meet gets in every step: spinning,
 // marking themselves sleeping, in the kernel. A wake lost anywhere shows as

@@ -21,8 +21,8 @@ inline constexpr std::size_t kMaxLdifLocation = 8192;
 // The whole text is the path when it names an existing regular file;
 // otherwise the DN starts after the first separator that ends an existing
 // regular file; failing that, after the last separator before the first
-// '='. A text without '=', or whose first '=' has no separator before it,
-// is a path alone.
+// '=' past the leading folders that exist. A text without such an '=', or
+// whose '=' has no separator before it, is a path alone.
 LdifLocation splitLdifLocation(std::string_view location);
 
 // The file a store URL names: "FILE:///" (any case) taken off, so that
@@ -30,5 +30,11 @@ LdifLocation splitLdifLocation(std::string_view location);
 // after the scheme) and "FILE:///c:/x" is "c:/x", and any context
 // DN after the file left out. A text without the scheme is a location.
 std::string ldifUrlPath(std::string_view url);
+
+// True when the URL begins with "file:///" (any case).
+bool isLdifUrl(std::string_view url);
+// The file and the context DN of a store URL, as ldifUrlPath takes them
+// apart; a context DN ends the URL.
+LdifLocation splitLdifUrl(std::string_view url);
 
 }  // namespace ldapcore

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "file_store/connection.h"
+#include "file_store/store.h"
 #include "store_fixture.h"
 #include "test_peer.h"
 #include "tevcpp/dconnection.h"
@@ -35,6 +37,16 @@ Failure take(DConnection& connection, DException*& error) {
     error = nullptr;
   }
   return failure;
+}
+
+// True when the entry is there to read.
+bool connectionRead(DConnection& connection, const char* dn) {
+  DException* error = nullptr;
+  DEntry* entry = connection.read(dn, nullptr, &error);
+  const bool found = entry != nullptr && error == nullptr;
+  connection.deleteObject(entry);
+  take(connection, error);
+  return found;
 }
 
 int countEntries(SearchResults* results) {
@@ -375,6 +387,44 @@ TEST_F(StoreTest, AFileReplacedWhileItIsReadIsReadAgainBeforeAChange) {
   EXPECT_NE(saved.find("dn: cn=other,o=acme"), std::string::npos);
   EXPECT_NE(saved.find("dn: cn=new,o=acme"), std::string::npos);
   EXPECT_NE(saved.find("dn: cn=filler39999,o=acme"), std::string::npos);
+}
+
+// A connection reads the file as it is when it connects, whether the
+// connections made before it have closed or still work, and once the last
+// one closes nothing stays loaded: the next may name another file.
+TEST_F(StoreTest, AConnectionReadsTheFileAsItIsWhenItConnects) {
+  const struct {
+    const char* what;
+    bool firstStaysOpen;
+    bool fileChanges;
+    const char* secondFile;
+    const char* seen;
+  } cases[] = {
+      {"changed after the first closed", false, true, "store.ldif", "cn=new,o=acme"},
+      {"changed while the first works", true, true, "store.ldif", "cn=new,o=acme"},
+      {"another file after the first closed", false, false, "other.ldif", "o=other"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write("store.ldif", kPeople);
+    write("other.ldif", "dn: o=other\no: other\n\n");
+    DConnection first;
+    open(first, path);
+    DException* error = nullptr;
+    EXPECT_TRUE(connectionRead(first, "cn=John Smith,o=acme")) << c.what;
+    if (!c.firstStaysOpen) {
+      first.disconnect(&error);
+      ASSERT_EQ(error, nullptr) << c.what;
+      std::lock_guard<std::recursive_mutex> guard(FFStore::instance().mutex());
+      EXPECT_FALSE(FFStore::instance().loaded()) << c.what;
+    }
+    if (c.fileChanges) write("store.ldif", std::string(kPeople) + "\ndn: cn=new,o=acme\ncn: new\n");
+    DConnection second;
+    open(second, folder + "/" + c.secondFile);
+    EXPECT_TRUE(connectionRead(second, c.seen)) << c.what;
+    if (c.firstStaysOpen) {
+      EXPECT_TRUE(connectionRead(first, c.seen)) << c.what;
+    }
+  }
 }
 
 TEST_F(StoreTest, FilterMatchesWholeWords) {
