@@ -1841,6 +1841,46 @@ TEST_F(ServerTransactionTest, ADamagedRestoredRecordIsEndedNamingItAndThePassGoe
   }
 }
 
+// A set placed file by file whose first file's stored record no longer
+// decodes at the restart: the restart ends that record, and the set (which
+// file lost it cannot be told by the record) still ends with its last file,
+// never telling of the lost one as placed.
+TEST_F(ServerTransactionTest, ASetPlacedFileByFileThatLostAFilesRecordNeverTellsOfItAsPlaced) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  TransferMessages set("SET-LOST-FILE-RECORD-001", 2);
+  set.requestedFilename = "lost_*.dat";
+  sendFile(set, 0, "lost_0.dat", "file 0");
+  std::vector<std::vector<uint8_t>> tids;
+  std::vector<std::vector<uint8_t>> records;
+  ASSERT_TRUE(firstFileStored(set, &tids, &records));
+  ASSERT_EQ(responses(set, 1).size(), 1u);
+  std::vector<uint8_t> damaged = records.back();
+  std::memset(damaged.data() + sizeof(WUB_RecoveryHeader), 'x',
+              damaged.size() - sizeof(WUB_RecoveryHeader));
+  WUB_Status restarted = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_ServerTransaction::releaseTransactions(&p);
+    restore(p, tids.front(), records.front());
+    restore(p, tids.back(), damaged);
+    XactDescTag list[2]{};
+    for (size_t i = 0; i < 2; ++i) {
+      std::memcpy(list[i].TID, tids[i].data(), sizeof list[i].TID);
+      list[i].Direction = WUB_RESTART_OUTBOUND;
+    }
+    restarted = receiversRestart(p, list, 2);
+  }));
+  EXPECT_EQ(restarted, WUB_Success);
+  sendFile(set, 1, "lost_1.dat", "file 1");
+  ASSERT_EQ(responses(set, 1).size(), 1u);
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  expectNotification(reader, {"WUB_RecoveryRecNotFound", "WUB_FileTransferComplete"},
+                     {set.requestedFilename, "lost_1.dat"});
+  HPYL closing = reader;
+  pylTerminate(&closing);
+}
+
 TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
   start();
   const char* kTrans = "TRANSACTION-RESTARTED-01";
