@@ -69,6 +69,19 @@ WUB_FileListEntry storedEntry(const char* name, const std::string& folder) {
 
 constexpr uint32_t kStoredTimestamp = 1234567;
 
+// The block a sender of the service WUBSOWN stored for the request tid,
+// unexpired.
+WUB_RequestState storedState(const uint8_t* tid, uint32_t flags) {
+  WUB_RequestState state;
+  state.version = 103;
+  state.requestFlags = flags;
+  state.expiryTime = BSS1_GetTime() + 600;
+  std::memcpy(state.requestTID, tid, 24);
+  std::memcpy(state.requestorTID, tid, 24);
+  WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
+  return state;
+}
+
 // The records a sender stored before its connector stopped (the request
 // block under key 0, the file list under key 1, of which only listKept
 // bytes when given), and the sender restarted from them, as the recovery
@@ -82,14 +95,8 @@ void restartStoredRequest(TransferTestPlugIn& plugin, const uint8_t* tid, const 
   list.resize(std::min(list.size(), listKept));
   ASSERT_EQ(plugin.setTransactionData(tid, 1, list.data(), static_cast<uint32_t>(list.size())),
             WUB_Success);
-  WUB_RequestState state;
-  state.version = 103;
+  WUB_RequestState state = storedState(tid, WUB_RQ_COMPRESS);
   state.requestTimestamp = kStoredTimestamp;
-  state.requestFlags = WUB_RQ_COMPRESS;
-  state.expiryTime = BSS1_GetTime() + 600;
-  std::memcpy(state.requestTID, tid, 24);
-  std::memcpy(state.requestorTID, tid, 24);
-  WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
   WUB_CopyField(state.sourcePath, sizeof state.sourcePath, folder.c_str());
   WUB_CopyField(state.destinationBE, sizeof state.destinationBE, kPeer);
   std::vector<uint8_t> record = WUB_StoreRequestState(state, "");
@@ -1037,14 +1044,7 @@ TEST_F(SenderFlow, ARestartedRoutedRequestKeepsItsRouteForALateAnswer) {
     uint8_t route[24] = {};
     if (recovery == nullptr || plugin.createOutboundTID(route) != WUB_Success) return;
     routeTid.assign(reinterpret_cast<const char*>(route), sizeof route);
-    WUB_RequestState state;
-    state.version = 103;
-    state.recordType = WUB_RCVY_REQUEST;
-    state.requestFlags = WUB_RQ_ROUTED_ON;
-    state.expiryTime = BSS1_GetTime() + 600;
-    std::memcpy(state.requestTID, tid, 24);
-    std::memcpy(state.requestorTID, tid, 24);
-    WUB_CopyField(state.businessService, sizeof state.businessService, "WUBSOWN");
+    WUB_RequestState state = storedState(tid, WUB_RQ_ROUTED_ON);
     WUB_CopyField(state.sourceBE, sizeof state.sourceBE, kPeer);
     WUB_CopyField(state.destinationBE, sizeof state.destinationBE, "WUBSOWN");
     const std::vector<uint8_t> block = WUB_StoreRequestState(

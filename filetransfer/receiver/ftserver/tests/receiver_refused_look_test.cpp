@@ -169,8 +169,9 @@ TEST_F(RefusedLook, AReplayWhoseReadIsRefusedLeavesItsDatagramAndTheRestartEndsT
 // An append's datagrams all came before its request and were kept; the
 // request's replay of them is refused (the synchronizer stops just then).
 // The file is neither failed nor answered and the request is not taken: it
-// comes again with the restart and ends the file whole from its record. With a gap (2 not
-// yet in) the kept ones that follow what is written are read the same way.
+// comes again with the restart and ends the file whole from its record.
+// With a gap (2 not yet in) the kept ones that follow what is written are
+// read the same way.
 TEST_F(RefusedLook, ARefusedReplayAsTheAppendsRequestComesLeavesTheRequestForTheRestart) {
   startDispatcher();
   struct Case {
