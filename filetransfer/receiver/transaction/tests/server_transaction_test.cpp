@@ -2,10 +2,12 @@
 // of one transaction, all or none in transactional mode, the sender's error
 // notice, the load-balance probe, expiry and the restart entry points.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fstream>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -1301,6 +1303,82 @@ TEST_F(ServerTransactionTest, TheSetsEndWaitsForItsFilesSyncsAndFailsWithOne) {
     EXPECT_NE(std::string(got[2].errorValue).find(failed), std::string::npos) << got[2].errorValue;
     EXPECT_EQ(names(), std::vector<std::string>{});
   }
+}
+
+// A plug-in that ends releases its sets. The sync of a waiting file that no
+// thread has begun (both are busy) is not done: its descriptor of the file
+// goes at once, and a failure of the file's writes stays for the restart's
+// own sync of the file to report, not taken by a sync nobody waits for.
+TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
+  start();
+  std::mutex mutex;
+  std::condition_variable moved;
+  int held = 0;
+  bool go = false;
+  std::vector<std::string> synced;
+  const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+    const std::string data = heldBy(fd);
+    std::unique_lock<std::mutex> lock(mutex);
+    synced.push_back(data);
+    if (data != "first file" && data != "second file") return 0;
+    ++held;
+    moved.wait(lock, [&] { return go; });
+    return 0;
+  });
+  const auto release = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      go = true;
+    }
+    moved.notify_all();
+  };
+  // The descriptors open on the third file's temporary (a file made ahead
+  // and named later keeps no name in /proc: its inode tells).
+  const auto openOnThird = [&] {
+    struct stat third {};
+    for (const auto& entry : std::filesystem::directory_iterator(path("")))
+      if (entry.path().string().ends_with("_2.part")) stat(entry.path().c_str(), &third);
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      struct stat st {};
+      if (third.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 && st.st_ino == third.st_ino &&
+          st.st_dev == third.st_dev)
+        ++count;
+    }
+    return count;
+  };
+  TransferMessages set("SET-SYNC-RELEASED", 4);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  sendFile(set, 2, "c.dat", "third file");
+  const bool busy = pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return held == 2;
+  });
+  // The third file written whole, its sync queued behind the two held.
+  const bool queued =
+      busy && pollUntil([&] {
+        bool ended = false;
+        plugIn().run([&](ServerTestPlugIn& p) {
+          const WUB_ServerTransaction* t =
+              WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+          const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(2) : nullptr;
+          ended = server != nullptr &&
+                  server->transferRecord().transferStatus == WUB_FileTransferComplete;
+        });
+        return ended;
+      });
+  const int before = openOnThird();
+  plugIn().run([](ServerTestPlugIn& p) { WUB_ServerTransaction::releaseTransactions(&p); });
+  const int after = openOnThird();
+  release();
+  ASSERT_TRUE(busy);
+  ASSERT_TRUE(queued);
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0);
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(std::count(synced.begin(), synced.end(), "third file"), 0);
 }
 
 // A set's file appended to its target has no temporary to place, yet its
