@@ -113,6 +113,10 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
     ASSERT_EQ(store(), WUB_Success);
   }
+  void recordsAtFirstFilesEnd(TransferMessages& set, const WUB_FileDescriptor& first,
+                              const std::string& data, ShellCall stopAt, bool after,
+                              std::vector<std::vector<uint8_t>>* tids,
+                              std::vector<std::vector<uint8_t>>* records);
   // Once the set's first file is stored whole: the set's and that file's
   // TIDs and records, as a stop would leave them.
   bool firstFileStored(TransferMessages& set, std::vector<std::vector<uint8_t>>* tids,
@@ -836,6 +840,50 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheRemovalOfItsRecordsIsNeverToldO
   pylTerminate(&closing);
 }
 
+// The first file of a set outside transactional mode, one datagram of
+// data: its request and datagram sent, and the stored records of the set
+// and of the file (their TIDs in tids, in that order) taken as a stop at
+// stopAt would leave them, just after the call when after, else just
+// before it. commit: the datagram's, once the file's record is final;
+// complete: the file's request.
+void ServerTransactionTest::recordsAtFirstFilesEnd(TransferMessages& set,
+                                                   const WUB_FileDescriptor& first,
+                                                   const std::string& data, ShellCall stopAt,
+                                                   bool after,
+                                                   std::vector<std::vector<uint8_t>>* tids,
+                                                   std::vector<std::vector<uint8_t>>* records) {
+  sendRequest(set.request(0, first));
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, tids); }));
+  std::mutex mutex;
+  bool stopped = false;
+  ServerTestPlugIn& plugin = plugIn();
+  ScopedShellHook hook(stopAt, [&](const unsigned char* tid, bool done) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (done != after || stopped) return;
+    if (stopAt == ShellCall::complete) {
+      if (std::memcmp(tid, tids->back().data(), tids->back().size()) != 0) return;
+    } else {
+      WUB_TransferRecord file{};
+      const std::vector<uint8_t> bytes = storedRecord(plugin, tids->back().data());
+      if (WUB_DecodeTransferRecord(bytes.data(), bytes.size(), &file) != WUB_Success ||
+          file.transferStatus != WUB_FileTransferComplete ||
+          std::memcmp(file.datagramTID, tid, sizeof file.datagramTID) != 0)
+        return;
+    }
+    for (const std::vector<uint8_t>& stored : *tids)
+      records->push_back(storedRecord(plugin, stored.data()));
+    // A completed transaction is not restarted, whether or not the queue
+    // has removed its record yet.
+    if (stopAt == ShellCall::complete && after) records->back().clear();
+    stopped = true;
+  });
+  sendDatagram(set.datagram(0, first, 1, 1, {{data}}));
+  ASSERT_TRUE(pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return stopped;
+  }));
+}
+
 // What a kill leaves around the end of the first file of a set outside
 // transactional mode: at the commit of its last datagram, or just before or
 // just after its receiver removes the file's stored record. The connector
@@ -876,40 +924,10 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
     TransferMessages set(c.tid, 2);
     set.requestedFilename = std::string(c.tid) + "_*.dat";
     const WUB_FileDescriptor first = set.descriptor(name(0).c_str());
-    // The stored records' TIDs: the set's, then the first file's.
     std::vector<std::vector<uint8_t>> tids;
-    sendRequest(set.request(0, first));
-    ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
-    std::mutex mutex;
-    bool stopped = false;
     std::vector<std::vector<uint8_t>> records;
-    ServerTestPlugIn& plugin = plugIn();
-    ScopedShellHook hook(c.stopAt, [&](const unsigned char* tid, bool done) {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (done != c.after || stopped) return;
-      if (c.stopAt == ShellCall::complete) {
-        if (std::memcmp(tid, tids.back().data(), tids.back().size()) != 0) return;
-      } else {
-        WUB_TransferRecord file{};
-        const std::vector<uint8_t> bytes = storedRecord(plugin, tids.back().data());
-        if (WUB_DecodeTransferRecord(bytes.data(), bytes.size(), &file) != WUB_Success ||
-            file.transferStatus != WUB_FileTransferComplete ||
-            std::memcmp(file.datagramTID, tid, sizeof file.datagramTID) != 0)
-          return;
-      }
-      for (const std::vector<uint8_t>& stored : tids)
-        records.push_back(storedRecord(plugin, stored.data()));
-      // A completed transaction is not restarted, whether or not the queue
-      // has removed its record yet.
-      if (c.stopAt == ShellCall::complete && c.after) records.back().clear();
-      stopped = true;
-    });
-    sendDatagram(set.datagram(0, first, 1, 1, {{data(0)}}));
-    ASSERT_TRUE(pollUntil([&] {
-      std::lock_guard<std::mutex> lock(mutex);
-      return stopped;
-    }));
-    hook.reset();
+    ASSERT_NO_FATAL_FAILURE(
+        recordsAtFirstFilesEnd(set, first, data(0), c.stopAt, c.after, &tids, &records));
     // The file was answered before the stop.
     const std::vector<WUB_ReceiveResponse> before = responses(set, 1);
     ASSERT_EQ(before.size(), 1u);
@@ -1929,10 +1947,10 @@ TEST_F(ServerTransactionTest, ASetPlacedFileByFileThatLostAFilesRecordNeverTells
   ASSERT_NE(reader, 0u);
   TransferMessages set("SET-LOST-FILE-RECORD-001", 2);
   set.requestedFilename = "lost_*.dat";
-  sendFile(set, 0, "lost_0.dat", "file 0");
   std::vector<std::vector<uint8_t>> tids;
   std::vector<std::vector<uint8_t>> records;
-  ASSERT_TRUE(firstFileStored(set, &tids, &records));
+  ASSERT_NO_FATAL_FAILURE(recordsAtFirstFilesEnd(set, set.descriptor("lost_0.dat"), "file 0",
+                                                 ShellCall::commit, true, &tids, &records));
   ASSERT_EQ(responses(set, 1).size(), 1u);
   std::vector<uint8_t> damaged = records.back();
   std::memset(damaged.data() + sizeof(WUB_RecoveryHeader), 'x',
