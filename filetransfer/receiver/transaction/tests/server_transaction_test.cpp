@@ -1332,6 +1332,7 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
   std::mutex mutex;
   std::condition_variable moved;
   int held = 0;
+  int gone = 0;
   bool go = false;
   std::vector<std::string> synced;
   const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
@@ -1341,6 +1342,7 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
     if (data != "first file" && data != "second file") return 0;
     ++held;
     moved.wait(lock, [&] { return go; });
+    ++gone;
     return 0;
   });
   const auto release = [&] {
@@ -1391,6 +1393,11 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
   plugIn().run([](ServerTestPlugIn& p) { WUB_ServerTransaction::releaseTransactions(&p); });
   const int after = openOnThird();
   release();
+  // The held syncs leave the hook before what it uses goes.
+  EXPECT_TRUE(pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return gone == held;
+  }));
   ASSERT_TRUE(busy);
   ASSERT_TRUE(queued);
   EXPECT_EQ(before, 1);
