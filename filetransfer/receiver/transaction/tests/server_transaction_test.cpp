@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -854,12 +855,16 @@ void ServerTransactionTest::recordsAtFirstFilesEnd(TransferMessages& set,
                                                    std::vector<std::vector<uint8_t>>* records) {
   sendRequest(set.request(0, first));
   ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, tids); }));
-  std::mutex mutex;
-  bool stopped = false;
+  // Shared with the hook: a call under way as the hook goes still finds it.
+  struct Stop {
+    std::mutex mutex;
+    bool stopped = false;
+  };
+  const auto stop = std::make_shared<Stop>();
   ServerTestPlugIn& plugin = plugIn();
-  ScopedShellHook hook(stopAt, [&](const unsigned char* tid, bool done) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (done != after || stopped) return;
+  ScopedShellHook hook(stopAt, [=, &plugin](const unsigned char* tid, bool done) {
+    std::lock_guard<std::mutex> lock(stop->mutex);
+    if (done != after || stop->stopped) return;
     if (stopAt == ShellCall::complete) {
       if (std::memcmp(tid, tids->back().data(), tids->back().size()) != 0) return;
     } else {
@@ -875,12 +880,12 @@ void ServerTransactionTest::recordsAtFirstFilesEnd(TransferMessages& set,
     // A completed transaction is not restarted, whether or not the queue
     // has removed its record yet.
     if (stopAt == ShellCall::complete && after) records->back().clear();
-    stopped = true;
+    stop->stopped = true;
   });
   sendDatagram(set.datagram(0, first, 1, 1, {{data}}));
   ASSERT_TRUE(pollUntil([&] {
-    std::lock_guard<std::mutex> lock(mutex);
-    return stopped;
+    std::lock_guard<std::mutex> lock(stop->mutex);
+    return stop->stopped;
   }));
 }
 
