@@ -57,6 +57,18 @@ class SyncThreads {
     work_.notify_one();
   }
 
+  // Takes sync out of the queue when no thread has begun it.
+  bool withdraw(const std::shared_ptr<WUB_PendingSync>& sync) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+      if (*it != sync) continue;
+      waiting_.erase(it);
+      room_.notify_one();
+      return true;
+    }
+    return false;
+  }
+
  private:
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -91,7 +103,16 @@ SyncThreads& syncThreads() {
 WUB_FileSync::WUB_FileSync(std::shared_ptr<WUB_PendingSync> pending)
     : pending_(std::move(pending)) {}
 
-WUB_FileSync::~WUB_FileSync() = default;
+WUB_FileSync::~WUB_FileSync() {
+  // Dropped unwaited (its receiver released as its plug-in ends, or its set
+  // failed): one no thread has begun is not done, so its descriptor goes
+  // now and a failure of the file's writes stays unseen, for the next sync
+  // of the file (the restart's) to report.
+  if (pending_ && pending_->fd() >= 0 && syncThreads().withdraw(pending_)) {
+    close(pending_->fd());
+    pending_->finish(ECANCELED);
+  }
+}
 
 int WUB_FileSync::wait() { return pending_ ? pending_->wait() : EBADF; }
 

@@ -8,7 +8,8 @@
 class WUB_PendingSync;
 
 // One file's sync, started by WUB_StartSync. The sync works on a descriptor
-// of its own, so the caller may close (or remove) its file meanwhile.
+// of its own, so the caller may close (or remove) its file meanwhile. One
+// dropped before any thread began it is not done.
 class WUB_FileSync {
  public:
   explicit WUB_FileSync(std::shared_ptr<WUB_PendingSync> pending);

@@ -59,7 +59,13 @@ WUB_TransferPlugin::WUB_TransferPlugin(yixExtSysConfig* configuration, yixShell*
                                        XactDescTag* restartList)
     : WUB_PluginBase(configuration, shell, parameters, restartCount, restartList) {}
 
-WUB_TransferPlugin::~WUB_TransferPlugin() { WUB_FTClient::forgetClientsOf(this); }
+WUB_TransferPlugin::~WUB_TransferPlugin() {
+  WUB_FTClient::forgetClientsOf(this);
+  // Its receivers' sets go too, their records left to the recovery: the
+  // list is the process's, and a next plug-in in the same memory would
+  // take them for its own.
+  WUB_ServerTransaction::releaseTransactions(this);
+}
 
 WUB_Status WUB_TransferPlugin::initPlugin() {
   RAS1_DEFINE_FUNCTION(trace);

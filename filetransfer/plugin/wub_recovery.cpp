@@ -280,6 +280,10 @@ WUB_Status WUB_Recovery::locateRestartTID(const uint8_t* tid, uint32_t* directio
   return WUB_TIDNotFound;
 }
 
+void WUB_Recovery::keepTransaction(const uint8_t* tid) {
+  std::memcpy(filesAttached_.emplace_back().data(), tid, sizeof(Tid));
+}
+
 WUB_Status WUB_Recovery::deleteRestartTID(const uint8_t* tid) {
   RAS1_DEFINE_FUNCTION(trace);
   const WUB_GlobalParameters* globals = globalParameters();

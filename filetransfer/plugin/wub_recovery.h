@@ -243,6 +243,10 @@ class WUB_Recovery : public WUB_Base {
                                               WUB_RecoveryHeader* record);
   // Whether the connector's recovery is on, so that records are stored.
   bool recordsKept() const;
+  // A transaction of the restart list that an owner rebuilt in this pass
+  // takes up besides its own (a routed request's route): the pass does not
+  // end it as one of no owner.
+  void keepTransaction(const uint8_t* tid);
 
   int32_t restartCount() const { return restartCount_; }
   XactDescTag* restartList() const { return restartList_; }

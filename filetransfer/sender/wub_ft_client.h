@@ -352,6 +352,10 @@ class WUB_FTClient : public WUB_FTClientBase {
   // Load balancing and routing.
   WUB_Status sendLoadBalancingRequest();
   WUB_Status routeThirdPartyRequest();
+  // The route's transaction, stored with the request so that a restart
+  // routes again under it and a late answer still finds it.
+  WUB_Status checkpointRoute();
+  void takeUpRouteTransaction();
   WUB_Status sendRouteResponse(WUB_Status status, const char* text, size_t length);
   WUB_Status sendRouteMessage(uint16_t msgType, const uint8_t* tid, uint32_t routeFlags,
                               const char* text, size_t length, bool response);

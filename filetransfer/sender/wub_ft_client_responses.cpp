@@ -397,6 +397,7 @@ WUB_Status WUB_FTClient::processRestart(const uint8_t* record, size_t size) {
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
   if (state_.requestFlags & WUB_RQ_ROUTED_ON) {
+    takeUpRouteTransaction();
     return WUB_TraceExit(&trace, __LINE__, routeThirdPartyRequest());
   }
   if (state_.sourcePath[0] != '\0' && state_.sourceFilename[0] != '\0') {
@@ -484,6 +485,7 @@ WUB_Status WUB_FTClient::checkpointRequest(int, const uint8_t* commitTid, bool f
                     state_.requestTID, 0, reinterpret_cast<WUB_RecoveryHeader*>(record.data()))
               : WUB_Success;
   if (status == WUB_Success) status = checkpointFilelist();
+  if (status == WUB_Success) status = checkpointRoute();
   // A file's last datagram, committed just before, leaves with the
   // checkpoint that marks the file sent: one unit where two went.
   bool completed = false;

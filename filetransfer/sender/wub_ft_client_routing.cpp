@@ -2,11 +2,13 @@
 // and request routing (a request whose files lie at another service goes
 // to that service's connector in a route message).
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "wub_ft_client.h"
 #include "wub_global_parameters.h"
 #include "wub_plugin_base.h"
+#include "wub_recovery.h"
 #include "wub_trace.h"
 #include "yixfw320/yix_messages.h"
 
@@ -20,6 +22,13 @@ constexpr uint32_t kPersistent = 0x20000000;
 // Route fields behind the header ahead of the data, and the room the
 // route message keeps besides the data.
 constexpr size_t kRouteSlack = 3220;
+// Beside the request block (key 0) and its file list (key 1): the TID of
+// the route's transaction.
+constexpr uint32_t kRouteKey = 2;
+struct RouteRecord {
+  WUB_RecoveryHeader header;
+  uint8_t tid[24];
+};
 
 }  // namespace
 
@@ -103,11 +112,12 @@ WUB_Status WUB_FTClient::routeThirdPartyRequest() {
   RAS1_DEFINE_FUNCTION(trace);
   consoleMessage("Routing request to %s\n", state_.sourceBE);
   state_.requestFlags |= WUB_RQ_ROUTED_ON;
-  WUB_Status status = checkpointRequest(0);
-  if (status == WUB_Success) {
-    std::memset(requestTransactionTID_, 0, 24);
+  // A restart routes again under the route's transaction of before, which
+  // the answer to the first route may still come to.
+  WUB_Status status = WUB_Success;
+  if (WUB_EmptyTID(requestTransactionTID_))
     status = plugin_->createOutboundTID(requestTransactionTID_);
-  }
+  if (status == WUB_Success) status = checkpointRequest(0);
   if (status == WUB_Success) {
     uint32_t flags = (state_.requestFlags & WUB_RQ_RESTART) ? kRouteRestart : 0;
     if (sendRouteMessage(WUB_MSG_ROUTE_REQUEST, state_.requestTID, flags, requestText_.data(),
@@ -121,6 +131,37 @@ WUB_Status WUB_FTClient::routeThirdPartyRequest() {
     return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
   return WUB_TraceExit(&trace, __LINE__, WUB_Success);
+}
+
+WUB_Status WUB_FTClient::checkpointRoute() {
+  WUB_Recovery* recovery = plugin_->recovery();
+  if (recovery == nullptr || !(state_.requestFlags & WUB_RQ_ROUTED_ON) ||
+      WUB_EmptyTID(requestTransactionTID_))
+    return WUB_Success;
+  RouteRecord record{};
+  record.header.recordType = WUB_RCVY_REQUEST_ROUTED;
+  record.header.recordLength = sizeof record;
+  std::memcpy(record.tid, requestTransactionTID_, sizeof record.tid);
+  return recovery->checkpointRecoveryRecord(state_.requestTID, kRouteKey, &record.header);
+}
+
+void WUB_FTClient::takeUpRouteTransaction() {
+  WUB_Recovery* recovery = plugin_->recovery();
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t length = 0;
+  if (recovery == nullptr ||
+      plugin_->getTransactionData(state_.requestTID, kRouteKey, &bytes, &length) != WUB_Success ||
+      length != sizeof(RouteRecord))
+    return;
+  RouteRecord record;
+  std::memcpy(&record, bytes.get(), sizeof record);
+  // One the restart list does not name is gone: the route goes anew.
+  if (record.header.recordType != WUB_RCVY_REQUEST_ROUTED ||
+      record.header.recordLength != static_cast<int32_t>(sizeof record) ||
+      recovery->locateRestartTID(record.tid, nullptr, nullptr) != WUB_Success)
+    return;
+  std::memcpy(requestTransactionTID_, record.tid, sizeof record.tid);
+  recovery->keepTransaction(record.tid);
 }
 
 WUB_Status WUB_FTClient::processRouteRequest(WUB_Hdr* header, uint8_t* message, size_t size) {

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "plugin_fixture.h"
+#include "transfer_messages.h"
 #include "wub_ft_client.h"
 #include "wub_parameters.h"
+#include "wub_server_transaction.h"
+#include "wub_test_support.h"
 #include "wub_transfer_plugin.h"
 
 namespace wub_test {
@@ -144,6 +148,61 @@ TEST_F(PluginDispatcherTest, AnEndedPlugInsSendersGoWithItAndTheNextOneNeverSees
   EXPECT_FALSE(located);
   EXPECT_EQ(status, WUB_Success);
   EXPECT_TRUE(traced("Unable to resolve client TID"));
+}
+
+// A plug-in that ends takes its receivers' sets with it too, their records
+// left to the recovery: the next plug-in (which may take the ended one's
+// place in memory) never finds a set whose receivers wrote through the
+// first, and the output the ended one had open is closed.
+TEST_F(PluginDispatcherTest, AnEndedPlugInsSetsGoWithItAndTheNextOneNeverSeesThem) {
+  TempDir received("wubended");
+  const std::string receivePath = received.path().string();
+  startDispatcher("Synchronous", {{"ReceivePath", receivePath.c_str()}});
+  size_t during = 0;
+  size_t after = 0;
+  size_t ofNext = 0;
+  int openDuring = 0;
+  int openAfter = 0;
+  probe("ended", [&](ProbePlugin& probePlugin, const uint8_t*) {
+    // The receiver's temporary files held open (the files made ahead of
+    // need, without a name, are the process's).
+    const auto openFiles = [] {
+      int count = 0;
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (!error && target.find("wubended") != std::string::npos &&
+            target.find(".part") != std::string::npos)
+          ++count;
+      }
+      return count;
+    };
+    const WUB_PluginBase* address = nullptr;
+    {
+      WUB_TransferPlugin ended(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+      address = &ended;
+      TransferMessages t("T-ENDED-PLUGIN-SET", 1);
+      const WUB_FileDescriptor fd = t.descriptor("ended.dat");
+      std::string data = t.datagram(0, fd, 1, 0, {{"first of two", false}});
+      // A transaction of its own: the receiver completes what it took.
+      yixTransaction transaction(reinterpret_cast<const uint8_t*>("DATAGRAMOFANENDEDPLUGIN1"));
+      yixVelaMessage message;
+      message.setVelaMsg(yixServerRequest, data.data(), static_cast<uint32_t>(data.size()),
+                         nullptr);
+      ended.dispatchDatagram(&transaction, &message);
+      during = WUB_ServerTransaction::transactionCount(&ended);
+      openDuring = openFiles();
+    }
+    after = WUB_ServerTransaction::transactionCount(address);
+    openAfter = openFiles();
+    WUB_TransferPlugin next(element_, probePlugin.shell(), probePlugin.parameters(), 0, nullptr);
+    ofNext = WUB_ServerTransaction::transactionCount(&next);
+  });
+  EXPECT_EQ(during, 1u);
+  EXPECT_EQ(openDuring, 1);
+  EXPECT_EQ(after, 0u);
+  EXPECT_EQ(openAfter, 0);
+  EXPECT_EQ(ofNext, 0u);
 }
 
 // While a restart has both plug-ins up, every look-up of the next one passes

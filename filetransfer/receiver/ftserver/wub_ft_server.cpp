@@ -363,6 +363,20 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
                                              size - WUB_FILE_DESCRIPTOR_OFFSET, &local);
   }
   const uint8_t* tid = transaction != nullptr ? transaction->getTID() : nullptr;
+  if (status == WUB_Success && !(local.flags & WUB_FD_RESTART) && requestLeftBeforeStop()) {
+    // The request left untaken before the stop, come again: it ends the
+    // file from its kept datagrams as it would have then.
+    consoleMessage("Request received again from \"%s\" for \"%s\"\n",
+                   transfer().fileDescriptor.sourceBE, transfer().fileDescriptor.targetFilename);
+    takeRequestTID(transaction);
+    // Stored in the replay the refusal cut short: the kept ones that follow
+    // what is written go in again.
+    transfer().serverFlags &= ~WUB_SRV_ALL_DATAGRAMS;
+    const WUB_Status ended = requestAfterDatagrams();
+    if (answerLeft_) return WUB_TraceExit(&trace, __LINE__, ended);
+    const WUB_Status committed = plugin_->commitMessages(transfer().requestTID);
+    return WUB_TraceExit(&trace, __LINE__, committed != WUB_Success ? committed : ended);
+  }
   if (status != WUB_Success || !(local.flags & WUB_FD_RESTART)) {
     consoleMessage("Duplicate Request Message Ignored\n");
     if (tid == nullptr) return WUB_TraceExit(&trace, __LINE__, WUB_Success);
@@ -377,14 +391,10 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
   consoleMessage("Restart Request received from \"%s\" for \"%s\"\n", fd.sourceBE,
                  fd.targetFilename);
   transfer().serverFlags |= WUB_SRV_REQUEST_RECEIVED;
-  requestTransaction_ = transaction;
   transfer().requestTimestamp = hdr->requestTimestamp;
   fd.fileSpecHandle = local.fileSpecHandle;
   fd.flags |= WUB_FD_RESTART;
-  if (tid != nullptr && std::memcmp(tid, transfer().requestTID, 24) != 0) {
-    plugin_->processTID(transfer().requestTID, WUB_SEND_COMPLETE);
-    std::memcpy(transfer().requestTID, tid, 24);
-  }
+  takeRequestTID(transaction);
   // The answer names the sender's new request.
   std::memcpy(transfer().clientTID, hdr->requestTID, sizeof transfer().clientTID);
   response_.restartPosition = transfer().totalInputBytesProcessed;
@@ -401,6 +411,23 @@ WUB_Status WUB_VelaFTServer::setupSenderRestart(yixTransaction* transaction, con
   checkpointTransfer();
   sendRequestResponse(WUB_MSG_REQUEST_RESPONSE);
   return WUB_TraceExit(&trace, __LINE__, endAnsweredAlone(serverStatus()));
+}
+
+bool WUB_VelaFTServer::requestLeftBeforeStop() const {
+  const uint32_t flags = transfer().serverFlags;
+  return restarted() && keepsDatagrams() && response_.status == WUB_Success &&
+         !(flags & WUB_SRV_COMPLETED);
+}
+
+void WUB_VelaFTServer::takeRequestTID(yixTransaction* transaction) {
+  const uint8_t* tid = transaction != nullptr ? transaction->getTID() : nullptr;
+  requestTransaction_ = transaction;
+  // The record moves under the request that came; the one it was stored
+  // under before ends.
+  if (tid != nullptr && std::memcmp(tid, transfer().requestTID, 24) != 0) {
+    plugin_->processTID(transfer().requestTID, WUB_SEND_COMPLETE);
+    std::memcpy(transfer().requestTID, tid, 24);
+  }
 }
 
 void WUB_VelaFTServer::refuseRestartPastLostFiles() {

@@ -208,6 +208,11 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status closeOutput();
   WUB_Status verifyFile();
   WUB_Status queryFile();
+  // A restored file whose request came after its datagrams and was left
+  // untaken before the stop: the kept ones were never replayed.
+  bool requestLeftBeforeStop() const;
+  // The request transaction the file's record goes under from now on.
+  void takeRequestTID(yixTransaction* transaction);
   WUB_Status setupSenderRestart(yixTransaction* transaction, const WUB_Hdr* hdr, uint8_t* message,
                                 size_t size);
   // The transaction that keeps datagrams which came ahead of their turn,
@@ -244,6 +249,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   WUB_Status endOfDatagrams(bool completionFollows, bool* held, bool* refused = nullptr);
   // The request of a file some of whose datagrams came first.
   WUB_Status requestAfterDatagrams();
+  // Leaves the request that came after its datagrams untaken, for the
+  // restart to bring again.
+  WUB_Status leaveRequestForRestart();
   // Notes the byte count a file's last datagram carries.
   void noteAnnouncedBytes(const WUB_DataDescriptor& dd);
   // Whether the bytes that came fall short of (or pass) the sender's count:

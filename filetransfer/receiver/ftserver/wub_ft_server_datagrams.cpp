@@ -227,7 +227,9 @@ WUB_Status WUB_VelaFTServer::requestAfterDatagrams() {
   // every one is in.
   if (allDatagramsIn(false)) {
     bool held = false;
-    const WUB_Status ended = endOfDatagrams(completionCheckpointFollows(), &held);
+    bool refused = false;
+    const WUB_Status ended = endOfDatagrams(completionCheckpointFollows(), &held, &refused);
+    if (refused) return leaveRequestForRestart();
     // The request's take follows before its set posts the file: a file
     // placed on its own keeps its record ahead of that take.
     if (held && !transactional_) storeHeldCheckpoint();
@@ -235,10 +237,25 @@ WUB_Status WUB_VelaFTServer::requestAfterDatagrams() {
   }
   // The kept datagrams that follow what is written go in now, so the next
   // ones take the usual road and do not pile up until the file's end.
-  if (response_.status == WUB_Success) setServerStatus(writeKeptDatagrams(false));
+  if (response_.status == WUB_Success) {
+    const WUB_Status written = writeKeptDatagrams(false);
+    if (written == WUB_GetUserDataError) return leaveRequestForRestart();
+    setServerStatus(written);
+  }
   // Stored by the commit that takes the request: a stop after it goes on
   // from the datagrams that came before.
   return checkpointTransfer(true);
+}
+
+WUB_Status WUB_VelaFTServer::leaveRequestForRestart() {
+  // A read the shell refused (it stops) tells nothing of the kept copies:
+  // the request is neither taken nor answered, nothing more is stored, and
+  // the restart brings it again to end the file from its last record.
+  consoleMessage("Request for \"%s\" left for the restart: the kept datagrams could not be read\n",
+                 transfer().fileDescriptor.targetFilename);
+  answerLeft_ = true;
+  keepStoredState_ = true;
+  return WUB_Success;
 }
 
 void WUB_VelaFTServer::noteAnnouncedBytes(const WUB_DataDescriptor& dd) {

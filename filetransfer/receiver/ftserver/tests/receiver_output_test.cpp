@@ -155,7 +155,8 @@ TEST_F(ReceiverFlow, ARelativeTargetPathIsJoinedToTheReceivePathAndCreated) {
 }
 
 // A file arrives no more open than it was at its source (the umask may
-// narrow it further); a peer that names no mode gets an owner-only file.
+// narrow it further: one anyone may write at its source is not so here
+// under a usual umask); a peer that names no mode gets an owner-only file.
 TEST_F(ReceiverFlow, AFileArrivesNoMoreOpenThanItsSource) {
   startDispatcher();
   const mode_t umaskNow = umask(0);
@@ -168,6 +169,7 @@ TEST_F(ReceiverFlow, AFileArrivesNoMoreOpenThanItsSource) {
   const ModeCase cases[] = {{"private.key", 0600u, 0600},
                             {"group.dat", 0640u, 0640},
                             {"open.dat", 0755u, 0755},
+                            {"anyone.dat", 0666u, 0666},
                             {"unsaid.dat", std::nullopt, 0600}};
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);

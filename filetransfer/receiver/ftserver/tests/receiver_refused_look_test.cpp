@@ -166,5 +166,50 @@ TEST_F(RefusedLook, AReplayWhoseReadIsRefusedLeavesItsDatagramAndTheRestartEndsT
   }
 }
 
+// An append's datagrams all came before its request and were kept; the
+// request's replay of them is refused (the synchronizer stops just then).
+// The file is neither failed nor answered and the request is not taken: it
+// comes again with the restart and ends the file whole from its record.
+// With a gap (2 not yet in) the kept ones that follow what is written are
+// read the same way.
+TEST_F(RefusedLook, ARefusedReplayAsTheAppendsRequestComesLeavesTheRequestForTheRestart) {
+  startDispatcher();
+  struct Case {
+    const char* tid;
+    std::vector<uint32_t> early;
+    uint32_t refusedAt;
+    std::vector<uint32_t> after;
+  } const cases[] = {{"T-APPEND-REPLAY-ALL", {1, 2, 3, 4}, 3, {}},
+                     {"T-APPEND-REPLAY-GAP", {1, 3, 4}, 1, {2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tid);
+    const std::string name = std::string(c.tid) + ".dat";
+    write(path(name), "held before;");
+    TransferMessages t(c.tid, 1);
+    const WUB_FileDescriptor fd = t.descriptor(name.c_str(), "", WUB_FD_APPEND);
+    const File f = file(4, 2);
+    sendDatagrams(t, fd, f, c.early);
+    ASSERT_FALSE(storedCounting(t, static_cast<uint32_t>(c.early.size())).empty());
+    std::atomic<bool> refused{false};
+    Takes takes;
+    refuseLook(c.refusedAt, &refused, &takes);
+    sendRequest(t.request(0, fd));
+    ASSERT_TRUE(pollUntil([&] { return refused.load(); }));
+    // Behind the request on the plug-in's thread: its handling is over.
+    EXPECT_EQ(counted(t), c.early.size());
+    EXPECT_EQ(takes.count(), 0);
+    takes.stop();
+    WUB_ReceiveResponse none{};
+    EXPECT_FALSE(response(&none, 10)) << "answered " << none.status;
+    const std::vector<uint8_t> stored = storedRecord(t);
+    ASSERT_FALSE(stored.empty());
+    restartFrom(t, stored);
+    sendRequest(t.request(0, fd));
+    sendDatagrams(t, fd, f, c.after);
+    expectCompletion(WUB_Success);
+    expectBytes(path(name), "held before;" + f.bytes());
+  }
+}
+
 }  // namespace
 }  // namespace wub_test

@@ -2,14 +2,17 @@
 // of one transaction, all or none in transactional mode, the sender's error
 // notice, the load-balance probe, expiry and the restart entry points.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fstream>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -111,6 +114,10 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     ASSERT_EQ(p.createOutboundTID(tid.data()), WUB_Success);
     ASSERT_EQ(store(), WUB_Success);
   }
+  void recordsAtFirstFilesEnd(TransferMessages& set, const WUB_FileDescriptor& first,
+                              const std::string& data, ShellCall stopAt, bool after,
+                              std::vector<std::vector<uint8_t>>* tids,
+                              std::vector<std::vector<uint8_t>>* records);
   // Once the set's first file is stored whole: the set's and that file's
   // TIDs and records, as a stop would leave them.
   bool firstFileStored(TransferMessages& set, std::vector<std::vector<uint8_t>>* tids,
@@ -834,6 +841,54 @@ TEST_F(ServerTransactionTest, ASetKilledAroundTheRemovalOfItsRecordsIsNeverToldO
   pylTerminate(&closing);
 }
 
+// The first file of a set outside transactional mode, one datagram of
+// data: its request and datagram sent, and the stored records of the set
+// and of the file (their TIDs in tids, in that order) taken as a stop at
+// stopAt would leave them, just after the call when after, else just
+// before it. commit: the datagram's, once the file's record is final;
+// complete: the file's request.
+void ServerTransactionTest::recordsAtFirstFilesEnd(TransferMessages& set,
+                                                   const WUB_FileDescriptor& first,
+                                                   const std::string& data, ShellCall stopAt,
+                                                   bool after,
+                                                   std::vector<std::vector<uint8_t>>* tids,
+                                                   std::vector<std::vector<uint8_t>>* records) {
+  sendRequest(set.request(0, first));
+  ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, tids); }));
+  // Shared with the hook: a call under way as the hook goes still finds it.
+  struct Stop {
+    std::mutex mutex;
+    bool stopped = false;
+  };
+  const auto stop = std::make_shared<Stop>();
+  ServerTestPlugIn& plugin = plugIn();
+  ScopedShellHook hook(stopAt, [=, &plugin](const unsigned char* tid, bool done) {
+    std::lock_guard<std::mutex> lock(stop->mutex);
+    if (done != after || stop->stopped) return;
+    if (stopAt == ShellCall::complete) {
+      if (std::memcmp(tid, tids->back().data(), tids->back().size()) != 0) return;
+    } else {
+      WUB_TransferRecord file{};
+      const std::vector<uint8_t> bytes = storedRecord(plugin, tids->back().data());
+      if (WUB_DecodeTransferRecord(bytes.data(), bytes.size(), &file) != WUB_Success ||
+          file.transferStatus != WUB_FileTransferComplete ||
+          std::memcmp(file.datagramTID, tid, sizeof file.datagramTID) != 0)
+        return;
+    }
+    for (const std::vector<uint8_t>& stored : *tids)
+      records->push_back(storedRecord(plugin, stored.data()));
+    // A completed transaction is not restarted, whether or not the queue
+    // has removed its record yet.
+    if (stopAt == ShellCall::complete && after) records->back().clear();
+    stop->stopped = true;
+  });
+  sendDatagram(set.datagram(0, first, 1, 1, {{data}}));
+  ASSERT_TRUE(pollUntil([&] {
+    std::lock_guard<std::mutex> lock(stop->mutex);
+    return stop->stopped;
+  }));
+}
+
 // What a kill leaves around the end of the first file of a set outside
 // transactional mode: at the commit of its last datagram, or just before or
 // just after its receiver removes the file's stored record. The connector
@@ -874,40 +929,10 @@ TEST_P(KilledOutsideTransactionalMode, ASetKilledAroundTheEndOfAFileEndsWhole) {
     TransferMessages set(c.tid, 2);
     set.requestedFilename = std::string(c.tid) + "_*.dat";
     const WUB_FileDescriptor first = set.descriptor(name(0).c_str());
-    // The stored records' TIDs: the set's, then the first file's.
     std::vector<std::vector<uint8_t>> tids;
-    sendRequest(set.request(0, first));
-    ASSERT_TRUE(pollUntil([&] { return storedTIDs(set, 0, &tids); }));
-    std::mutex mutex;
-    bool stopped = false;
     std::vector<std::vector<uint8_t>> records;
-    ServerTestPlugIn& plugin = plugIn();
-    ScopedShellHook hook(c.stopAt, [&](const unsigned char* tid, bool done) {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (done != c.after || stopped) return;
-      if (c.stopAt == ShellCall::complete) {
-        if (std::memcmp(tid, tids.back().data(), tids.back().size()) != 0) return;
-      } else {
-        WUB_TransferRecord file{};
-        const std::vector<uint8_t> bytes = storedRecord(plugin, tids.back().data());
-        if (WUB_DecodeTransferRecord(bytes.data(), bytes.size(), &file) != WUB_Success ||
-            file.transferStatus != WUB_FileTransferComplete ||
-            std::memcmp(file.datagramTID, tid, sizeof file.datagramTID) != 0)
-          return;
-      }
-      for (const std::vector<uint8_t>& stored : tids)
-        records.push_back(storedRecord(plugin, stored.data()));
-      // A completed transaction is not restarted, whether or not the queue
-      // has removed its record yet.
-      if (c.stopAt == ShellCall::complete && c.after) records.back().clear();
-      stopped = true;
-    });
-    sendDatagram(set.datagram(0, first, 1, 1, {{data(0)}}));
-    ASSERT_TRUE(pollUntil([&] {
-      std::lock_guard<std::mutex> lock(mutex);
-      return stopped;
-    }));
-    hook.reset();
+    ASSERT_NO_FATAL_FAILURE(
+        recordsAtFirstFilesEnd(set, first, data(0), c.stopAt, c.after, &tids, &records));
     // The file was answered before the stop.
     const std::vector<WUB_ReceiveResponse> before = responses(set, 1);
     ASSERT_EQ(before.size(), 1u);
@@ -1301,6 +1326,89 @@ TEST_F(ServerTransactionTest, TheSetsEndWaitsForItsFilesSyncsAndFailsWithOne) {
     EXPECT_NE(std::string(got[2].errorValue).find(failed), std::string::npos) << got[2].errorValue;
     EXPECT_EQ(names(), std::vector<std::string>{});
   }
+}
+
+// A plug-in that ends releases its sets. The sync of a waiting file that no
+// thread has begun (both are busy) is not done: its descriptor of the file
+// goes at once, and a failure of the file's writes stays for the restart's
+// own sync of the file to report, not taken by a sync nobody waits for.
+TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
+  start();
+  std::mutex mutex;
+  std::condition_variable moved;
+  int held = 0;
+  int gone = 0;
+  bool go = false;
+  std::vector<std::string> synced;
+  const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+    const std::string data = heldBy(fd);
+    std::unique_lock<std::mutex> lock(mutex);
+    synced.push_back(data);
+    if (data != "first file" && data != "second file") return 0;
+    ++held;
+    moved.wait(lock, [&] { return go; });
+    ++gone;
+    return 0;
+  });
+  const auto release = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      go = true;
+    }
+    moved.notify_all();
+  };
+  // The descriptors open on the third file's temporary (a file made ahead
+  // and named later keeps no name in /proc: its inode tells).
+  const auto openOnThird = [&] {
+    struct stat third {};
+    for (const auto& entry : std::filesystem::directory_iterator(path("")))
+      if (entry.path().string().ends_with("_2.part")) stat(entry.path().c_str(), &third);
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      struct stat st {};
+      if (third.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 && st.st_ino == third.st_ino &&
+          st.st_dev == third.st_dev)
+        ++count;
+    }
+    return count;
+  };
+  TransferMessages set("SET-SYNC-RELEASED", 4);
+  set.requestFlags = kTransactional;
+  sendFile(set, 0, "a.dat", "first file");
+  sendFile(set, 1, "b.dat", "second file");
+  sendFile(set, 2, "c.dat", "third file");
+  const bool busy = pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return held == 2;
+  });
+  // The third file written whole, its sync queued behind the two held.
+  const bool queued =
+      busy && pollUntil([&] {
+        bool ended = false;
+        plugIn().run([&](ServerTestPlugIn& p) {
+          const WUB_ServerTransaction* t =
+              WUB_ServerTransaction::locateTransaction(&p, "SENDER", set.tid());
+          const WUB_VelaFTServer* server = t != nullptr ? t->locateServer(2) : nullptr;
+          ended = server != nullptr &&
+                  server->transferRecord().transferStatus == WUB_FileTransferComplete;
+        });
+        return ended;
+      });
+  const int before = openOnThird();
+  plugIn().run([](ServerTestPlugIn& p) { WUB_ServerTransaction::releaseTransactions(&p); });
+  const int after = openOnThird();
+  release();
+  // The held syncs leave the hook before what it uses goes.
+  EXPECT_TRUE(pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return gone == held;
+  }));
+  ASSERT_TRUE(busy);
+  ASSERT_TRUE(queued);
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0);
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(std::count(synced.begin(), synced.end(), "third file"), 0);
 }
 
 // A set's file appended to its target has no temporary to place, yet its
@@ -1839,6 +1947,46 @@ TEST_F(ServerTransactionTest, ADamagedRestoredRecordIsEndedNamingItAndThePassGoe
       return line.find(named) != std::string::npos;
     })) << named;
   }
+}
+
+// A set placed file by file whose first file's stored record no longer
+// decodes at the restart: the restart ends that record, and the set (which
+// file lost it cannot be told by the record) still ends with its last file,
+// never telling of the lost one as placed.
+TEST_F(ServerTransactionTest, ASetPlacedFileByFileThatLostAFilesRecordNeverTellsOfItAsPlaced) {
+  start({{"ReceiverNotifyResults", "WUBRNOTIFYSVC"}}, true);
+  const HPYL reader = vela_test::startFarServer("WUBRNOTIFIED");
+  ASSERT_NE(reader, 0u);
+  TransferMessages set("SET-LOST-FILE-RECORD-001", 2);
+  set.requestedFilename = "lost_*.dat";
+  std::vector<std::vector<uint8_t>> tids;
+  std::vector<std::vector<uint8_t>> records;
+  ASSERT_NO_FATAL_FAILURE(recordsAtFirstFilesEnd(set, set.descriptor("lost_0.dat"), "file 0",
+                                                 ShellCall::commit, true, &tids, &records));
+  ASSERT_EQ(responses(set, 1).size(), 1u);
+  std::vector<uint8_t> damaged = records.back();
+  std::memset(damaged.data() + sizeof(WUB_RecoveryHeader), 'x',
+              damaged.size() - sizeof(WUB_RecoveryHeader));
+  WUB_Status restarted = WUB_Incomplete;
+  ASSERT_TRUE(plugIn().run([&](ServerTestPlugIn& p) {
+    WUB_ServerTransaction::releaseTransactions(&p);
+    restore(p, tids.front(), records.front());
+    restore(p, tids.back(), damaged);
+    XactDescTag list[2]{};
+    for (size_t i = 0; i < 2; ++i) {
+      std::memcpy(list[i].TID, tids[i].data(), sizeof list[i].TID);
+      list[i].Direction = WUB_RESTART_OUTBOUND;
+    }
+    restarted = receiversRestart(p, list, 2);
+  }));
+  EXPECT_EQ(restarted, WUB_Success);
+  sendFile(set, 1, "lost_1.dat", "file 1");
+  ASSERT_EQ(responses(set, 1).size(), 1u);
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  expectNotification(reader, {"WUB_RecoveryRecNotFound", "WUB_FileTransferComplete"},
+                     {set.requestedFilename, "lost_1.dat"});
+  HPYL closing = reader;
+  pylTerminate(&closing);
 }
 
 TEST_F(ServerTransactionTest, AStoredTransactionComesBackWithItsPostedCount) {
