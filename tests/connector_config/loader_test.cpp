@@ -414,11 +414,12 @@ TEST(LoadersServerAnswers, TheListEntryIsMissingOnlyWhenTheServerLacksIt) {
     }
     // The entry back (its values are "dictionaryentry" on the server), the
     // next listing finds it and says nothing of the failure before.
-    ASSERT_EQ(slapd_test::ldapModify(server.settings(),
-                                     "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela," + root +
-                                         "\nchangetype: add\nobjectclass: Dictionary\n"
-                                         "cn: YixVelaConnectors\ndictionaryentry: Connector1=YixCon1\n"),
-              0);
+    ASSERT_EQ(
+        slapd_test::ldapModify(server.settings(),
+                               "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela," + root +
+                                   "\nchangetype: add\nobjectclass: Dictionary\n"
+                                   "cn: YixVelaConnectors\ndictionaryentry: Connector1=YixCon1\n"),
+        0);
     EXPECT_GT(config.LoadandGetNumConnectorConfigs(true), 0);
     EXPECT_EQ(std::string(config.GetErrorText()).find("Dictionary Entry"), std::string::npos)
         << config.GetErrorText();
