@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -60,10 +61,20 @@ class PeerProcesses {
     running_.push_back(pid);
     return pid;
   }
-  // The wait status of a peer, once it ended.
-  int finish(pid_t pid) {
+  // How long a finish waits for a peer that should be ending: one that
+  // hangs is killed then, and reads as killed, instead of holding the
+  // test until its time runs out with nothing said.
+  static constexpr std::chrono::seconds kFinishPatience{120};
+
+  // The wait status of a peer, once it ended; killed (SIGKILL) when it did
+  // not end within `patience`.
+  int finish(pid_t pid, std::chrono::milliseconds patience = kFinishPatience) {
     int status = 0;
-    if (!reaped(pid, status)) waitpid(pid, &status, 0);
+    if (finishWithin(pid, patience, status)) return status;
+    std::fprintf(stderr, "peer %d did not end within %lld ms: killed\n", static_cast<int>(pid),
+                 static_cast<long long>(patience.count()));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
     std::erase(running_, pid);
     return status;
   }
