@@ -18,6 +18,8 @@ template <class Role>
 class CountingWaits : public Role {
  public:
   using Role::Role;
+  // Joined before this part goes: the thread calls receive until it ends.
+  ~CountingWaits() override { this->joinWorker(); }
   int waits() const { return waits_; }
   int commits() const { return commits_; }
 
