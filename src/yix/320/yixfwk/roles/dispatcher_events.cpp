@@ -284,6 +284,9 @@ class yixDispatcher::Routing {
     // that waits is answered as the holder's own road answers it, and the
     // dispatcher's other work goes on.
     if (found == kNothing && awaitsReply(event.type)) return toHolder(event);
+    // A completion asks the owner to remove the record: one already gone
+    // (a purge on this thread took it first) leaves nothing to do.
+    if (found == kNothing && event.type == YIX_TRANSACTION_COMPLETE) return kDone;
     if (found != kDone) return kAbort;
     const bool inbound = stored.getDirection() == yixInbound;
     if (yixSynchronizer* receiver = inbound ? receivingSynchronizer(stored) : nullptr) {

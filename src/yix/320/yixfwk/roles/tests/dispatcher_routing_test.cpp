@@ -237,6 +237,13 @@ TEST_F(RoutingTest, WorkOnATransactionWhoseRecordIsGoneDoesNotEndTheDispatcher) 
       EXPECT_EQ(syncLog().back().tid, tid);
     }
   }
+  // A completion of a record gone has nothing left to do: no owner hears
+  // of it. Handled once what is posted after it is.
+  post(transaction(YIX_TRANSACTION_COMPLETE, name(syncConfig()), nullptr, "T-gone-done"));
+  post(named(45, "Nobody"));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x8000003C, "D server Nobody")); }));
+  EXPECT_TRUE(given(yixRole::Reporter, YIX_TRANSACTION_COMPLETE).empty());
+  EXPECT_TRUE(given(yixRole::Exporter, YIX_TRANSACTION_COMPLETE).empty());
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
