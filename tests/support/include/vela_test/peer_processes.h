@@ -35,7 +35,11 @@ inline int timesIn(const std::string& text, const std::string& part) {
 
 class PeerProcesses {
  public:
-  explicit PeerProcesses(std::string folder) : folder_(std::move(folder)) {}
+  // finishPatience: how long a finish waits by default (a suite whose
+  // peers run long transfers gives more).
+  explicit PeerProcesses(std::string folder,
+                         std::chrono::milliseconds finishPatience = kFinishPatience)
+      : folder_(std::move(folder)), finishPatience_(finishPatience) {}
   PeerProcesses(const PeerProcesses&) = delete;
   PeerProcesses& operator=(const PeerProcesses&) = delete;
   ~PeerProcesses() {
@@ -63,12 +67,14 @@ class PeerProcesses {
   }
   // How long a finish waits for a peer that should be ending: one that
   // hangs is killed then, and reads as killed, instead of holding the
-  // test until its time runs out with nothing said.
-  static constexpr std::chrono::seconds kFinishPatience{120};
+  // test until its time runs out with nothing said. Below the suites'
+  // usual 300-second test time.
+  static constexpr std::chrono::seconds kFinishPatience{240};
 
   // The wait status of a peer, once it ended; killed (SIGKILL) when it did
-  // not end within `patience`.
-  int finish(pid_t pid, std::chrono::milliseconds patience = kFinishPatience) {
+  // not end within the finish patience.
+  int finish(pid_t pid) { return finish(pid, finishPatience_); }
+  int finish(pid_t pid, std::chrono::milliseconds patience) {
     int status = 0;
     if (finishWithin(pid, patience, status)) return status;
     std::fprintf(stderr, "peer %d did not end within %lld ms: killed\n", static_cast<int>(pid),
@@ -126,6 +132,7 @@ class PeerProcesses {
   }
 
   std::string folder_;
+  std::chrono::milliseconds finishPatience_;
   std::vector<pid_t> running_;
   std::vector<std::pair<pid_t, int>> ended_;
 };
