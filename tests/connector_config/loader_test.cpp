@@ -342,10 +342,13 @@ TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
   ::setenv("PYLDIR", settings.c_str(), 1);
   {
     ConfigurationData config;
-    EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
-    EXPECT_STREQ(config.GetErrorText(),
-                 "No Vela Connector Types in the directory. "
-                 "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing");
+    // A second listing on the same object says the same, once.
+    for (int listing = 0; listing < 2; ++listing) {
+      EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
+      EXPECT_STREQ(config.GetErrorText(),
+                   "No Vela Connector Types in the directory. "
+                   "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing");
+    }
     // Read, the directory lacks the configuration.
     EXPECT_EQ(config.SetUp("YixConSales"), nullptr);
     EXPECT_STREQ(config.GetErrorText(),
@@ -407,7 +410,19 @@ TEST(LoadersServerAnswers, TheListEntryIsMissingOnlyWhenTheServerLacksIt) {
     EXPECT_NE(listed.find(c.dictionary), std::string::npos) << listed;
     if (c.stop) {
       EXPECT_EQ(listed.find("is missing"), std::string::npos) << listed;
+      continue;
     }
+    // The entry back (its values are "dictionaryentry" on the server), the
+    // next listing finds it and says nothing of the failure before.
+    ASSERT_EQ(
+        slapd_test::ldapModify(server.settings(),
+                               "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela," + root +
+                                   "\nchangetype: add\nobjectclass: Dictionary\n"
+                                   "cn: YixVelaConnectors\ndictionaryentry: Connector1=YixCon1\n"),
+        0);
+    EXPECT_GT(config.LoadandGetNumConnectorConfigs(true), 0);
+    EXPECT_EQ(std::string(config.GetErrorText()).find("Dictionary Entry"), std::string::npos)
+        << config.GetErrorText();
   }
   std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "vela_test/child_end.h"
 #include "vela_test/peer_processes.h"
 
 namespace yix_test {
@@ -43,10 +45,18 @@ inline ToolRun runTool(const std::string& folder, std::vector<std::string> argv,
   }
   ToolRun run;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    run.status = WEXITSTATUS(status);
+  const bool reaped = pid > 0 && waitpid(pid, &status, 0) == pid;
+  if (reaped && WIFEXITED(status)) run.status = WEXITSTATUS(status);
   run.out = vela_test::fileContents(out);
   run.err = vela_test::fileContents(err);
+  // A tool that crashed, or that the sanitizers caught, is never what a
+  // test wants, even where any status but 0 would read as a refusal.
+  const bool caught = run.err.find("Sanitizer:") != std::string::npos ||
+                      run.err.find(" runtime error: ") != std::string::npos;
+  if (!reaped || !WIFEXITED(status) || caught)
+    ADD_FAILURE() << argv[0] << " " << (reaped ? vela_test::endText(status) : "was not reaped")
+                  << "\n"
+                  << run.err;
   return run;
 }
 

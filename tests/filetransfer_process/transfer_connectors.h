@@ -203,7 +203,9 @@ class TransferConnectors : public testing::Test {
     settings.keyPrompt = yix_test::promptFolder() + "/write_nothing.sh";
     settings.ldifFile = folder_ + "/etc/connectors.ldif";
     directory_ = yix_test::makeConnectorDirectory(yix_test::Backend::Slapd, settings);
-    peers_.emplace(folder_);
+    // A large file's transfer under the sanitizers may run for minutes;
+    // below the suites' 900 and 1800-second test times.
+    peers_.emplace(folder_, std::chrono::minutes(14));
   }
   void TearDown() override {
     // A connector the test left running stops in order and ends cleanly

@@ -67,6 +67,20 @@ TEST_P(PeerEnds, TheStatusIsTheSameWhoeverReapedThePeer) {
   EXPECT_TRUE(asWanted(ended(true)));
 }
 
+// A peer that never ends is killed by the finish once its patience is
+// spent, and reads as killed: the test goes on to say so.
+TEST(PeerFinish, APeerThatHangsIsKilledAndReadsAsKilled) {
+  char pattern[] = "/tmp/peer-ends-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  {
+    vela_test::PeerProcesses peers(folder);
+    const pid_t pid = peers.start("peer", {"/bin/sh", "-c", "echo ready; exec sleep 100000"});
+    ASSERT_TRUE(peers.waitForOutput(pid, "peer", "ready", 60s));
+    EXPECT_TRUE(vela_test::killedBy(peers.finish(pid, 100ms), SIGKILL));
+  }
+  std::filesystem::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, PeerEnds, testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,7 +35,11 @@ inline int timesIn(const std::string& text, const std::string& part) {
 
 class PeerProcesses {
  public:
-  explicit PeerProcesses(std::string folder) : folder_(std::move(folder)) {}
+  // finishPatience: how long a finish waits by default (a suite whose
+  // peers run long transfers gives more).
+  explicit PeerProcesses(std::string folder,
+                         std::chrono::milliseconds finishPatience = kFinishPatience)
+      : folder_(std::move(folder)), finishPatience_(finishPatience) {}
   PeerProcesses(const PeerProcesses&) = delete;
   PeerProcesses& operator=(const PeerProcesses&) = delete;
   ~PeerProcesses() {
@@ -60,10 +65,22 @@ class PeerProcesses {
     running_.push_back(pid);
     return pid;
   }
-  // The wait status of a peer, once it ended.
-  int finish(pid_t pid) {
+  // How long a finish waits for a peer that should be ending: one that
+  // hangs is killed then, and reads as killed, instead of holding the
+  // test until its time runs out with nothing said. Below the suites'
+  // usual 300-second test time.
+  static constexpr std::chrono::seconds kFinishPatience{240};
+
+  // The wait status of a peer, once it ended; killed (SIGKILL) when it did
+  // not end within the finish patience.
+  int finish(pid_t pid) { return finish(pid, finishPatience_); }
+  int finish(pid_t pid, std::chrono::milliseconds patience) {
     int status = 0;
-    if (!reaped(pid, status)) waitpid(pid, &status, 0);
+    if (finishWithin(pid, patience, status)) return status;
+    std::fprintf(stderr, "peer %d did not end within %lld ms: killed\n", static_cast<int>(pid),
+                 static_cast<long long>(patience.count()));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
     std::erase(running_, pid);
     return status;
   }
@@ -115,6 +132,7 @@ class PeerProcesses {
   }
 
   std::string folder_;
+  std::chrono::milliseconds finishPatience_;
   std::vector<pid_t> running_;
   std::vector<std::pair<pid_t, int>> ended_;
 };

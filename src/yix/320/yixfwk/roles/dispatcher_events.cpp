@@ -280,7 +280,13 @@ class yixDispatcher::Routing {
   int toOwner(yixTransactionEvent& event) {
     yixTransaction stored(event.tid);
     const int found = d_.storage_->peek_first(d_.hpyl_, &stored, kBoth);
-    if (found == kNothing && event.type == YIX_ROLLBACK) return toHolder(event);
+    // A record gone is this transaction's fault alone: the synchronizer
+    // that waits is answered as the holder's own road answers it, and the
+    // dispatcher's other work goes on.
+    if (found == kNothing && awaitsReply(event.type)) return toHolder(event);
+    // A completion asks the owner to remove the record: one already gone
+    // (a purge on this thread took it first) leaves nothing to do.
+    if (found == kNothing && event.type == YIX_TRANSACTION_COMPLETE) return kDone;
     if (found != kDone) return kAbort;
     const bool inbound = stored.getDirection() == yixInbound;
     if (yixSynchronizer* receiver = inbound ? receivingSynchronizer(stored) : nullptr) {
@@ -301,8 +307,8 @@ class yixDispatcher::Routing {
     if (rc != kDone && awaitsReply(event.type)) return answerNotDeliverable(event);
     return rc;
   }
-  // A rollback of a message whose transaction left the work queue while
-  // the message was on its way: to the component that delivered it, the
+  // Work on a message whose transaction left the work queue while the
+  // message was on its way: to the component that delivered it, the
   // target, which still holds it in its unit.
   int toHolder(yixTransactionEvent& event) {
     const KString* name = yixNameOfIdentity(event.target);

@@ -16,4 +16,4 @@ list(APPEND YIXFW320_TEST_SOURCES roles/tests/component_test.cpp roles/tests/dis
 # The role threads run on connections with yixear: in the connector program.
 list(APPEND YIXFW320_CONNECTOR_TEST_SOURCES roles/tests/client_roles_test.cpp
   roles/tests/server_roles_test.cpp roles/tests/recoverable_test.cpp roles/tests/exchange_test.cpp
-  roles/tests/dispatcher_exchange_test.cpp)
+  roles/tests/dispatcher_exchange_test.cpp roles/tests/empty_waits_test.cpp)

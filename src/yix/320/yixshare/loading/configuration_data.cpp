@@ -65,7 +65,8 @@ int ConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
     dictionaryLoader_->names_.RemoveAll();
   }
   if (unread_) appendSentence(&listingText_, directoryError().c_str());
-  appendSentence(&errorText_, listingText_);
+  // Each listing says only what it met itself.
+  errorText_ = listingText_;
   return names_.GetSize();
 }
 

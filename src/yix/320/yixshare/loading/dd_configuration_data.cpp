@@ -57,6 +57,7 @@ DDConfigurationData::Pairs DDConfigurationData::pairs() const {
 
 int DDConfigurationData::LoadandGetNumConnectorConfigs() {
   names_.RemoveAll();
+  errorText_.Empty();
   unread_ = !Connect();
   if (unread_) {
     errorText_ = kNotConnected;

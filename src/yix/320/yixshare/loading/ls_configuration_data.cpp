@@ -97,6 +97,7 @@ int LSConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
   names_.RemoveAll();
   types_.RemoveAll();
   name_.Empty();
+  errorText_.Empty();
   searchBase_ = kTypeRoot;
   unread_ = false;
   if (!Connect()) {

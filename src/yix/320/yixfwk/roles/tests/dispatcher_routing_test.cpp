@@ -203,6 +203,50 @@ TEST_F(RoutingTest, ACommitOrRollbackTheOwnerRefusesIsAnsweredNotDeliverable) {
   EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
 }
 
+// Work on a transaction whose record is gone reaches the component that
+// holds its message, as the direct hand-over does, or is answered not
+// deliverable; the dispatcher and its other components go on.
+TEST_F(RoutingTest, WorkOnATransactionWhoseRecordIsGoneDoesNotEndTheDispatcher) {
+  start();
+  const struct {
+    int kind;
+    const KString* target;
+    int code;  // the message-kind word the component routes by
+    bool held;
+    yixRole holder;
+  } cases[] = {
+      {20, name(serverConfig()), 1, true, yixRole::Importer},
+      {YIX_USER_DATA, name(serverConfig()), 1, true, yixRole::Importer},
+      {20, name(clientConfig()), 3, true, yixRole::Responder},
+      {20, &nobody_, 1, false, yixRole::Importer},
+      {YIX_USER_DATA, nullptr, 1, false, yixRole::Importer},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << n);
+    const std::string tid = "T-gone-" + std::to_string(n++);
+    const size_t given_before = given(c.holder, c.kind).size();
+    const size_t answered_before = syncCount(23);
+    post(transaction(c.kind, name(syncConfig()), c.target, tid.c_str(), c.code));
+    if (c.held) {
+      ASSERT_TRUE(pollUntil([&] { return given(c.holder, c.kind).size() == given_before + 1; }));
+      EXPECT_EQ(given(c.holder, c.kind).back().tid, tid);
+    } else {
+      ASSERT_TRUE(pollUntil([&] { return syncCount(23) == answered_before + 1; }));
+      EXPECT_EQ(syncLog().back().code, 25);
+      EXPECT_EQ(syncLog().back().tid, tid);
+    }
+  }
+  // A completion of a record gone has nothing left to do: no owner hears
+  // of it. Handled once what is posted after it is.
+  post(transaction(YIX_TRANSACTION_COMPLETE, name(syncConfig()), nullptr, "T-gone-done"));
+  post(named(45, "Nobody"));
+  ASSERT_TRUE(pollUntil([&] { return reported(eventReport(0x8000003C, "D server Nobody")); }));
+  EXPECT_TRUE(given(yixRole::Reporter, YIX_TRANSACTION_COMPLETE).empty());
+  EXPECT_TRUE(given(yixRole::Exporter, YIX_TRANSACTION_COMPLETE).empty());
+  EXPECT_EQ(dispatcher_->runState(), yixDispatcher::kRunning);
+}
+
 TEST_F(RoutingTest, InboundWorkWaitsUntilASynchronizerAsksForIt) {
   configureSynchronizer = [](TestSynchronizer& sync) { sync.taking = false; };
   start();

@@ -177,6 +177,35 @@ TEST_F(ServerRolesTest, RollbackWithoutEndReadsTheSameRequestAgain) {
   EXPECT_EQ(1u, sink_.ofType(YIX_SERVER_REQUEST).size());
 }
 
+// A stop of a paused server takes the rollback that ends the request in
+// hand (a dispatcher's stop sends it for the request no plug-in took), and
+// the server ends: the pause held the rollback back, and the stop waited
+// for a transaction that could not end until its budget was spent.
+TEST_F(ServerRolesTest, AStopOfAPausedServerEndsTheRequestInHandAndTheServer) {
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    startServer(mode);
+    request("held");
+    const std::string tid = announced(mode + 1);
+    ASSERT_FALSE(tid.empty());
+    auto* pause = new yixTriggerEvent;
+    pause->type = 53;
+    ASSERT_EQ(0, server_->event(pause));
+    auto* rollback = new yixRollbackEvent;
+    std::memcpy(rollback->tid, tid.data(), kYixIdLength);
+    rollback->code = 1;
+    rollback->reason = YIX_NOT_DELIVERABLE;
+    ASSERT_EQ(0, server_->event(rollback));
+    server_->shutdown(true);
+    ASSERT_TRUE(sink_.waitFor(YIX_SERVER_ENDED, mode + 1));
+    EXPECT_EQ(sink_.ofType(YIX_REPLY_DONE).size(), static_cast<size_t>(mode + 1));
+    server_.reset();
+  }
+  // The request went back to its queue.
+  startServer(1);
+  EXPECT_FALSE(announced(3).empty());
+}
+
 // A request the Asynchronous importer stored and committed as it arrived is
 // not in the messaging core any more: a rollback without a reason (what a
 // failed jettison ends in) leaves it in the work queue, and the importer

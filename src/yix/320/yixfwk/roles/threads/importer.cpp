@@ -201,9 +201,10 @@ int yixImporter::getVela(yixVelaComponent& server, int32_t wait) {
   if (got != RoomOutcome::Done) {
     // Stopping: nothing taken, nothing to report.
     if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel(getsCancel())) return YIX_DONE;
-    int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
-    // Nothing arrived within the wait: not a failure.
-    if (rc == YIX_SKIP) rc = YIX_DONE;
+    const int rc = reportVela("ImptGet", false, retriesReceive(opMode_) ? status_ : nullptr);
+    // Nothing arrived within the wait: not a failure, and no unit to
+    // commit (a shared connection's belongs to its owner).
+    if (rc == YIX_SKIP) return YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);
     storage_->commit(hpyl_, &sync_);
     return rc;

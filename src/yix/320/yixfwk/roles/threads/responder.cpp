@@ -129,8 +129,9 @@ int yixResponder::getVela(yixVelaComponent& client) {
   if (got != RoomOutcome::Done) {
     // Stopping: nothing taken, nothing to report.
     if (got == RoomOutcome::Stopped || yixfwk::getEndedByCancel(getsCancel())) return YIX_DONE;
-    int rc = reportVela("RspdGet");
-    if (rc == YIX_SKIP) rc = YIX_DONE;
+    const int rc = reportVela("RspdGet");
+    // Nothing arrived within the wait: nothing taken, no unit to commit.
+    if (rc == YIX_SKIP) return YIX_DONE;
     if (rc == YIX_ABORT) return rollbackOr(YIX_ABORT);
     storage_->commit(hpyl_, &sync_);
     return rc;

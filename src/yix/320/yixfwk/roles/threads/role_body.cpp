@@ -15,6 +15,14 @@ bool yixRecoverable::keepRunning() {
 
 void yixRecoverable::loop(yixVelaComponent& component, const Body& body) {
   while (keepRunning()) {
+    // A stop lifts a pause: the events that end the transaction in hand
+    // (the stop's own rollback of it, say) were held back while paused,
+    // and the stop would wait for that end until its budget ran out. The
+    // role takes no new message once asked to stop.
+    if (runState_ == yixRolePaused && trigger_status() == 2) {
+      runState_ = yixRoleRunning;
+      skip_ = 1;
+    }
     if (yixTriggerEvent* event = queuedEvent(skip_)) {
       const int rc = process_event(event, &component);
       if (rc != YIX_SKIP) removeQueued(event);
