@@ -342,13 +342,14 @@ TEST(LoadersEmptyDirectory, ListNothingWithBothLoadersReasons) {
   ::setenv("PYLDIR", settings.c_str(), 1);
   {
     ConfigurationData config;
-    // A second listing on the same object says the same, once.
-    for (int listing = 0; listing < 2; ++listing) {
-      EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
-      EXPECT_STREQ(config.GetErrorText(),
-                   "No Vela Connector Types in the directory. "
-                   "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing");
-    }
+    const std::string reasons =
+        "No Vela Connector Types in the directory. "
+        "Vela Connectors Dictionary Entry 'YixVelaConnectors' is missing";
+    EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
+    EXPECT_EQ(config.GetErrorText(), reasons);
+    // Earlier listings' texts stay in front; each listing adds its own once.
+    EXPECT_EQ(config.LoadandGetNumConnectorConfigs(true), 0);
+    EXPECT_EQ(config.GetErrorText(), reasons + ". " + reasons);
     // Read, the directory lacks the configuration.
     EXPECT_EQ(config.SetUp("YixConSales"), nullptr);
     EXPECT_STREQ(config.GetErrorText(),
@@ -413,7 +414,8 @@ TEST(LoadersServerAnswers, TheListEntryIsMissingOnlyWhenTheServerLacksIt) {
       continue;
     }
     // The entry back (its values are "dictionaryentry" on the server), the
-    // next listing finds it and says nothing of the failure before.
+    // next listing finds it and adds nothing: the loader's failure is not
+    // told again.
     ASSERT_EQ(
         slapd_test::ldapModify(server.settings(),
                                "dn: cn=YixVelaConnectors,dc=Dictionary,dc=Vela," + root +
@@ -421,8 +423,9 @@ TEST(LoadersServerAnswers, TheListEntryIsMissingOnlyWhenTheServerLacksIt) {
                                    "cn: YixVelaConnectors\ndictionaryentry: Connector1=YixCon1\n"),
         0);
     EXPECT_GT(config.LoadandGetNumConnectorConfigs(true), 0);
-    EXPECT_EQ(std::string(config.GetErrorText()).find("Dictionary Entry"), std::string::npos)
-        << config.GetErrorText();
+    const std::string after = config.GetErrorText();
+    ASSERT_EQ(after.compare(0, listed.size(), listed), 0) << after;
+    EXPECT_EQ(after.find("Dictionary Entry", listed.size()), std::string::npos) << after;
   }
   std::filesystem::remove_all(folder);
 }

@@ -65,8 +65,7 @@ int ConfigurationData::LoadandGetNumConnectorConfigs(bool skipFixConnector) {
     dictionaryLoader_->names_.RemoveAll();
   }
   if (unread_) appendSentence(&listingText_, directoryError().c_str());
-  // Each listing says only what it met itself.
-  errorText_ = listingText_;
+  appendSentence(&errorText_, listingText_);
   return names_.GetSize();
 }
 
