@@ -387,8 +387,8 @@ void WUB_MessageToFileServer::forgetMessage(const WUB_M2FCheckpoint& counted) {
   checkpoint_.totalDataBytesWritten = counted.totalDataBytesWritten;
   transfer().totalDataBytesWritten = counted.totalDataBytesWritten;
   if (fileOpen_ && file_->cutTo(counted.totalDataBytesWritten) != WUB_Success)
-    consoleMessage("\"%s\" cannot be cut back to %d bytes\n", qualifiedBuffer(),
-                   static_cast<int>(counted.totalDataBytesWritten));
+    consoleMessage("\"%s\" cannot be cut back to %u bytes\n", qualifiedBuffer(),
+                   static_cast<unsigned>(counted.totalDataBytesWritten));
 }
 
 // The receiver's restart check, plus the message id: a message whose checkpoint was
