@@ -261,8 +261,8 @@ WUB_Status WUB_MessageToFileServer::setupFile() {
   if (flags() & WUB_M2F_APPEND_RESTART) {
     openOptions_ = text ? WUB_OPEN_APPEND_POSITION : WUB_OPEN_UPDATE;
     restartAppendPosition_ = checkpoint_.totalDataBytesWritten;
-    consoleMessage("Appending restart to file at position %d\n",
-                   static_cast<int>(restartAppendPosition_));
+    consoleMessage("Appending restart to file at position %u\n",
+                   static_cast<unsigned>(restartAppendPosition_));
   }
   return WUB_Success;
 }
