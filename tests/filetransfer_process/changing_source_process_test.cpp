@@ -114,15 +114,10 @@ TEST_F(TransferConnectors, AFileGrownAfterItWasListedIsListedWithTheSizeSent) {
   putFile("z_grown.bin", "small");
   startBoth();
   // Listed by name: a pattern passes over a pipe.
-  const std::string document = folder_ + "/etc/list.xml";
-  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                          << "<Source><BusinessService>FTSendService</BusinessService><Filelist>"
-                          << "<File><Filename>a_pipe</Filename></File>"
-                          << "<File><Filename>z_grown.bin</Filename></File></Filelist></Source>\n"
-                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                          << "</Destination>\n</VelaFileTransfer>\n";
   const pid_t client = peers_->start(
-      "wubxfer", {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "300"});
+      "wubxfer", prebuiltCommand("<Filelist><File><Filename>a_pipe</Filename></File>"
+                                 "<File><Filename>z_grown.bin</Filename></File></Filelist>",
+                                 "", 300));
   // A writer's non-blocking open succeeds once the sender reads the pipe:
   // the set is listed by then.
   int writer = -1;
