@@ -1,5 +1,6 @@
 #include "wub_xml.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -355,8 +356,9 @@ WUB_Status WUB_XML::insertFileTransferFileResults(const char* filename, const ch
   }
   filePositioned_ = true;
   char size[16], count[16];
-  std::snprintf(size, sizeof size, "%d", static_cast<int32_t>(fileSize));
-  std::snprintf(count, sizeof count, "%d", static_cast<int32_t>(datagrams));
+  // Unsigned: a file past 2 GiB would read as a negative size.
+  std::snprintf(size, sizeof size, "%" PRIu32, fileSize);
+  std::snprintf(count, sizeof count, "%" PRIu32, datagrams);
   for (const auto& [name, value] : {std::pair<const char*, const char*>{"Filename", filename},
                                     {"Filesize", size},
                                     {"Datagrams", count},

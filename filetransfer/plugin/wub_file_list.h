@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,10 @@ class WUB_FileListElement {
   void setDatagramCount(uint16_t count) { datagramCount_ = count; }
   uint32_t fileSystemType() const { return fileSystemType_; }
   const WUBFILESTATS& fileStats() const { return fileStats_; }
+  // The size the results give: the bytes the sender read of the file it
+  // opened (a file grown since it was listed, a pipe), else the size listed.
+  uint32_t resultSize() const { return sentSize_ ? *sentSize_ : fileStats_.filesize; }
+  void setSentSize(uint32_t size) { sentSize_ = size; }
   const WUBFILESTATS& restartStats() const { return restartStats_; }
   // The file's identity word when it was listed (WUB_File::queryFileStats);
   // 0 when none was read.
@@ -146,6 +151,7 @@ class WUB_FileListElement {
   WUBFILESTATS restartStats_{};
   uint32_t identity_ = 0;
   uint32_t fileSystemType_ = WUB_FS_HIERARCHICAL;
+  std::optional<uint32_t> sentSize_;
 };
 
 class WUB_FileList : public WUB_Translate {

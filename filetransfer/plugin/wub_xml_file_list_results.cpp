@@ -13,7 +13,7 @@ WUB_Status WUB_XML::insertFileTransferFileListResults(const WUB_FileList* list, 
     const WUB_Status file = element->transferStatus();
     result = appendFileTransferFileResults(element->sourceFilename(), getStatusText(file),
                                            getStatusMessage(file), element->errorValue(),
-                                           element->errorInfo(), element->fileStats().filesize,
+                                           element->errorInfo(), element->resultSize(),
                                            element->datagramCount(), native);
   }
   return result;

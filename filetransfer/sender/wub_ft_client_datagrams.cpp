@@ -90,6 +90,7 @@ WUB_Status WUB_FTClient::sendFileData() {
     descriptor.totalBytes = bytesRead_;
     descriptor.totalDatagrams = sequence_;
     current_->setDatagramCount(static_cast<uint16_t>(sequence_));
+    current_->setSentSize(bytesRead_);
     result = WUB_EndOfFile;
   } else if (cancelMarked()) {
     consoleMessage("Transfer Cancelled\n");

@@ -315,10 +315,10 @@ WUB_Status WUB_FTClient::sendFileRequest() {
   translateOutputExtendedParametersMsg(&ep_, buffer_ + length);
   length += WUB_EXTENDED_PARAMETERS_SIZE;
   bool persistent = messageOptions_ & 0x20000000u;
-  consoleMessage("Sending Request %d of %d to \"%s\" for \"%s\", size = %d%s\n",
+  consoleMessage("Sending Request %d of %d to \"%s\" for \"%s\", size = %u%s\n",
                  current_->fileNumber() + 1, static_cast<int>(fileList_->fileCount()),
                  state_.destinationBE, shown(current_->sourceFilename()),
-                 static_cast<int>(fileSize_), persistent ? " (P)" : "");
+                 static_cast<unsigned>(fileSize_), persistent ? " (P)" : "");
   uint8_t* tid = current_->tid();
   // Sent without commit, so that a failed send is seen here.
   if (sendPlain(state_.destinationBE, tid, messageOptions_, buffer_, length) != WUB_Success) {

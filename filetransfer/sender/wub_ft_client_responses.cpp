@@ -122,7 +122,7 @@ WUB_Status WUB_FTClient::processRestartResponse(const WUB_ReceiveResponse& respo
   }
   restartPosition_ = response.restartPosition;
   sequence_ = response.restartDatagram;
-  consoleMessage("Restarting at %d with sequence %d\n", static_cast<int>(restartPosition_),
+  consoleMessage("Restarting at %u with sequence %d\n", static_cast<unsigned>(restartPosition_),
                  static_cast<int>(sequence_));
   if (file_->setPosition(restartPosition_) != WUB_Success) {
     RAS1_Printf(&trace, __LINE__, "Resetting restart");

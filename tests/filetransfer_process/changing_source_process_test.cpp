@@ -1,10 +1,11 @@
 // Sources that change while a request sends them: grown, cut, rewritten
-// in place or replaced by a rename, during the send or while the sending
-// connector is down. The receiver keeps each file whole in one state (the
+// in place or replaced by a rename, during the send, after they were listed
+// or while the sending connector is down. The receiver keeps each file whole in one state (the
 // one read, the new one on a fresh send), or the request says the file
 // failed and no file of mixed bytes is kept under its name.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -102,6 +103,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"RenamedOverWhileRead", "a_large.bin", Change::RenameOver},
                       ChangeCase{"LaterFileRenamedOver", "z_late.bin", Change::RenameOver}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// The results give each file's size as it was sent: a pipe's bytes, and
+// those of a file grown after it was listed, before it was opened (the pipe
+// before it in the list holds the sender until it has grown).
+TEST_F(TransferConnectors, AFileGrownAfterItWasListedIsListedWithTheSizeSent) {
+  const std::string piped = "through the pipe\n";
+  const std::string grown = makeContents(70000, 35, false);
+  ASSERT_EQ(mkfifo((sendPath() + "/a_pipe").c_str(), 0600), 0);
+  putFile("z_grown.bin", "small");
+  startBoth();
+  // Listed by name: a pattern passes over a pipe.
+  const pid_t client = peers_->start(
+      "wubxfer", prebuiltCommand("<Filelist><File><Filename>a_pipe</Filename></File>"
+                                 "<File><Filename>z_grown.bin</Filename></File></Filelist>",
+                                 "", 300));
+  // A writer's non-blocking open succeeds once the sender reads the pipe:
+  // the set is listed by then.
+  int writer = -1;
+  ASSERT_TRUE(within(kPatience, [&] {
+    writer = open((sendPath() + "/a_pipe").c_str(), O_WRONLY | O_NONBLOCK);
+    return writer >= 0;
+  })) << connectorOutput("FTSend");
+  putFile("z_grown.bin", grown);
+  EXPECT_EQ(write(writer, piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+  close(writer);
+  EXPECT_TRUE(vela_test::exitedWith(peers_->finish(client), 0)) << peers_->output("wubxfer");
+  const std::string results = peers_->output("wubxfer");
+  EXPECT_TRUE(holdsBytes(receivePath() + "/a_pipe", piped));
+  EXPECT_TRUE(holdsBytes(receivePath() + "/z_grown.bin", grown));
+  EXPECT_EQ(listedField(results, "a_pipe", "Filesize"), std::to_string(piped.size())) << results;
+  EXPECT_EQ(listedField(results, "z_grown.bin", "Filesize"), std::to_string(grown.size()))
+      << results;
+}
 
 // An append outside a set whose source is cut while it is sent fails, and
 // its target is left as it was; one the sender read whole before the cut

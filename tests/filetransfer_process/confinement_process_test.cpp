@@ -208,15 +208,9 @@ TEST_F(TransferConnectors, AFileListReachingOutsideIsRefusedWhole) {
     for (const bool outsideFirst : {false, true}) {
       const std::string inside = "<File><Filename>inside.txt</Filename></File>";
       const std::string other = "<File><Filename>" + outside.entry + "</Filename></File>";
-      const std::string document = folder_ + "/etc/list.xml";
-      std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                              << "<Source><BusinessService>FTSendService</BusinessService>"
-                              << "<Filelist>" << (outsideFirst ? other + inside : inside + other)
-                              << "</Filelist></Source>\n"
-                              << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                              << "</Destination>\n</VelaFileTransfer>\n";
-      const yix_test::ToolRun run = runTool(
-          folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
+      const std::string entries = outsideFirst ? other + inside : inside + other;
+      const yix_test::ToolRun run =
+          runTool(folder_, prebuiltCommand("<Filelist>" + entries + "</Filelist>", "", 60));
       SCOPED_TRACE(outside.entry + (outsideFirst ? " first" : " second"));
       EXPECT_NE(run.status, 0) << run.out;
       EXPECT_NE(run.out.find("<Status>Failed</Status>"), std::string::npos) << run.out;
@@ -316,14 +310,8 @@ TEST_F(RelativePathReceiver, ATargetFolderSwappedForALinkIsNotWrittenThrough) {
 TEST_F(TransferConnectors, ARequestOfNoFilesFailsSayingWhy) {
   putFile("present.txt", "present\n");
   startBoth();
-  const std::string document = folder_ + "/etc/none.xml";
-  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                          << "<Source><BusinessService>FTSendService</BusinessService>"
-                          << "<Filelist></Filelist></Source>\n"
-                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                          << "</Destination>\n</VelaFileTransfer>\n";
   const yix_test::ToolRun empty =
-      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "60"});
+      runTool(folder_, prebuiltCommand("<Filelist></Filelist>", "", 60));
   const yix_test::ToolRun unmatched = transfer("absent*", 60);
   EXPECT_NE(empty.status, 0) << empty.out;
   EXPECT_NE(empty.out.find("<ReturnCode>WUB_ParameterValueMissing</ReturnCode>"), std::string::npos)

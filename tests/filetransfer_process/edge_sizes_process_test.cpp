@@ -66,6 +66,31 @@ INSTANTIATE_TEST_SUITE_P(Sets, EdgeSizes, ::testing::Bool(),
                            return std::string(info.param ? "Transactional" : "FileByFile");
                          });
 
+// A sparse file one byte past 2 GiB arrives whole, and the results and the
+// transfer log give its size as it is, not as a negative number.
+TEST_F(TransferConnectors, AFileOfTwoGiBAndOneByteIsListedWithItsOwnSize) {
+  const std::string size = "2147483649";
+  const int fd = open((sendPath() + "/edge_past2g.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{2147483648} + 1), 0);
+  ASSERT_EQ(pwrite(fd, "end", 3, off_t{2147483648} - 2), 3);
+  close(fd);
+  startBoth();
+  const yix_test::ToolRun run = transfer("edge_past2g.bin", 600);
+  EXPECT_EQ(run.status, 0) << run.out << connectorOutput("FTReceive");
+  EXPECT_EQ(listedField(run.out, "edge_past2g.bin", "Filesize"), size) << run.out;
+  EXPECT_EQ(logged("FTReceiveService", "Filename=edge_past2g.bin Path=" + receivePath() +
+                                           " SourceBusSvc=FTSendService Filesize=" + size + "\n"),
+            1);
+  EXPECT_EQ(std::filesystem::file_size(receivePath() + "/edge_past2g.bin"), 2147483649u);
+  std::string tail(3, '\0');
+  const int got = open((receivePath() + "/edge_past2g.bin").c_str(), O_RDONLY);
+  ASSERT_GE(got, 0);
+  EXPECT_EQ(pread(got, tail.data(), 3, off_t{2147483648} - 2), 3);
+  close(got);
+  EXPECT_EQ(tail, "end");
+}
+
 // A sparse file one byte past the largest size sent is refused by its own
 // name, saying why; the request it ends lists its other file as not sent,
 // and nothing arrives.

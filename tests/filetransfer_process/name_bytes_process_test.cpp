@@ -98,14 +98,8 @@ TEST_F(TransferConnectors, BlanksAroundAListedNameAreKept) {
   putFile("lead.txt", "twin without blanks");
   putFile("trail.txt", "twin without blanks");
   startBoth();
-  const std::string document = folder_ + "/etc/list.xml";
-  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                          << "<Source><BusinessService>FTSendService</BusinessService>"
-                          << "<Filelist>" << entries << "</Filelist></Source>\n"
-                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                          << "</Destination>\n</VelaFileTransfer>\n";
   const yix_test::ToolRun run =
-      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "120"});
+      runTool(folder_, prebuiltCommand("<Filelist>" + entries + "</Filelist>", "", 120));
   EXPECT_EQ(run.status, 0) << run.out;
   for (const char* name : listed)
     EXPECT_EQ(readAll(receivePath() + "/" + name), std::string("named ") + name) << run.out;

@@ -1,11 +1,15 @@
 // What an operator's send folder may hold beside plain files: links (to a
-// file, out of the folder, in a loop), a folder, a pipe, names at and past
+// file, out of the folder, in a loop), a folder, a pipe, a socket, names at and past
 // the file system's limit, brackets, a backslash (read as a separator
 // wherever a name is opened). A pattern sends the plain files and nothing
 // else, the rest of the set going all the same; a name given alone is
 // answered with what it is; nothing outside the receive folder is touched.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -39,8 +43,19 @@ class OddSendFolder : public TransferConnectors {
     ASSERT_EQ(symlink(outside_.c_str(), (sendPath() + "/link-out").c_str()), 0);
     ASSERT_EQ(symlink("loop", (sendPath() + "/loop").c_str()), 0);
     ASSERT_EQ(mkfifo((sendPath() + "/pipe").c_str(), 0600), 0);
+    bindSocket(sendPath() + "/socket");
     std::filesystem::create_directories(sendPath() + "/folder");
     putFile("folder/inner.txt", "inner");
+  }
+  void bindSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
   }
   void clearReceived() {
     for (const std::string& name : namesIn(receivePath()))
@@ -78,6 +93,7 @@ TEST_F(OddSendFolder, EachOddNameAloneIsAnsweredWithWhatItIs) {
       {"link-out", 97, "WUB_InvalidRelativeSendPath", {}},
       {"loop", 10, "WUB_FileNotFound", {}},
       {"folder", 4, "WUB_InputFileOpenError", {}},
+      {"socket", 4, "WUB_InputFileOpenError", {}},
       {std::string(255, 'L'), 0, "WUB_Success", {std::string(255, 'L')}},
       {std::string(256, 'L'), 156, "WUB_BufferViolation", {}},
       {"missing.txt", 10, "WUB_FileNotFound", {}},

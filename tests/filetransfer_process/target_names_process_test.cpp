@@ -118,14 +118,8 @@ class BlankDocumentNames : public TransferConnectors,
 TEST_P(BlankDocumentNames, AreRefusedAndNothingArrives) {
   putFile("named.bin", makeContents(5000, 62, false));
   startBoth();
-  const std::string document = folder_ + "/etc/blank_name.xml";
-  std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
-                          << "<Source><BusinessService>FTSendService</BusinessService>"
-                          << "<Filename>named.bin</Filename></Source>\n"
-                          << "<Destination><BusinessService>FTReceiveService</BusinessService>"
-                          << GetParam().element << "</Destination>\n</VelaFileTransfer>\n";
   const yix_test::ToolRun run =
-      runTool(folder_, {toolPath("wubxfer"), "@" + document, "-s", "FTSendService", "-w", "120"});
+      runTool(folder_, prebuiltCommand("<Filename>named.bin</Filename>", GetParam().element, 120));
   EXPECT_NE(run.status, 0) << run.out;
   for (const char* shown : {"<ReturnCode>WUB_ParameterValueMissing</ReturnCode>",
                             "<RelatedInfo>Destination.Filename</RelatedInfo>"})

@@ -323,6 +323,19 @@ class TransferConnectors : public testing::Test {
     return {toolPath("wubxfer"), "@" + document, "-s",
             "FTSendService",     "-w",           std::to_string(waitSeconds)};
   }
+  // wubxfer putting a prebuilt request whose Source and Destination hold the
+  // elements given (as XML text) beside their services.
+  std::vector<std::string> prebuiltCommand(const std::string& source,
+                                           const std::string& destination, int waitSeconds) {
+    const std::string document = folder_ + "/etc/prebuilt.xml";
+    std::ofstream(document) << "<?xml version=\"1.0\" ?>\n<VelaFileTransfer>\n"
+                            << "<Source><BusinessService>FTSendService</BusinessService>" << source
+                            << "</Source>\n"
+                            << "<Destination><BusinessService>FTReceiveService</BusinessService>"
+                            << destination << "</Destination>\n</VelaFileTransfer>\n";
+    return {toolPath("wubxfer"), "@" + document, "-s",
+            "FTSendService",     "-w",           std::to_string(waitSeconds)};
+  }
   // A prebuilt request appending the file of send/ to the target in
   // receive/, in a set of its own ("Yes") or not ("No").
   std::vector<std::string> appendCommand(const std::string& file, const std::string& target,

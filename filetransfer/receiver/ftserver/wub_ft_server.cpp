@@ -3,6 +3,7 @@
 #include "wub_ft_server.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -649,10 +650,10 @@ void WUB_VelaFTServer::logTransferReceived() {
   WUB_Log* log = globalParms_ != nullptr && !placedByMark_ ? globalParms_->log : nullptr;
   if (log == nullptr) return;
   log->writeLogRecord(
-      "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%d",
+      "Transfer Received: Status=%s Filename=%s Path=%s SourceBusSvc=%s Filesize=%" PRIu32,
       getStatusText(serverStatus()), fd.targetFilename,
       hasEffectivePath_ ? names().effectivePath.c_str() : "", fd.sourceBE,
-      static_cast<int>(transfer().totalDataBytesWritten));
+      transfer().totalDataBytesWritten);
 }
 
 void WUB_VelaFTServer::answerCompletion(bool flushLater) {
@@ -670,9 +671,9 @@ void WUB_VelaFTServer::announceCompletion() {
     if (transfer().totalDataBytesReceived != 0) {
       const double received = transfer().totalDataBytesReceived;
       const double compressed = compressedBytes_ != 0 ? compressedBytes_ : received;
-      consoleMessage("%d data bytes, %d compressed bytes, %d%% compression\n",
-                     static_cast<int>(transfer().totalDataBytesReceived),
-                     static_cast<int>(compressedBytes_),
+      consoleMessage("%u data bytes, %u compressed bytes, %d%% compression\n",
+                     static_cast<unsigned>(transfer().totalDataBytesReceived),
+                     static_cast<unsigned>(compressedBytes_),
                      static_cast<int>((received - compressed) * 100 / received));
     }
   } else {

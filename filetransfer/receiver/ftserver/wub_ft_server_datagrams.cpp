@@ -530,11 +530,12 @@ WUB_Status WUB_VelaFTServer::writeFile(const WUB_Hdr* hdr, const uint8_t* data, 
   if (RAS1_Level(&trace) & WUB_TRACE_DETAIL) {
     RAS1_Printf(&trace, __LINE__, "serverFlags %08X fileSystem %08X flags %08X",
                 transfer().serverFlags, transfer().fileSpecs.fileSystem, fd.flags);
-    RAS1_Printf(&trace, __LINE__, "Total written:    %d",
-                static_cast<int>(transfer().totalDataBytesWritten));
-    RAS1_Printf(&trace, __LINE__, "Total processed:  %d",
-                static_cast<int>(transfer().totalInputBytesProcessed));
-    RAS1_Printf(&trace, __LINE__, "EOF Position:     %d", static_cast<int>(transfer().eofPosition));
+    RAS1_Printf(&trace, __LINE__, "Total written:    %u",
+                static_cast<unsigned>(transfer().totalDataBytesWritten));
+    RAS1_Printf(&trace, __LINE__, "Total processed:  %u",
+                static_cast<unsigned>(transfer().totalInputBytesProcessed));
+    RAS1_Printf(&trace, __LINE__, "EOF Position:     %u",
+                static_cast<unsigned>(transfer().eofPosition));
   }
   return WUB_TraceExit(&trace, __LINE__, status);
 }

@@ -301,8 +301,8 @@ void WUB_VelaFTServer::setFileOpenOptions() {
   if (restarted()) {
     openOptions_ = WUB_OPEN_UPDATE;
     response_.restartPosition = restartAppendPosition_;
-    consoleMessage("Appending restart to file at position %d\n",
-                   static_cast<int>(restartAppendPosition_));
+    consoleMessage("Appending restart to file at position %u\n",
+                   static_cast<unsigned>(restartAppendPosition_));
   } else if (appendsInPlace()) {
     openOptions_ = WUB_OPEN_APPEND;
     consoleMessage("Appending to file\n");

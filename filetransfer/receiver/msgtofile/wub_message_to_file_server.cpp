@@ -261,8 +261,8 @@ WUB_Status WUB_MessageToFileServer::setupFile() {
   if (flags() & WUB_M2F_APPEND_RESTART) {
     openOptions_ = text ? WUB_OPEN_APPEND_POSITION : WUB_OPEN_UPDATE;
     restartAppendPosition_ = checkpoint_.totalDataBytesWritten;
-    consoleMessage("Appending restart to file at position %d\n",
-                   static_cast<int>(restartAppendPosition_));
+    consoleMessage("Appending restart to file at position %u\n",
+                   static_cast<unsigned>(restartAppendPosition_));
   }
   return WUB_Success;
 }
@@ -387,8 +387,8 @@ void WUB_MessageToFileServer::forgetMessage(const WUB_M2FCheckpoint& counted) {
   checkpoint_.totalDataBytesWritten = counted.totalDataBytesWritten;
   transfer().totalDataBytesWritten = counted.totalDataBytesWritten;
   if (fileOpen_ && file_->cutTo(counted.totalDataBytesWritten) != WUB_Success)
-    consoleMessage("\"%s\" cannot be cut back to %d bytes\n", qualifiedBuffer(),
-                   static_cast<int>(counted.totalDataBytesWritten));
+    consoleMessage("\"%s\" cannot be cut back to %u bytes\n", qualifiedBuffer(),
+                   static_cast<unsigned>(counted.totalDataBytesWritten));
 }
 
 // The receiver's restart check, plus the message id: a message whose checkpoint was
