@@ -1,6 +1,7 @@
 #include <list>
 #include <string>
 
+#include "core/held_storage.h"
 #include "core/live_registry.h"
 #include "records/opt_checks.h"
 #include "zemhf/zem_hf_handles.h"
@@ -36,6 +37,12 @@ ZemCFieldContainer::~ZemCFieldContainer() {
   field_.reset();
   signature_ = 0;
   kept_.reset();
+}
+
+void* ZemCFieldContainer::operator new(std::size_t size) { return zemhf::takeHandleStorage(size); }
+
+void ZemCFieldContainer::operator delete(void* storage) noexcept {
+  zemhf::holdHandleStorage(storage);
 }
 
 ZemCFieldContainer* ZemCFieldContainer::lookup(ZEMHANDLE handle) {

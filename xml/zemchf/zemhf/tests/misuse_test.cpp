@@ -160,6 +160,34 @@ TEST(Misuse, NullClosedAndMadeUpHandles) {
   }
 }
 
+// A program that keeps a copy of a closed handle, then opens the next
+// message: the copy must stay refused, not become the new message's, nor
+// a closed field handle the new message's field.
+TEST(Misuse, AClosedHandleNeverNamesALaterMessage) {
+  int aliases = 0;
+  for (int round = 0; round < 64; ++round) {
+    ZEMHANDLE message = parseXml("<a><b>1</b></a>");
+    ZEMHANDLE field = nullptr;
+    ASSERT_EQ(zemGetField(message, "b", -1, nullptr, nullptr, &field), 1);
+    const ZEMHANDLE staleMessage = message;
+    const ZEMHANDLE staleField = field;
+    ASSERT_EQ(zemCloseHandle(&message, nullptr, nullptr), 1);
+    const zemhf_test::Closer next(parseXml("<a><b>2</b></a>"));
+    ZEMHANDLE nextField = nullptr;
+    ASSERT_EQ(zemGetField(next.get(), "b", -1, nullptr, nullptr, &nextField), 1);
+    int32_t value = 0;
+    for (const ZEMHANDLE stale : {staleMessage, staleField}) {
+      if (stale == next.get() || stale == nextField) ++aliases;
+      if (zemGetLong(stale, "b", &value, nullptr, nullptr) != 0 ||
+          zemGetLong(stale, nullptr, &value, nullptr, nullptr) != 0)
+        ++aliases;
+      else
+        EXPECT_EQ(lastCode(), 20401u);
+    }
+  }
+  EXPECT_EQ(aliases, 0);
+}
+
 TEST(Misuse, FieldHandlesWhereMessagesAreAsked) {
   const zemhf_test::Closer message(parseXml("<a><b>1</b></a>"));
   ZEMHANDLE field = nullptr;

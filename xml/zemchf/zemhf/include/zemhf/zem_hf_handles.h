@@ -11,6 +11,7 @@
 // handles found there. Not safe for concurrent use of one handle tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +80,10 @@ class ZEMHF_EXPORT ZemCFieldContainer {
   ZemCFieldContainer(const ZemCFieldContainer&) = delete;
   ZemCFieldContainer& operator=(const ZemCFieldContainer&) = delete;
   ~ZemCFieldContainer();
+
+  // A closed handle's address is not given to the next container at once.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage) noexcept;
 
   // The live container behind a handle, or null (null, closed or never
   // made). The address is compared, never read.
