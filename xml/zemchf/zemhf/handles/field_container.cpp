@@ -1,11 +1,11 @@
 #include <list>
 #include <string>
 
-#include "core/held_storage.h"
 #include "core/live_registry.h"
 #include "records/opt_checks.h"
 #include "zemhf/zem_hf_handles.h"
 #include "zemphf/zem_field_format.h"
+#include "zemutil/held_storage.h"
 
 // What a handle keeps for its caller. Lists keep their elements at stable
 // addresses; members are destroyed bottom up: texts, byte blocks, arrays of
@@ -39,11 +39,9 @@ ZemCFieldContainer::~ZemCFieldContainer() {
   kept_.reset();
 }
 
-void* ZemCFieldContainer::operator new(std::size_t size) { return zemhf::takeHandleStorage(size); }
+void* ZemCFieldContainer::operator new(std::size_t size) { return ::operator new(size); }
 
-void ZemCFieldContainer::operator delete(void* storage) noexcept {
-  zemhf::holdHandleStorage(storage);
-}
+void ZemCFieldContainer::operator delete(void* storage) noexcept { zemHoldFreedStorage(storage); }
 
 ZemCFieldContainer* ZemCFieldContainer::lookup(ZEMHANDLE handle) {
   const zemhf::BlockKind kind = zemhf::blockKind(handle);

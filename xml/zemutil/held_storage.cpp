@@ -1,18 +1,18 @@
-#include "core/held_storage.h"
+#include "zemutil/held_storage.h"
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <new>
 
-namespace zemhf {
 namespace {
 
-// Containers are small: this many held cost well under a megabyte.
+// Handle objects are small: this many held cost about a megabyte at most.
 constexpr std::size_t kHeld = 4096;
 
 struct Held {
   std::mutex mutex;
-  std::deque<void*> blocks;  // least recently closed first
+  std::deque<void*> blocks;  // least recently destroyed first
 };
 
 Held& held() {
@@ -23,9 +23,7 @@ Held& held() {
 
 }  // namespace
 
-void* takeHandleStorage(std::size_t size) { return ::operator new(size); }
-
-void holdHandleStorage(void* storage) noexcept {
+void zemHoldFreedStorage(void* storage) noexcept {
   if (!storage) return;
   void* freed = storage;
   try {
@@ -40,5 +38,3 @@ void holdHandleStorage(void* storage) noexcept {
   }
   ::operator delete(freed);
 }
-
-}  // namespace zemhf
