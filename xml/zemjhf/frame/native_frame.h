@@ -96,7 +96,7 @@ void deleteHandle(jlong handle) {
   void* storage = object;
   if constexpr (std::is_polymorphic_v<T>) storage = dynamic_cast<void*>(object);
   object->~T();
-  zemHoldFreedStorage(storage);
+  zemHoldFreedStorage(storage, sizeof(T));
   liveObjects().fetch_sub(1, std::memory_order_relaxed);
 }
 

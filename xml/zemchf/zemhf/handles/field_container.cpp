@@ -41,7 +41,9 @@ ZemCFieldContainer::~ZemCFieldContainer() {
 
 void* ZemCFieldContainer::operator new(std::size_t size) { return ::operator new(size); }
 
-void ZemCFieldContainer::operator delete(void* storage) noexcept { zemHoldFreedStorage(storage); }
+void ZemCFieldContainer::operator delete(void* storage) noexcept {
+  zemHoldFreedStorage(storage, sizeof(ZemCFieldContainer));
+}
 
 ZemCFieldContainer* ZemCFieldContainer::lookup(ZEMHANDLE handle) {
   const zemhf::BlockKind kind = zemhf::blockKind(handle);

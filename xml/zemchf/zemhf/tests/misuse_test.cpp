@@ -213,18 +213,28 @@ TEST(Misuse, ABlockKeptByAHandleIsNotTheCallersToFree) {
     EXPECT_EQ(lastDetail(), "Invalid pointer value.") << name;
     EXPECT_EQ(record.Buffer, bytes) << name;
   }
-  // Written-out storage is the caller's until freed, and then no more.
-  ZEMBUFFER written = zemhf_test::buffer(nullptr, 0, ZEMBUFFER_OWNER_USER);
+  // Written-out storage is the caller's until freed, and then no more: a
+  // stale copy of the record frees neither it nor the next write-out's.
   ZEMEXTOPT opt{};
   opt.Signature = ZEMEXTOPT_SIGNATURE;
   opt.Version = 1;
   opt.Options = ZEMEXTOPT_AUTO_ALLOC;
-  ASSERT_EQ(zemExtractMessageData(message.get(), &opt, &written, nullptr), 1) << lastDetail();
+  const auto writeOut = [&](ZEMBUFFER& record) {
+    record = zemhf_test::buffer(nullptr, 0, ZEMBUFFER_OWNER_USER);
+    return zemExtractMessageData(message.get(), &opt, &record, nullptr);
+  };
+  ZEMBUFFER written;
+  ASSERT_EQ(writeOut(written), 1) << lastDetail();
   ASSERT_EQ(written.Owner, static_cast<uint32_t>(ZEMBUFFER_OWNER_LIBRARY));
+  const std::string text(static_cast<const char*>(written.Buffer), written.DataLength);
   ZEMBUFFER copy = written;
   EXPECT_EQ(zemFreeBuffer(&written, nullptr, nullptr), 1) << lastDetail();
+  ZEMBUFFER next;
+  ASSERT_EQ(writeOut(next), 1) << lastDetail();
   EXPECT_EQ(zemFreeBuffer(&copy, nullptr, nullptr), 0);
   EXPECT_EQ(lastDetail(), "Invalid pointer value.");
+  EXPECT_EQ(std::string(static_cast<const char*>(next.Buffer), next.DataLength), text);
+  EXPECT_EQ(zemFreeBuffer(&next, nullptr, nullptr), 1) << lastDetail();
   EXPECT_EQ(zemhf_test::getString(message.get(), "b"), "x");
   const void* bytes = nullptr;
   uint32_t length = 0;
