@@ -41,16 +41,24 @@ class PeerEnds : public testing::TestWithParam<Ending> {
     folder_ = mkdtemp(pattern);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
+  enum class FirstSeenBy { TheFinish, ALookAtItsOutput, AFinishWithin };
   // The peer's status once it ended, its end seen first by a look at its
-  // output or by the finish itself.
-  int ended(bool lookFirst) {
+  // output, by a finish within a time, or by the finish itself.
+  int ended(FirstSeenBy first) {
     vela_test::PeerProcesses peers(folder_);
     const pid_t pid = peers.start("peer", {"/bin/sh", "-c", GetParam().script});
-    if (lookFirst) {
+    if (first == FirstSeenBy::ALookAtItsOutput) {
       // The text never comes: the look ends with the peer and reaps it.
       EXPECT_FALSE(peers.waitForOutput(pid, "peer", "never said", 60s));
     }
-    const int status = peers.finish(pid);
+    if (first == FirstSeenBy::AFinishWithin) {
+      int seen = 0;
+      EXPECT_TRUE(peers.finishWithin(pid, 60s, seen));
+      EXPECT_TRUE(asWanted(seen));
+    }
+    // Given a patience the peer outlives only if the finish waits for a
+    // peer already reaped.
+    const int status = peers.finish(pid, 30s);
     EXPECT_EQ(peers.output("peer"), "ready\n");
     return status;
   }
@@ -63,8 +71,9 @@ class PeerEnds : public testing::TestWithParam<Ending> {
 };
 
 TEST_P(PeerEnds, TheStatusIsTheSameWhoeverReapedThePeer) {
-  EXPECT_TRUE(asWanted(ended(false)));
-  EXPECT_TRUE(asWanted(ended(true)));
+  EXPECT_TRUE(asWanted(ended(FirstSeenBy::TheFinish)));
+  EXPECT_TRUE(asWanted(ended(FirstSeenBy::ALookAtItsOutput)));
+  EXPECT_TRUE(asWanted(ended(FirstSeenBy::AFinishWithin)));
 }
 
 // A peer that never ends is killed by the finish once its patience is

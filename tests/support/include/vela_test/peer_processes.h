@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -62,6 +63,8 @@ class PeerProcesses {
       execv(args[0], args.data());
       _exit(127);
     }
+    // A pid the kernel gave again is a new peer, not the one that ended.
+    std::erase_if(ended_, [pid](const auto& end) { return end.first == pid; });
     running_.push_back(pid);
     return pid;
   }
@@ -81,6 +84,7 @@ class PeerProcesses {
                  static_cast<long long>(patience.count()));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
+    ended_.emplace_back(pid, status);
     std::erase(running_, pid);
     return status;
   }
@@ -90,10 +94,15 @@ class PeerProcesses {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     if (reaped(pid, status)) return true;
     for (;;) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
+      const pid_t got = waitpid(pid, &status, WNOHANG);
+      if (got == pid) {
+        // Kept, so a later finish of the same peer reads how it ended.
+        ended_.emplace_back(pid, status);
         std::erase(running_, pid);
         return true;
       }
+      // Not (or no longer) a child of ours: nothing left to wait for.
+      if (got < 0 && errno == ECHILD) return true;
       if (std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -121,13 +130,13 @@ class PeerProcesses {
   }
 
  private:
-  // The status of a peer already reaped by a look at its output.
-  bool reaped(pid_t pid, int& status) {
+  // The status of a peer already reaped by a look at its output or an
+  // earlier finish.
+  bool reaped(pid_t pid, int& status) const {
     const auto at = std::find_if(ended_.begin(), ended_.end(),
                                  [pid](const auto& end) { return end.first == pid; });
     if (at == ended_.end()) return false;
     status = at->second;
-    ended_.erase(at);
     return true;
   }
 
