@@ -21,15 +21,9 @@ if(VELA_SANITIZE)
                   OUTPUT_VARIABLE VELA_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
                   OUTPUT_VARIABLE VELA_CXX_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(asanOptions
-      "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_stack_use_after_return=0")
   set(VELA_JAVA_TEST_ENV
-      "LD_PRELOAD=${VELA_ASAN_RUNTIME}:${VELA_CXX_RUNTIME}" "ASAN_OPTIONS=${asanOptions}")
-  # For a test of what a caller meets when the heap hands a freed address to
-  # the next object at once, as it does outside the sanitizer: ASan's
-  # quarantine would hide that (later entries win in a test's environment).
-  set(VELA_JAVA_HEAP_REUSE_ENV
-      "ASAN_OPTIONS=${asanOptions}:quarantine_size_mb=0:thread_local_quarantine_size_kb=0")
+      "LD_PRELOAD=${VELA_ASAN_RUNTIME}:${VELA_CXX_RUNTIME}"
+      "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:detect_stack_use_after_return=0")
 endif()
 
 function(vela_java_test name)

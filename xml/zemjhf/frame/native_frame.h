@@ -25,7 +25,6 @@
 #include "zemj_exception.h"
 #include "zemj_util.h"
 #include "zemutil/error_raise.h"
-#include "zemutil/held_storage.h"
 
 namespace zemj {
 
@@ -91,12 +90,7 @@ template <typename T>
 void deleteHandle(jlong handle) {
   T* object = pointerOf<T>(handle);
   if (!retireHandle(object, typeid(T))) return;
-  // The storage is held back, not freed: a call on another thread that read
-  // this handle before the close must not find the next object there.
-  void* storage = object;
-  if constexpr (std::is_polymorphic_v<T>) storage = dynamic_cast<void*>(object);
-  object->~T();
-  zemHoldFreedStorage(storage, sizeof(T));
+  delete object;
   liveObjects().fetch_sub(1, std::memory_order_relaxed);
 }
 

@@ -6,8 +6,7 @@
 namespace zemhf {
 
 // Signature, version, owner; a length without storage or data beyond the
-// storage; library storage (Owner 1) that is no live data block handed to
-// a caller (a block a handle keeps is refused too).
+// storage; library storage (Owner 1) that is no live data block.
 void chkBuffer(const ZEMBUFFER* buffer);
 
 }  // namespace zemhf

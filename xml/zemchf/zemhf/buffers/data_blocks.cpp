@@ -1,15 +1,12 @@
 // Data blocks: EMCB, then the data. Each block is registered under the
 // address of its first data byte while it lives, so an address is checked
 // by its value before the word in front of it is read.
-#include <malloc.h>
-
 #include <cstring>
 
 #include "core/live_registry.h"
 #include "core/raise.h"
 #include "vobutil/allocation.h"
 #include "zemhf/zem_hf_handles.h"
-#include "zemutil/held_storage.h"
 #include "zemutil/return_codes.h"
 
 namespace {
@@ -62,12 +59,7 @@ ZemCDataBuffer::~ZemCDataBuffer() {
 }
 
 bool ZemCDataBuffer::isBlock(const void* storage) {
-  const zemhf::BlockKind kind = zemhf::blockKind(storage);
-  return kind == zemhf::BlockKind::DATA_BLOCK || kind == zemhf::BlockKind::CALLERS_BLOCK;
-}
-
-bool ZemCDataBuffer::isCallersBlock(const void* storage) {
-  return zemhf::blockKind(storage) == zemhf::BlockKind::CALLERS_BLOCK;
+  return zemhf::blockKind(storage) == zemhf::BlockKind::DATA_BLOCK;
 }
 
 char* ZemCDataBuffer::allocate(uint32_t& size) {
@@ -88,8 +80,5 @@ void zemFreeZemPointer(void* storage) {
   if (!storage) return;
   checkBlock(storage, "zemFreeZemPointer", __LINE__);
   zemhf::retireBlock(storage);
-  // Held back: a stale copy of a freed record must not free the next block
-  // the heap would put at this address.
-  void* raw = static_cast<char*>(storage) - kHeader;
-  zemHoldFreedStorage(raw, malloc_usable_size(raw), vobFree);
+  vobFree(static_cast<char*>(storage) - kHeader);
 }

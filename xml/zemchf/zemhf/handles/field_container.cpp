@@ -5,7 +5,6 @@
 #include "records/opt_checks.h"
 #include "zemhf/zem_hf_handles.h"
 #include "zemphf/zem_field_format.h"
-#include "zemutil/held_storage.h"
 
 // What a handle keeps for its caller. Lists keep their elements at stable
 // addresses; members are destroyed bottom up: texts, byte blocks, arrays of
@@ -37,12 +36,6 @@ ZemCFieldContainer::~ZemCFieldContainer() {
   field_.reset();
   signature_ = 0;
   kept_.reset();
-}
-
-void* ZemCFieldContainer::operator new(std::size_t size) { return ::operator new(size); }
-
-void ZemCFieldContainer::operator delete(void* storage) noexcept {
-  zemHoldFreedStorage(storage, sizeof(ZemCFieldContainer));
 }
 
 ZemCFieldContainer* ZemCFieldContainer::lookup(ZEMHANDLE handle) {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "testing/hf_test.h"
@@ -159,87 +158,6 @@ TEST(Misuse, NullClosedAndMadeUpHandles) {
     for (const ZEMHANDLE h : madeUp)
       expectRefused(c, h, "made up", "Invalid field handle.", "Invalid message handle.");
   }
-}
-
-// A program that keeps a copy of a closed handle, then opens the next
-// message: the copy must stay refused, not become the new message's, nor
-// a closed field handle the new message's field.
-TEST(Misuse, AClosedHandleNeverNamesALaterMessage) {
-  int aliases = 0;
-  for (int round = 0; round < 64; ++round) {
-    ZEMHANDLE message = parseXml("<a><b>1</b></a>");
-    ZEMHANDLE field = nullptr;
-    ASSERT_EQ(zemGetField(message, "b", -1, nullptr, nullptr, &field), 1);
-    const ZEMHANDLE staleMessage = message;
-    const ZEMHANDLE staleField = field;
-    ASSERT_EQ(zemCloseHandle(&message, nullptr, nullptr), 1);
-    const zemhf_test::Closer next(parseXml("<a><b>2</b></a>"));
-    ZEMHANDLE nextField = nullptr;
-    ASSERT_EQ(zemGetField(next.get(), "b", -1, nullptr, nullptr, &nextField), 1);
-    int32_t value = 0;
-    for (const ZEMHANDLE stale : {staleMessage, staleField}) {
-      if (stale == next.get() || stale == nextField) ++aliases;
-      if (zemGetLong(stale, "b", &value, nullptr, nullptr) != 0 ||
-          zemGetLong(stale, nullptr, &value, nullptr, nullptr) != 0)
-        ++aliases;
-      else
-        EXPECT_EQ(lastCode(), 20401u);
-    }
-  }
-  EXPECT_EQ(aliases, 0);
-}
-
-// A byte block a read handed out stays the handle's: given back in a
-// record as library storage, it is refused by every call that would free
-// it, and the handle still reads and frees it itself.
-TEST(Misuse, ABlockKeptByAHandleIsNotTheCallersToFree) {
-  const zemhf_test::Closer message(parseXml("<a><b>x</b></a>"));
-  ASSERT_EQ(zemSetBinary(message.get(), "c", "x\0y", 3, nullptr, nullptr), 1) << lastDetail();
-  const std::vector<std::pair<const char*, std::function<int(ZEMBUFFER&)>>> frees = {
-      {"zemFreeBuffer", [](ZEMBUFFER& r) { return zemFreeBuffer(&r, nullptr, nullptr); }},
-      {"zemExtractMessageData",
-       [&](ZEMBUFFER& r) { return zemExtractMessageData(message.get(), nullptr, &r, nullptr); }},
-  };
-  for (const auto& [name, call] : frees) {
-    const void* bytes = nullptr;
-    uint32_t length = 0;
-    ASSERT_EQ(zemGetBinary(message.get(), "c", &bytes, &length, nullptr, nullptr), 1)
-        << lastDetail();
-    ZEMBUFFER record = zemhf_test::buffer(static_cast<char*>(const_cast<void*>(bytes)), length,
-                                          ZEMBUFFER_OWNER_LIBRARY);
-    record.DataLength = length;
-    EXPECT_EQ(call(record), 0) << name;
-    EXPECT_EQ(lastCode(), 20404u) << name;
-    EXPECT_EQ(lastDetail(), "Invalid pointer value.") << name;
-    EXPECT_EQ(record.Buffer, bytes) << name;
-  }
-  // Written-out storage is the caller's until freed, and then no more: a
-  // stale copy of the record frees neither it nor the next write-out's.
-  ZEMEXTOPT opt{};
-  opt.Signature = ZEMEXTOPT_SIGNATURE;
-  opt.Version = 1;
-  opt.Options = ZEMEXTOPT_AUTO_ALLOC;
-  const auto writeOut = [&](ZEMBUFFER& record) {
-    record = zemhf_test::buffer(nullptr, 0, ZEMBUFFER_OWNER_USER);
-    return zemExtractMessageData(message.get(), &opt, &record, nullptr);
-  };
-  ZEMBUFFER written;
-  ASSERT_EQ(writeOut(written), 1) << lastDetail();
-  ASSERT_EQ(written.Owner, static_cast<uint32_t>(ZEMBUFFER_OWNER_LIBRARY));
-  const std::string text(static_cast<const char*>(written.Buffer), written.DataLength);
-  ZEMBUFFER copy = written;
-  EXPECT_EQ(zemFreeBuffer(&written, nullptr, nullptr), 1) << lastDetail();
-  ZEMBUFFER next;
-  ASSERT_EQ(writeOut(next), 1) << lastDetail();
-  EXPECT_EQ(zemFreeBuffer(&copy, nullptr, nullptr), 0);
-  EXPECT_EQ(lastDetail(), "Invalid pointer value.");
-  EXPECT_EQ(std::string(static_cast<const char*>(next.Buffer), next.DataLength), text);
-  EXPECT_EQ(zemFreeBuffer(&next, nullptr, nullptr), 1) << lastDetail();
-  EXPECT_EQ(zemhf_test::getString(message.get(), "b"), "x");
-  const void* bytes = nullptr;
-  uint32_t length = 0;
-  ASSERT_EQ(zemGetBinary(message.get(), "c", &bytes, &length, nullptr, nullptr), 1);
-  EXPECT_EQ(std::string(static_cast<const char*>(bytes), length), std::string("x\0y", 3));
 }
 
 TEST(Misuse, FieldHandlesWhereMessagesAreAsked) {

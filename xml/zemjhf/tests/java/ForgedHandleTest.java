@@ -54,7 +54,6 @@ public final class ForgedHandleTest {
 
   static Object bare(Class<?> type) {
     if (type == ZemDate.class) return new ZemDate();
-    if (type == ZemDuration.class) return new ZemDuration();
     return new ZemTimeZone(0, 0, 0);
   }
 }

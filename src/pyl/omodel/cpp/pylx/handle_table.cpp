@@ -1,6 +1,5 @@
 #include "pylx/handle_table.h"
 
-#include <deque>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -12,9 +11,6 @@ constexpr uint32_t kMask = 0x3C5A9E17;
 constexpr uint32_t kSlotBits = 20;
 constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
 constexpr uint32_t kGenerationMask = (uint32_t{1} << (32 - kSlotBits)) - 1;
-// A retired slot waits behind this many others before it is reused, least
-// recently retired first: its generation comes round after 4095 reuses.
-constexpr size_t kReuseReserve = 16384;
 
 struct Slot {
   const void* node = nullptr;
@@ -25,7 +21,7 @@ struct Slot {
 struct Table {
   std::mutex lock;
   std::vector<Slot> slots;
-  std::deque<uint32_t> free;  // least recently retired first
+  std::vector<uint32_t> free;
   std::unordered_map<const void*, uint32_t> byNode;
 };
 
@@ -47,9 +43,9 @@ uint32_t handleOf(const void* node) {
   auto found = t.byNode.find(node);
   if (found != t.byNode.end()) return idOf(found->second, t.slots[found->second].generation);
   uint32_t slot;
-  if (t.free.size() > kReuseReserve || (t.slots.size() >= kSlots && !t.free.empty())) {
-    slot = t.free.front();
-    t.free.pop_front();
+  if (!t.free.empty()) {
+    slot = t.free.back();
+    t.free.pop_back();
   } else {
     if (t.slots.size() >= kSlots) return 0;
     slot = static_cast<uint32_t>(t.slots.size());

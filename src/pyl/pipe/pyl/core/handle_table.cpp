@@ -3,9 +3,9 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/block_slots.h"
 
@@ -18,11 +18,6 @@ constexpr uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
 constexpr uint32_t kChunkBits = 10;
 constexpr uint32_t kChunkSlots = 1u << kChunkBits;
 constexpr uint32_t kChunks = (kMaxSlots >> kChunkBits) + 1;
-// A retired slot waits behind this many others before it is handed out
-// again, least recently retired first: a slot's generation comes round
-// after 4095 reuses, so a stale handle could name a later block of the
-// same slot only after that many times this many retirements.
-constexpr size_t kReuseReserve = 16384;
 
 // Look-ups take no lock: they read a slot's fields and count themselves in
 // `readers` while they read the block's first word, and a retire waits for
@@ -62,9 +57,9 @@ class HandleTable {
   uint32_t create(void* block, uint32_t signature) {
     std::lock_guard lock(writers_);
     uint32_t slot;
-    if (free_.size() > kReuseReserve || (used_ >= kMaxSlots && !free_.empty())) {
-      slot = free_.front();
-      free_.pop_front();
+    if (!free_.empty()) {
+      slot = free_.back();
+      free_.pop_back();
     } else {
       if (used_ >= kMaxSlots) return 0;
       slot = used_ + 1;
@@ -177,7 +172,7 @@ class HandleTable {
   // The rest is the writers' and guarded by their mutex.
   std::mutex writers_;
   uint32_t used_ = 0;
-  std::deque<uint32_t> free_;  // retired slots, least recently retired first
+  std::vector<uint32_t> free_;
   BlockSlots byBlock_;
 };
 

@@ -11,7 +11,6 @@
 // handles found there. Not safe for concurrent use of one handle tree.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,9 +40,6 @@ class ZEMHF_EXPORT ZemCDataBuffer : public ZemDataBuffer {
 
   // Whether the address is a live data block of this library.
   static bool isBlock(const void* storage);
-  // Whether it is one handed to a caller in a ZEMBUFFER (Owner 1), which
-  // the caller frees or gives back; blocks a handle keeps are not.
-  static bool isCallersBlock(const void* storage);
 
  protected:
   char* allocate(uint32_t& size) override;
@@ -83,10 +79,6 @@ class ZEMHF_EXPORT ZemCFieldContainer {
   ZemCFieldContainer(const ZemCFieldContainer&) = delete;
   ZemCFieldContainer& operator=(const ZemCFieldContainer&) = delete;
   ~ZemCFieldContainer();
-
-  // A closed handle's address is not given to the next container at once.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* storage) noexcept;
 
   // The live container behind a handle, or null (null, closed or never
   // made). The address is compared, never read.

@@ -88,24 +88,6 @@ TEST(HandleTable, RetiredAndMadeUpHandlesAreNotFound) {
   handleRetireBlock(&second);
 }
 
-// One block made and retired over and over, as a caller that opens and
-// closes the same kind of handle does: a handle kept from the first round
-// names nothing ever after, however often the slots come round.
-TEST(HandleTable, AStaleHandleOutlivesItsSlotsGenerations) {
-  Block block{PYL_ILSDATA_SIGNATURE, 1};
-  const uint32_t stale = handleCreate(&block, PYL_ILSDATA_SIGNATURE);
-  ASSERT_NE(stale, 0u);
-  handleRetireBlock(&block);
-  int aliases = 0;
-  for (int round = 0; round < 5000; ++round) {
-    const uint32_t fresh = handleCreate(&block, PYL_ILSDATA_SIGNATURE);
-    ASSERT_NE(fresh, 0u);
-    if (fresh == stale || handleLookup(stale, PYL_ILSDATA_SIGNATURE)) ++aliases;
-    handleRetireBlock(&block);
-  }
-  EXPECT_EQ(aliases, 0);
-}
-
 TEST(HandleTable, LookupKindGivesTheBlockAndItsKind) {
   Block block{PYL_ROUTE_SIGNATURE, 3};
   const uint32_t handle = handleCreate(&block, PYL_ROUTE_SIGNATURE);
