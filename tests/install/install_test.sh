@@ -13,7 +13,8 @@
 # the install manifest names every installed file and the install's own list
 # removes it moved; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
-# the installed READMEs name only READMEs installed with them;
+# the installed READMEs name only READMEs installed with them, and each
+# installed program, library and jar comes with its own README;
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
 # them, run through links to them as well) and a user function library of
@@ -186,6 +187,20 @@ while IFS= read -r readme; do
 done < <(find "$doc" -name '*.md')
 ((readmes > 1)) || fail "only $readmes README in share/doc/quvo"
 grep -qF 'which the install' "$doc/README.md" || fail "the installed README does not say where the source tree's files are"
+# Each installed program, library and Java archive whose folder of its
+# name in the source tree has a README comes with that README, which the
+# guide's table names for it.
+declare -A own_readmes=()
+while IFS= read -r readme; do
+  folder=${readme%/README.md}
+  own_readmes[${folder##*/}]+="${readme#"$2/"}"$'\n'
+done < <(find "$2" \( -path "$2/tests" -o -path "$build" -o -name '.*' \) -prune -o -name README.md -print)
+for f in "$prefix"/bin/* "$prefix"/lib/lib*.so "$prefix"/share/java/*.jar; do
+  name=${f##*/} name=${name#lib} name=${name%.so} name=${name%.jar}
+  while IFS= read -r own; do
+    [[ -z $own || -f $doc/$own ]] || fail "${f#"$prefix/"} is installed without $own"
+  done <<<"${own_readmes[$name]:-}"
+done
 # Build steps, benchmarks and tests stay in the build.
 for f in lalr_gen tree_gen quvo_bench zemhf_tests hoz_test_agent pylo_peer pylx_peer; do
   [[ ! -e $prefix/bin/$f ]] || fail "bin/$f was installed"
