@@ -37,10 +37,11 @@
 # (*.out). NAMESPACE: where the definitions go (default demo).
 # Exit status 0 when every record came back from XML byte for byte.
 set -euo pipefail
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../scripts/help.sh"
+source "$here/../scripts/help.sh"
 answer_help "$0" "$@"
-here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: convert_own_records.sh [--lines | --varying] [--record NAME] [--codepage PAGE] [--binary-byteorder ORDER] [--binary-size SIZE] [--synchronized-clause CLAUSE] BIN COPYBOOK RECORDS FOLDER [NAMESPACE]"
 lines=0 varying=0 record_name='' codepage='' byteorder=big-endian binary_size=1-2-4-8 synchronized=ok
 while [[ ${1:-} == --* ]]; do

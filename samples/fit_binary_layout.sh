@@ -20,8 +20,10 @@
 # Says on standard output which fields it changed; exit status 1 with the
 # fields named on standard error when a field cannot be laid out.
 set -euo pipefail
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../scripts/help.sh"
+source "$here/../scripts/help.sh"
 answer_help "$0" "$@"
 usage="usage: fit_binary_layout.sh FORMATS COPYBOOK BYTEORDER SIZE"
 [[ $# -eq 4 ]] || { echo "$usage" >&2; exit 2; }
@@ -41,7 +43,7 @@ formats=$1 copybook=$2 byteorder=$3 size=$4
 # without a width as "unfit LEVEL NAME BYTES", one without a description
 # (vobfcbl -dnd) as "unknown NAME".
 fitted=$formats.fitted
-format_lines=$(<"$(dirname "$0")/format_lines.awk")
+format_lines=$(<"$here/format_lines.awk")
 awk -v rule="$size" -v order="$byteorder" "$format_lines"'
   function bytes(digits, signed, native) {
     if (digits <= 2) return rule == "2-4-8" && !native ? 2 : 1

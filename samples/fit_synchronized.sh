@@ -29,8 +29,10 @@
 # (its level and the item its REDEFINES names), never by its format's
 # name. Says on standard output which slack it added.
 set -euo pipefail
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../scripts/help.sh"
+source "$here/../scripts/help.sh"
 answer_help "$0" "$@"
 usage="usage: fit_synchronized.sh FORMATS RECORD CLAUSE"
 [[ $# -eq 3 ]] || { echo "$usage" >&2; exit 2; }
@@ -46,7 +48,7 @@ formats=$1 record=$2 clause=$3
 # Every format a record item names comes before the record, so its bytes,
 # and the steps of a group's walk, are known when it is met.
 fitted=$formats.synced
-format_lines=$(<"$(dirname "$0")/format_lines.awk")
+format_lines=$(<"$here/format_lines.awk")
 awk -v record="$record" "$format_lines"'
   # The alignment of a field: its bytes when it is a synchronized binary.
   function alignment(line, description) {

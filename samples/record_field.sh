@@ -9,12 +9,14 @@
 # item holds is counted with its largest count. Prints nothing, with exit
 # status 1, when the format or the offset is not there.
 set -euo pipefail
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../scripts/help.sh"
+source "$here/../scripts/help.sh"
 answer_help "$0" "$@"
 usage="usage: record_field.sh FORMATS RECORD OFFSET"
 [[ $# -eq 3 && -f $1 && $3 =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
-format_lines=$(<"$(dirname "$0")/format_lines.awk")
+format_lines=$(<"$here/format_lines.awk")
 # The formats become a tree: a node for each format of its own and each
 # item, its bytes (an elementary one's, or the sum of its children's) and
 # its rows; an item naming a format of its own points to that node.

@@ -9,8 +9,10 @@
 # A map without actions copies field by field, by name; actions in the
 # map language (xml/zemmap/README.md) go in <actions><action>...</action>.
 set -euo pipefail
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../scripts/help.sh"
+source "$here/../scripts/help.sh"
 answer_help "$0" "$@"
 [[ $# -eq 2 ]] || { echo "usage: record_maps.sh FORMAT NAMESPACE" >&2; exit 2; }
 format=$1 ns=$2

@@ -9,10 +9,11 @@
 # BIN is the folder of the built tools; LDIF a copy of sample.ldif (the
 # one beside the script is refused). What the tools said goes to stderr.
 set -euo pipefail
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../scripts/help.sh"
+source "$here/../scripts/help.sh"
 answer_help "$0" "$@"
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [[ $# -eq 4 ]] || { echo "usage: sample_repository.sh BIN file|ldap LDIF|HOST:PORT CONTEXT-DN" >&2; exit 2; }
 bin=$1 kind=$2 where=$3 context=$4
 case $kind in

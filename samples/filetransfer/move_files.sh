@@ -19,10 +19,11 @@ set -euo pipefail
 # What the connectors write (their output, which holds traces when tracing
 # is on, their queue manager, the received files) is the runner's alone.
 umask 077
+# The folder it lies in, also when it is run through a link to it.
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 # shellcheck source=scripts/help.sh
-source "$(dirname "$0")/../../scripts/help.sh"
+source "$here/../../scripts/help.sh"
 answer_help "$0" "$@"
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 usage="usage: move_files.sh TREE FOLDER FILE..."
 case ${1:-} in -?*) echo "move_files.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;; esac
 (($# >= 2)) || { echo "$usage" >&2; exit 2; }

@@ -13,11 +13,13 @@
 # the install manifest names every installed file and the install's own list
 # removes it moved; a staged install for
 # /usr under a closing umask (open folders, the units' home in /var/lib);
-# the installed READMEs name only READMEs installed with them;
+# the installed READMEs name only READMEs installed with them, and each
+# installed program, library and jar comes with its own README;
 # every installed binary finds its libraries; the tree moved to
 # another prefix still runs, the sample scripts (the sample repository among
-# them) and a user function library of the user's called by a stored map
-# with the source and build trees hidden, a slapd of the user's over
+# them, run through links to them as well) and a user function library of
+# the user's called by a stored map with the source and build trees hidden,
+# a slapd of the user's over
 # the installed directory schema, a RabbitMQ broker through the broker's
 # transport exit, the monitoring agent counting the sample
 # road's requests through the monitoring exit, Java programs over the
@@ -185,6 +187,20 @@ while IFS= read -r readme; do
 done < <(find "$doc" -name '*.md')
 ((readmes > 1)) || fail "only $readmes README in share/doc/quvo"
 grep -qF 'which the install' "$doc/README.md" || fail "the installed README does not say where the source tree's files are"
+# Each installed program, library and Java archive whose folder of its
+# name in the source tree has a README comes with that README, which the
+# guide's table names for it.
+declare -A own_readmes=()
+while IFS= read -r readme; do
+  folder=${readme%/README.md}
+  own_readmes[${folder##*/}]+="${readme#"$2/"}"$'\n'
+done < <(find "$2" \( -path "$2/tests" -o -path "$build" -o -name '.*' \) -prune -o -name README.md -print)
+for f in "$prefix"/bin/* "$prefix"/lib/lib*.so "$prefix"/share/java/*.jar; do
+  name=${f##*/} name=${name#lib} name=${name%.so} name=${name%.jar}
+  while IFS= read -r own; do
+    [[ -z $own || -f $doc/$own ]] || fail "${f#"$prefix/"} is installed without $own"
+  done <<<"${own_readmes[$name]:-}"
+done
 # Build steps, benchmarks and tests stay in the build.
 for f in lalr_gen tree_gen quvo_bench zemhf_tests hoz_test_agent pylo_peer pylx_peer; do
   [[ ! -e $prefix/bin/$f ]] || fail "bin/$f was installed"
@@ -309,19 +325,24 @@ for f in "$prefix"/bin/*; do
     $out == *YIX_FIXCONNECTOR_CONTROL* || $out == *"carries out no commands"* ]] || fail "${f##*/} --no-such-option printed '$out'"
   [[ $out != *Sanitizer* && $out != *"runtime error"* ]] || fail "${f##*/} --no-such-option: $out"
 done
-# So does each installed sample script, and one given no arguments or an
-# option it does not know ends with 2 and its usage.
-while IFS= read -r f; do
-  out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "${f##*/} --help: $out"
-  [[ -n $out ]] || fail "${f##*/} --help printed nothing"
-  for given in "without arguments" -x; do
-    given_words=()
-    [[ $given == -* ]] && given_words=("$given")
-    status=0
-    out=$(cd / && "${clean[@]}" "$f" "${given_words[@]}" </dev/null 2>&1) || status=$?
-    if ((status != 2)) || [[ $out != *"usage: ${f##*/}"* ]]; then
-      fail "${f##*/} $given ended with $status: $out"
-    fi
+# So does each installed sample script, by its own path and through a link
+# to it from a folder of the user's (a bin on PATH), and one given no
+# arguments or an option it does not know ends with 2 and its usage.
+mkdir -p "$root/links"
+while IFS= read -r installed; do
+  ln -s "$installed" "$root/links/${installed##*/}"
+  for f in "$installed" "$root/links/${installed##*/}"; do
+    out=$(cd / && "${clean[@]}" "$f" --help </dev/null 2>&1) || fail "$f --help: $out"
+    [[ -n $out ]] || fail "$f --help printed nothing"
+    for given in "without arguments" -x; do
+      given_words=()
+      [[ $given == -* ]] && given_words=("$given")
+      status=0
+      out=$(cd / && "${clean[@]}" "$f" "${given_words[@]}" </dev/null 2>&1) || status=$?
+      if ((status != 2)) || [[ $out != *"usage: ${f##*/}"* ]]; then
+        fail "$f $given ended with $status: $out"
+      fi
+    done
   done
 done < <(find "$prefix/share/quvo/samples" -name '*.sh')
 
@@ -723,12 +744,17 @@ if unshare -rm true 2>/dev/null; then
     seen "$source_tree" "$build_tree" 2>&1) || fail "the trees could not be hidden: $out"
   [[ -z $out ]] || fail "the trees are still seen: $out"
 fi
+# The user runs them from a folder of links to them (a bin on PATH): each
+# finds the files beside it through its link.
+user_bin="$root/user bin"
+mkdir -p "$user_bin"
+for script in convert_own_records.sh sample_repository.sh; do ln -s "$samples/$script" "$user_bin/$script"; done
 mkdir -p "$root/records"
 cp "$2/tests/tools/records/customer.cpy" "$2/tests/tools/records/customer.dat" "$root/records/"
 # A conversion by stored maps: the walk-through's script takes a copybook
 # and its records through the installed repository tools into XML by one
 # map and back by another.
-out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$samples/convert_own_records.sh" --lines \
+out=$(cd / && "${clean[@]}" timeout 240 "${alone[@]}" bash "$user_bin/convert_own_records.sh" --lines \
   "$moved/bin" "$root/records/customer.cpy" "$root/records/customer.dat" \
   "$root/convert" 2>&1) || fail "the conversion through the moved prefix's tools: $out"
 [[ $out == *"records came back unchanged"* ]] || fail "the conversion through the moved prefix's tools: $out"
@@ -767,15 +793,17 @@ echo "user function library done"
 # of the installed sample directory, and the check tool finds every
 # definition whole, the schema the XML document names among them. The
 # installed sample directory itself, which every run copies, it refuses to
-# change.
-status=0
-out=$(cd / && "${clean[@]}" bash "$samples/sample_repository.sh" "$moved/bin" file "$samples/sample.ldif" \
-  cn=context,o=demo 2>&1) || status=$?
-((status == 2)) || fail "sample_repository.sh into the installed sample.ldif ended with $status: $out"
+# change, run by its path or through a link.
+for script in "$samples/sample_repository.sh" "$user_bin/sample_repository.sh"; do
+  status=0
+  out=$(cd / && "${clean[@]}" bash "$script" "$moved/bin" file "$samples/sample.ldif" \
+    cn=context,o=demo 2>&1) || status=$?
+  ((status == 2)) || fail "$script into the installed sample.ldif ended with $status: $out"
+done
 cmp -s "$samples/sample.ldif" "$2/samples/sample.ldif" || fail "sample_repository.sh changed the installed sample.ldif"
 mkdir -p "$root/sample"
 cp "$samples/sample.ldif" "$root/sample/sample.ldif"
-out=$(cd / && "${clean[@]}" timeout 120 "${alone[@]}" bash "$samples/sample_repository.sh" "$moved/bin" \
+out=$(cd / && "${clean[@]}" timeout 120 "${alone[@]}" bash "$user_bin/sample_repository.sh" "$moved/bin" \
   file "$root/sample/sample.ldif" cn=context,o=demo 2>&1) ||
   fail "the sample repository through the moved prefix's tools: $out"
 out=$(cd "$root/sample" && "${clean[@]}" PYLNODENAME=none "${alone[@]}" "$moved/bin/vobcheck" \
