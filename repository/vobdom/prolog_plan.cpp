@@ -86,8 +86,7 @@ class PrologScanner {
 
   bool skipName() {
     const size_t begin = m_i;
-    while (m_i < m_text.size() && !isSpace(m_text[m_i]) && m_text[m_i] != '[' &&
-           m_text[m_i] != '>')
+    while (m_i < m_text.size() && !isSpace(m_text[m_i]) && m_text[m_i] != '[' && m_text[m_i] != '>')
       ++m_i;
     if (m_i == m_text.size()) return ranOut();
     return m_i > begin;

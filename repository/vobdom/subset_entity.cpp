@@ -178,8 +178,8 @@ std::unique_ptr<xercesc::InputSource> vobSubsetAsEntity(const xercesc::InputSour
     head.resize(std::min(want, kMaxHeadBytes));
     size_t filled = before;
     while (filled < head.size()) {
-      const XMLSize_t got = stream->readBytes(reinterpret_cast<XMLByte*>(head.data() + filled),
-                                              head.size() - filled);
+      const XMLSize_t got =
+          stream->readBytes(reinterpret_cast<XMLByte*>(head.data() + filled), head.size() - filled);
       if (got == 0) {
         atEnd = true;
         break;
@@ -187,8 +187,10 @@ std::unique_ptr<xercesc::InputSource> vobSubsetAsEntity(const xercesc::InputSour
       filled += got;
     }
     head.resize(filled);
-    if (!asciiCompatible(original.getEncoding(), head)) scan = VobPrologScan::None;
-    else scan = vobPlanSubsetEntity(head, atEnd, plan);
+    if (!asciiCompatible(original.getEncoding(), head))
+      scan = VobPrologScan::None;
+    else
+      scan = vobPlanSubsetEntity(head, atEnd, plan);
   }
   if (scan == VobPrologScan::Found)
     head = rewrite(head, plan, isUtf8(original.getEncoding()), entity);

@@ -20,7 +20,7 @@
 
 // Where the prolog of an ASCII-compatible document names an external DTD.
 struct VobSubsetPlan {
-  size_t idBegin = 0;   // the external identifier, keyword to closing quote
+  size_t idBegin = 0;  // the external identifier, keyword to closing quote
   size_t idEnd = 0;
   size_t insertAt = 0;  // the ']' closing the internal subset, or the '>'
   bool hasInternalSubset = false;
@@ -35,11 +35,11 @@ VobPrologScan vobPlanSubsetEntity(std::string_view head, bool atEnd, VobSubsetPl
 // What the parse must know of a rewritten head.
 struct VobSubsetEntity {
   bool active = false;
-  std::u16string name;       // the parameter entity's name
-  XMLFileLoc line = 0;       // where the inserted text begins
+  std::u16string name;  // the parameter entity's name
+  XMLFileLoc line = 0;  // where the inserted text begins
   XMLFileLoc column = 0;
-  XMLFileLoc length = 0;     // characters inserted
-  bool declared = false;     // the parse met the entity's declaration
+  XMLFileLoc length = 0;       // characters inserted
+  bool declared = false;       // the parse met the entity's declaration
   XMLSize_t subsetLength = 0;  // the internal subset's text before it
   std::u16string publicId;
   std::u16string systemId;

@@ -57,8 +57,8 @@ TEST_F(ExternalSubset, DeclarationsCountAndTheDocumentTypeStaysTheFiles) {
     XMLSize_t entities;  // declared in the file and its DTD, parameter ones too
   } cases[] = {
       {"<!ENTITY who \"world\"><!ATTLIST a x CDATA \"dflt\">",
-       "<!DOCTYPE a SYSTEM \"ext.dtd\"><a>&who;</a>", "<a x=\"dflt\">world</a>", "", "ext.dtd",
-       "", 1},
+       "<!DOCTYPE a SYSTEM \"ext.dtd\"><a>&who;</a>", "<a x=\"dflt\">world</a>", "", "ext.dtd", "",
+       1},
       // The internal subset comes first, so its declaration wins.
       {"<!ENTITY who \"outer\">",
        "<!DOCTYPE a SYSTEM \"ext.dtd\" [<!ENTITY who \"inner\">]><a>&who;</a>", "<a>inner</a>", "",

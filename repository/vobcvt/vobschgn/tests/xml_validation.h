@@ -93,8 +93,8 @@ inline int dtdErrors(const std::string& document, const std::string& root, const
   Errors errors;
   parser.setErrorHandler(&errors);
   parser.setValidationScheme(xercesc::XercesDOMParser::Val_Always);
-  const std::string text = "<!DOCTYPE " + root + " [<!ENTITY % dtd SYSTEM \"" + path +
-                           "\"> %dtd;]>" + document;
+  const std::string text =
+      "<!DOCTYPE " + root + " [<!ENTITY % dtd SYSTEM \"" + path + "\"> %dtd;]>" + document;
   xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                     u"sample.xml", false);
   parser.parse(source);
