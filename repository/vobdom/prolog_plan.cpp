@@ -1,27 +1,31 @@
 // Finds the external identifier of a document type declaration in the
-// bytes of an ASCII-compatible prolog. Anything it does not follow leaves
-// the document as it is, for the parser to judge.
+// units of a prolog (bytes of an ASCII-compatible encoding, or UTF-16).
+// Anything it does not follow leaves the document as it is, for the
+// parser to judge.
 #include <string_view>
 
 #include "subset_entity.h"
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class PrologScanner {
  public:
-  PrologScanner(std::string_view text, bool atEnd) : m_text(text), m_atEnd(atEnd) {}
+  PrologScanner(std::u16string_view text, bool atEnd) : m_text(text), m_atEnd(atEnd) {}
 
   VobPrologScan run(VobSubsetPlan& plan) {
-    if (at("\xEF\xBB\xBF")) m_i += 3;
+    if (at(u"\xEF\xBB\xBF"))
+      m_i += 3;
+    else if (at(u"\xFEFF"))
+      m_i += 1;
     for (;;) {
       if (!skipSpaces()) return fail();
-      if (at("<?")) {
-        if (!skipPast("?>")) return fail();
-      } else if (at("<!--")) {
-        if (!skipPast("-->")) return fail();
-      } else if (at("<!DOCTYPE")) {
+      if (at(u"<?")) {
+        if (!skipPast(u"?>")) return fail();
+      } else if (at(u"<!--")) {
+        if (!skipPast(u"-->")) return fail();
+      } else if (at(u"<!DOCTYPE")) {
         break;
       } else {
         return fail();
@@ -30,8 +34,8 @@ class PrologScanner {
     m_i += 9;
     if (!requireSpace() || !skipName() || !skipSpaces()) return fail();
     plan.idBegin = m_i;
-    const bool isPublic = at("PUBLIC");
-    if (!isPublic && !at("SYSTEM")) return fail();
+    const bool isPublic = at(u"PUBLIC");
+    if (!isPublic && !at(u"SYSTEM")) return fail();
     m_i += 6;
     if (!requireSpace() || !skipLiteral()) return fail();
     if (isPublic && (!requireSpace() || !skipLiteral())) return fail();
@@ -57,8 +61,8 @@ class PrologScanner {
     return m_ranOut && !m_atEnd ? VobPrologScan::NeedMore : VobPrologScan::None;
   }
 
-  bool at(std::string_view literal) {
-    const std::string_view rest = m_text.substr(m_i);
+  bool at(std::u16string_view literal) {
+    const std::u16string_view rest = m_text.substr(m_i);
     if (rest.size() < literal.size()) {
       if (literal.substr(0, rest.size()) == rest) m_ranOut = true;
       return false;
@@ -66,9 +70,9 @@ class PrologScanner {
     return rest.substr(0, literal.size()) == literal;
   }
 
-  bool skipPast(std::string_view end) {
+  bool skipPast(std::u16string_view end) {
     const size_t found = m_text.find(end, m_i);
-    if (found == std::string_view::npos) return ranOut();
+    if (found == std::u16string_view::npos) return ranOut();
     m_i = found + end.size();
     return true;
   }
@@ -96,11 +100,12 @@ class PrologScanner {
   // lines after it once copied into the declaration.
   bool skipLiteral() {
     if (m_i >= m_text.size()) return ranOut();
-    const char quote = m_text[m_i];
+    const char16_t quote = m_text[m_i];
     if (quote != '"' && quote != '\'') return false;
     const size_t end = m_text.find(quote, m_i + 1);
-    if (end == std::string_view::npos) return ranOut();
-    if (m_text.substr(m_i, end - m_i).find_first_of("\r\n") != std::string_view::npos) return false;
+    if (end == std::u16string_view::npos) return ranOut();
+    if (m_text.substr(m_i, end - m_i).find_first_of(u"\r\n") != std::u16string_view::npos)
+      return false;
     m_i = end + 1;
     return true;
   }
@@ -109,10 +114,10 @@ class PrologScanner {
   // comment or processing instruction does not count.
   bool skipInternalSubset() {
     while (m_i < m_text.size()) {
-      if (at("<!--")) {
-        if (!skipPast("-->")) return false;
-      } else if (at("<?")) {
-        if (!skipPast("?>")) return false;
+      if (at(u"<!--")) {
+        if (!skipPast(u"-->")) return false;
+      } else if (at(u"<?")) {
+        if (!skipPast(u"?>")) return false;
       } else if (m_text[m_i] == '<') {
         if (!skipDeclaration()) return false;
       } else if (m_text[m_i] == ']') {
@@ -126,14 +131,14 @@ class PrologScanner {
 
   bool skipDeclaration() {
     for (++m_i; m_i < m_text.size(); ++m_i) {
-      const char c = m_text[m_i];
+      const char16_t c = m_text[m_i];
       if (c == '>') {
         ++m_i;
         return true;
       }
       if (c == '"' || c == '\'') {
         const size_t end = m_text.find(c, m_i + 1);
-        if (end == std::string_view::npos) break;
+        if (end == std::u16string_view::npos) break;
         m_i = end;
       }
     }
@@ -145,7 +150,7 @@ class PrologScanner {
     return false;
   }
 
-  std::string_view m_text;
+  std::u16string_view m_text;
   bool m_atEnd;
   bool m_ranOut = false;
   size_t m_i = 0;
@@ -153,6 +158,6 @@ class PrologScanner {
 
 }  // namespace
 
-VobPrologScan vobPlanSubsetEntity(std::string_view head, bool atEnd, VobSubsetPlan& plan) {
+VobPrologScan vobPlanSubsetEntity(std::u16string_view head, bool atEnd, VobSubsetPlan& plan) {
   return PrologScanner(head, atEnd).run(plan);
 }

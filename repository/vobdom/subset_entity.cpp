@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "vobutil/text_conversion.h"
@@ -15,7 +16,7 @@ namespace {
 // document as it is.
 constexpr size_t kMaxHeadBytes = 4 << 20;
 constexpr size_t kFirstRead = 4096;
-constexpr char kEntityName[] = "vob.external.subset";
+constexpr char16_t kEntityName[] = u"vob.external.subset";
 
 // Serves the rewritten head, then the rest of the original stream.
 class HeadThenRest : public xercesc::BinInputStream {
@@ -82,74 +83,112 @@ bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return true;
 }
 
-// Encodings whose markup bytes are ASCII's; the first byte must agree.
-bool asciiCompatible(const XMLCh* encoding, std::string_view head) {
-  if (head.empty()) return false;
-  const unsigned char first = static_cast<unsigned char>(head[0]);
-  if (first != 0xEF && first != '<' && first != ' ' && first != '\t' && first != '\r' &&
-      first != '\n')
-    return false;
-  if (head.size() > 1 && head[1] == '\0') return false;
-  const std::u16string_view name = encoding ? encoding : u"";
-  if (name.empty()) return true;
-  for (std::u16string_view known : {u"UTF-8", u"UTF8", u"US-ASCII", u"ASCII", u"ISO-8859-",
-                                    u"ISO8859", u"ISO_8859", u"LATIN1", u"WINDOWS-125", u"CP125"})
-    if (startsWithNoCase(name, known)) return true;
+bool namedAnyOf(std::u16string_view name, std::initializer_list<std::u16string_view> known) {
+  for (std::u16string_view prefix : known)
+    if (startsWithNoCase(name, prefix)) return true;
   return false;
 }
 
-bool isUtf8(const XMLCh* encoding) {
+// How the prolog's bytes hold its units: one byte a unit in the encodings
+// whose markup bytes are ASCII's, or UTF-16; anything else is left alone.
+enum class Units { None, Bytes, Utf8, Utf16LE, Utf16BE };
+
+Units unitsOf(const XMLCh* encoding, std::string_view head) {
   const std::u16string_view name = encoding ? encoding : u"";
-  return name.empty() || startsWithNoCase(name, u"UTF-8") || startsWithNoCase(name, u"UTF8");
+  if (head.size() < 2) return Units::None;
+  const unsigned char b0 = static_cast<unsigned char>(head[0]);
+  const unsigned char b1 = static_cast<unsigned char>(head[1]);
+  const bool utf16Name = name.empty() || namedAnyOf(name, {u"UTF-16", u"UTF16", u"UCS-2"});
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0))
+    return utf16Name ? Units::Utf16LE : Units::None;
+  if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<'))
+    return utf16Name ? Units::Utf16BE : Units::None;
+  if (b0 != 0xEF && b0 != '<' && b0 != ' ' && b0 != '\t' && b0 != '\r' && b0 != '\n')
+    return Units::None;
+  if (name.empty() || namedAnyOf(name, {u"UTF-8", u"UTF8"})) return Units::Utf8;
+  if (namedAnyOf(name, {u"US-ASCII", u"ASCII", u"ISO-8859-", u"ISO8859", u"ISO_8859", u"LATIN1",
+                        u"WINDOWS-125", u"CP125"}))
+    return Units::Bytes;
+  return Units::None;
+}
+
+bool twoBytes(Units units) { return units == Units::Utf16LE || units == Units::Utf16BE; }
+
+std::u16string widen(std::string_view bytes, Units units) {
+  std::u16string out;
+  if (!twoBytes(units)) {
+    for (char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return out;
+  }
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    out +=
+        static_cast<char16_t>(units == Units::Utf16LE ? first | second << 8 : first << 8 | second);
+  }
+  return out;
+}
+
+std::string narrow(std::u16string_view text, Units units) {
+  std::string out;
+  for (char16_t c : text) {
+    if (!twoBytes(units)) {
+      out += static_cast<char>(c);
+    } else if (units == Units::Utf16LE) {
+      out += static_cast<char>(c & 0xFF);
+      out += static_cast<char>(c >> 8);
+    } else {
+      out += static_cast<char>(c >> 8);
+      out += static_cast<char>(c & 0xFF);
+    }
+  }
+  return out;
 }
 
 // Characters of text as the scanner counts them.
-XMLFileLoc characters(std::string_view text, bool utf8) {
-  if (!utf8) return text.size();
-  return std::count_if(text.begin(), text.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+XMLFileLoc characters(std::u16string_view text, Units units) {
+  return std::count_if(text.begin(), text.end(), [units](char16_t c) {
+    if (units == Units::Utf8) return (c & 0xC0) != 0x80;
+    return !twoBytes(units) || c < 0xDC00 || c > 0xDFFF;
+  });
 }
 
 // Line and column of the character at the end of text.
-void endPlace(std::string_view text, bool utf8, XMLFileLoc& line, XMLFileLoc& column) {
+void endPlace(std::u16string_view text, Units units, XMLFileLoc& line, XMLFileLoc& column) {
   line = 1;
   size_t lineStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
       ++line;
       lineStart = i + 1;
     }
   }
-  column = characters(text.substr(lineStart), utf8) + 1;
+  column = characters(text.substr(lineStart), units) + 1;
 }
 
-// The external identifier's place, kept as one space per character.
-std::string blanked(std::string_view id, bool utf8) {
-  return std::string(characters(id, utf8), ' ');
-}
-
-std::string unusedName(std::string_view head) {
-  std::string name = kEntityName;
-  for (int n = 1; head.find(name) != std::string_view::npos; ++n)
-    name = kEntityName + std::to_string(n);
+std::u16string unusedName(std::u16string_view head) {
+  std::u16string name = kEntityName;
+  for (int n = 1; head.find(name) != std::u16string_view::npos; ++n)
+    name = kEntityName + vobToUnicode(std::to_string(n).c_str(), VOB_NUL_TERMINATED, false);
   return name;
 }
 
-std::string rewrite(std::string_view head, const VobSubsetPlan& plan, bool utf8,
-                    VobSubsetEntity& entity) {
-  const std::string_view id = head.substr(plan.idBegin, plan.idEnd - plan.idBegin);
-  const std::string name = unusedName(head.substr(0, plan.insertAt));
-  std::string inserted = "<!ENTITY % " + name + " " + std::string(id) + ">%" + name + ";";
-  if (!plan.hasInternalSubset) inserted = "[" + inserted + "]";
-  std::string out(head.substr(0, plan.idBegin));
-  out += blanked(id, utf8);
+std::u16string rewrite(std::u16string_view head, const VobSubsetPlan& plan, Units units,
+                       VobSubsetEntity& entity) {
+  const std::u16string_view id = head.substr(plan.idBegin, plan.idEnd - plan.idBegin);
+  const std::u16string name = unusedName(head.substr(0, plan.insertAt));
+  std::u16string inserted = u"<!ENTITY % " + name + u" " + std::u16string(id) + u">%" + name + u";";
+  if (!plan.hasInternalSubset) inserted = u"[" + inserted + u"]";
+  std::u16string out(head.substr(0, plan.idBegin));
+  // The identifier's place keeps one space a character.
+  out.append(characters(id, units), u' ');
   out.append(head.substr(plan.idEnd, plan.insertAt - plan.idEnd));
-  endPlace(out, utf8, entity.line, entity.column);
+  endPlace(out, units, entity.line, entity.column);
   out += inserted;
   out.append(head.substr(plan.insertAt));
   entity.active = true;
-  entity.name = vobToUnicode(name.c_str(), VOB_NUL_TERMINATED, false);
-  entity.length = characters(inserted, utf8);
+  entity.name = name;
+  entity.length = characters(inserted, units);
   return out;
 }
 
@@ -169,6 +208,8 @@ std::unique_ptr<xercesc::InputSource> vobSubsetAsEntity(const xercesc::InputSour
   bool atEnd = false;
   VobSubsetPlan plan;
   VobPrologScan scan = VobPrologScan::NeedMore;
+  Units units = Units::None;
+  std::u16string text;
   for (size_t want = kFirstRead; scan == VobPrologScan::NeedMore; want *= 2) {
     if (head.size() >= kMaxHeadBytes) {
       scan = VobPrologScan::None;
@@ -187,12 +228,15 @@ std::unique_ptr<xercesc::InputSource> vobSubsetAsEntity(const xercesc::InputSour
       filled += got;
     }
     head.resize(filled);
-    if (!asciiCompatible(original.getEncoding(), head))
-      scan = VobPrologScan::None;
-    else
-      scan = vobPlanSubsetEntity(head, atEnd, plan);
+    units = unitsOf(original.getEncoding(), head);
+    if (units == Units::None) break;
+    text = widen(head, units);
+    scan = vobPlanSubsetEntity(text, atEnd, plan);
   }
-  if (scan == VobPrologScan::Found)
-    head = rewrite(head, plan, isUtf8(original.getEncoding()), entity);
+  if (units != Units::None && scan == VobPrologScan::Found) {
+    // An odd byte of UTF-16 past the last whole unit follows as it was.
+    const std::string tail = head.substr(twoBytes(units) ? text.size() * 2 : head.size());
+    head = narrow(rewrite(text, plan, units, entity), units) + tail;
+  }
   return std::make_unique<RewrittenSource>(original, std::move(head), std::move(stream));
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-// Where the prolog of an ASCII-compatible document names an external DTD.
+// Where the prolog names an external DTD, in units of the prolog.
 struct VobSubsetPlan {
   size_t idBegin = 0;  // the external identifier, keyword to closing quote
   size_t idEnd = 0;
@@ -30,7 +30,7 @@ enum class VobPrologScan { Found, None, NeedMore };
 
 // Reads the prolog from head; NeedMore when head ends inside it and more
 // bytes may follow (atEnd false).
-VobPrologScan vobPlanSubsetEntity(std::string_view head, bool atEnd, VobSubsetPlan& plan);
+VobPrologScan vobPlanSubsetEntity(std::u16string_view head, bool atEnd, VobSubsetPlan& plan);
 
 // What the parse must know of a rewritten head.
 struct VobSubsetEntity {
@@ -40,6 +40,7 @@ struct VobSubsetEntity {
   XMLFileLoc column = 0;
   XMLFileLoc length = 0;       // characters inserted
   bool declared = false;       // the parse met the entity's declaration
+  bool resolved = false;       // and asked for its text
   XMLSize_t subsetLength = 0;  // the internal subset's text before it
   std::u16string publicId;
   std::u16string systemId;
@@ -50,7 +51,7 @@ struct VobSubsetEntity {
 };
 
 // The source the parse reads: its head rewritten when it names an external
-// subset in an ASCII-compatible encoding, else as it was. Null when the
+// subset in UTF-16 or an ASCII-compatible encoding, else as it was. Null when the
 // source does not open (the original then reports what it reports).
 std::unique_ptr<xercesc::InputSource> vobSubsetAsEntity(const xercesc::InputSource& original,
                                                         VobSubsetEntity& entity);

@@ -104,11 +104,21 @@ void VobXmlParser::parse(xercesc::InputSource& source) {
   xercesc::AbstractDOMParser::parse(rewritten ? *rewritten : source);
 }
 
-// A parser that serves the subset itself, or reuses a cached grammar for
-// it, meets it where the scanner expects it.
+// A parser that reuses a cached grammar for the subset meets it where the
+// scanner expects it: the scanner reads no subset then.
 bool VobXmlParser::readsSubsetAsEntity() const {
-  return getLoadExternalDTD() && !m_servesSubset && !isUsingCachedGrammarInParse();
+  return getLoadExternalDTD() && !isUsingCachedGrammarInParse();
 }
+
+// The reference follows the declaration at once, so the first entity
+// asked for after it is the subset.
+bool VobXmlParser::resolvingSubsetEntity() {
+  if (!m_subset || !m_subset->declared || m_subset->resolved) return false;
+  m_subset->resolved = true;
+  return true;
+}
+
+bool VobXmlParser::subsetReadAsEntity() const { return m_subset && m_subset->declared; }
 
 xercesc::DOMDocument* VobXmlParser::detachDocument() { return adoptDocument(); }
 

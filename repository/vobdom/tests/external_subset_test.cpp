@@ -46,6 +46,23 @@ std::string utf8(const XMLCh* text) {
   return out;
 }
 
+// The text in UTF-16 with its byte-order mark (the tests' texts stay in
+// the basic plane).
+std::string utf16(const std::string& text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+    unsigned unit = length == 1 ? c : c & (length == 2 ? 0x1F : 0x0F);
+    for (size_t k = 1; k < length; ++k) unit = unit << 6 | (text[i + k] & 0x3F);
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += little ? std::string{low, high} : std::string{high, low};
+    i += length;
+  }
+  return out;
+}
+
 TEST_F(ExternalSubset, DeclarationsCountAndTheDocumentTypeStaysTheFiles) {
   const struct {
     const char* dtd;
@@ -77,18 +94,21 @@ TEST_F(ExternalSubset, DeclarationsCountAndTheDocumentTypeStaysTheFiles) {
        "<\xC3\xA4>W\xC3\xB6rld</\xC3\xA4>", "", "\xC3\xB6.dtd", "", 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.document);
-    write("ext.dtd", c.dtd);
-    write("\xC3\xB6.dtd", c.dtd);
-    const std::string doc = write("doc.xml", c.document);
-    DocPtr parsed(vobParseDocFromFile(doc.c_str(), 0, nullptr));
-    EXPECT_EQ(writeToString(parsed->getDocumentElement(), 0), c.body);
-    const xercesc::DOMDocumentType* type = parsed->getDoctype();
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(utf8(type->getPublicId()), c.publicId);
-    EXPECT_EQ(utf8(type->getSystemId()), c.systemId);
-    EXPECT_EQ(utf8(type->getInternalSubset()), c.internalSubset);
-    EXPECT_EQ(type->getEntities()->getLength(), c.entities);
+    for (const std::string& document :
+         {std::string(c.document), utf16(c.document, true), utf16(c.document, false)}) {
+      SCOPED_TRACE(document);
+      write("ext.dtd", c.dtd);
+      write("\xC3\xB6.dtd", c.dtd);
+      const std::string doc = write("doc.xml", document);
+      DocPtr parsed(vobParseDocFromFile(doc.c_str(), 0, nullptr));
+      EXPECT_EQ(writeToString(parsed->getDocumentElement(), 0), c.body);
+      const xercesc::DOMDocumentType* type = parsed->getDoctype();
+      ASSERT_NE(type, nullptr);
+      EXPECT_EQ(utf8(type->getPublicId()), c.publicId);
+      EXPECT_EQ(utf8(type->getSystemId()), c.systemId);
+      EXPECT_EQ(utf8(type->getInternalSubset()), c.internalSubset);
+      EXPECT_EQ(type->getEntities()->getLength(), c.entities);
+    }
   }
 }
 

@@ -172,6 +172,13 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   [[noreturn]] void refuse(const std::u16string& message) const;
   // Refuses an attribute default that takes the defaults above their bound.
   void boundDefault(const xercesc::DTDAttDef& def);
+  // For a resolveEntity that serves the external subset itself: true once,
+  // for the entity that reads it when it comes as a parameter entity at the
+  // end of the internal subset (subset_entity.h).
+  bool resolvingSubsetEntity();
+  // The external subset came as that entity and has been read when the
+  // internal subset ends.
+  bool subsetReadAsEntity() const;
 
  private:
   bool preserving() const;
