@@ -16,7 +16,7 @@
 // The judge reads the document's DTD as Xerces-C alone reads it, as the
 // external subset, of which Xerces-C 3.2.4 loses a record each time: that
 // loss is let pass here and nowhere else in the road.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:xercesc_3_2::XMLScanner::scanProlog\n";
 }
 
