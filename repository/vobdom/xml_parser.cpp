@@ -1,6 +1,8 @@
 #include "vobdom/xml_parser.h"
 
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
+#include <xercesc/dom/impl/DOMDocumentTypeImpl.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLAttr.hpp>
 #include <xercesc/framework/XMLElementDecl.hpp>
@@ -9,6 +11,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
 #include "empty_source.h"
+#include "subset_entity.h"
 #include "vobdom/document_end.h"
 #include "vobdom/dom_helpers.h"
 #include "vobdom/encoding_recognizer.h"
@@ -22,6 +25,17 @@ namespace {
 // Entity references a document may expand; far above what definitions and
 // messages use, far below what an expansion bomb needs.
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+// The identifiers and subset of a parsed document type change only
+// through the implementation's own setters.
+struct DocTypeParts : xercesc::DOMDocumentTypeImpl {
+  static void set(xercesc::DOMDocumentTypeImpl* type, const XMLCh* publicId, const XMLCh* systemId,
+                  const XMLCh* internalSubset) {
+    (type->*&DocTypeParts::setPublicId)(publicId);
+    (type->*&DocTypeParts::setSystemId)(systemId);
+    (type->*&DocTypeParts::setInternalSubset)(internalSubset);
+  }
+};
 
 }  // namespace
 
@@ -84,8 +98,27 @@ void VobXmlParser::parse(xercesc::InputSource& source) {
     std::string_view& bytes;
     ~Forget() { bytes = {}; }
   } forget{m_documentBytes};
-  xercesc::AbstractDOMParser::parse(source);
+  m_subset = std::make_unique<VobSubsetEntity>();
+  std::unique_ptr<xercesc::InputSource> rewritten;
+  if (readsSubsetAsEntity()) rewritten = vobSubsetAsEntity(source, *m_subset);
+  xercesc::AbstractDOMParser::parse(rewritten ? *rewritten : source);
 }
+
+// A parser that reuses a cached grammar for the subset meets it where the
+// scanner expects it: the scanner reads no subset then.
+bool VobXmlParser::readsSubsetAsEntity() const {
+  return getLoadExternalDTD() && !isUsingCachedGrammarInParse();
+}
+
+// The reference follows the declaration at once, so the first entity
+// asked for after it is the subset.
+bool VobXmlParser::resolvingSubsetEntity() {
+  if (!m_subset || !m_subset->declared || m_subset->resolved) return false;
+  m_subset->resolved = true;
+  return true;
+}
+
+bool VobXmlParser::subsetReadAsEntity() const { return m_subset && m_subset->declared; }
 
 xercesc::DOMDocument* VobXmlParser::detachDocument() { return adoptDocument(); }
 
@@ -191,6 +224,7 @@ void VobXmlParser::error(unsigned int code, const XMLCh* domain,
                          const XMLCh* systemId, const XMLCh* publicId, XMLFileLoc line,
                          XMLFileLoc column) {
   if (m_documentId == (systemId ? systemId : u"")) {
+    if (m_subset) m_subset->place(line, column);
     // A file that cannot be read again as it was keeps the decoder's place.
     if (m_documentBytes.empty() && !m_documentFile.empty() && vobIsUtf8DecodeCode(code) &&
         vobRereadFile(m_documentFile, m_documentStamp, kVobMaxRereadBytes, m_fileBytes))
@@ -202,8 +236,12 @@ void VobXmlParser::error(unsigned int code, const XMLCh* domain,
 
 void VobXmlParser::refuse(const std::u16string& message) const {
   const xercesc::Locator* where = getScanner()->getLocator();
+  XMLFileLoc line = where->getLineNumber();
+  XMLFileLoc column = where->getColumnNumber();
+  if (m_subset && m_documentId == (where->getSystemId() ? where->getSystemId() : u""))
+    m_subset->place(line, column);
   throw xercesc::SAXParseException(message.c_str(), where->getPublicId(), where->getSystemId(),
-                                   where->getLineNumber(), where->getColumnNumber());
+                                   line, column);
 }
 
 void VobXmlParser::entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl, bool isIgnored) {
@@ -211,7 +249,28 @@ void VobXmlParser::entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl,
     const std::u16string refusal = m_bounds.declare(decl, isPEDecl);
     if (!refusal.empty()) refuse(refusal);
   }
+  if (isPEDecl && m_subset && m_subset->active && !m_subset->declared &&
+      VobDomStr::equals(decl.getName(), m_subset->name.c_str())) {
+    m_subset->declared = true;
+    m_subset->subsetLength = fInternalSubset.getLen();
+    m_subset->publicId = decl.getPublicId() ? decl.getPublicId() : u"";
+    m_subset->systemId = decl.getSystemId() ? decl.getSystemId() : u"";
+  }
   XercesDOMParser::entityDecl(decl, isPEDecl, isIgnored);
+}
+
+void VobXmlParser::endIntSubset() {
+  XercesDOMParser::endIntSubset();
+  if (!m_subset || !m_subset->declared || !fDocumentType) return;
+  const XMLCh* text = fDocumentType->getInternalSubset();
+  const std::u16string own(
+      std::u16string_view(text ? text : u"").substr(0, m_subset->subsetLength));
+  DocTypeParts::set(fDocumentType,
+                    m_subset->publicId.empty() ? nullptr : m_subset->publicId.c_str(),
+                    m_subset->systemId.c_str(), own.c_str());
+  xercesc::DOMNamedNodeMap* entities = fDocumentType->getEntities();
+  if (entities && entities->getNamedItem(m_subset->name.c_str()))
+    entities->removeNamedItem(m_subset->name.c_str());
 }
 
 void VobXmlParser::boundDefault(const xercesc::DTDAttDef& def) {

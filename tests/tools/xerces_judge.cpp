@@ -13,6 +13,13 @@
 #include <cstdio>
 #include <string>
 
+// The judge reads the document's DTD as Xerces-C alone reads it, as the
+// external subset, of which Xerces-C 3.2.4 loses a record each time: that
+// loss is let pass here and nowhere else in the road.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:xercesc_3_2::XMLScanner::scanProlog\n";
+}
+
 namespace {
 
 struct Counter : xercesc::HandlerBase {

@@ -212,7 +212,7 @@ xercesc::InputSource* ZemXmlParserMdr::resolveDtdEntity(const XMLCh* systemId) {
   if (m_entityStack.size() >= kMaxEntityDepth) raiseAtLocation("Entities are nested too deeply");
   VobCountRef<VobObject> entity;
   try {
-    if (m_entityStack.empty() && !m_inDocument) {
+    if (resolvingSubsetEntity() || (m_entityStack.empty() && !m_inDocument)) {
       if (!m_def.externalDtd().hasValue()) return emptySource(systemId);
       entity = m_def.externalDtd().value().get();
     } else {
@@ -302,6 +302,9 @@ void ZemXmlParserMdr::startIntSubset() {
 
 void ZemXmlParserMdr::endIntSubset() {
   m_inDocument = false;
+  // The external subset, read as the internal subset's last entity, ends
+  // with it.
+  if (subsetReadAsEntity() && !m_entityStack.empty()) m_entityStack.pop_back();
   ZemXmlParser::endIntSubset();
 }
 

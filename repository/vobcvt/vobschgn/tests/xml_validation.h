@@ -82,8 +82,10 @@ inline int schemaErrors(const std::string& document, const std::string& path,
   return errors.count;
 }
 
-// Validation errors of the document against the DTD file, named as its
-// external subset in front of the document.
+// Validation errors of the document against the DTD file, read as a
+// parameter entity of the document type in front of the document: what
+// an external subset holds, without the record Xerces-C 3.2.4 loses of
+// every external subset it reads.
 inline int dtdErrors(const std::string& document, const std::string& root, const std::string& path,
                      std::string* first = nullptr) {
   start();
@@ -91,7 +93,8 @@ inline int dtdErrors(const std::string& document, const std::string& root, const
   Errors errors;
   parser.setErrorHandler(&errors);
   parser.setValidationScheme(xercesc::XercesDOMParser::Val_Always);
-  const std::string text = "<!DOCTYPE " + root + " SYSTEM \"" + path + "\">" + document;
+  const std::string text =
+      "<!DOCTYPE " + root + " [<!ENTITY % dtd SYSTEM \"" + path + "\"> %dtd;]>" + document;
   xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                     u"sample.xml", false);
   parser.parse(source);

@@ -16,6 +16,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,8 @@
 #include "vobdom/dom_str.h"
 #include "vobdom/entity_bounds.h"
 #include "vobdom_export.h"
+
+struct VobSubsetEntity;
 
 // Parse options.
 inline constexpr uint32_t VOB_PARSE_VALIDATE = 0x01;
@@ -151,6 +154,9 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   void entityDecl(const xercesc::DTDEntityDecl& decl, bool isPEDecl, bool isIgnored) override;
   void attDef(const xercesc::DTDElementDecl& elemDecl, const xercesc::DTDAttDef& def,
               bool ignoring) override;
+  // The document type keeps the identifiers and internal subset the
+  // document gave it when its external subset was read as an entity.
+  void endIntSubset() override;
   // Errors raise the parse exception; warnings are ignored.
   void error(const xercesc::SAXParseException& e) override;
   // The scanner's report, a decoding failure in the document's own bytes
@@ -166,9 +172,18 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   [[noreturn]] void refuse(const std::u16string& message) const;
   // Refuses an attribute default that takes the defaults above their bound.
   void boundDefault(const xercesc::DTDAttDef& def);
+  // For a resolveEntity that serves the external subset itself: true once,
+  // for the entity that reads it when it comes as a parameter entity at the
+  // end of the internal subset (subset_entity.h).
+  bool resolvingSubsetEntity();
+  // The external subset came as that entity and has been read when the
+  // internal subset ends.
+  bool subsetReadAsEntity() const;
 
  private:
   bool preserving() const;
+  // A file's external subset is read as a parameter entity (subset_entity.h).
+  bool readsSubsetAsEntity() const;
 
   uint32_t m_options = 0;
   std::u16string m_chars;
@@ -187,4 +202,5 @@ class VOBDOM_EXPORT VobXmlParser : public xercesc::XercesDOMParser, public xerce
   bool m_servesSubset = false;
   VobEntityBounds m_bounds;
   xercesc::SecurityManager m_security;
+  std::unique_ptr<VobSubsetEntity> m_subset;
 };
