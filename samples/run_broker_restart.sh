@@ -32,9 +32,10 @@ broker_home "$folder" "$broker/rabbitmq.env" "RESTART$$"
 
 # Waits (at most two minutes) until FILE holds PATTERN (on COUNT lines).
 wait_for() {
-  local file=$1 pattern=$2 count=${3:-1} _
+  local file=$1 pattern=$2 count=${3:-1} seen _
   for _ in $(seq 1 1200); do
-    (($(grep -c -- "$pattern" "$file" 2>/dev/null) >= count)) && return 0
+    seen=$(grep -c -- "$pattern" "$file" 2>/dev/null || true)
+    ((${seen:-0} >= count)) && return 0
     kill -0 "$server_pid" 2>/dev/null || { echo "the server ended" >&2; return 1; }
     sleep 0.1
   done
