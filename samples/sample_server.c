@@ -11,8 +11,9 @@
  * node's) and taken, and counts as failed: a request whose answer cannot
  * be made never loops. It stops after `total` requests (0: never), or on
  * SIGTERM, SIGINT or SIGHUP, and prints how many it served and how many failed.
- * A get that fails is tried again after a pause, 0.5 s doubling while the
- * gets go on failing, at most 8 s; a stop ends the pause.
+ * A get that fails is tried again after a pause of 0.5 s, doubling while
+ * the gets go on failing for a broker, directory or queue that is down, at
+ * most 8 s; a stop ends the pause.
  * Exit status 0 when no step failed; an answer that finds no queue, its
  * client having gone, is no failure ("client gone"). */
 #include <fcntl.h>
@@ -33,9 +34,11 @@
 /* A get waits this long at most; a stop cancels it (pylCancelWaits). */
 #define GET_WAIT_MILLIS 60000
 /* The pause after a failed get, before the next try; it doubles while the
- * gets go on failing (a broker that is down), up to the longest, so that a
- * long outage neither wakes the server nor fills its output many times a
- * second, and a broker that is back is still found within seconds. */
+ * gets go on failing for something that is down (a broker, the directory,
+ * the queue), up to the longest, so that a long outage neither wakes the
+ * server nor fills its output many times a second, and a broker that is
+ * back is still found within seconds. A request that fails its get (one
+ * that cannot be converted) pauses the shortest: the next may be sound. */
 #define FAILURE_PAUSE_MILLIS 500
 #define LONGEST_FAILURE_PAUSE_MILLIS 8000
 /* Room for the sample client's largest request (32 KB) and its trailers;
@@ -218,8 +221,14 @@ static void pause_millis(long millis) {
   }
 }
 
-static long next_failure_pause(long pause) {
-  if (pause <= 0) return FAILURE_PAUSE_MILLIS;
+static int tells_outage(uint32_t code) {
+  return code == PYLRC_TRANSPORT_UNAVAILABLE || code == PYLRC_HANDLE_BROKEN ||
+         code == PYLRC_Q_DELETED || code == PYLRC_DIRECTORY_UNAVAILABLE ||
+         code == PYLRC_LDAP_CONNECTION_LOST;
+}
+
+static long next_failure_pause(uint32_t code, long pause) {
+  if (pause <= 0 || !tells_outage(code)) return FAILURE_PAUSE_MILLIS;
   return pause >= LONGEST_FAILURE_PAUSE_MILLIS / 2 ? LONGEST_FAILURE_PAUSE_MILLIS : pause * 2;
 }
 
@@ -252,7 +261,7 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered, long* pause)
     /* A stop cancels the wait: no failure. */
     if (code != PYLRC_NO_MSG_AVAILABLE && code != PYLRC_WAIT_CANCELLED) {
       note_failure("get request");
-      *pause = next_failure_pause(*pause);
+      *pause = next_failure_pause(code, *pause);
       pause_millis(*pause);
     } else {
       *pause = 0;
