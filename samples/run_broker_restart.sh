@@ -5,7 +5,8 @@
 # between them instead of trying again at once (its CPU time during the
 # outage stays a small part of the outage); once the broker is back it
 # serves again without a restart. Its request queue deleted under it
-# afterwards, it waits between its failing gets too.
+# afterwards, it waits between its failing gets too, longer each time, and
+# a stop ends its wait at once.
 #   run_broker_restart.sh SERVER CLIENT FIXTURE FOLDER
 # FIXTURE is the tests' rabbitmq-fixture script.
 set -euo pipefail
@@ -29,11 +30,12 @@ mkdir -p -- "$folder"
 source "$here/broker_home.sh"
 broker_home "$folder" "$broker/rabbitmq.env" "RESTART$$"
 
-# Waits (at most two minutes) until FILE holds PATTERN.
+# Waits (at most two minutes) until FILE holds PATTERN (on COUNT lines).
 wait_for() {
-  local file=$1 pattern=$2 _
+  local file=$1 pattern=$2 count=${3:-1} seen _
   for _ in $(seq 1 1200); do
-    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    seen=$(grep -c -- "$pattern" "$file" 2>/dev/null || true)
+    ((${seen:-0} >= count)) && return 0
     kill -0 "$server_pid" 2>/dev/null || { echo "the server ended" >&2; return 1; }
     sleep 0.1
   done
@@ -74,7 +76,18 @@ run_client after || status=1
 "$fixture" ctl "$broker" delete_queue "DEMO.REQUESTS@$PYLMQSC_QMGR" >/dev/null
 wait_for "$folder/server.out" "PYLRC_Q_DELETED"
 server_quiet_while "without its queue" "$fixture" queues "$broker"
+# By the fifth failure the pause is the longest, 8 s: the stop ends it at
+# once, well before its end.
+wait_for "$folder/server.out" "PYLRC_Q_DELETED" 5
 kill -TERM "$server_pid"
+for _ in $(seq 1 40); do
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$server_pid" 2>/dev/null; then
+  echo "the stop did not end the server's pause after a failed get" >&2
+  status=1
+fi
 wait "$server_pid" || true
 server_pid=
 grep -v "^get request failed" "$folder/server.out"

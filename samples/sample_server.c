@@ -11,8 +11,13 @@
  * node's) and taken, and counts as failed: a request whose answer cannot
  * be made never loops. It stops after `total` requests (0: never), or on
  * SIGTERM, SIGINT or SIGHUP, and prints how many it served and how many failed.
+ * A get that fails is tried again after a pause of 0.5 s, doubling while
+ * the gets go on failing for a broker, directory or queue that is down, at
+ * most 8 s; a stop ends the pause.
  * Exit status 0 when no step failed; an answer that finds no queue, its
  * client having gone, is no failure ("client gone"). */
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdatomic.h>
@@ -28,8 +33,14 @@
 #define MAX_THREADS 64
 /* A get waits this long at most; a stop cancels it (pylCancelWaits). */
 #define GET_WAIT_MILLIS 60000
-/* The pause after a failed get, before the next try. */
+/* The pause after a failed get, before the next try; it doubles while the
+ * gets go on failing for something that is down (a broker, the directory,
+ * the queue), up to the longest, so that a long outage neither wakes the
+ * server nor fills its output many times a second, and a broker that is
+ * back is still found within seconds. A request that fails its get (one
+ * that cannot be converted) pauses the shortest: the next may be sound. */
 #define FAILURE_PAUSE_MILLIS 500
+#define LONGEST_FAILURE_PAUSE_MILLIS 8000
 /* Room for the sample client's largest request (32 KB) and its trailers;
  * a larger one arrives in a library buffer. A get clears the buffer behind
  * the message, so a buffer much larger than the messages costs every get:
@@ -48,6 +59,9 @@ static long backout_limit = 3;
 /* Set by the stop signals and by a thread that cannot serve, read by every
  * thread: an atomic, lock-free and so safe in a signal handler. */
 static atomic_int stopping;
+/* Written once by a stop: every thread's pause watches it, as a signal
+ * interrupts the sleep of one thread only. */
+static int stop_pipe[2] = {-1, -1};
 static pthread_mutex_t count_lock = PTHREAD_MUTEX_INITIALIZER;
 static long served;
 static int failures;
@@ -68,8 +82,12 @@ static void announce_opened(int connection) {
 
 /* Every thread stops: a waiting get ends at once. Async-signal-safe. */
 static void stop_serving(void) {
+  const char stop = 1;
   atomic_store(&stopping, 1);
   pylCancelWaits();
+  if (stop_pipe[1] >= 0 && write(stop_pipe[1], &stop, 1) < 0) {
+    /* Full or closed: a stop was told already. */
+  }
 }
 
 static void on_stop_signal(int signal_number) {
@@ -183,10 +201,35 @@ static void send_on_as_exception(HPYL server, PYLMSG* request, HTHEME* theme) {
   if (!sample_commit(server)) note_failure("server commit");
 }
 
+/* Sleeps `millis`, less when a stop comes. */
 static void pause_millis(long millis) {
-  struct timespec left = {millis / 1000, (millis % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && !atomic_load(&stopping)) {
+  struct timespec now;
+  struct timespec end;
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  end.tv_sec += millis / 1000;
+  end.tv_nsec += (millis % 1000) * 1000000L;
+  if (end.tv_nsec >= 1000000000L) {
+    ++end.tv_sec;
+    end.tv_nsec -= 1000000000L;
   }
+  while (!atomic_load(&stopping)) {
+    struct pollfd stop = {stop_pipe[0], POLLIN, 0};
+    long left;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    left = (long)(end.tv_sec - now.tv_sec) * 1000 + (end.tv_nsec - now.tv_nsec) / 1000000L;
+    if (left <= 0 || poll(&stop, 1, (int)left) > 0) return;
+  }
+}
+
+static int tells_outage(uint32_t code) {
+  return code == PYLRC_TRANSPORT_UNAVAILABLE || code == PYLRC_HANDLE_BROKEN ||
+         code == PYLRC_Q_DELETED || code == PYLRC_DIRECTORY_UNAVAILABLE ||
+         code == PYLRC_LDAP_CONNECTION_LOST;
+}
+
+static long next_failure_pause(uint32_t code, long pause) {
+  if (pause <= 0 || !tells_outage(code)) return FAILURE_PAUSE_MILLIS;
+  return pause >= LONGEST_FAILURE_PAUSE_MILLIS / 2 ? LONGEST_FAILURE_PAUSE_MILLIS : pause * 2;
 }
 
 /* What the next get offers of the buffer after a request of `length`. */
@@ -196,8 +239,9 @@ static uint32_t room_after(int32_t length) {
 }
 
 /* Gets one request into as much of the buffer as `offered` says and
- * answers it; 0 when nothing came within the poll. */
-static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
+ * answers it; 0 when nothing came within the poll. `pause` is the thread's
+ * last pause after a failed get, 0 after a get that did not fail. */
+static int answer_one(HPYL server, char* buffer, uint32_t* offered, long* pause) {
   PYLMSG request;
   PYLMSG response;
   PYLGETOPT options;
@@ -217,10 +261,14 @@ static int answer_one(HPYL server, char* buffer, uint32_t* offered) {
     /* A stop cancels the wait: no failure. */
     if (code != PYLRC_NO_MSG_AVAILABLE && code != PYLRC_WAIT_CANCELLED) {
       note_failure("get request");
-      pause_millis(FAILURE_PAUSE_MILLIS);
+      *pause = next_failure_pause(code, *pause);
+      pause_millis(*pause);
+    } else {
+      *pause = 0;
     }
     return -1;
   }
+  *pause = 0;
   *offered = room_after(request.MsgLen);
   show_once(&request);
   if (expected_format && strcmp(request.FormatName, expected_format) != 0) {
@@ -271,6 +319,7 @@ static void* serve(void* unused) {
   HPYL server = 0;
   char* buffer = malloc(BUFFER_BYTES);
   uint32_t offered = room_after(0);
+  long pause = 0;
   (void)unused;
   if (!buffer) {
     note_failure("buffer");
@@ -289,7 +338,7 @@ static void* serve(void* unused) {
   /* A claim that finds the total served ends the thread. */
   while (!atomic_load(&stopping)) {
     if (!claim()) break;
-    if (answer_one(server, buffer, &offered) < 0) unclaim();
+    if (answer_one(server, buffer, &offered, &pause) < 0) unclaim();
   }
   if (!pylTerminate(&server)) note_failure("server terminate");
   free(buffer);
@@ -345,6 +394,14 @@ int main(int argc, char** argv) {
   }
   if (count < 1 || count > MAX_THREADS || total < 0 || backout_limit < 0) return usage();
 
+  if (pipe(stop_pipe) != 0) {
+    perror("pipe");
+    return 1;
+  }
+  for (t = 0; t < 2; ++t) {
+    fcntl(stop_pipe[t], F_SETFD, FD_CLOEXEC);
+    fcntl(stop_pipe[t], F_SETFL, O_NONBLOCK);
+  }
   memset(&action, 0, sizeof action);
   action.sa_handler = on_stop_signal;
   sigaction(SIGTERM, &action, NULL);
