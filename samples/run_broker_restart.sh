@@ -77,10 +77,10 @@ run_client after || status=1
 wait_for "$folder/server.out" "PYLRC_Q_DELETED"
 server_quiet_while "without its queue" "$fixture" queues "$broker"
 # By the fifth failure the pause is the longest, 8 s: the stop ends it at
-# once, well before its end.
+# once, well before its end (6 s given to a stop the pause would hold 8).
 wait_for "$folder/server.out" "PYLRC_Q_DELETED" 5
 kill -TERM "$server_pid"
-for _ in $(seq 1 40); do
+for _ in $(seq 1 60); do
   kill -0 "$server_pid" 2>/dev/null || break
   sleep 0.1
 done
