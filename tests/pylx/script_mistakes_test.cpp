@@ -8,32 +8,14 @@
 
 #include "com/safearray.h"
 #include "com_session_environment.h"
+#include "vela_test/script_variants.h"
 
 namespace pylx_test {
 namespace script_mistakes {
 
-using ScriptMistakes = ComSessions;
-
-com::Variant ofType(VARTYPE vt) {
-  com::Variant v;
-  v.vt = vt;
-  return v;
-}
-
-com::Variant nullVariable() {
-  com::Variant v;
-  v.vt = VT_BYREF | VT_VARIANT;
-  v.pvarVal = nullptr;
-  return v;
-}
-
-com::Variant byteMatrix() {
-  SAFEARRAYBOUND bounds[2] = {{3, 0}, {2, 0}};
-  com::Variant v;
-  v.vt = VT_ARRAY | VT_UI1;
-  v.parray = SafeArrayCreate(VT_UI1, 2, bounds);
-  return v;
-}
+using vela_test::byteMatrix;
+using vela_test::ofType;
+using vela_test::variableOf;
 
 com::Variant textVector() {
   com::Variant v;
@@ -47,13 +29,23 @@ std::string described(const com::ComScript& object) {
   return std::string(text.begin(), text.end());
 }
 
+class ScriptMistakes : public ComSessions {
+ protected:
+  // The storage queue OMKEEP opened through client for input and output,
+  // outside units of work.
+  static com::ComScript openedQueue(com::ComScript& client) {
+    com::ComScript queue = make(u"Vela.VelaStorageQueue");
+    EXPECT_EQ(queue.call(u"Open", {com::Variant::ofDispatch(client.object()),
+                                   com::Variant::ofText(u"OMKEEP"), com::Variant::ofI4(1 | 2 | 8)}),
+              S_OK)
+        << described(queue);
+    return queue;
+  }
+};
+
 TEST_F(ScriptMistakes, AreRefusedAndTheObjectsGoOn) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
-  com::ComScript queue = make(u"Vela.VelaStorageQueue");
-  ASSERT_EQ(queue.call(u"Open", {com::Variant::ofDispatch(client.object()),
-                                 com::Variant::ofText(u"OMKEEP"), com::Variant::ofI4(1 | 2 | 8)}),
-            S_OK)
-      << described(queue);
+  com::ComScript queue = openedQueue(client);
   com::ComScript storable = make(u"Vela.VelaStorable");
   ASSERT_EQ(storable.call(u"SetMsgBuffer", {com::Variant::ofText(u"abc")}), S_OK);
   com::ComScript retrieve = outsideUnitOfWork(u"Vela.VelaRetrieveOptions");
@@ -168,7 +160,7 @@ TEST_F(ScriptMistakes, AreRefusedAndTheObjectsGoOn) {
        &storable,
        u"SetMsgBuffer",
        DISPATCH_METHOD,
-       {nullVariable()},
+       {variableOf(nullptr)},
        E_INVALIDARG},
       {"SetMsgBuffer, text length",
        &storable,
@@ -242,7 +234,7 @@ TEST_F(ScriptMistakes, AreRefusedAndTheObjectsGoOn) {
        &item,
        u"AttributeValue",
        DISPATCH_PROPERTYGET,
-       {nullVariable()},
+       {variableOf(nullptr)},
        E_INVALIDARG},
       {"AttributeName of a text",
        &item,
@@ -285,11 +277,7 @@ TEST_F(ScriptMistakes, AreRefusedAndTheObjectsGoOn) {
 // storage queue unchanged.
 TEST_F(ScriptMistakes, AStorableKeepsEveryByteThroughTheQueue) {
   com::ComScript client = connected(u"Vela.VelaClient", u"OmClient");
-  com::ComScript queue = make(u"Vela.VelaStorageQueue");
-  ASSERT_EQ(queue.call(u"Open", {com::Variant::ofDispatch(client.object()),
-                                 com::Variant::ofText(u"OMKEEP"), com::Variant::ofI4(1 | 2 | 8)}),
-            S_OK)
-      << described(queue);
+  com::ComScript queue = openedQueue(client);
   com::ComScript store = outsideUnitOfWork(u"Vela.VelaStoreOptions");
   com::ComScript retrieve = outsideUnitOfWork(u"Vela.VelaRetrieveOptions");
   ASSERT_EQ(retrieve.put(u"WaitInterval", com::Variant::ofI4(0)), S_OK);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "com/safearray.h"
 #include "script_env.h"
+#include "vela_test/script_variants.h"
 
 namespace zemxhf_test {
 namespace {
@@ -29,27 +29,9 @@ class ScriptMistakes : public RegisteredServer {
   }
 };
 
-com::Variant ofType(VARTYPE vt) {
-  com::Variant v;
-  v.vt = vt;
-  return v;
-}
-
-// A script's variable (VARIANT by reference), or a null one.
-com::Variant byReference(com::Variant* to) {
-  com::Variant v;
-  v.vt = VT_BYREF | VT_VARIANT;
-  v.pvarVal = to;
-  return v;
-}
-
-com::Variant byteMatrix() {
-  SAFEARRAYBOUND bounds[2] = {{3, 0}, {2, 0}};
-  com::Variant v;
-  v.vt = VT_ARRAY | VT_UI1;
-  v.parray = SafeArrayCreate(VT_UI1, 2, bounds);
-  return v;
-}
+using vela_test::byteMatrix;
+using vela_test::ofType;
+using vela_test::variableOf;
 
 TEST_F(ScriptMistakes, ValuesOfEveryKindAreStoredAsTheirTextOrRefused) {
   com::Variant i8 = ofType(VT_I8), ui8 = ofType(VT_UI8), cy = ofType(VT_CY);
@@ -71,10 +53,10 @@ TEST_F(ScriptMistakes, ValuesOfEveryKindAreStoredAsTheirTextOrRefused) {
       {"64-bit integer", i8, S_OK, u"-9223372036854775808"},
       {"unsigned 64-bit integer", ui8, S_OK, u"18446744073709551615"},
       {"currency", cy, S_OK, u"-0.5"},
-      {"variable", byReference(&text), S_OK, u"abc"},
+      {"variable", variableOf(&text), S_OK, u"abc"},
       {"outside the BMP", com::Variant::ofText(u"\U0001F600"), S_OK, u"\U0001F600"},
       {"4 Mi characters", com::Variant::ofText(huge), S_OK, huge},
-      {"null variable", byReference(nullptr), E_INVALIDARG, u"7"},
+      {"null variable", variableOf(nullptr), E_INVALIDARG, u"7"},
       {"matrix", byteMatrix(), E_INVALIDARG, u"7"},
       {"Nothing", ofType(VT_DISPATCH), E_POINTER, u"7"},
       {"embedded NUL", com::Variant::ofText(nul), kBadText, u"7"},
@@ -129,17 +111,17 @@ TEST_F(ScriptMistakes, ArgumentsOfTheWrongKindOrCountAreRefused) {
   const Case cases[] = {
       {u"At", DISPATCH_METHOD, {com::Variant::ofText(u"abc")}, DISP_E_TYPEMISMATCH},
       {u"At", DISPATCH_METHOD, {ofType(VT_NULL)}, DISP_E_TYPEMISMATCH},
-      {u"At", DISPATCH_METHOD, {byReference(nullptr)}, DISP_E_TYPEMISMATCH},
+      {u"At", DISPATCH_METHOD, {variableOf(nullptr)}, DISP_E_TYPEMISMATCH},
       {u"At",
        DISPATCH_METHOD,
        {com::Variant::ofI4(0), com::Variant::ofI4(0)},
        DISP_E_BADPARAMCOUNT},
       {u"At", DISPATCH_METHOD, {}, DISP_E_BADPARAMCOUNT},
       {u"GetField", DISPATCH_METHOD, {ofType(VT_NULL)}, E_INVALIDARG},
-      {u"GetField", DISPATCH_METHOD, {byReference(nullptr)}, E_INVALIDARG},
+      {u"GetField", DISPATCH_METHOD, {variableOf(nullptr)}, E_INVALIDARG},
       {u"GetField", DISPATCH_METHOD, {byteMatrix()}, E_INVALIDARG},
       {u"GetField", DISPATCH_METHOD, {com::Variant::ofText(nul)}, static_cast<HRESULT>(0x80044F4F)},
-      {u"ApplyFormat", DISPATCH_METHOD, {byReference(nullptr)}, E_INVALIDARG},
+      {u"ApplyFormat", DISPATCH_METHOD, {variableOf(nullptr)}, E_INVALIDARG},
       {u"NumOfFields", DISPATCH_PROPERTYGET, {com::Variant::ofText(u"z")}, DISP_E_TYPEMISMATCH},
       {u"CharacterData", DISPATCH_PROPERTYPUT, {com::Variant::ofText(nul)}, kBadText},
       {u"ArrayLen", DISPATCH_PROPERTYPUT, {com::Variant::ofText(u"x")}, DISP_E_TYPEMISMATCH},
