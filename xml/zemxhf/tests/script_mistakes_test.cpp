@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "com/error_info.h"
 #include "script_env.h"
 #include "vela_test/script_variants.h"
 
@@ -96,6 +97,32 @@ TEST_F(ScriptMistakes, AnArrayLengthTheDocumentCannotTakeIsRefused) {
     }
     EXPECT_EQ(getI4(items, u"ArrayLen"), c.length) << c.asked;
   }
+}
+
+// A client bound to the vtable meets the same: the refused length with its
+// error object, the 64-bit integer as its digits.
+TEST_F(ScriptMistakes, EarlyBoundClientsMeetTheSame) {
+  com::ComScript message = parsedXml(kOrder);
+  com::ComScript items = field(message, u"item");
+  com::Ptr<IZemField> typed;
+  ASSERT_EQ(items.object()->QueryInterface(IID_IZemField, typed.putVoid()), S_OK);
+  EXPECT_EQ(typed->put_ArrayLen(-1), kInvalidIndex);
+  IErrorInfo* raw = nullptr;
+  ASSERT_EQ(GetErrorInfo(0, &raw), S_OK);
+  auto info = com::Ptr<IErrorInfo>::adopt(raw);
+  com::Bstr description;
+  ASSERT_EQ(info->GetDescription(description.put()), S_OK);
+  EXPECT_NE(description.view().find(u"Array length is out of range"), std::u16string::npos);
+  int32_t length = 0;
+  ASSERT_EQ(typed->get_ArrayLen(&length), S_OK);
+  EXPECT_EQ(length, 2);
+  com::ComScript id = field(message, u"id");
+  com::Ptr<IZemField> typedId;
+  ASSERT_EQ(id.object()->QueryInterface(IID_IZemField, typedId.putVoid()), S_OK);
+  com::Variant number = ofType(VT_I8);
+  number.llVal = 1234567890123;
+  ASSERT_EQ(typedId->put_Value(number), S_OK);
+  EXPECT_EQ(getText(id, u"Value"), u"1234567890123");
 }
 
 // Late-bound calls a script gets wrong: the dispatch layer or the member
