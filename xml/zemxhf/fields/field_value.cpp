@@ -237,6 +237,14 @@ HRESULT writeValue(const ZemField& field, const VARIANT& argument,
     case VT_DECIMAL:
       setText(field, zemVariantDecToString(reinterpret_cast<const DECIMAL&>(value)));
       return S_OK;
+    // 64-bit integers go as their digits, as the other exact numbers do;
+    // read as bytes they would empty the field.
+    case VT_I8:
+      setText(field, std::to_string(value.llVal));
+      return S_OK;
+    case VT_UI8:
+      setText(field, std::to_string(value.ullVal));
+      return S_OK;
     case VT_DATE:
       return writeDate(field, value.date, trc);
     case VT_BSTR:

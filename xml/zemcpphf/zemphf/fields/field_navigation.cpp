@@ -37,6 +37,16 @@ ZemUtRange tableRange(const ZemDcRef<ZemDcArray>& array) {
   return table ? table->getArrayLenRange() : ZemUtRange(0, ZemUtRange::kUnbounded);
 }
 
+// A length the array cannot take.
+[[noreturn]] void refuseLength(unsigned len, const VobUniString& path) {
+  raiseField(ZEMRC_INVALID_INDEX,
+             withPath(VobInsert::subst("Array length is out of range: %s",
+                                       VobTextInsert(std::to_string(len)))
+                          .c_str(),
+                      path),
+             "ZemMhFieldImpl::setArrayLen", __LINE__, VobError::API);
+}
+
 // A table of a fixed count (min and max alike) cannot hold more: refused
 // here rather than when the message is written. Variable tables keep their
 // checks for the write.
@@ -44,12 +54,7 @@ void checkFixedCount(const ZemDcRef<ZemDcArray>& array, unsigned len, const VobU
   const ZemUtRange range = tableRange(array);
   if (range.getMin() != range.getMax() || len <= range.getMax()) return;
   ZEMPHF_TRACE("ZemMhFieldImpl::checkFixedCount", << "len(" << len << ") ");
-  raiseField(ZEMRC_INVALID_INDEX,
-             withPath(VobInsert::subst("Array length is out of range: %s",
-                                       VobTextInsert(std::to_string(len)))
-                          .c_str(),
-                      path),
-             "ZemMhFieldImpl::setArrayLen", __LINE__, VobError::API);
+  refuseLength(len, path);
 }
 
 // A record table makes an element on demand at any index up to its most,
@@ -166,6 +171,8 @@ void ZemMhFieldImpl::setArrayLen(unsigned len) {
   checkArray(rc);
   checkFixedCount(array, len, getPath());
   array->setLen(len);
+  // An XML array that cannot make the elements asked for keeps its length.
+  if (array->getLen() != len) refuseLength(len, getPath());
 }
 
 ZemMhFieldIface* ZemMhFieldImpl::at(unsigned index) const {
