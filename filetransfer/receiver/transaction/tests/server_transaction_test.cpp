@@ -187,8 +187,16 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     if (codes.empty()) return;
     const char* overall = nullptr;
     uint32_t overallLength = 0;
+    // The set fails with its first file that did not come whole.
+    const auto failed = std::find_if(codes.begin(), codes.end(), [](const std::string& code) {
+      return code != "WUB_FileTransferComplete";
+    });
     ASSERT_EQ(xml.getStringValue("Results.Status", &overall, &overallLength), WUB_Success);
-    EXPECT_EQ(std::string(overall, overallLength), "Success") << notified.data;
+    EXPECT_EQ(std::string(overall, overallLength), failed == codes.end() ? "Success" : "Failed")
+        << notified.data;
+    ASSERT_EQ(xml.getStringValue("Results.ReturnCode", &overall, &overallLength), WUB_Success);
+    EXPECT_EQ(std::string(overall, overallLength), failed == codes.end() ? "WUB_Success" : *failed)
+        << notified.data;
     ASSERT_EQ(xml.getArrayLength("Results.Filelist.File"), codes.size()) << notified.data;
     for (uint32_t i = 0; i < codes.size(); ++i) {
       ASSERT_EQ(xml.getArrayPosition("Results.Filelist.File", i), WUB_Success);
