@@ -1419,6 +1419,71 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
   EXPECT_EQ(std::count(synced.begin(), synced.end(), "third file"), 0);
 }
 
+// A released set's sync that a thread had begun goes on, and the failure of
+// the file's writes it meets (the kernel tells it once) has nobody to hear
+// it: the restart's own sync of the file still reports it, so the set fails
+// and nothing of it is placed.
+TEST_F(ServerTransactionTest, AFailureARunningSyncOfAReleasedSetMetFailsTheRestartedSet) {
+  start();
+  std::mutex mutex;
+  std::condition_variable moved;
+  bool held = false;
+  bool go = false;
+  const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+    if (heldBy(fd) != "first file") return 0;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (held) return 0;
+    held = true;
+    moved.notify_all();
+    moved.wait(lock, [&] { return go; });
+    return EIO;
+  });
+  const auto openOnFirst = [&] {
+    struct stat first {};
+    for (const auto& entry : std::filesystem::directory_iterator(path("")))
+      if (entry.path().string().ends_with("_0.part")) stat(entry.path().c_str(), &first);
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      struct stat st {};
+      if (first.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 && st.st_ino == first.st_ino &&
+          st.st_dev == first.st_dev)
+        ++count;
+    }
+    return count;
+  };
+  TransferMessages set("SET-SYNC-RUNNING", 2);
+  set.requestFlags = kTransactional;
+  const WUB_FileDescriptor first = set.descriptor("a.dat");
+  sendRequest(set.request(0, first));
+  sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
+  std::vector<std::vector<uint8_t>> tids;
+  std::vector<std::vector<uint8_t>> records;
+  const bool stored = firstFileStored(set, &tids, &records);
+  const bool running = pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return held;
+  });
+  plugIn().run([](ServerTestPlugIn& p) { WUB_ServerTransaction::releaseTransactions(&p); });
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    go = true;
+  }
+  moved.notify_all();
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(running);
+  // The held sync ended: its descriptor of the file is gone.
+  ASSERT_TRUE(pollUntil([&] { return openOnFirst() == 0; }));
+  std::thread::id receiver;
+  restartSet(tids, records, &receiver);
+  sendFile(set, 1, "b.dat", "second file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].status, WUB_FileIOError) << got[1].errorValue;
+  EXPECT_NE(std::string(got[1].errorValue).find("a.dat"), std::string::npos) << got[1].errorValue;
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
 // A set's file appended to its target has no temporary to place, yet its
 // sync is the set's too: one that failed fails the set.
 TEST_F(ServerTransactionTest, AnAppendedFilesFailedSyncFailsItsSet) {
