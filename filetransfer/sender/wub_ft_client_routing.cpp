@@ -117,7 +117,11 @@ WUB_Status WUB_FTClient::routeThirdPartyRequest() {
   WUB_Status status = WUB_Success;
   if (WUB_EmptyTID(requestTransactionTID_))
     status = plugin_->createOutboundTID(requestTransactionTID_);
-  if (status == WUB_Success) status = checkpointRequest(0);
+  // A restart keeps the request's record as it found it, but the route's
+  // transaction, new when the one of before is gone, is stored at once: a
+  // second stop still finds the route the answer comes to.
+  if (status == WUB_Success)
+    status = (state_.requestFlags & WUB_RQ_RESTART) ? checkpointRoute() : checkpointRequest(0);
   if (status == WUB_Success) {
     uint32_t flags = (state_.requestFlags & WUB_RQ_RESTART) ? kRouteRestart : 0;
     if (sendRouteMessage(WUB_MSG_ROUTE_REQUEST, state_.requestTID, flags, requestText_.data(),
