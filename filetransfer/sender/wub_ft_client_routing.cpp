@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "wub_finished_routes.h"
 #include "wub_ft_client.h"
 #include "wub_global_parameters.h"
 #include "wub_plugin_base.h"
@@ -182,7 +183,19 @@ WUB_Status WUB_FTClient::processRouteRequest(WUB_Hdr* header, uint8_t* message, 
 }
 
 WUB_Status WUB_FTClient::sendRouteResponse(WUB_Status, const char* text, size_t length) {
-  return sendRouteMessage(WUB_MSG_ROUTE_RESPONSE, routerTID_, 0, text, length, true);
+  const WUB_Status status =
+      sendRouteMessage(WUB_MSG_ROUTE_RESPONSE, routerTID_, 0, text, length, true);
+  if (status == WUB_Success) WUB_KeepFinishedRoute(routerTID_, text, length);
+  return status;
+}
+
+bool WUB_FTClient::answerEndedRoute() {
+  std::string results;
+  if (!WUB_FinishedRoute(routerTID_, &results)) return false;
+  consoleMessage("Routed request restarted after it ended: its results are sent again\n");
+  sendRouteMessage(WUB_MSG_ROUTE_RESPONSE, routerTID_, 0, results.data(), results.size(), true);
+  storeInboundTID(nullptr);
+  return true;
 }
 
 WUB_Status WUB_FTClient::processRouteResponse(WUB_Hdr* header, uint8_t* message, size_t size) {

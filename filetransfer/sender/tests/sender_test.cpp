@@ -530,39 +530,52 @@ TEST_F(SenderFlow, ARequestForAnotherServicesFilesIsRoutedAndItsResultsPassedOnU
   EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
 }
 
+// A routed request is answered with a route response. The routing
+// connector, restarted, routes it again with the restart flag: once it has
+// ended here, it is answered with the same results, its files not sent a
+// second time.
 TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
   writeFile("in/routed.bin", "via the router");
   startInFolder();
   const std::string text = request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}});
-  WUB_RouteData route{};
-  route.header.version = WUB_MSG_VERSION;
-  route.header.msgType = WUB_MSG_ROUTE_REQUEST;
-  route.header.drep = WUB_LocalDrep;
-  std::memcpy(route.header.requestTID, "ROUTERTID000000000000001", 24);
-  route.routeLength = static_cast<uint32_t>(text.size());
-  route.routeData = reinterpret_cast<const uint8_t*>(text.data());
-  std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + text.size() + 4);
   struct Codec : WUB_Translate {
   } codec;
-  ASSERT_EQ(codec.translateOutputRouteMsg(&route, bytes.data(), bytes.size()), WUB_Success);
-  send(std::string(reinterpret_cast<const char*>(bytes.data()),
-                   WUB_ROUTE_DATA_OFFSET + text.size()));
-  std::string reply = answer();
-  ASSERT_GE(reply.size(), WUB_ROUTE_DATA_OFFSET);
-  WUB_Hdr header;
-  ASSERT_EQ(codec.translateInputMsgHdr(reinterpret_cast<uint8_t*>(reply.data()), reply.size(),
-                                       &header, true),
-            WUB_Success);
-  EXPECT_EQ(header.msgType, WUB_MSG_ROUTE_RESPONSE);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.requestTID), 24),
-            "ROUTERTID000000000000001");
-  WUB_RouteData back{};
-  ASSERT_EQ(codec.translateInputRouteMsg(&header, reinterpret_cast<uint8_t*>(reply.data()),
-                                         reply.size(), &back),
-            WUB_Success);
-  std::string results(reinterpret_cast<const char*>(back.routeData), back.routeLength);
-  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
-  EXPECT_EQ(receiver_->files().size(), 1u);
+  std::string first;
+  for (const uint32_t flags : {0u, 0x80000000u}) {
+    SCOPED_TRACE(flags);
+    WUB_RouteData route{};
+    route.header.version = WUB_MSG_VERSION;
+    route.header.msgType = WUB_MSG_ROUTE_REQUEST;
+    route.header.drep = WUB_LocalDrep;
+    std::memcpy(route.header.requestTID, "ROUTERTID000000000000001", 24);
+    route.routeFlags = flags;
+    route.routeLength = static_cast<uint32_t>(text.size());
+    route.routeData = reinterpret_cast<const uint8_t*>(text.data());
+    std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + text.size() + 4);
+    ASSERT_EQ(codec.translateOutputRouteMsg(&route, bytes.data(), bytes.size()), WUB_Success);
+    send(std::string(reinterpret_cast<const char*>(bytes.data()),
+                     WUB_ROUTE_DATA_OFFSET + text.size()));
+    std::string reply = answer();
+    ASSERT_GE(reply.size(), WUB_ROUTE_DATA_OFFSET);
+    WUB_Hdr header;
+    ASSERT_EQ(codec.translateInputMsgHdr(reinterpret_cast<uint8_t*>(reply.data()), reply.size(),
+                                         &header, true),
+              WUB_Success);
+    EXPECT_EQ(header.msgType, WUB_MSG_ROUTE_RESPONSE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.requestTID), 24),
+              "ROUTERTID000000000000001");
+    WUB_RouteData back{};
+    ASSERT_EQ(codec.translateInputRouteMsg(&header, reinterpret_cast<uint8_t*>(reply.data()),
+                                           reply.size(), &back),
+              WUB_Success);
+    std::string results(reinterpret_cast<const char*>(back.routeData), back.routeLength);
+    EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+    if (first.empty()) first = results;
+    EXPECT_EQ(results, first);
+    std::vector<uint16_t> types = receiver_->messageTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_REQUEST), 1);
+    EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  }
 }
 
 TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
