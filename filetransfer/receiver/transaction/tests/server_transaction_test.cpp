@@ -1270,6 +1270,23 @@ TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInIts
 
 // What a synced file holds: opened again through its descriptor (a file
 // made ahead is open for writing only, and has no name of its own).
+// The descriptors this process holds on the temporary in folder whose name
+// ends with suffix (a file made ahead and named later keeps no name in
+// /proc: its inode tells).
+int descriptorsOn(const std::string& folder, const char* suffix) {
+  struct stat temporary {};
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().string().ends_with(suffix)) stat(entry.path().c_str(), &temporary);
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat st {};
+    if (temporary.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 &&
+        st.st_ino == temporary.st_ino && st.st_dev == temporary.st_dev)
+      ++count;
+  }
+  return count;
+}
+
 std::string heldBy(int fd) {
   std::ifstream in("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1365,21 +1382,7 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
     }
     moved.notify_all();
   };
-  // The descriptors open on the third file's temporary (a file made ahead
-  // and named later keeps no name in /proc: its inode tells).
-  const auto openOnThird = [&] {
-    struct stat third {};
-    for (const auto& entry : std::filesystem::directory_iterator(path("")))
-      if (entry.path().string().ends_with("_2.part")) stat(entry.path().c_str(), &third);
-    int count = 0;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-      struct stat st {};
-      if (third.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 && st.st_ino == third.st_ino &&
-          st.st_dev == third.st_dev)
-        ++count;
-    }
-    return count;
-  };
+  const auto openOnThird = [&] { return descriptorsOn(path(""), "_2.part"); };
   TransferMessages set("SET-SYNC-RELEASED", 4);
   set.requestFlags = kTransactional;
   sendFile(set, 0, "a.dat", "first file");
@@ -1438,19 +1441,7 @@ TEST_F(ServerTransactionTest, AFailureARunningSyncOfAReleasedSetMetFailsTheResta
     moved.wait(lock, [&] { return go; });
     return EIO;
   });
-  const auto openOnFirst = [&] {
-    struct stat first {};
-    for (const auto& entry : std::filesystem::directory_iterator(path("")))
-      if (entry.path().string().ends_with("_0.part")) stat(entry.path().c_str(), &first);
-    int count = 0;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-      struct stat st {};
-      if (first.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 && st.st_ino == first.st_ino &&
-          st.st_dev == first.st_dev)
-        ++count;
-    }
-    return count;
-  };
+  const auto openOnFirst = [&] { return descriptorsOn(path(""), "_0.part"); };
   TransferMessages set("SET-SYNC-RUNNING", 2);
   set.requestFlags = kTransactional;
   const WUB_FileDescriptor first = set.descriptor("a.dat");
