@@ -1056,6 +1056,8 @@ TEST_F(SenderFlow, ARestartedRoutedRequestKeepsItsRouteForALateAnswer) {
     uint8_t tid[24];
   };
   static_assert(sizeof(RouteRecord) == 36);
+  // The test answers the route, on the transaction the request stored.
+  receiver_->holdRoutes();
   for (const bool routeKept : {true, false}) {
     SCOPED_TRACE(routeKept);
     std::atomic<bool> restarted{false};
