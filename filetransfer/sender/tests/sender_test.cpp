@@ -1097,33 +1097,36 @@ TEST_F(SenderFlow, ARestartedRoutedRequestKeepsItsRouteForALateAnswer) {
       status = recovery->processRestarts(false);
       recovery->storeRestartList(0, nullptr);
       recovery->setHandlers(kept);
+      // Told to the test only once what it reads is written.
+      [&] {
+        // The route the request stored, by now.
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t length = 0;
+        if (plugin.getTransactionData(tid, 2, &bytes, &length) != WUB_Success ||
+            length != sizeof(RouteRecord))
+          return;
+        std::memcpy(&stored, bytes.get(), sizeof stored);
+        storedRoute.assign(reinterpret_cast<const char*>(stored.tid), sizeof stored.tid);
+        if (!routeKept) std::memcpy(route, stored.tid, sizeof route);
+        routeTid.assign(reinterpret_cast<const char*>(route), sizeof route);
+        // The route's answer, on its own transaction.
+        WUB_RouteData answer{};
+        answer.header.version = WUB_MSG_VERSION;
+        answer.header.msgType = WUB_MSG_ROUTE_RESPONSE;
+        answer.header.drep = WUB_LocalDrep;
+        std::memcpy(answer.header.requestTID, tid, 24);
+        answer.routeLength = static_cast<uint32_t>(theirs.size());
+        answer.routeData = reinterpret_cast<const uint8_t*>(theirs.data());
+        std::vector<uint8_t> message(WUB_ROUTE_DATA_OFFSET + theirs.size() + 4);
+        if (plugin.translateOutputRouteMsg(&answer, message.data(), message.size()) != WUB_Success)
+          return;
+        yixTransaction transaction(route);
+        yixVelaMessage response;
+        response.setVelaMsg(yixPlugInResponse, message.data(),
+                            static_cast<uint32_t>(WUB_ROUTE_DATA_OFFSET + theirs.size()), nullptr);
+        plugin.dispatchResponse(&transaction, &response);
+      }();
       restarted = true;
-      // The route the request stored, by now.
-      std::unique_ptr<uint8_t[]> bytes;
-      uint32_t length = 0;
-      if (plugin.getTransactionData(tid, 2, &bytes, &length) != WUB_Success ||
-          length != sizeof(RouteRecord))
-        return;
-      std::memcpy(&stored, bytes.get(), sizeof stored);
-      storedRoute.assign(reinterpret_cast<const char*>(stored.tid), sizeof stored.tid);
-      if (!routeKept) std::memcpy(route, stored.tid, sizeof route);
-      routeTid.assign(reinterpret_cast<const char*>(route), sizeof route);
-      // The route's answer, on its own transaction.
-      WUB_RouteData answer{};
-      answer.header.version = WUB_MSG_VERSION;
-      answer.header.msgType = WUB_MSG_ROUTE_RESPONSE;
-      answer.header.drep = WUB_LocalDrep;
-      std::memcpy(answer.header.requestTID, tid, 24);
-      answer.routeLength = static_cast<uint32_t>(theirs.size());
-      answer.routeData = reinterpret_cast<const uint8_t*>(theirs.data());
-      std::vector<uint8_t> message(WUB_ROUTE_DATA_OFFSET + theirs.size() + 4);
-      if (plugin.translateOutputRouteMsg(&answer, message.data(), message.size()) != WUB_Success)
-        return;
-      yixTransaction transaction(route);
-      yixVelaMessage response;
-      response.setVelaMsg(yixPlugInResponse, message.data(),
-                          static_cast<uint32_t>(WUB_ROUTE_DATA_OFFSET + theirs.size()), nullptr);
-      plugin.dispatchResponse(&transaction, &response);
     });
     send("restart");
     ASSERT_TRUE(pollUntil([&] { return restarted.load(); }));
