@@ -299,8 +299,9 @@ WUB_Status WUB_File::closeFile() {
 
 WUB_Status WUB_File::syncFile() {
   if (stream_ == nullptr) return fail(WUB_FileHandleError, "syncFile", __LINE__, 0);
-  if (std::fflush(stream_) != 0 || fdatasync(fileno(stream_)) != 0)
-    return fail(WUB_FileIOError, "syncFile", __LINE__, errno);
+  if (std::fflush(stream_) != 0) return fail(WUB_FileIOError, "syncFile", __LINE__, errno);
+  const int error = WUB_SyncNow(fileno(stream_));
+  if (error != 0) return fail(WUB_FileIOError, "syncFile", __LINE__, error);
   return WUB_Success;
 }
 

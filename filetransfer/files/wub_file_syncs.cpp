@@ -3,6 +3,7 @@
 #include "wub_file_syncs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,29 +12,101 @@
 #include <mutex>
 #include <thread>
 
+namespace {
+
+// Failures a sync took from the kernel while nobody waited for it (its
+// receiver released as its plug-in ended). The kernel tells a failed
+// writeback once: the file's next sync, the restart's, would find nothing,
+// so the failure waits here for it, by the file's identity. A stale entry
+// of a removed file whose inode came back fails a good file, never passes a
+// bad one.
+class UnheardFailures {
+ public:
+  void remember(dev_t dev, ino_t ino, int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failures_.size() >= kMost) failures_.pop_front();
+    failures_.push_back({dev, ino, error});
+  }
+  int take(int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failures_.empty()) return 0;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return 0;
+    for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+      if (it->dev != st.st_dev || it->ino != st.st_ino) continue;
+      const int error = it->error;
+      failures_.erase(it);
+      return error;
+    }
+    return 0;
+  }
+
+ private:
+  struct Failure {
+    dev_t dev;
+    ino_t ino;
+    int error;
+  };
+  static constexpr size_t kMost = 4096;
+  std::mutex mutex_;
+  std::deque<Failure> failures_;
+};
+
+UnheardFailures& unheardFailures() {
+  static auto* failures = new UnheardFailures;
+  return *failures;
+}
+
+}  // namespace
+
 class WUB_PendingSync {
  public:
-  explicit WUB_PendingSync(int fd) : fd_(fd) {}
+  explicit WUB_PendingSync(int fd) : fd_(fd) {
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0) {
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+    }
+  }
   int fd() const { return fd_; }
   void finish(int error) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       error_ = error;
       done_ = true;
+      if (dropped_) keepUnheard();
     }
     ready_.notify_all();
   }
   int wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     ready_.wait(lock, [this] { return done_; });
+    heard_ = true;
     return error_;
+  }
+  // Its owner is gone without waiting: a failure the sync took or takes is
+  // kept for the file's next sync.
+  void drop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dropped_ = true;
+    if (done_) keepUnheard();
   }
 
  private:
+  void keepUnheard() {
+    if (error_ != 0 && error_ != ECANCELED && !heard_ && ino_ != 0)
+      unheardFailures().remember(dev_, ino_, error_);
+    heard_ = true;
+  }
+
   const int fd_;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
   std::mutex mutex_;
   std::condition_variable ready_;
   bool done_ = false;
+  bool heard_ = false;
+  bool dropped_ = false;
   int error_ = 0;
 };
 
@@ -78,9 +151,10 @@ class SyncThreads {
       waiting_.pop_front();
       room_.notify_one();
       lock.unlock();
-      const int error = fdatasync(sync->fd()) == 0 ? 0 : errno;
+      // Finished before its descriptor goes: a failure nobody waits for is
+      // kept by then.
+      sync->finish(WUB_SyncNow(sync->fd()));
       close(sync->fd());
-      sync->finish(error);
       lock.lock();
     }
   }
@@ -108,10 +182,20 @@ WUB_FileSync::~WUB_FileSync() {
   // failed): one no thread has begun is not done, so its descriptor goes
   // now and a failure of the file's writes stays unseen, for the next sync
   // of the file (the restart's) to report.
-  if (pending_ && pending_->fd() >= 0 && syncThreads().withdraw(pending_)) {
+  if (!pending_) return;
+  if (pending_->fd() >= 0 && syncThreads().withdraw(pending_)) {
     close(pending_->fd());
     pending_->finish(ECANCELED);
+    return;
   }
+  // Begun, or done: a failure it took is nobody's to hear now.
+  pending_->drop();
+}
+
+int WUB_SyncNow(int fd) {
+  const int error = fdatasync(fd) == 0 ? 0 : errno;
+  const int unheard = unheardFailures().take(fd);
+  return error != 0 ? error : unheard;
 }
 
 int WUB_FileSync::wait() { return pending_ ? pending_->wait() : EBADF; }

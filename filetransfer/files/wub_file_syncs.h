@@ -9,7 +9,8 @@ class WUB_PendingSync;
 
 // One file's sync, started by WUB_StartSync. The sync works on a descriptor
 // of its own, so the caller may close (or remove) its file meanwhile. One
-// dropped before any thread began it is not done.
+// dropped before any thread began it is not done; a failure one dropped
+// after takes is reported by the file's next WUB_SyncNow.
 class WUB_FileSync {
  public:
   explicit WUB_FileSync(std::shared_ptr<WUB_PendingSync> pending);
@@ -27,3 +28,8 @@ class WUB_FileSync {
 // Starts an fdatasync of the open file fd. At most a bounded number of syncs
 // wait at once: past it the call waits for the oldest first.
 std::unique_ptr<WUB_FileSync> WUB_StartSync(int fd);
+
+// Syncs the open file fd on the caller's thread: 0, or the errno of the
+// failed fdatasync, or of a failure an earlier sync of the file took while
+// nobody waited for it.
+int WUB_SyncNow(int fd);

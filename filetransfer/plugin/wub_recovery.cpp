@@ -324,6 +324,18 @@ WUB_Status WUB_Recovery::checkpointWithCommit(const uint8_t* tid, uint32_t key,
                                               static_cast<uint32_t>(record->recordLength));
 }
 
+WUB_Status WUB_Recovery::checkpointCompleting(const uint8_t* tid, WUB_RecoveryHeader* record,
+                                              const uint8_t* completeTid, bool* completed) {
+  *completed = false;
+  if (!recordsKept()) return WUB_Success;
+  const WUB_Status ready = readyToStore(record, "checkpointCompleting");
+  if (ready != WUB_Success) return ready;
+  const auto length = static_cast<uint32_t>(record->recordLength);
+  if (together_) return store(tid, 0, record, length);
+  return plugin_->setTransactionDataCompleting({{tid, 0, record, length}}, false, completeTid,
+                                               completed);
+}
+
 WUB_Status WUB_Recovery::attachRestartTIDs(WUB_FileList& list,
                                            const std::vector<WUB_FileListEntry>& entries,
                                            std::vector<WUB_FileListElement*>* renewed) {

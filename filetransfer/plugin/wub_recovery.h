@@ -194,6 +194,11 @@ class WUB_Recovery : public WUB_Base {
   // comes next: the record is kept in memory and stored by that commit, in
   // the unit that takes the transaction's message.
   WUB_Status checkpointWithCommit(const uint8_t* tid, uint32_t key, WUB_RecoveryHeader* record);
+  // Stores record under tid, key 0, in the unit that ends the transaction
+  // of completeTid where the framework can (*completed says so): a stop
+  // finds the record under one of the two. Outside a unit of several only.
+  WUB_Status checkpointCompleting(const uint8_t* tid, WUB_RecoveryHeader* record,
+                                  const uint8_t* completeTid, bool* completed);
   // The checkpoints made from beginTogether to storeTogether are kept and
   // then stored in one unit of work, all or none, instead of one by one; a
   // record checkpointed twice meanwhile is stored as it was last. Many

@@ -345,6 +345,8 @@ WUB_Status WUB_FTClient::setupRequest(const char* text, size_t length) {
       storeInboundTID(nullptr);
       return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
     }
+    // Ended here before the restart routed it again: its files went.
+    if (answerEndedRoute()) return WUB_TraceExit(&trace, __LINE__, WUB_FileTransferComplete);
   }
   prepFileBuffer();
   if (global != nullptr && global->log != nullptr) {

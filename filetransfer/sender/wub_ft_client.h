@@ -370,6 +370,9 @@ class WUB_FTClient : public WUB_FTClientBase {
   void storeMessageID(const char* messageID);
   WUB_FTClient* locateDuplicateClient();
   void reconnectClient(WUB_FTClient* other, const uint8_t* tid);
+  // A restarted route of a request that ended here is answered with the
+  // results sent then; false when none are kept.
+  bool answerEndedRoute();
   // Element texts are null when empty.
   static const char* shown(const char* text) { return text != nullptr ? text : ""; }
   const char* targetService() const { return state_.destinationBE; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "wub_finished_routes.h"
 #include "wub_ft_client.h"
 #include "wub_global_parameters.h"
 #include "wub_plugin_base.h"
@@ -117,7 +118,11 @@ WUB_Status WUB_FTClient::routeThirdPartyRequest() {
   WUB_Status status = WUB_Success;
   if (WUB_EmptyTID(requestTransactionTID_))
     status = plugin_->createOutboundTID(requestTransactionTID_);
-  if (status == WUB_Success) status = checkpointRequest(0);
+  // A restart keeps the request's record as it found it, but the route's
+  // transaction, new when the one of before is gone, is stored at once: a
+  // second stop still finds the route the answer comes to.
+  if (status == WUB_Success)
+    status = (state_.requestFlags & WUB_RQ_RESTART) ? checkpointRoute() : checkpointRequest(0);
   if (status == WUB_Success) {
     uint32_t flags = (state_.requestFlags & WUB_RQ_RESTART) ? kRouteRestart : 0;
     if (sendRouteMessage(WUB_MSG_ROUTE_REQUEST, state_.requestTID, flags, requestText_.data(),
@@ -178,7 +183,19 @@ WUB_Status WUB_FTClient::processRouteRequest(WUB_Hdr* header, uint8_t* message, 
 }
 
 WUB_Status WUB_FTClient::sendRouteResponse(WUB_Status, const char* text, size_t length) {
-  return sendRouteMessage(WUB_MSG_ROUTE_RESPONSE, routerTID_, 0, text, length, true);
+  const WUB_Status status =
+      sendRouteMessage(WUB_MSG_ROUTE_RESPONSE, routerTID_, 0, text, length, true);
+  if (status == WUB_Success) WUB_KeepFinishedRoute(routerTID_, text, length);
+  return status;
+}
+
+bool WUB_FTClient::answerEndedRoute() {
+  std::string results;
+  if (!WUB_FinishedRoute(routerTID_, &results)) return false;
+  consoleMessage("Routed request restarted after it ended: its results are sent again\n");
+  sendRouteMessage(WUB_MSG_ROUTE_RESPONSE, routerTID_, 0, results.data(), results.size(), true);
+  storeInboundTID(nullptr);
+  return true;
 }
 
 WUB_Status WUB_FTClient::processRouteResponse(WUB_Hdr* header, uint8_t* message, size_t size) {

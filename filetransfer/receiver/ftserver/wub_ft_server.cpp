@@ -423,12 +423,22 @@ bool WUB_VelaFTServer::requestLeftBeforeStop() const {
 void WUB_VelaFTServer::takeRequestTID(yixTransaction* transaction) {
   const uint8_t* tid = transaction != nullptr ? transaction->getTID() : nullptr;
   requestTransaction_ = transaction;
-  // The record moves under the request that came; the one it was stored
-  // under before ends.
-  if (tid != nullptr && std::memcmp(tid, transfer().requestTID, 24) != 0) {
-    plugin_->processTID(transfer().requestTID, WUB_SEND_COMPLETE);
-    std::memcpy(transfer().requestTID, tid, 24);
+  if (tid == nullptr || std::memcmp(tid, transfer().requestTID, 24) == 0) return;
+  // The record moves under the request that came, and the one it was stored
+  // under ends only once it is there: a stop at any point leaves it under
+  // one of the two.
+  uint8_t retired[24];
+  std::memcpy(retired, transfer().requestTID, sizeof retired);
+  std::memcpy(transfer().requestTID, tid, 24);
+  if (WUB_EmptyTID(retired)) return;
+  bool completed = false;
+  if (storeCompleting(retired, &completed) != WUB_Success) {
+    // Left stored where it was: the restart takes the file up from there.
+    consoleMessage("The record of \"%s\" stays under its earlier request\n",
+                   transfer().fileDescriptor.targetFilename);
+    return;
   }
+  if (!completed) plugin_->processTID(retired, WUB_SEND_COMPLETE);
 }
 
 void WUB_VelaFTServer::refuseRestartPastLostFiles() {

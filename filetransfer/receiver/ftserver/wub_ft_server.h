@@ -271,6 +271,9 @@ class WUB_VelaFTServer : public WUB_Translate {
   // The transfer record as it stands, into stored (WUB_TRANSFER_RECORD_SIZE
   // bytes); false when this receiver keeps none.
   bool encodeCheckpoint(uint8_t* stored);
+  // The record stored under the request's TID in the unit that ends the
+  // transaction of retired (*completed: it did; else the caller ends it).
+  WUB_Status storeCompleting(const uint8_t* retired, bool* completed);
   // The TID the transfer record is stored under: the request's, or before
   // the request comes the datagram storage's (made for it when need be);
   // null when none is kept.

@@ -568,6 +568,14 @@ WUB_Status WUB_VelaFTServer::checkpointTransfer(bool withCommit) {
                     : recovery->checkpointRecoveryRecord(transfer().requestTID, 0, record);
 }
 
+WUB_Status WUB_VelaFTServer::storeCompleting(const uint8_t* retired, bool* completed) {
+  *completed = false;
+  alignas(WUB_RecoveryHeader) uint8_t stored[WUB_TRANSFER_RECORD_SIZE];
+  if (recordWithStorage_ || !encodeCheckpoint(stored)) return WUB_Success;
+  return plugin_->recovery()->checkpointCompleting(
+      transfer().requestTID, reinterpret_cast<WUB_RecoveryHeader*>(stored), retired, completed);
+}
+
 const uint8_t* WUB_VelaFTServer::recordHome() {
   if (transfer().requestTID[0] != 0) return transfer().requestTID;
   // Before its request (a dispatcher's threads may take a datagram first)

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "oslayer/c_locale.h"
+#include "wub_file_syncs.h"
 #include "wub_folder_syncs.h"
 #include "wub_ft_server.h"
 #include "wub_ldap_parameters.h"
@@ -574,7 +575,7 @@ WUB_Status WUB_VelaFTServer::putBytesOnDisk(WUB_FolderSyncs* folders) {
       error = errno;
       call = "openat";
     } else {
-      if (fdatasync(fd) != 0) error = errno;
+      error = WUB_SyncNow(fd);
       close(fd);
     }
   }

@@ -49,18 +49,24 @@ WUB_Status WUB_ServerTransaction::buildNotifyXML(WUB_XML* xml, const char** docu
 // set's count had after a restart, whose own record was gone, ended before
 // the stop, but how is no longer known: its result says its record was not
 // found, under the name the request gave (the destination's, else the
-// source's), which for a single file is the file's own.
+// source's), which for a single file is the file's own. Such a file fails
+// the set's overall result as any other failed file would: a requester told
+// "Success" would not look at it.
 WUB_Status WUB_ServerTransaction::insertResults(WUB_XML* xml) {
-  WUB_Status status =
-      xml->insertFileTransferOverallResults(transactionStatus_, getLastErrorValue());
+  auto unrecorded = [this](size_t i) {
+    return elements_[i]->transferStatus() == WUB_InitTransfer && !endedUnposted_;
+  };
+  WUB_Status overall = transactionStatus_;
+  for (size_t i = 0; overall == WUB_Success && i < slots_; ++i)
+    if (unrecorded(i)) overall = WUB_RecoveryRecNotFound;
+  WUB_Status status = xml->insertFileTransferOverallResults(overall, getLastErrorValue());
   const char* requested =
       record_.targetFilename[0] ? record_.targetFilename : record_.sourceFilename;
   for (size_t i = 0; status == WUB_Success && i < slots_; ++i) {
     const WUB_FileListElement* e = elements_[i];
-    const bool unrecorded = e->transferStatus() == WUB_InitTransfer && !endedUnposted_;
-    const WUB_Status fileStatus = unrecorded ? WUB_RecoveryRecNotFound : e->transferStatus();
+    const WUB_Status fileStatus = unrecorded(i) ? WUB_RecoveryRecNotFound : e->transferStatus();
     const char* name =
-        unrecorded && results_[i].name.empty() ? requested : results_[i].name.c_str();
+        unrecorded(i) && results_[i].name.empty() ? requested : results_[i].name.c_str();
     status = xml->appendFileTransferFileResults(
         name, getStatusText(fileStatus), getStatusMessage(fileStatus), e->errorValue(),
         e->errorInfo(), results_[i].size, results_[i].datagrams, false);

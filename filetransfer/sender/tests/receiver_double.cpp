@@ -182,6 +182,7 @@ void ReceiverDouble::take(HPYL handle, PYLSYNC& sync, uint8_t* data, size_t size
     WUB_RouteData route{};
     if (in.translateInputRouteMsg(&header, data, size, &route) != 0) return;
     routed_.emplace_back(reinterpret_cast<const char*>(route.routeData), route.routeLength);
+    if (holdRoutes_) return;
     WUB_RouteData reply{};
     reply.header.version = WUB_MSG_VERSION;
     reply.header.msgType = WUB_MSG_ROUTE_RESPONSE;

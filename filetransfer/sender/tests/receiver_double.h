@@ -61,6 +61,8 @@ class ReceiverDouble {
   // Answers a route request with a route response carrying this text, as
   // the source's connector answers with its results.
   void setRouteResults(const std::string& text);
+  // Takes route requests without answering them: the test answers.
+  void holdRoutes() { holdRoutes_ = true; }
   // Answers a file request that asks for a restart with a restart response
   // at this point and, right behind it, with the file's completion: the
   // sender gets the completion while it still sends the rest. beforeAnswer,
@@ -99,6 +101,7 @@ class ReceiverDouble {
   std::string service_;
   std::string balanced_;
   std::string routeResults_;
+  std::atomic<bool> holdRoutes_{false};
   bool restarts_ = false;
   uint32_t restartPosition_ = 0;
   uint32_t restartDatagram_ = 0;

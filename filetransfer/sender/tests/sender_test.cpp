@@ -530,39 +530,52 @@ TEST_F(SenderFlow, ARequestForAnotherServicesFilesIsRoutedAndItsResultsPassedOnU
   EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
 }
 
+// A routed request is answered with a route response. The routing
+// connector, restarted, routes it again with the restart flag: once it has
+// ended here, it is answered with the same results, its files not sent a
+// second time.
 TEST_F(SenderFlow, ARoutedInRequestIsAnsweredWithARouteResponse) {
   writeFile("in/routed.bin", "via the router");
   startInFolder();
   const std::string text = request({{"Source.Path", "in"}, {"Destination.BusinessService", kPeer}});
-  WUB_RouteData route{};
-  route.header.version = WUB_MSG_VERSION;
-  route.header.msgType = WUB_MSG_ROUTE_REQUEST;
-  route.header.drep = WUB_LocalDrep;
-  std::memcpy(route.header.requestTID, "ROUTERTID000000000000001", 24);
-  route.routeLength = static_cast<uint32_t>(text.size());
-  route.routeData = reinterpret_cast<const uint8_t*>(text.data());
-  std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + text.size() + 4);
   struct Codec : WUB_Translate {
   } codec;
-  ASSERT_EQ(codec.translateOutputRouteMsg(&route, bytes.data(), bytes.size()), WUB_Success);
-  send(std::string(reinterpret_cast<const char*>(bytes.data()),
-                   WUB_ROUTE_DATA_OFFSET + text.size()));
-  std::string reply = answer();
-  ASSERT_GE(reply.size(), WUB_ROUTE_DATA_OFFSET);
-  WUB_Hdr header;
-  ASSERT_EQ(codec.translateInputMsgHdr(reinterpret_cast<uint8_t*>(reply.data()), reply.size(),
-                                       &header, true),
-            WUB_Success);
-  EXPECT_EQ(header.msgType, WUB_MSG_ROUTE_RESPONSE);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.requestTID), 24),
-            "ROUTERTID000000000000001");
-  WUB_RouteData back{};
-  ASSERT_EQ(codec.translateInputRouteMsg(&header, reinterpret_cast<uint8_t*>(reply.data()),
-                                         reply.size(), &back),
-            WUB_Success);
-  std::string results(reinterpret_cast<const char*>(back.routeData), back.routeLength);
-  EXPECT_EQ(returnCode(results), "WUB_Success") << results;
-  EXPECT_EQ(receiver_->files().size(), 1u);
+  std::string first;
+  for (const uint32_t flags : {0u, 0x80000000u}) {
+    SCOPED_TRACE(flags);
+    WUB_RouteData route{};
+    route.header.version = WUB_MSG_VERSION;
+    route.header.msgType = WUB_MSG_ROUTE_REQUEST;
+    route.header.drep = WUB_LocalDrep;
+    std::memcpy(route.header.requestTID, "ROUTERTID000000000000001", 24);
+    route.routeFlags = flags;
+    route.routeLength = static_cast<uint32_t>(text.size());
+    route.routeData = reinterpret_cast<const uint8_t*>(text.data());
+    std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + text.size() + 4);
+    ASSERT_EQ(codec.translateOutputRouteMsg(&route, bytes.data(), bytes.size()), WUB_Success);
+    send(std::string(reinterpret_cast<const char*>(bytes.data()),
+                     WUB_ROUTE_DATA_OFFSET + text.size()));
+    std::string reply = answer();
+    ASSERT_GE(reply.size(), WUB_ROUTE_DATA_OFFSET);
+    WUB_Hdr header;
+    ASSERT_EQ(codec.translateInputMsgHdr(reinterpret_cast<uint8_t*>(reply.data()), reply.size(),
+                                         &header, true),
+              WUB_Success);
+    EXPECT_EQ(header.msgType, WUB_MSG_ROUTE_RESPONSE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.requestTID), 24),
+              "ROUTERTID000000000000001");
+    WUB_RouteData back{};
+    ASSERT_EQ(codec.translateInputRouteMsg(&header, reinterpret_cast<uint8_t*>(reply.data()),
+                                           reply.size(), &back),
+              WUB_Success);
+    std::string results(reinterpret_cast<const char*>(back.routeData), back.routeLength);
+    EXPECT_EQ(returnCode(results), "WUB_Success") << results;
+    if (first.empty()) first = results;
+    EXPECT_EQ(results, first);
+    std::vector<uint16_t> types = receiver_->messageTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), WUB_MSG_REQUEST), 1);
+    EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  }
 }
 
 TEST_F(SenderFlow, PasswordsReachNoTraceAndTheWireOnlyTransformed) {
@@ -1028,78 +1041,102 @@ TEST_F(SenderFlow, ARestartWhoseRequestBlockIsDamagedEndsItsTransactionNamingIt)
 
 // A routing connector stopped while its routed request waited for the
 // route's answer. The restart keeps the route's transaction (it routes
-// again under it) instead of ending it as one no request owns, so the
-// answer to the first route, coming late, still finds the request and
+// again under it) instead of ending it as one no request owns; one whose
+// route's transaction is gone routes anew, and stores the new route's
+// transaction beside the request's block at once, so a second stop keeps
+// it too. The answer to the route, coming late, still finds the request and
 // reaches the requester unchanged.
 TEST_F(SenderFlow, ARestartedRoutedRequestKeepsItsRouteForALateAnswer) {
   const std::string theirs =
       "<VelaFileTransfer><Results><ReturnCode>WUB_Success</ReturnCode>"
       "</Results></VelaFileTransfer>";
   startInFolder();
-  std::atomic<bool> restarted{false};
-  std::atomic<WUB_Status> status{WUB_Incomplete};
-  std::string routeTid;
-  library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
-    WUB_Recovery* recovery = plugin.recovery();
-    uint8_t route[24] = {};
-    if (recovery == nullptr || plugin.createOutboundTID(route) != WUB_Success) return;
-    routeTid.assign(reinterpret_cast<const char*>(route), sizeof route);
-    WUB_RequestState state = storedState(tid, WUB_RQ_ROUTED_ON);
-    WUB_CopyField(state.sourceBE, sizeof state.sourceBE, kPeer);
-    WUB_CopyField(state.destinationBE, sizeof state.destinationBE, "WUBSOWN");
-    const std::vector<uint8_t> block = WUB_StoreRequestState(
-        state, request({{"Source.BusinessService", kPeer}, {"Source.Filename", "far.bin"}}));
-    // The route's record as the request stored it beside its block and its
-    // list of no files.
-    struct {
-      WUB_RecoveryHeader header{WUB_RECOVERY_VERSION, WUB_RCVY_REQUEST_ROUTED, 36};
-      uint8_t tid[24];
-    } stored;
-    static_assert(sizeof stored == 36);
-    std::memcpy(stored.tid, route, sizeof route);
-    std::vector<uint8_t> noFiles;
-    if (WUB_EncodeFileListRecord({}, &noFiles) != WUB_Success ||
-        plugin.setTransactionData(tid, 0, block.data(), static_cast<uint32_t>(block.size())) !=
-            WUB_Success ||
-        plugin.setTransactionData(tid, 1, noFiles.data(), static_cast<uint32_t>(noFiles.size())) !=
-            WUB_Success ||
-        plugin.setTransactionData(tid, 2, &stored, sizeof stored) != WUB_Success)
-      return;
-    const WUB_Recovery::RestartHandlers kept = recovery->handlers();
-    recovery->setHandlers({&WUB_FTClient::processRequestRestart});
-    XactDescTag list[2]{};
-    std::memcpy(list[0].TID, tid, sizeof list[0].TID);
-    list[0].Direction = WUB_RESTART_INBOUND;
-    list[0].Status = 1;
-    std::memcpy(list[1].TID, route, sizeof list[1].TID);
-    list[1].Direction = WUB_RESTART_OUTBOUND;
-    recovery->storeRestartList(2, list);
-    status = recovery->processRestarts(false);
-    recovery->storeRestartList(0, nullptr);
-    recovery->setHandlers(kept);
-    // The first route's answer, on its own transaction.
-    WUB_RouteData answer{};
-    answer.header.version = WUB_MSG_VERSION;
-    answer.header.msgType = WUB_MSG_ROUTE_RESPONSE;
-    answer.header.drep = WUB_LocalDrep;
-    std::memcpy(answer.header.requestTID, tid, 24);
-    answer.routeLength = static_cast<uint32_t>(theirs.size());
-    answer.routeData = reinterpret_cast<const uint8_t*>(theirs.data());
-    std::vector<uint8_t> bytes(WUB_ROUTE_DATA_OFFSET + theirs.size() + 4);
-    if (plugin.translateOutputRouteMsg(&answer, bytes.data(), bytes.size()) != WUB_Success) return;
-    yixTransaction transaction(route);
-    yixVelaMessage message;
-    message.setVelaMsg(yixPlugInResponse, bytes.data(),
-                       static_cast<uint32_t>(WUB_ROUTE_DATA_OFFSET + theirs.size()), nullptr);
-    plugin.dispatchResponse(&transaction, &message);
-    restarted = true;
-  });
-  send("restart");
-  ASSERT_TRUE(pollUntil([&] { return restarted.load(); }));
-  EXPECT_EQ(status.load(), WUB_Success);
-  EXPECT_FALSE(trace_->has("Transaction \"" + routeTid + "\" of no request ended"));
-  EXPECT_EQ(answer(), theirs);
-  EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  struct RouteRecord {
+    WUB_RecoveryHeader header{WUB_RECOVERY_VERSION, WUB_RCVY_REQUEST_ROUTED, 36};
+    uint8_t tid[24];
+  };
+  static_assert(sizeof(RouteRecord) == 36);
+  // The test answers the route, on the transaction the request stored.
+  receiver_->holdRoutes();
+  for (const bool routeKept : {true, false}) {
+    SCOPED_TRACE(routeKept);
+    std::atomic<bool> restarted{false};
+    std::atomic<WUB_Status> status{WUB_Incomplete};
+    std::string routeTid;
+    std::string storedRoute;
+    library_->last.load()->setNextRequestHook([&](TransferTestPlugIn& plugin, const uint8_t* tid) {
+      WUB_Recovery* recovery = plugin.recovery();
+      uint8_t route[24] = {};
+      if (recovery == nullptr || plugin.createOutboundTID(route) != WUB_Success) return;
+      WUB_RequestState state = storedState(tid, WUB_RQ_ROUTED_ON);
+      WUB_CopyField(state.sourceBE, sizeof state.sourceBE, kPeer);
+      WUB_CopyField(state.destinationBE, sizeof state.destinationBE, "WUBSOWN");
+      const std::vector<uint8_t> block = WUB_StoreRequestState(
+          state, request({{"Source.BusinessService", kPeer}, {"Source.Filename", "far.bin"}}));
+      // The route's record as the request stored it beside its block and its
+      // list of no files.
+      RouteRecord stored;
+      std::memcpy(stored.tid, route, sizeof route);
+      std::vector<uint8_t> noFiles;
+      if (WUB_EncodeFileListRecord({}, &noFiles) != WUB_Success ||
+          plugin.setTransactionData(tid, 0, block.data(), static_cast<uint32_t>(block.size())) !=
+              WUB_Success ||
+          plugin.setTransactionData(tid, 1, noFiles.data(),
+                                    static_cast<uint32_t>(noFiles.size())) != WUB_Success ||
+          (routeKept && plugin.setTransactionData(tid, 2, &stored, sizeof stored) != WUB_Success))
+        return;
+      const WUB_Recovery::RestartHandlers kept = recovery->handlers();
+      recovery->setHandlers({&WUB_FTClient::processRequestRestart});
+      XactDescTag list[2]{};
+      std::memcpy(list[0].TID, tid, sizeof list[0].TID);
+      list[0].Direction = WUB_RESTART_INBOUND;
+      list[0].Status = 1;
+      std::memcpy(list[1].TID, route, sizeof list[1].TID);
+      list[1].Direction = WUB_RESTART_OUTBOUND;
+      recovery->storeRestartList(routeKept ? 2 : 1, list);
+      status = recovery->processRestarts(false);
+      recovery->storeRestartList(0, nullptr);
+      recovery->setHandlers(kept);
+      // Told to the test only once what it reads is written.
+      [&] {
+        // The route the request stored, by now.
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t length = 0;
+        if (plugin.getTransactionData(tid, 2, &bytes, &length) != WUB_Success ||
+            length != sizeof(RouteRecord))
+          return;
+        std::memcpy(&stored, bytes.get(), sizeof stored);
+        storedRoute.assign(reinterpret_cast<const char*>(stored.tid), sizeof stored.tid);
+        if (!routeKept) std::memcpy(route, stored.tid, sizeof route);
+        routeTid.assign(reinterpret_cast<const char*>(route), sizeof route);
+        // The route's answer, on its own transaction.
+        WUB_RouteData answer{};
+        answer.header.version = WUB_MSG_VERSION;
+        answer.header.msgType = WUB_MSG_ROUTE_RESPONSE;
+        answer.header.drep = WUB_LocalDrep;
+        std::memcpy(answer.header.requestTID, tid, 24);
+        answer.routeLength = static_cast<uint32_t>(theirs.size());
+        answer.routeData = reinterpret_cast<const uint8_t*>(theirs.data());
+        std::vector<uint8_t> message(WUB_ROUTE_DATA_OFFSET + theirs.size() + 4);
+        if (plugin.translateOutputRouteMsg(&answer, message.data(), message.size()) != WUB_Success)
+          return;
+        yixTransaction transaction(route);
+        yixVelaMessage response;
+        response.setVelaMsg(yixPlugInResponse, message.data(),
+                            static_cast<uint32_t>(WUB_ROUTE_DATA_OFFSET + theirs.size()), nullptr);
+        plugin.dispatchResponse(&transaction, &response);
+      }();
+      restarted = true;
+    });
+    send("restart");
+    ASSERT_TRUE(pollUntil([&] { return restarted.load(); }));
+    EXPECT_EQ(status.load(), WUB_Success);
+    ASSERT_FALSE(storedRoute.empty());
+    EXPECT_EQ(storedRoute, routeTid);
+    EXPECT_FALSE(trace_->has("Transaction \"" + routeTid + "\" of no request ended"));
+    EXPECT_EQ(answer(), theirs);
+    EXPECT_TRUE(pollUntil([] { return WUB_FTClient::registeredCount() == 0; }));
+  }
 }
 
 // The synchronizer stops (as the shell stops it when its work queue

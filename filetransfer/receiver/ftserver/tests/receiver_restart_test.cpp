@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "receiver_flow.h"
+#include "shell_commit_hook.h"
 #include "transfer_record_stores.h"
 
 namespace wub_test {
@@ -579,6 +581,66 @@ TEST_F(ReceiverFlow, ASenderRestartIsAnsweredWithThePositionAndTheLastWholeDatag
   EXPECT_EQ(r.header.msgType, WUB_MSG_COMPLETION_RESPONSE);
   EXPECT_EQ(r.header.requestTimestamp, 4343u);
   expectBytes(path("resent.dat"), f.bytes());
+}
+
+// Each sender's restart moves the file's record under its new request.
+// What a kill leaves at each commit and completion on the way, before the
+// call or after it, holds the record under the request before or the new
+// one, and the connector restarted from it goes on with the sender's next
+// restart.
+TEST_F(ReceiverFlow, AKillWhileASenderRestartMovesTheRecordLeavesItForTheRestart) {
+  startDispatcher();
+  TransferMessages t("T-RESTART-MOVES", 1);
+  const WUB_FileDescriptor fd = t.descriptor("moved.dat");
+  const File f = file(3, 2);
+  sendRequest(t.request(0, fd));
+  sendDatagrams(t, fd, f, {1, 2});
+  ASSERT_TRUE(received(t, 2));
+  ASSERT_FALSE(storedCounting(t, 2).empty());
+  ReceiverTestPlugIn& plugin = plugIn();
+  const auto restartRequest = [&](uint32_t timestamp) {
+    t.timestamp = timestamp;
+    sendRequest(t.request(0, t.descriptor("moved.dat", "", WUB_FD_RESTART)));
+    WUB_ReceiveResponse r{};
+    ASSERT_TRUE(response(&r));
+    EXPECT_EQ(r.status, WUB_Success);
+    EXPECT_EQ(r.restartDatagram, 2u);
+  };
+  std::mutex mutex;
+  std::array<uint8_t, 24> before{};
+  std::vector<std::vector<uint8_t>> stops;  // at each call, before and after
+  const auto note = [&](const unsigned char*, bool) {
+    WUB_VelaFTServer* receiver = plugin.receiver(key(t));
+    if (receiver == nullptr) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<uint8_t> stored = keyZeroOf(plugin, receiver->transferRecord().requestTID);
+    if (stored.empty()) stored = keyZeroOf(plugin, before.data());
+    stops.push_back(std::move(stored));
+  };
+  {
+    ScopedShellHook commits(ShellCall::commit, note);
+    ScopedShellHook completions(ShellCall::complete, note);
+    // The second restart moves the record from a request that was answered.
+    for (uint32_t round = 0; round < 2; ++round) {
+      ASSERT_TRUE(plugIn().run([&](ReceiverTestPlugIn& p) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::memcpy(before.data(), p.receiver(key(t))->transferRecord().requestTID, 24);
+      }));
+      restartRequest(4600 + round);
+      ASSERT_TRUE(handled(t, 4 + static_cast<int>(round)));
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_FALSE(stops.empty());
+  for (size_t i = 0; i < stops.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(stops[i].empty());
+    restartFrom(t, stops[i]);
+    restartRequest(4700 + static_cast<uint32_t>(i));
+  }
+  sendDatagrams(t, fd, f, {3});
+  expectCompletion(WUB_Success);
+  expectBytes(path("moved.dat"), f.bytes());
 }
 
 // Datagrams lost with a stop: the count completes, but fewer bytes came

@@ -187,8 +187,16 @@ class ServerTransactionTest : public ServerTest<TransactionTestPlugIn> {
     if (codes.empty()) return;
     const char* overall = nullptr;
     uint32_t overallLength = 0;
+    // The set fails with its first file that did not come whole.
+    const auto failed = std::find_if(codes.begin(), codes.end(), [](const std::string& code) {
+      return code != "WUB_FileTransferComplete";
+    });
     ASSERT_EQ(xml.getStringValue("Results.Status", &overall, &overallLength), WUB_Success);
-    EXPECT_EQ(std::string(overall, overallLength), "Success") << notified.data;
+    EXPECT_EQ(std::string(overall, overallLength), failed == codes.end() ? "Success" : "Failed")
+        << notified.data;
+    ASSERT_EQ(xml.getStringValue("Results.ReturnCode", &overall, &overallLength), WUB_Success);
+    EXPECT_EQ(std::string(overall, overallLength), failed == codes.end() ? "WUB_Success" : *failed)
+        << notified.data;
     ASSERT_EQ(xml.getArrayLength("Results.Filelist.File"), codes.size()) << notified.data;
     for (uint32_t i = 0; i < codes.size(); ++i) {
       ASSERT_EQ(xml.getArrayPosition("Results.Filelist.File", i), WUB_Success);
@@ -1262,6 +1270,23 @@ TEST_F(ServerTransactionTest, ATargetThatAppearsBeforeItsSetEndsFailsTheSetInIts
 
 // What a synced file holds: opened again through its descriptor (a file
 // made ahead is open for writing only, and has no name of its own).
+// The descriptors this process holds on the temporary in folder whose name
+// ends with suffix (a file made ahead and named later keeps no name in
+// /proc: its inode tells).
+int descriptorsOn(const std::string& folder, const char* suffix) {
+  struct stat temporary {};
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().string().ends_with(suffix)) stat(entry.path().c_str(), &temporary);
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat st {};
+    if (temporary.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 &&
+        st.st_ino == temporary.st_ino && st.st_dev == temporary.st_dev)
+      ++count;
+  }
+  return count;
+}
+
 std::string heldBy(int fd) {
   std::ifstream in("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1357,21 +1382,7 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
     }
     moved.notify_all();
   };
-  // The descriptors open on the third file's temporary (a file made ahead
-  // and named later keeps no name in /proc: its inode tells).
-  const auto openOnThird = [&] {
-    struct stat third {};
-    for (const auto& entry : std::filesystem::directory_iterator(path("")))
-      if (entry.path().string().ends_with("_2.part")) stat(entry.path().c_str(), &third);
-    int count = 0;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-      struct stat st {};
-      if (third.st_ino != 0 && stat(fd.path().c_str(), &st) == 0 && st.st_ino == third.st_ino &&
-          st.st_dev == third.st_dev)
-        ++count;
-    }
-    return count;
-  };
+  const auto openOnThird = [&] { return descriptorsOn(path(""), "_2.part"); };
   TransferMessages set("SET-SYNC-RELEASED", 4);
   set.requestFlags = kTransactional;
   sendFile(set, 0, "a.dat", "first file");
@@ -1409,6 +1420,59 @@ TEST_F(ServerTransactionTest, AReleasedSetsSyncThatNoThreadBeganIsNotDone) {
   EXPECT_EQ(after, 0);
   std::lock_guard<std::mutex> lock(mutex);
   EXPECT_EQ(std::count(synced.begin(), synced.end(), "third file"), 0);
+}
+
+// A released set's sync that a thread had begun goes on, and the failure of
+// the file's writes it meets (the kernel tells it once) has nobody to hear
+// it: the restart's own sync of the file still reports it, so the set fails
+// and nothing of it is placed.
+TEST_F(ServerTransactionTest, AFailureARunningSyncOfAReleasedSetMetFailsTheRestartedSet) {
+  start();
+  std::mutex mutex;
+  std::condition_variable moved;
+  bool held = false;
+  bool go = false;
+  const ScopedWrapHook<SyncSignature> hook(dataSyncHook(), [&](int fd) {
+    if (heldBy(fd) != "first file") return 0;
+    std::unique_lock<std::mutex> lock(mutex);
+    if (held) return 0;
+    held = true;
+    moved.notify_all();
+    moved.wait(lock, [&] { return go; });
+    return EIO;
+  });
+  const auto openOnFirst = [&] { return descriptorsOn(path(""), "_0.part"); };
+  TransferMessages set("SET-SYNC-RUNNING", 2);
+  set.requestFlags = kTransactional;
+  const WUB_FileDescriptor first = set.descriptor("a.dat");
+  sendRequest(set.request(0, first));
+  sendDatagram(set.datagram(0, first, 1, 1, {{"first file"}}));
+  std::vector<std::vector<uint8_t>> tids;
+  std::vector<std::vector<uint8_t>> records;
+  const bool stored = firstFileStored(set, &tids, &records);
+  const bool running = pollUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return held;
+  });
+  plugIn().run([](ServerTestPlugIn& p) { WUB_ServerTransaction::releaseTransactions(&p); });
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    go = true;
+  }
+  moved.notify_all();
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(running);
+  // The held sync ended: its descriptor of the file is gone.
+  ASSERT_TRUE(pollUntil([&] { return openOnFirst() == 0; }));
+  std::thread::id receiver;
+  restartSet(tids, records, &receiver);
+  sendFile(set, 1, "b.dat", "second file");
+  const std::vector<WUB_ReceiveResponse> got = responses(set, 2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].status, WUB_FileIOError) << got[1].errorValue;
+  EXPECT_NE(std::string(got[1].errorValue).find("a.dat"), std::string::npos) << got[1].errorValue;
+  ASSERT_TRUE(pollUntil([&] { return transactions() == 0; }));
+  EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
 // A set's file appended to its target has no temporary to place, yet its
