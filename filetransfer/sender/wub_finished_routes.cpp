@@ -11,6 +11,8 @@ namespace {
 
 constexpr size_t kMostRoutes = 64;
 constexpr size_t kMostResults = 1 << 20;
+// All kept results together: a connector's memory stays near its start.
+constexpr size_t kMostKept = 4 << 20;
 
 struct FinishedRoute {
   std::array<uint8_t, 24> tid;
@@ -27,6 +29,8 @@ std::deque<FinishedRoute>& routes() {
   return *kept;
 }
 
+size_t keptBytes = 0;  // under routesLock
+
 }  // namespace
 
 void WUB_KeepFinishedRoute(const uint8_t* routerTid, const char* text, size_t length) {
@@ -38,10 +42,16 @@ void WUB_KeepFinishedRoute(const uint8_t* routerTid, const char* text, size_t le
   std::deque<FinishedRoute>& kept = routes();
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->tid != route.tid) continue;
+    keptBytes -= it->results.size();
     kept.erase(it);
     break;
   }
-  if (kept.size() >= kMostRoutes) kept.pop_front();
+  while (!kept.empty() &&
+         (kept.size() >= kMostRoutes || keptBytes + route.results.size() > kMostKept)) {
+    keptBytes -= kept.front().results.size();
+    kept.pop_front();
+  }
+  keptBytes += route.results.size();
   kept.push_back(std::move(route));
 }
 

@@ -262,7 +262,12 @@ TEST_F(ShellExceptionTest, AJettisonReportBuiltAfterThePlugInsTextsWentStillHasT
   ASSERT_NE(plugIn, nullptr);
   ASSERT_EQ(0, plugIn->end(true));
   ASSERT_TRUE(pollUntil([this] { return notes().size() == 3; }));
-  post(57, "SP");
+  // The stop lifts the server's pause itself; a dispatcher still running
+  // takes the continue too, one already ending refuses it.
+  auto* resume = new yixNameEvent;
+  resume->type = 57;
+  resume->name = "SP";
+  if (dispatcher_->event(resume, false) != 0) delete resume;
   EXPECT_TRUE(dispatcher_->waitForEnd(30000));
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("Jettisoned gone soon."), std::string::npos) << printed;
