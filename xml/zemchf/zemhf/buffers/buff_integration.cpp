@@ -1,4 +1,5 @@
 // Storage moving between a data buffer and a caller's ZEMBUFFER.
+#include "core/live_registry.h"
 #include "vobutil/trace_stream.h"
 #include "zemhf/zem_hf_handles.h"
 
@@ -20,6 +21,9 @@ void ZemCBuffIntegration::capture(ZemDataBuffer& buffer, ZEMBUFFER& record) cons
   VOB_TRACE_ENTRY(<< "record(" << static_cast<const void*>(record.Buffer) << ", "
                   << record.BufferLength << ", " << record.DataLength << ", " << record.Owner
                   << ") ");
+  if (record.Owner == ZEMBUFFER_OWNER_LIBRARY)
+    zemhf::changeBlockKind(record.Buffer, zemhf::BlockKind::CALLERS_BLOCK,
+                           zemhf::BlockKind::DATA_BLOCK);
   buffer.capture(record.Buffer, record.BufferLength, record.DataLength,
                  record.Owner != ZEMBUFFER_OWNER_LIBRARY);
   record.Buffer = nullptr;
@@ -47,4 +51,6 @@ void ZemCBuffIntegration::release(ZemDataBuffer& buffer, ZEMBUFFER& record) cons
   record.BufferLength = size;
   record.DataLength = length;
   record.Owner = usersOwn ? ZEMBUFFER_OWNER_USER : ZEMBUFFER_OWNER_LIBRARY;
+  if (!usersOwn)
+    zemhf::changeBlockKind(storage, zemhf::BlockKind::DATA_BLOCK, zemhf::BlockKind::CALLERS_BLOCK);
 }

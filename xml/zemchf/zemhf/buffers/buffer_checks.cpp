@@ -22,7 +22,7 @@ void chkBuffer(const ZEMBUFFER* buffer) {
     ZEMHF_RAISE(ZEMRC_INVALID_BUFFER, "The ZEMBUFFER structure has an invalid DataLength value.",
                 function);
   if (buffer->Owner == ZEMBUFFER_OWNER_LIBRARY && buffer->Buffer &&
-      !ZemCDataBuffer::isBlock(buffer->Buffer))
+      !ZemCDataBuffer::isCallersBlock(buffer->Buffer))
     ZEMHF_RAISE(ZEMRC_INVALID_BUFFER, "Invalid pointer value.", function);
 }
 

@@ -59,7 +59,12 @@ ZemCDataBuffer::~ZemCDataBuffer() {
 }
 
 bool ZemCDataBuffer::isBlock(const void* storage) {
-  return zemhf::blockKind(storage) == zemhf::BlockKind::DATA_BLOCK;
+  const zemhf::BlockKind kind = zemhf::blockKind(storage);
+  return kind == zemhf::BlockKind::DATA_BLOCK || kind == zemhf::BlockKind::CALLERS_BLOCK;
+}
+
+bool ZemCDataBuffer::isCallersBlock(const void* storage) {
+  return zemhf::blockKind(storage) == zemhf::BlockKind::CALLERS_BLOCK;
 }
 
 char* ZemCDataBuffer::allocate(uint32_t& size) {

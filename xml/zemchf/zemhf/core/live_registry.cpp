@@ -31,6 +31,15 @@ bool retireBlock(const void* block) {
   return r.blocks.erase(block) != 0;
 }
 
+bool changeBlockKind(const void* block, BlockKind from, BlockKind to) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  const auto found = r.blocks.find(block);
+  if (found == r.blocks.end() || found->second != from) return false;
+  found->second = to;
+  return true;
+}
+
 BlockKind blockKind(const void* block) {
   if (!block) return BlockKind::NONE;
   Registry& r = registry();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/hf_test.h"
@@ -158,6 +159,49 @@ TEST(Misuse, NullClosedAndMadeUpHandles) {
     for (const ZEMHANDLE h : madeUp)
       expectRefused(c, h, "made up", "Invalid field handle.", "Invalid message handle.");
   }
+}
+
+// A byte block a read handed out stays the handle's: given back in a
+// record as library storage, it is refused by every call that would free
+// it, and the handle still reads and frees it itself.
+TEST(Misuse, ABlockKeptByAHandleIsNotTheCallersToFree) {
+  const zemhf_test::Closer message(parseXml("<a><b>x</b></a>"));
+  ASSERT_EQ(zemSetBinary(message.get(), "c", "x\0y", 3, nullptr, nullptr), 1) << lastDetail();
+  const std::vector<std::pair<const char*, std::function<int(ZEMBUFFER&)>>> frees = {
+      {"zemFreeBuffer", [](ZEMBUFFER& r) { return zemFreeBuffer(&r, nullptr, nullptr); }},
+      {"zemExtractMessageData",
+       [&](ZEMBUFFER& r) { return zemExtractMessageData(message.get(), nullptr, &r, nullptr); }},
+  };
+  for (const auto& [name, call] : frees) {
+    const void* bytes = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(zemGetBinary(message.get(), "c", &bytes, &length, nullptr, nullptr), 1)
+        << lastDetail();
+    ZEMBUFFER record = zemhf_test::buffer(static_cast<char*>(const_cast<void*>(bytes)), length,
+                                          ZEMBUFFER_OWNER_LIBRARY);
+    record.DataLength = length;
+    EXPECT_EQ(call(record), 0) << name;
+    EXPECT_EQ(lastCode(), 20404u) << name;
+    EXPECT_EQ(lastDetail(), "Invalid pointer value.") << name;
+    EXPECT_EQ(record.Buffer, bytes) << name;
+  }
+  // Written-out storage is the caller's until freed, and then no more.
+  ZEMBUFFER written = zemhf_test::buffer(nullptr, 0, ZEMBUFFER_OWNER_USER);
+  ZEMEXTOPT opt{};
+  opt.Signature = ZEMEXTOPT_SIGNATURE;
+  opt.Version = 1;
+  opt.Options = ZEMEXTOPT_AUTO_ALLOC;
+  ASSERT_EQ(zemExtractMessageData(message.get(), &opt, &written, nullptr), 1) << lastDetail();
+  ASSERT_EQ(written.Owner, static_cast<uint32_t>(ZEMBUFFER_OWNER_LIBRARY));
+  ZEMBUFFER copy = written;
+  EXPECT_EQ(zemFreeBuffer(&written, nullptr, nullptr), 1) << lastDetail();
+  EXPECT_EQ(zemFreeBuffer(&copy, nullptr, nullptr), 0);
+  EXPECT_EQ(lastDetail(), "Invalid pointer value.");
+  EXPECT_EQ(zemhf_test::getString(message.get(), "b"), "x");
+  const void* bytes = nullptr;
+  uint32_t length = 0;
+  ASSERT_EQ(zemGetBinary(message.get(), "c", &bytes, &length, nullptr, nullptr), 1);
+  EXPECT_EQ(std::string(static_cast<const char*>(bytes), length), std::string("x\0y", 3));
 }
 
 TEST(Misuse, FieldHandlesWhereMessagesAreAsked) {

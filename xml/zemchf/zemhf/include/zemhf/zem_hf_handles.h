@@ -40,6 +40,9 @@ class ZEMHF_EXPORT ZemCDataBuffer : public ZemDataBuffer {
 
   // Whether the address is a live data block of this library.
   static bool isBlock(const void* storage);
+  // Whether it is one handed to a caller in a ZEMBUFFER (Owner 1), which
+  // the caller frees or gives back; blocks a handle keeps are not.
+  static bool isCallersBlock(const void* storage);
 
  protected:
   char* allocate(uint32_t& size) override;
