@@ -41,17 +41,21 @@ Shm::~Shm() {
   if (published.key == mapped_.key) osl::unlinkNamed(info.key.text());
 }
 
-void Shm::publish(size_t size) {
-  const ShmInfo real(3);
+bool Shm::publishName(osl::NamedMemory& into, const ShmInfo& real) {
   bool existed = false;
-  if (int rc = osl::NamedMemory::create(info.key.text(), sizeof(ShmInfo), ObjectAccess(),
-                                        nameMemory_, existed)) {
+  if (int rc = osl::NamedMemory::create(info.key.text(), sizeof(ShmInfo), ObjectAccess(), into,
+                                        existed)) {
     LastError = rc;
     HOZ_ERROR_NOTE("FAILED_CREATEFILEMAPPING, %s %d", info.key.name, rc);
-    return;
+    return false;
   }
-  std::memcpy(nameMemory_.data(), &real, sizeof real);
-  ShmCreate(size, real);
+  std::memcpy(into.data(), &real, sizeof real);
+  return true;
+}
+
+void Shm::publish(size_t size) {
+  const ShmInfo real(3);
+  if (publishName(nameMemory_, real)) ShmCreate(size, real);
 }
 
 int Shm::KeepPublished() {
@@ -59,14 +63,7 @@ int Shm::KeepPublished() {
   const int seen = osl::NamedObjectPath(info.key.text()).probe();
   if (seen != ENOENT) return 0;
   osl::NamedMemory again;
-  bool existed = false;
-  if (int rc = osl::NamedMemory::create(info.key.text(), sizeof(ShmInfo), ObjectAccess(), again,
-                                        existed)) {
-    LastError = rc;
-    HOZ_ERROR_NOTE("FAILED_CREATEFILEMAPPING, %s %d", info.key.name, rc);
-    return -1;
-  }
-  std::memcpy(again.data(), &mapped_, sizeof mapped_);
+  if (!publishName(again, mapped_)) return -1;
   nameMemory_ = std::move(again);
   return 1;
 }

@@ -24,7 +24,7 @@ class BrokerOutageTransfer : public OwnBrokerConnectors,
  protected:
   // The starts the connector's output tells of.
   int starts(const std::string& name) {
-    return occurrences(connectorOutput(name), "The Connector has started.");
+    return timesIn(connectorOutput(name), "The Connector has started.");
   }
 };
 

@@ -65,8 +65,8 @@ TEST_F(KilledAfterACommit, TheRestartEndsTheDatagramsTransactionWhoseMessageWent
   for (const char* name : {"FTSend", "FTReceive"}) {
     SCOPED_TRACE(name);
     const std::string output = restarted(name);
-    EXPECT_EQ(occurrences(output, "Outbound "), 0) << output;
-    EXPECT_EQ(occurrences(output, "Inbound "), 0) << output;
+    EXPECT_EQ(timesIn(output, "Outbound "), 0) << output;
+    EXPECT_EQ(timesIn(output, "Inbound "), 0) << output;
   }
 }
 

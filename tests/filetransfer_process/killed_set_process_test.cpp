@@ -381,7 +381,7 @@ TEST_P(KilledThrice, AReceiverKilledThriceLeavesNoSetBehind) {
     if (!ended) status = peers_->finish(client);
     expectWholeSet(status, peers_->output(tag), before, "FTReceive", 3);
     const std::string output = restarted("FTReceive");
-    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), 0) << output;
+    EXPECT_EQ(timesIn(output, "Restarting Transaction,"), 0) << output;
   }
 }
 

@@ -31,9 +31,9 @@ class LeftoverTransactions : public RestartPasses<FileSetConnectors> {
     for (const char* name : {"FTSend", "FTReceive"}) {
       SCOPED_TRACE(name);
       const std::string output = restarted(name);
-      EXPECT_EQ(occurrences(output, "Outbound Init"), 0) << output;
-      EXPECT_EQ(occurrences(output, "Inbound "), 0) << output;
-      EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
+      EXPECT_EQ(timesIn(output, "Outbound Init"), 0) << output;
+      EXPECT_EQ(timesIn(output, "Inbound "), 0) << output;
+      EXPECT_EQ(timesIn(output, "Restarting Transaction"), 0) << output;
     }
   }
 };
@@ -88,7 +88,7 @@ TEST_F(CompletionsInARestart, StayTakenAfterTheNextKill) {
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/z_large.bin", large));
   const std::string output = restarted("FTReceive");
-  EXPECT_EQ(occurrences(output, "Restarting Transaction"), 0) << output;
+  EXPECT_EQ(timesIn(output, "Restarting Transaction"), 0) << output;
 }
 
 }  // namespace

@@ -60,14 +60,13 @@ TEST_P(MessageOutputRequests, EachIsAnsweredOnceAndTheFilesArriveWhole) {
     EXPECT_NE(run.out.find("<ReturnCode>WUB_Success</ReturnCode>"), std::string::npos)
         << step.file << run.out;
     // The requester is told where such records go, since its results cannot.
-    EXPECT_EQ(occurrences(run.out, kToldOfMessages), step.asMessages ? 1 : 0)
-        << step.file << run.out;
+    EXPECT_EQ(timesIn(run.out, kToldOfMessages), step.asMessages ? 1 : 0) << step.file << run.out;
   }
   // The last request's records may still be on their way.
   EXPECT_TRUE(within(kPatience, [&] {
-    return occurrences(connectorOutput("FTReceive"), kRejected) >= records;
+    return timesIn(connectorOutput("FTReceive"), kRejected) >= records;
   })) << connectorOutput("FTReceive");
-  EXPECT_EQ(occurrences(connectorOutput("FTReceive"), kRejected), records);
+  EXPECT_EQ(timesIn(connectorOutput("FTReceive"), kRejected), records);
   for (const Step& step : c.steps) {
     if (step.asMessages) {
       EXPECT_FALSE(std::filesystem::exists(receivePath() + "/" + step.file)) << step.file;

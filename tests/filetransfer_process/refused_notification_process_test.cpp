@@ -33,9 +33,9 @@ TEST_F(RefusedNotification, LeavesNoTransactionForTheRestarts) {
   for (size_t restart = 0; restart < std::size(passes); ++restart) {
     SCOPED_TRACE(restart);
     const std::string output = restarted("FTReceive");
-    EXPECT_EQ(occurrences(output, "Outbound Init\n"), passes[restart].outbound) << output;
-    EXPECT_EQ(occurrences(output, "Restarting Transaction,"), passes[restart].told) << output;
-    EXPECT_EQ(occurrences(output, "not sent after 3 tries"), passes[restart].givenUp) << output;
+    EXPECT_EQ(timesIn(output, "Outbound Init\n"), passes[restart].outbound) << output;
+    EXPECT_EQ(timesIn(output, "Restarting Transaction,"), passes[restart].told) << output;
+    EXPECT_EQ(timesIn(output, "not sent after 3 tries"), passes[restart].givenUp) << output;
   }
   EXPECT_TRUE(holdsBytes(receivePath() + "/a.txt", contents));
 }
@@ -51,7 +51,7 @@ TEST_F(RefusedNotification, OfTheSenderLeavesItNoTransaction) {
   EXPECT_EQ(listedStatus(run.out, "a.txt"), "WUB_Success") << run.out;
   EXPECT_TRUE(sameFile(receivePath() + "/a.txt", sendPath() + "/a.txt"));
   const std::string output = restarted("FTSend");
-  EXPECT_EQ(occurrences(output, "Outbound "), 0) << output;
+  EXPECT_EQ(timesIn(output, "Outbound "), 0) << output;
 }
 
 }  // namespace

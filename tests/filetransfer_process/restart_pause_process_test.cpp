@@ -22,7 +22,7 @@ constexpr auto kRestartsPatience = std::chrono::seconds(240);
 class NeverCreatedPlugIn : public TransferConnectors {
  protected:
   NeverCreatedPlugIn() { receiverMode_ = "MessageForward"; }
-  int starts() { return occurrences(connectorOutput("FTReceive"), kStarted); }
+  int starts() { return timesIn(connectorOutput("FTReceive"), kStarted); }
 };
 
 TEST_F(NeverCreatedPlugIn, RestartsAfterGrowingPausesAndTellsEachExitOnce) {
@@ -36,8 +36,8 @@ TEST_F(NeverCreatedPlugIn, RestartsAfterGrowingPausesAndTellsEachExitOnce) {
     return seen.size() >= 5;
   })) << connectorOutput("FTReceive");
   const std::string output = connectorOutput("FTReceive");
-  const int started = occurrences(output, kStarted);
-  const int exited = occurrences(output, kExited);
+  const int started = timesIn(output, kStarted);
+  const int exited = timesIn(output, kExited);
   EXPECT_TRUE(exited == started || exited == started - 1)
       << started << " starts, " << exited << " exits\n"
       << output;

@@ -38,6 +38,7 @@ using yix_test::toolPath;
 
 inline constexpr auto kPatience = std::chrono::seconds(120);
 
+using vela_test::timesIn;
 using vela_test::within;
 
 inline void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -50,13 +51,6 @@ inline std::string readAll(const std::filesystem::path& path) {
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
-}
-
-// How often the text holds this part.
-inline int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 // The file exists and holds these bytes; else where it parts from them (no
@@ -357,7 +351,7 @@ class TransferConnectors : public testing::Test {
   std::string connectorOutput(const std::string& name) { return peers_->output(name); }
   // How often a connector's transfer log holds this text.
   int logged(const std::string& service, const std::string& text) {
-    return occurrences(readAll(folder_ + "/logs/" + service + ".log"), text);
+    return timesIn(readAll(folder_ + "/logs/" + service + ".log"), text);
   }
   // The files of this name the receiving connector completed without error.
   int completedFiles(const std::string& name) {

@@ -243,10 +243,10 @@ class WUB_VelaFTServer : public WUB_Translate {
   bool allDatagramsIn(bool cancelled) const;
   // The file's end once its datagrams are in: the kept ones written, the
   // bytes on the disk, the output closed and the file completed. held: the
-  // file waits for its set's end, which stores its checkpoint. refused
-  // (when given): the shell refused to read a kept one, and the file is
+  // file waits for its set's end, which stores its checkpoint. refused:
+  // the shell refused to read a kept one, and the file is
   // left as it stands for the restart.
-  WUB_Status endOfDatagrams(bool completionFollows, bool* held, bool* refused = nullptr);
+  WUB_Status endOfDatagrams(bool completionFollows, bool* held, bool* refused);
   // The request of a file some of whose datagrams came first.
   WUB_Status requestAfterDatagrams();
   // Leaves the request that came after its datagrams untaken, for the

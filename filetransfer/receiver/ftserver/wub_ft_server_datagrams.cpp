@@ -167,7 +167,7 @@ WUB_Status WUB_VelaFTServer::endOfDatagrams(bool completionFollows, bool* held, 
   transfer().serverFlags |= WUB_SRV_ALL_DATAGRAMS;
   if (response_.status == WUB_Success) {
     const WUB_Status replayed = processOutOfSequenceDatagrams();
-    if (replayed == WUB_GetUserDataError && refused != nullptr) {
+    if (replayed == WUB_GetUserDataError) {
       // A read the shell refused (it stops) tells nothing of the kept
       // copies: the file stays as last checkpointed, and the datagram that
       // completed the count, left untaken, ends it when the restart brings

@@ -87,9 +87,7 @@ bool VobLDAPDirInterfaceAdapter::tryBackup(DException** ex, bool onConnect) {
 }
 
 void VobLDAPDirInterfaceAdapter::refuseOtherFile(const std::string& url, const char* what) {
-  const size_t length = std::strlen(kBackupScheme);
-  if (url.size() < length || osl::asciiCaseCompareN(url.c_str(), kBackupScheme, length) != 0)
-    return;
+  if (!ldapcore::isLdifUrl(url)) return;
   // When the store already serves another file, that file must not be
   // served, nor written, in the place of the one asked for.
   const char* served = m_conn.getHost();

@@ -2,15 +2,6 @@
 
 #include "vobutil/shared_lib.h"
 
-namespace {
-
-// std::list<std::string> zemValidateBoolExpr(VobRepInterface&, const
-// VobDataDef&, const VobUniString&) as the compiler names it.
-constexpr const char* kConditionEntry =
-    "_Z19zemValidateBoolExprB5cxx11R15VobRepInterfaceRK10VobDataDefRK12VobUniString";
-
-}  // namespace
-
 VobValidators::VobValidators() = default;
 VobValidators::~VobValidators() = default;
 
@@ -30,5 +21,5 @@ void VobValidators::loadConditions() {
   load();
   if (m_validateCond == nullptr)
     m_validateCond =
-        reinterpret_cast<VobValidateCondFunc>(m_convLib->getFuncAddress(kConditionEntry));
+        reinterpret_cast<VobValidateCondFunc>(m_convLib->getFuncAddress("zemValidateBoolExpr"));
 }

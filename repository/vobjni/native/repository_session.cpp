@@ -220,5 +220,8 @@ std::list<std::string> VobJniSession::validateCondition(const std::u16string& na
   VobCountRef<VobObject> object = loadForCheck(definitionId(nameSpace, Format, format), messages);
   if (!object) return messages;
   const VobDataDef& definition = vobRefCast<VobDataDef>(*object);
-  return m_validators.conditionEntry()(object->repInterface(), definition, VobUniString(condition));
+  const VobUniString text(condition);
+  std::list<std::string> found;
+  m_validators.conditionEntry()(&object->repInterface(), &definition, &text, &found);
+  return found;
 }

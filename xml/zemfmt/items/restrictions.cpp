@@ -1,6 +1,8 @@
 // The allowed values of a primitive, the value a syntax object requires of
 // it, its default value, and the check of a value against them. Values are
 // made per raw primitive, so their counts stay on the thread of the run.
+#include <optional>
+
 #include "vobmf/byte_image.h"
 #include "vobutil/insert.h"
 #include "vobutil/return_codes.h"
@@ -11,7 +13,6 @@
 #include "zemfmt/raw_context.h"
 #include "zemfmt/raw_error.h"
 #include "zemfmt/raw_primitive_item.h"
-#include "zemfmt/text_helper.h"
 #include "zemutil/error_raise.h"
 #include "zemutil/return_codes.h"
 
@@ -96,9 +97,8 @@ bool ZemRawPrimitive::checkRestrictions(ZemActor& actor, const ValueRef& value) 
   if (allowed.empty()) return true;
   if (!value) return false;
   ZemDcCompareParams params;
-  if (impl_.pad().hasValue())
-    params.setJustifyAndPad(static_cast<VobUniString::Justify>(impl_.justify().value()),
-                            ZemTextHelper::getPadChar(impl_.pad(), actor.getRawContext().getNls()));
+  if (const std::optional<char16_t> pad = padChar(actor))
+    params.setJustifyAndPad(static_cast<VobUniString::Justify>(impl_.justify().value()), *pad);
   for (const ValueRef& candidate : allowed) {
     ZEM_CHECK(candidate.get() != nullptr, kFile);
     auto* comparable = static_cast<ZemDcComparable*>(candidate->cast(ZEMDC_COMPARABLE));

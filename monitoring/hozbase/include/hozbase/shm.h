@@ -52,6 +52,9 @@ class Shm {
  private:
   void ShmCreate(size_t size, const ShmInfo& naming);
   void publish(size_t size);
+  // Creates the bare-name record into `into` and fills it with `real`;
+  // false (the fault noted) when it cannot be made.
+  bool publishName(osl::NamedMemory& into, const ShmInfo& real);
   void find();
   osl::NamedMemory memory;
   // The name the mapping was made under (for kinds 4 and 5 not info's).

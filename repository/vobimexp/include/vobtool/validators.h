@@ -20,10 +20,10 @@ class VobUniString;
 extern "C" {
 typedef void (*VobValidateFunc)(VobRepInterface* repository, const VobObject* object,
                                 std::list<std::string>* messages);
+typedef void (*VobValidateCondFunc)(VobRepInterface* repository, const VobDataDef* format,
+                                    const VobUniString* condition,
+                                    std::list<std::string>* messages);
 }
-using VobValidateCondFunc = std::list<std::string> (*)(VobRepInterface& repository,
-                                                       const VobDataDef& format,
-                                                       const VobUniString& condition);
 
 class VOBTOOL_EXPORT VobValidators {
  public:
@@ -35,7 +35,7 @@ class VOBTOOL_EXPORT VobValidators {
   // Loads both libraries and finds the definition and map entries; a
   // missing library or entry raises VOBRC_SHLIB_ERROR.
   void load();
-  // The condition entry as well, found by its decorated name.
+  // The condition entry as well.
   void loadConditions();
 
   VobValidateFunc formatEntry() const { return m_validateDef; }
